@@ -1,0 +1,50 @@
+# The two commands of the README, and the benchmarks.
+#   make run    installs what is missing, builds, and starts Pellimore on the bundled files
+#   make test   installs what is missing, builds, and runs every test headless
+#   make bench  builds a release and runs the benchmarks
+
+BUILD_DIR ?= build/dev
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench fuzz asan-test build format clean
+
+build:
+	tools/install-deps.sh run
+	cmake --preset dev
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run:
+	tools/install-deps.sh run
+	cmake --preset dev -DPELLIMORE_BUILD_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target pellimore
+	tools/run-pellimore.sh $(BUILD_DIR)/bin/pellimore
+
+test:
+	tools/install-deps.sh test
+	cmake --preset dev -DPELLIMORE_BUILD_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+asan-test:
+	tools/install-deps.sh test
+	cmake --preset asan
+	cmake --build build/asan -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+bench:
+	tools/install-deps.sh bench
+	cmake --preset release
+	cmake --build build/release -j $(JOBS)
+	tools/run-benchmarks.sh build/release
+
+fuzz:
+	tools/install-deps.sh fuzz
+	cmake --preset fuzz
+	cmake --build build/fuzz -j $(JOBS)
+	tools/run-fuzzers.sh build/fuzz 60
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,42 @@
+#pragma once
+
+// Core code: the exercise files of a folder and the figures shown for each before it is
+// chosen. No widget here; the wizard page and the terminal's choice screen call it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Status.h"
+
+namespace pellimore {
+
+// One listed exercise: its name (the file name without its last extension) and the path
+// of the file, which keeps the file's own extension.
+struct ExerciseEntry {
+  std::string name;
+  std::string path;
+};
+
+// The description and counts of one exercise file.
+struct ExerciseInfo {
+  std::string description;  // Windows-1252 bytes, as read
+  std::int32_t characters = 0;
+  std::int32_t lines = 0;
+  std::int32_t words = 0;
+  Status status = Status::Ok();  // why the file could not be read, if it could not
+};
+
+// The regular files of `folder` whose names end in ".txt", letter case ignored, sorted by
+// name as a sorted list box sorts them (alphabetically, case ignored). A missing folder
+// gives an empty list.
+std::vector<ExerciseEntry> ListExercises(const std::string& folder);
+
+// Reads the description (everything before the first '=') and counts the characters,
+// line feeds and words of the text after the separator run.
+ExerciseInfo ReadExerciseInfo(const std::string& path);
+
+// The folder of exercises beside the executable.
+inline constexpr const char* kExercisesFolderName = "exercises";
+
+}  // namespace pellimore

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pellimore {
+
+// Number of character codes that have per-character figures: the 7-bit codes 0 to 127.
+inline constexpr int kRecordedCodes = 128;
+
+// One counter for each 7-bit character code.
+class CharCounts {
+ public:
+  virtual ~CharCounts() = default;
+
+  // Adds one to the counter of the code; codes outside 0..127 are ignored.
+  void Increment(int code);
+
+  std::array<std::int32_t, kRecordedCodes> m_counts{};
+};
+
+// The figures of one character, the character the text expected at the keystroke.
+class KeyRecord {
+ public:
+  virtual ~KeyRecord() = default;
+
+  // A correct keystroke on this character, `interval` milliseconds after the previous
+  // correct keystroke (0 for the first of the exercise and the first after a Backspace).
+  void AddCorrect(std::int32_t interval);
+
+  // A wrong keystroke while this character was expected: `typed` was typed instead,
+  // `previous` had been typed just before (0 for none), inside `word` of the text.
+  void AddError(int previous, int typed, const std::string& word);
+
+  // Adds the word to m_wordList unless it is empty or already there as a whole entry.
+  void AddWord(const std::string& word);
+
+  std::int32_t m_correct = 0;
+  std::int32_t m_errors = 0;
+  std::int32_t m_totalTime = 0;
+  CharCounts m_typedBefore;
+  CharCounts m_typedInstead;
+  // The distinct words in which this character was mistyped, in the order of their first
+  // error, each followed by a comma, after a leading comma: ",word1,word2,".
+  std::string m_wordList = ",";
+};
+
+// The error count of an exercise and the record of every 7-bit character.
+class CKeyStatistics {
+ public:
+  virtual ~CKeyStatistics() = default;
+
+  // Records a correct keystroke on `code`; codes outside 0..127 change nothing.
+  void RecordCorrect(int code, std::int32_t interval);
+
+  // Records a wrong keystroke in the record of `expected`; codes outside 0..127 change no
+  // record. The caller has already raised m_errorCount.
+  void RecordError(int expected, int previous, int typed, const std::string& word);
+
+  std::int32_t m_errorCount = 0;
+  std::array<KeyRecord, kRecordedCodes> m_records{};
+};
+
+}  // namespace pellimore

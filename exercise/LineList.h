@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Status.h"
+
+namespace pellimore {
+
+// One line of a CLineList: its text, without any line-end character; may be empty.
+struct LineNode {
+  virtual ~LineNode() = default;
+  std::string text;
+};
+
+// The lines of a text, numbered from 0. Questions about lines that do not exist are
+// answered, not reported: such a line has length -1 and reads "!".
+//
+// The lines are held in one array, so every operation costs the same wherever the line
+// stands: a keystroke at line 100,000 of a long exercise is as quick as one at line 10.
+class CLineList {
+ public:
+  CLineList() = default;
+  virtual ~CLineList() = default;
+  CLineList(const CLineList&) = delete;
+  CLineList& operator=(const CLineList&) = delete;
+
+  int GetLineCount() const;
+
+  // Length of line i, or -1 when line i does not exist.
+  int GetLineLength(int i) const;
+
+  // A copy of line i, or "!" when line i does not exist.
+  std::string GetLine(int i) const;
+
+  // Line i without a copy, or "!" when it does not exist; valid until the list changes.
+  std::string_view LineView(int i) const;
+
+  // Inserts the character into line i before index `column` (taken as 0 when negative and
+  // as the line's length when beyond it). When i equals the number of lines, an empty line
+  // is appended first; when it is beyond that, nothing happens.
+  void InsertChar(char ch, int i, int column);
+
+  // Removes the character at index `column` of line i; nothing when the column is negative
+  // or not below the line's length, or when line i does not exist.
+  void DeleteChar(int i, int column);
+
+  // Appends empty lines until the list has at least n lines.
+  void EnsureLines(int n);
+
+  // Appends one line at the end.
+  void AppendLine(std::string text);
+
+  // Removes every line.
+  void Clear();
+
+  // Replaces the lines with the exercise text of the file at `path`: every line after the
+  // separator line (the first line that starts with '='), cut into pieces of at most 255
+  // bytes. A file that is valid UTF-8 is converted to Windows-1252 first. A file that cannot
+  // be read, or has no separator, leaves the list empty and says why.
+  Status ReadText(const std::string& path);
+
+ private:
+  std::vector<LineNode> m_lines;
+};
+
+}  // namespace pellimore

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "exercise/KeyStatistics.h"
+#include "exercise/LineList.h"
+#include "platform/Clock.h"
+#include "platform/Status.h"
+
+namespace pellimore {
+
+// Character codes with a meaning of their own in the typed text.
+inline constexpr int kBackspace = 8;
+inline constexpr int kEnter = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kSpace = 32;
+
+// True for the characters that make up words: A-Z, a-z, the apostrophe and the accented
+// letters 0xC0-0xFF except 0xD7 and 0xF7, taken as unsigned bytes.
+bool IsWordChar(int code);
+
+// The exercise being typed: its text, what has been typed, the position, the times and
+// the per-character statistics. Each exercise starts from a freshly constructed object.
+//
+// The position (m_line, m_column) names the next source character to type. Invariants kept
+// by ProcessChar: typed lines before m_line are exactly as long as their source lines, typed
+// line m_line is exactly m_column long, and later typed lines are empty.
+class CTypingExercise {
+ public:
+  CTypingExercise() = default;
+  virtual ~CTypingExercise() = default;
+  CTypingExercise(const CTypingExercise&) = delete;
+  CTypingExercise& operator=(const CTypingExercise&) = delete;
+
+  // Reads the exercise text into the source lines and gives every source line a typed line.
+  // A file that cannot be read gives an exercise without lines; the status says why.
+  Status LoadExercise(const std::string& path);
+
+  // Ends the exercise: takes the end time and sets m_finished.
+  void Finish();
+
+  // Progress in per cent (0 to 100, truncated); refreshes m_totalChars and m_charsPassed.
+  int GetProgress();
+
+  // Processes one typed character (Enter is a space, Escape ends, Backspace takes back).
+  // Returns true when redrawing the current line is enough, false when everything must be
+  // redrawn.
+  bool ProcessChar(int code);
+
+  // Compares the character with the expected one and records it; true when it is wrong.
+  bool CheckChar(int code);
+
+  // Takes back the last typed character, or steps over a line end.
+  void StepBack();
+
+  // The run of word characters of the source line around the current position.
+  std::string CurrentWord() const;
+
+  std::int32_t m_totalChars = 0;
+  std::int32_t m_charsPassed = 0;
+  bool m_finished = false;
+  std::int32_t m_caretY = 0;
+  std::int32_t m_caretX = 0;
+  CKeyStatistics m_keyStats;
+  std::int32_t m_lineHeight = -1;
+  Tick m_startTime = 0;
+  Tick m_lastCorrectTime = 0;
+  Tick m_endTime = 0;
+  bool m_haveLastCorrect = false;
+  CLineList m_sourceLines;
+  CLineList m_typedLines;
+  std::int32_t m_line = 0;
+  std::int32_t m_column = 0;
+};
+
+}  // namespace pellimore

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pellimore {
+
+// The program works on Windows-1252 bytes. These convert at its edges: files that are
+// UTF-8 are converted as they are read, key presses arrive as Unicode, and bytes are
+// drawn as their Unicode characters.
+
+// The byte that stands for the Unicode character in Windows-1252, or -1 when it has none.
+int UnicodeToCp1252(char32_t ch);
+
+// The Unicode character of a Windows-1252 byte. The five bytes that Windows-1252 leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of the same number.
+char32_t Cp1252ToUnicode(unsigned char byte);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+// Converts UTF-8 text to Windows-1252; a character with no byte there becomes '?'.
+// The input must be valid UTF-8.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+// Converts Windows-1252 bytes to UTF-8.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// The rule for text read from files: bytes that are valid UTF-8 and hold a non-ASCII
+// character are converted to Windows-1252; anything else is taken byte for byte.
+std::string DecodeFileText(std::string_view bytes);
+
+}  // namespace pellimore

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Status.h"
+
+namespace pellimore {
+
+// A colour laid out 0x00BBGGRR: red in the lowest byte.
+using Colour = std::uint32_t;
+
+inline constexpr Colour RgbColour(int red, int green, int blue) {
+  return static_cast<Colour>(red) | (static_cast<Colour>(green) << 8) |
+         (static_cast<Colour>(blue) << 16);
+}
+
+// The values of config.txt, one field per key, named as the key. Construction gives the
+// defaults; Load reads a file over them.
+class CSettings {
+ public:
+  CSettings() = default;
+  virtual ~CSettings() = default;
+
+  // Reads the settings file at `path` line by line over the current values. A file that
+  // cannot be opened leaves every field as it was and says why.
+  Status Load(const std::string& path);
+
+  // Applies one line of the settings file ("key:value # comment"); a line that does not
+  // fit the syntax, names no known key or holds no usable value changes nothing.
+  void ApplyLine(std::string_view line);
+
+  bool bigname = false;
+  std::int32_t default_report = 0;
+  std::string other_pathname;
+  std::int32_t default_course = 0;
+  std::int32_t filename = 0;
+  bool cursor_flash = true;
+  bool cursor_shape = true;
+  Colour col_caret = 0x000000;
+  Colour col_bad = 0x000000;
+  Colour col_good = 0x000000;
+  Colour col_srce = 0x000000;
+  Colour col_bgnd = 0xDDE3E3;
+  std::int32_t font_size = 140;
+  std::string font_name = "MS San Serif";
+};
+
+// The name of the settings file beside the executable.
+inline constexpr const char* kSettingsFileName = "config.txt";
+
+// String 102: shown when config.txt or fingers.txt cannot be opened; the program then
+// ends with exit status 1.
+inline constexpr const char* kImportantFileMissing =
+    "Could not find an important file (config file)- exiting";
+inline constexpr int kImportantFileMissingStatus = 1;
+
+}  // namespace pellimore
