@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pellimore {
+
+// Index of the picture with every segment dark; 0 to 9 are the digits themselves.
+inline constexpr int kBlankDigit = 10;
+
+// What the four-digit clock shows: a picture index for each digit and whether the colon
+// is lit.
+struct ClockDigits {
+  int tensOfMinutes = kBlankDigit;
+  int minutes = kBlankDigit;
+  int tensOfSeconds = kBlankDigit;
+  int seconds = 0;
+  bool colonLit = false;
+
+  bool operator==(const ClockDigits&) const = default;
+};
+
+// What the three-digit error count shows: a picture index for each digit.
+struct ErrorDigits {
+  int hundreds = kBlankDigit;
+  int tens = kBlankDigit;
+  int units = 0;
+
+  bool operator==(const ErrorDigits&) const = default;
+};
+
+// The clock for `elapsedSeconds` as minutes:seconds, the minutes taken modulo 100. Leading
+// zeros are blank from the left up to (not including) the seconds digit, each only once the
+// digit to its left is blank. The colon is lit on odd seconds, so it blinks once every two
+// seconds. A negative time shows as 0.
+ClockDigits ComputeClockDigits(std::int32_t elapsedSeconds);
+
+// The error count modulo 1000 with leading zeros blank; the units digit is never blank.
+// A negative count shows as 0.
+ErrorDigits ComputeErrorDigits(std::int32_t count);
+
+}  // namespace pellimore
