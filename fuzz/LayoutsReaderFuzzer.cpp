@@ -1,0 +1,81 @@
+// Feeds arbitrary bytes to the reader of fingers.txt and asks the table every question
+// the program asks it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "settings/KeyboardLayouts.h"
+
+using namespace pellimore;
+
+namespace {
+
+void CheckAnswers(const CKeyboardLayouts& layouts) {
+  const KeyboardLayout* current =
+      layouts.m_count > 0 ? &layouts.m_entries[static_cast<std::size_t>(layouts.m_current)]
+                          : nullptr;
+  for (int code = 0; code < 256; ++code) {
+    const auto ch = static_cast<unsigned char>(code);
+    const unsigned char key = layouts.FirstKeyOfFinger(ch);
+    if (current == nullptr) {
+      fuzz::Check(key == 0, "a key found in an empty table");
+      continue;
+    }
+    bool held = false;
+    for (const std::string& keys : current->m_fingers) {
+      if (keys.find(static_cast<char>(ch)) != std::string::npos) {
+        held = true;
+        fuzz::Check(static_cast<unsigned char>(keys[0]) == key, "answer is not the first key");
+        break;
+      }
+    }
+    if (!held) {
+      fuzz::Check(key == 0, "a key answered for a character no string holds");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::MemoryFile file(std::string_view(reinterpret_cast<const char*>(data), size));
+  CKeyboardLayouts layouts;
+  fuzz::Check(layouts.Load(file.path()).ok(), "a readable layouts file is reported unreadable");
+
+  fuzz::Check(
+      layouts.m_count >= 0 && static_cast<std::size_t>(layouts.m_count) == layouts.m_entries.size(),
+      "m_count differs from the layouts held");
+  fuzz::Check(layouts.m_current == 0, "Load moved the current layout");
+  for (const KeyboardLayout& layout : layouts.m_entries) {
+    fuzz::Check(layout.m_name.find('\n') == std::string::npos, "a name holds a line feed");
+    fuzz::Check(layout.m_fingers[kFingerStrings - 1].empty(), "the ninth key string is filled");
+    for (const std::string& keys : layout.m_fingers) {
+      fuzz::Check(keys.find('\n') == std::string::npos, "a key string holds a line feed");
+    }
+  }
+
+  fuzz::Check(layouts.GetNames(nullptr, 0) == layouts.m_count, "GetNames without an array");
+  std::vector<std::string> names(static_cast<std::size_t>(layouts.m_count) + 1);
+  if (layouts.m_count > 0) {
+    fuzz::Check(layouts.GetNames(names.data(), layouts.m_count - 1) == layouts.m_count,
+                "GetNames with too small an array");
+  }
+  fuzz::Check(layouts.GetNames(names.data(), layouts.m_count) == 1, "GetNames with room");
+  for (int i = 0; i < layouts.m_count; ++i) {
+    fuzz::Check(
+        names[static_cast<std::size_t>(i)] == layouts.m_entries[static_cast<std::size_t>(i)].m_name,
+        "GetNames out of table order");
+  }
+
+  CheckAnswers(layouts);
+  fuzz::Check(!layouts.Select(-1) && !layouts.Select(layouts.m_count), "Select out of range");
+  if (layouts.m_count > 1) {
+    fuzz::Check(layouts.Select(layouts.m_count - 1), "Select of the last layout refused");
+    CheckAnswers(layouts);
+  }
+  return 0;
+}
