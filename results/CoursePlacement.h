@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "platform/Status.h"
@@ -20,6 +21,9 @@ inline constexpr const char* kCompanionMissing = "Sorry - can't find Wrenlow. Pl
 // A user's name made safe as one file name: every '/' becomes '_'. A name that is empty,
 // "." or ".." gives an empty result, and callers fall back to their default name.
 std::string FileNameFromUserName(const std::string& userName);
+
+// The prefix followed by the date as _YYYY_MM_DD ("Exercise_2026_12_17").
+std::string DatedFileName(const std::string& prefix, const std::tm& date);
 
 // The path offered for a new course, without extension: the folder chosen by
 // default_course (documents; the companion's "Courses" folder beside the folder of this

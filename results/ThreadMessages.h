@@ -58,6 +58,8 @@ class ThreadMessageReceiver {
   std::vector<ThreadMessage> ReadPending();
 
  private:
+  std::string PathOfFolder() const;
+
   int m_fd = -1;
   std::uint32_t m_threadId = 0;
   std::string m_socketPath;

@@ -1,0 +1,115 @@
+#include "results/CoursePlacement.h"
+
+#include <cstdio>
+
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/UserFolders.h"
+#include "results/ThreadMessages.h"
+
+namespace pellimore {
+
+namespace {
+
+// Values of default_course.
+constexpr int kCourseToCompanion = 1;
+constexpr int kCourseToDesktop = 2;
+constexpr int kCourseToOtherFolder = 3;
+// Values of filename.
+constexpr int kNameFromUser = 1;
+constexpr int kNameFromDate = 2;
+
+constexpr const char* kCourseName = "RorovExercise";
+constexpr const char* kDatedCourseName = "Exercise";
+constexpr const char* kCoursesFolder = "Courses";
+
+// The companion's course folder: beside the folder that holds this program's folder.
+std::string CompanionCoursesFolder(const std::string& executablePath) {
+  std::string base = PathRemoveFileSpec(PathRemoveFileSpec(executablePath));
+  std::string folder = PathAppend(base, kCompanionName);
+  if (!PathIsDirectory(folder)) {
+    folder = PathAppend(base, kCompanionSpanishName);
+    if (!PathIsDirectory(folder)) {
+      ShowMessageBox(kAppTitle, kCompanionMissing);
+    }
+  }
+  return PathAppend(folder, kCoursesFolder);
+}
+
+}  // namespace
+
+std::string DatedFileName(const std::string& prefix, const std::tm& date) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "_%04d_%02d_%02d", date.tm_year + 1900, date.tm_mon + 1,
+                date.tm_mday);
+  return prefix + buffer;
+}
+
+std::string FileNameFromUserName(const std::string& userName) {
+  if (userName.empty() || userName == "." || userName == "..") {
+    return std::string();
+  }
+  std::string name = userName;
+  for (char& byte : name) {
+    if (byte == '/') {
+      byte = '_';
+    }
+  }
+  return name;
+}
+
+std::string BuildCoursePath(const CSettings& settings, const std::string& userName,
+                            const std::string& executablePath) {
+  std::string folder;
+  switch (settings.default_course) {
+    case kCourseToOtherFolder:
+      folder = settings.other_pathname;
+      break;
+    case kCourseToDesktop:
+      folder = DesktopFolder();
+      break;
+    case kCourseToCompanion:
+      folder = CompanionCoursesFolder(executablePath);
+      break;
+    default:
+      folder = DocumentsFolder();
+  }
+  std::string name = kCourseName;
+  if (settings.filename == kNameFromUser) {
+    const std::string fromUser = FileNameFromUserName(userName);
+    if (!fromUser.empty()) {
+      name = fromUser;
+    }
+  } else if (settings.filename == kNameFromDate) {
+    name = DatedFileName(kDatedCourseName, CurrentLocalTime());
+  }
+  return PathAppend(folder, name);
+}
+
+Status SendPathToCompanion(const std::string& path, std::uint32_t companionThreadId) {
+  ThreadMessageSender sender;
+  Status status = sender.Connect(companionThreadId);
+  if (!status) {
+    return status;
+  }
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    // The byte travels as a signed char widened to 32 bits: 0xF1 arrives as 0xFFFFFFF1.
+    const std::uint32_t character =
+        i < path.size() ? static_cast<std::uint32_t>(
+                              static_cast<std::int32_t>(static_cast<signed char>(path[i])))
+                        : 0;
+    status = sender.Post(kCoursePathMessage, character, static_cast<std::uint32_t>(i));
+    if (!status) {
+      return status;
+    }
+  }
+  return Status::Ok();
+}
+
+void OnCompanionThread(std::uint32_t& companionThreadId, std::uint32_t wParam,
+                       std::uint32_t /*lParam*/) {
+  companionThreadId = wParam;
+}
+
+}  // namespace pellimore
