@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+// The application's icon, drawn by the program: on the main window, the About box, the
+// start wizard and the end sheet.
+QIcon AppIcon();
+
+// One square image of the icon, `size` pixels wide (the build writes one as a PNG for the
+// desktop entry).
+QImage AppIconImage(int size);
