@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Status.h"
@@ -10,7 +12,15 @@ namespace pellimore {
 
 // One line of a CLineList: its text, without any line-end character; may be empty.
 struct LineNode {
+  LineNode() = default;
+  explicit LineNode(std::string lineText) : text(std::move(lineText)) {}
+  // Declared so that the virtual destructor does not cost the moves the array relies on.
+  LineNode(const LineNode&) = default;
+  LineNode(LineNode&&) noexcept = default;
+  LineNode& operator=(const LineNode&) = default;
+  LineNode& operator=(LineNode&&) noexcept = default;
   virtual ~LineNode() = default;
+
   std::string text;
 };
 
@@ -55,6 +65,14 @@ class CLineList {
   // Removes every line.
   void Clear();
 
+  // The number of characters in the lines before line i (all lines when i is beyond the
+  // last). Kept from one call to the next until the list changes, so asking after every
+  // keystroke costs nothing however long the text is.
+  std::int64_t CharsBefore(int i) const;
+
+  // The number of characters in all lines.
+  std::int64_t TotalChars() const { return CharsBefore(GetLineCount()); }
+
   // Replaces the lines with the exercise text of the file at `path`: every line after the
   // separator line (the first line that starts with '='), cut into pieces of at most 255
   // bytes. A file that is valid UTF-8 is converted to Windows-1252 first. A file that cannot
@@ -62,7 +80,12 @@ class CLineList {
   Status ReadText(const std::string& path);
 
  private:
+  void Changed() { m_prefixValid = false; }
+
   std::vector<LineNode> m_lines;
+  // m_prefix[i] is the number of characters in lines 0 to i-1; valid while m_prefixValid.
+  mutable std::vector<std::int64_t> m_prefix;
+  mutable bool m_prefixValid = false;
 };
 
 }  // namespace pellimore

@@ -1,0 +1,160 @@
+#include "exercise/TypingExercise.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace pellimore {
+namespace {
+
+// A start time of 0 means "not started", so a clock that reads 0 at the first keystroke
+// starts the exercise one millisecond later instead of leaving it unstarted.
+Tick StartTick() {
+  const Tick now = GetTickCount();
+  return now == 0 ? 1 : now;
+}
+
+std::int32_t ToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
+}
+
+// The byte at `column` of a line as an unsigned code; 0 past its end, like the terminator
+// of a C string.
+int ByteAt(std::string_view line, int column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= line.size()) {
+    return 0;
+  }
+  return static_cast<unsigned char>(line[static_cast<std::size_t>(column)]);
+}
+
+}  // namespace
+
+bool IsWordChar(int code) {
+  const int c = code & 0xFF;
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\'' ||
+         (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+Status CTypingExercise::LoadExercise(const std::string& path) {
+  Status status = m_sourceLines.ReadText(path);
+  m_typedLines.EnsureLines(m_sourceLines.GetLineCount());
+  return status;
+}
+
+void CTypingExercise::Finish() {
+  m_endTime = GetTickCount();
+  m_finished = true;
+}
+
+int CTypingExercise::GetProgress() {
+  const int lines = m_sourceLines.GetLineCount();
+  const std::int64_t total = m_sourceLines.TotalChars();
+  std::int64_t passed = 0;
+  if (m_line >= lines) {
+    passed = total;
+  } else if (m_line >= 0) {
+    passed = m_sourceLines.CharsBefore(m_line) + m_column;
+  }
+  m_totalChars = ToInt32(total);
+  m_charsPassed = ToInt32(passed);
+  if (total == 0) {
+    return 0;
+  }
+  return static_cast<int>(static_cast<double>(passed) * 100.0 / static_cast<double>(total));
+}
+
+bool CTypingExercise::ProcessChar(int code) {
+  if (m_finished) {
+    return true;
+  }
+  // Everything from here on works on the unsigned byte, whatever sign the caller gave it.
+  int c = code & 0xFF;
+  if (c == kEnter) {
+    c = kSpace;
+  } else if (c == kEscape) {
+    Finish();
+    return true;
+  } else if (c == kBackspace) {
+    StepBack();
+    m_haveLastCorrect = false;
+    return false;
+  }
+
+  const int lines = m_sourceLines.GetLineCount();
+  while (m_column >= m_sourceLines.GetLineLength(m_line) && m_line < lines) {
+    ++m_line;
+    m_column = 0;
+  }
+  m_typedLines.InsertChar(static_cast<char>(c), m_line, m_column);
+  const bool wrong = CheckChar(c);
+  if (m_startTime == 0) {
+    m_startTime = StartTick();
+  }
+  ++m_column;
+  if (m_column < m_sourceLines.GetLineLength(m_line)) {
+    return !wrong;
+  }
+  // The line is done: no keystroke is expected for its end, nor for empty lines.
+  do {
+    ++m_line;
+    m_column = 0;
+    if (m_line >= lines) {
+      Finish();
+      return false;
+    }
+  } while (m_sourceLines.GetLineLength(m_line) == 0);
+  return false;
+}
+
+bool CTypingExercise::CheckChar(int code) {
+  const int c = code & 0xFF;
+  const int expected = ByteAt(m_sourceLines.LineView(m_line), m_column);
+  if (c == expected) {
+    const Tick now = GetTickCount();
+    // Unsigned subtraction gives the true interval across a wrap of the tick count.
+    const Tick interval = m_haveLastCorrect ? static_cast<Tick>(now - m_lastCorrectTime) : 0;
+    m_lastCorrectTime = now;
+    m_haveLastCorrect = true;
+    m_keyStats.RecordCorrect(c, ToInt32(interval));
+    return false;
+  }
+
+  ++m_keyStats.m_errorCount;
+  int previous = 0;
+  if (m_column > 0) {
+    previous = ByteAt(m_typedLines.LineView(m_line), m_column - 1);
+  } else if (m_line > 0) {
+    const std::string_view before = m_typedLines.LineView(m_line - 1);
+    previous = before.empty() ? 0 : static_cast<unsigned char>(before.back());
+  }
+  m_keyStats.RecordError(expected, previous, c, CurrentWord());
+  return true;
+}
+
+void CTypingExercise::StepBack() {
+  m_typedLines.DeleteChar(m_line, m_column - 1);
+  if (m_column > 0) {
+    --m_column;
+  } else if (m_line > 0) {
+    --m_line;
+    m_column = std::max(m_sourceLines.GetLineLength(m_line), 0);
+  }
+}
+
+std::string CTypingExercise::CurrentWord() const {
+  const std::string_view s = m_sourceLines.LineView(m_line);
+  const auto length = static_cast<int>(s.size());
+  int start = std::clamp(m_column, 0, length);
+  int end = start;
+  while (start > 0 && IsWordChar(static_cast<unsigned char>(s[start - 1]))) {
+    --start;
+  }
+  while (end < length && IsWordChar(static_cast<unsigned char>(s[end]))) {
+    ++end;
+  }
+  return std::string(
+      s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+}
+
+}  // namespace pellimore

@@ -1,0 +1,155 @@
+#include "platform/CodePage.h"
+
+#include <array>
+
+namespace pellimore {
+namespace {
+
+// Bytes 0x80-0x9F of Windows-1252. The five bytes that it leaves undefined stand for the
+// C1 control of the same number, so that every byte converts to Unicode and back.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
+};
+
+constexpr char kUnmappable = '?';
+
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0 when it is
+// not one, and the character it encodes.
+std::size_t DecodeOne(std::string_view bytes, char32_t& ch) {
+  const auto b0 = static_cast<unsigned char>(bytes[0]);
+  if (b0 < 0x80) {
+    ch = b0;
+    return 1;
+  }
+  std::size_t length;
+  char32_t lowest;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, ch = b0 & 0x1F, lowest = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, ch = b0 & 0x0F, lowest = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, ch = b0 & 0x07, lowest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (!IsContinuation(b)) {
+      return 0;
+    }
+    ch = (ch << 6) | (b & 0x3F);
+  }
+  if (ch < lowest || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+    return 0;
+  }
+  return length;
+}
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+bool HasNonAscii(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int UnicodeToCp1252(char32_t ch) {
+  if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) {
+    return static_cast<int>(ch);
+  }
+  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+    if (kHighControls[i] == ch) {
+      return static_cast<int>(0x80 + i);
+    }
+  }
+  return -1;
+}
+
+char32_t Cp1252ToUnicode(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F) {
+    return kHighControls[byte - 0x80];
+  }
+  return byte;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    char32_t ch;
+    const std::size_t length = DecodeOne(bytes.substr(i), ch);
+    if (length == 0) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::string Utf8ToCp1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t ch;
+    std::size_t length = DecodeOne(utf8.substr(i), ch);
+    if (length == 0) {
+      // Not UTF-8 after all: one '?' for the byte, never a read past the end.
+      out += kUnmappable;
+      ++i;
+      continue;
+    }
+    const int byte = UnicodeToCp1252(ch);
+    out += byte < 0 ? kUnmappable : static_cast<char>(byte);
+    i += length;
+  }
+  return out;
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::string DecodeFileText(std::string_view bytes) {
+  if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
+    return Utf8ToCp1252(bytes);
+  }
+  return std::string(bytes);
+}
+
+}  // namespace pellimore
