@@ -1,0 +1,223 @@
+#include "choice/ExerciseLibrary.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "platform/Paths.h"
+#include "settings/TextFile.h"
+
+namespace pellimore {
+namespace {
+
+constexpr std::string_view kExerciseExtension = ".txt";
+constexpr char kSeparator = '=';
+// Large enough that reading costs little, small enough to stay in the cache while the
+// block is checked and then counted.
+constexpr std::size_t kReadBlock = 256 * 1024;
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) {
+    return false;
+  }
+  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+}
+
+// The order of a sorted list box: alphabetical with letter case ignored. Names equal but
+// for case keep one fixed order (by their bytes), whatever order the folder lists them in.
+bool ListBoxOrder(const ExerciseEntry& a, const ExerciseEntry& b) {
+  const auto folded = [](char x, char y) {
+    return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
+  };
+  if (std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                   folded)) {
+    return true;
+  }
+  if (std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
+                                   folded)) {
+    return false;
+  }
+  return a.name < b.name;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsAscii(std::string_view bytes) {
+  unsigned char any = 0;
+  for (char c : bytes) {
+    any |= static_cast<unsigned char>(c);
+  }
+  return any < 0x80;
+}
+
+bool SeparatesWords(unsigned char b) {
+  return b == ' ' || b == '\n' || b == ',' || b == '.';
+}
+
+// Reads an exercise file's bytes in any number of blocks: the description up to the first
+// '=', then the run of '=' and the one byte after it, which are skipped, then the counts.
+class InfoCounter {
+ public:
+  void Feed(std::string_view bytes) {
+    while (!bytes.empty()) {
+      switch (phase_) {
+        case Phase::kDescription: {
+          const std::size_t stop = bytes.find(kSeparator);
+          description_.append(bytes.substr(0, stop));
+          if (stop == std::string_view::npos) {
+            return;
+          }
+          bytes.remove_prefix(stop + 1);
+          phase_ = Phase::kSeparator;
+          break;
+        }
+        case Phase::kSeparator: {
+          const std::size_t other = bytes.find_first_not_of(kSeparator);
+          if (other == std::string_view::npos) {
+            return;
+          }
+          bytes.remove_prefix(other + 1);
+          phase_ = Phase::kText;
+          break;
+        }
+        case Phase::kText:
+          Count(bytes);
+          return;
+      }
+    }
+  }
+
+  ExerciseInfo Result() && {
+    ExerciseInfo info;
+    info.description = std::move(description_);
+    info.characters = Clamp(characters_);
+    info.lines = Clamp(lines_);
+    info.words = Clamp(words_);
+    return info;
+  }
+
+ private:
+  enum class Phase { kDescription, kSeparator, kText };
+
+  static std::int32_t Clamp(std::int64_t count) {
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+  }
+
+  // Written without a value carried from byte to byte, so that the compiler can count
+  // many bytes at once.
+  void Count(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    characters_ += static_cast<std::int64_t>(size);
+    std::int64_t lines = 0;
+    std::int64_t words = (previousSeparates_ && !SeparatesWords(bytes[0])) ? 1 : 0;
+    lines += bytes[0] == '\n';
+    for (std::size_t i = 1; i < size; ++i) {
+      lines += bytes[i] == '\n';
+      words += SeparatesWords(bytes[i - 1]) && !SeparatesWords(bytes[i]);
+    }
+    previousSeparates_ = SeparatesWords(bytes[size - 1]);
+    lines_ += lines;
+    words_ += words;
+  }
+
+  Phase phase_ = Phase::kDescription;
+  // True until the first byte is counted: that byte starts a word like one after a space.
+  bool previousSeparates_ = true;
+  std::string description_;
+  std::int64_t characters_ = 0;
+  std::int64_t lines_ = 0;
+  std::int64_t words_ = 0;
+};
+
+ExerciseInfo Unreadable(Status status) {
+  ExerciseInfo info;
+  info.status = std::move(status);
+  return info;
+}
+
+}  // namespace
+
+std::vector<ExerciseEntry> ListExercises(const std::string& folder) {
+  std::vector<ExerciseEntry> entries;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    return entries;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view fileName = entry->d_name;
+    // ".txt" alone would be listed under an empty name.
+    if (fileName.size() <= kExerciseExtension.size() ||
+        !EndsWithIgnoringCase(fileName, kExerciseExtension)) {
+      continue;
+    }
+    std::string path = PathAppend(folder, fileName);
+    if (!IsRegularFile(path)) {
+      continue;
+    }
+    entries.push_back({std::string(fileName.substr(0, fileName.size() - kExerciseExtension.size())),
+                       std::move(path)});
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(), ListBoxOrder);
+  return entries;
+}
+
+ExerciseInfo ReadExerciseInfo(const std::string& path) {
+  FileHandle file;
+  if (Status status = OpenForReading(path, file); !status) {
+    return Unreadable(std::move(status));
+  }
+
+  // Plain ASCII, the usual case, is counted as it streams by. A non-ASCII byte means the
+  // file may be UTF-8, which can only be told from the whole file, so it is then read
+  // whole and converted first.
+  InfoCounter counter;
+  std::string block(kReadBlock, '\0');
+  for (;;) {
+    const ssize_t got = ::read(file.fd(), block.data(), block.size());
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return Unreadable(Status::Failure(path + ": " + std::strerror(errno)));
+    }
+    if (got == 0) {
+      return std::move(counter).Result();
+    }
+    const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
+    if (!IsAscii(bytes)) {
+      break;
+    }
+    counter.Feed(bytes);
+  }
+
+  std::string whole;
+  if (::lseek(file.fd(), 0, SEEK_SET) != 0) {
+    return Unreadable(Status::Failure(path + ": " + std::strerror(errno)));
+  }
+  if (Status status = ReadRest(file, path, whole); !status) {
+    return Unreadable(std::move(status));
+  }
+  InfoCounter decoded;
+  decoded.Feed(DecodeTextFile(whole));
+  return std::move(decoded).Result();
+}
+
+}  // namespace pellimore

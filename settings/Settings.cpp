@@ -1,0 +1,197 @@
+#include "settings/Settings.h"
+
+#include <cstddef>
+#include <limits>
+
+#include "settings/TextFile.h"
+
+namespace pellimore {
+namespace {
+
+// A line is read at most this many bytes at a time, line feed included; the rest of a
+// longer line is read as the next line.
+constexpr std::size_t kLinePiece = 255;
+// Keys shorter than this are skipped before they are compared.
+constexpr std::size_t kShortestKey = 2;
+// What a negative font size is replaced by, in tenths of a point.
+constexpr std::int32_t kFontSizeForNegative = 120;
+constexpr char kCaretBarValue = '|';
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+std::size_t SkipSpace(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) {
+    ++i;
+  }
+  return i;
+}
+
+// A decimal number as "%d" reads it: white space, an optional sign, digits. A number
+// beyond the 32-bit range is held at its end of the range.
+bool ReadDecimal(std::string_view text, std::int32_t& value) {
+  std::size_t i = SkipSpace(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t firstDigit = i;
+  std::int64_t number = 0;
+  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (number <= kLimit) {
+      number = number * 10 + (text[i] - '0');
+    }
+  }
+  if (i == firstDigit) {
+    return false;
+  }
+  if (negative) {
+    number = -number;
+  }
+  if (number > std::numeric_limits<std::int32_t>::max()) {
+    number = std::numeric_limits<std::int32_t>::max();
+  } else if (number < std::numeric_limits<std::int32_t>::min()) {
+    number = std::numeric_limits<std::int32_t>::min();
+  }
+  value = static_cast<std::int32_t>(number);
+  return true;
+}
+
+// A hexadecimal number as "%x" reads it: white space, an optional 0x or 0X, then hex
+// digits up to the first other character. A number of more than 32 bits is held at
+// 0xFFFFFFFF.
+bool ReadHex(std::string_view text, Colour& value) {
+  std::size_t i = SkipSpace(text);
+  bool anyDigit = false;
+  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    // The 0 of the prefix is a digit by itself when no hex digit follows ("0xg" reads 0).
+    anyDigit = true;
+    i += 2;
+  }
+  std::uint64_t number = 0;
+  for (; i < text.size() && HexDigit(text[i]) >= 0; ++i) {
+    anyDigit = true;
+    if (number <= std::numeric_limits<Colour>::max()) {
+      number = number * 16 + static_cast<std::uint64_t>(HexDigit(text[i]));
+    }
+  }
+  if (!anyDigit) {
+    return false;
+  }
+  value = number > std::numeric_limits<Colour>::max() ? std::numeric_limits<Colour>::max()
+                                                      : static_cast<Colour>(number);
+  return true;
+}
+
+void SetColour(Colour& field, std::string_view value) {
+  Colour read = 0;
+  if (ReadHex(value, read)) {
+    field = read;
+  }
+}
+
+}  // namespace
+
+void CSettings::ApplyLine(std::string_view line) {
+  // The line is a C string to the matcher: a NUL byte ends it.
+  line = line.substr(0, line.find('\0'));
+
+  // "%[^:]:%[^\n#]": a key of at least one byte before the first colon, then a value of
+  // at least one byte up to the first line feed or '#'.
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon == 0) {
+    return;
+  }
+  const std::string_view key = line.substr(0, colon);
+  std::string_view value = line.substr(colon + 1);
+  value = value.substr(0, value.find_first_of("\n#"));
+  if (value.empty() || key.size() < kShortestKey) {
+    return;
+  }
+
+  if (key == "font_name") {
+    font_name = value;
+  } else if (key == "font_size") {
+    std::int32_t size = 0;
+    if (ReadDecimal(value, size)) {
+      font_size = size < 0 ? kFontSizeForNegative : size;
+    }
+  } else if (key == "other_pathname") {
+    other_pathname = value;
+  } else if (key == "filename") {
+    if (value.starts_with("username")) {
+      filename = 1;
+    } else if (value.starts_with("date")) {
+      filename = 2;
+    }
+  } else if (key == "bigname") {
+    if (value.starts_with("true")) {
+      bigname = true;
+    }
+  } else if (key == "col_bgnd") {
+    SetColour(col_bgnd, value);
+  } else if (key == "col_srce") {
+    SetColour(col_srce, value);
+  } else if (key == "col_good") {
+    SetColour(col_good, value);
+  } else if (key == "col_bad") {
+    SetColour(col_bad, value);
+  } else if (key == "default_course") {
+    if (value.starts_with("courses")) {
+      default_course = 1;
+    } else if (value.starts_with("desktop")) {
+      default_course = 2;
+    } else if (value.starts_with("other")) {
+      default_course = 3;
+    }
+  } else if (key == "default_report") {
+    if (value.starts_with("desktop")) {
+      default_report = 2;
+    } else if (value.starts_with("other")) {
+      default_report = 3;
+    }
+  } else if (key == "col_caret") {
+    SetColour(col_caret, value);
+  } else if (key == "cursor_shape") {
+    if (value.front() == kCaretBarValue) {
+      cursor_shape = false;
+    }
+  } else if (key == "cursor_flash") {
+    if (value.starts_with("no")) {
+      cursor_flash = false;
+    }
+  }
+}
+
+Status CSettings::Load(const std::string& path) {
+  std::string bytes;
+  if (Status status = ReadFileBytes(path, bytes); !status) {
+    return status;
+  }
+  const std::string text = DropCarriageReturns(DecodeTextFile(bytes));
+  LinePieces pieces(text, kLinePiece);
+  std::string_view piece;
+  while (pieces.Next(piece)) {
+    ApplyLine(piece);
+  }
+  return Status::Ok();
+}
+
+}  // namespace pellimore

@@ -1,0 +1,127 @@
+#include "settings/TextFile.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/CodePage.h"
+
+namespace pellimore {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kReadBlock = 1 << 16;
+
+Status Failure(const std::string& path, int error) {
+  return Status::Failure(path + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+FileHandle::~FileHandle() {
+  Reset(-1);
+}
+
+void FileHandle::Reset(int fd) {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+  fd_ = fd;
+}
+
+Status OpenForReading(const std::string& path, FileHandle& file) {
+  // O_NONBLOCK keeps the open itself from waiting for a writer when the path is a pipe.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    return Failure(path, errno);
+  }
+  file.Reset(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    return Failure(path, errno);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return Failure(path, EISDIR);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return Status::Failure(path + ": not a regular file");
+  }
+  return Status::Ok();
+}
+
+Status ReadRest(const FileHandle& file, const std::string& path, std::string& bytes) {
+  std::size_t used = bytes.size();
+  for (;;) {
+    bytes.resize(used + kReadBlock);
+    const ssize_t got = ::read(file.fd(), bytes.data() + used, kReadBlock);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      const int error = errno;
+      bytes.resize(used);
+      return Failure(path, error);
+    }
+    if (got == 0) {
+      bytes.resize(used);
+      return Status::Ok();
+    }
+    used += static_cast<std::size_t>(got);
+  }
+}
+
+Status ReadFileBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  FileHandle file;
+  if (Status status = OpenForReading(path, file); !status) {
+    return status;
+  }
+  struct stat info {};
+  if (::fstat(file.fd(), &info) == 0 && info.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size) + kReadBlock);
+  }
+  return ReadRest(file, path, bytes);
+}
+
+std::string DecodeTextFile(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark) && IsValidUtf8(bytes)) {
+    return Utf8ToCp1252(bytes.substr(kByteOrderMark.size()));
+  }
+  return DecodeFileText(bytes);
+}
+
+std::string DropCarriageReturns(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+bool LinePieces::Next(std::string_view& piece) {
+  if (pos_ >= text_.size()) {
+    return false;
+  }
+  const std::string_view rest = text_.substr(pos_, max_);
+  const std::size_t feed = rest.find('\n');
+  piece = feed == std::string_view::npos ? rest : rest.substr(0, feed + 1);
+  pos_ += piece.size();
+  return true;
+}
+
+std::string_view LineText(std::string_view piece) {
+  piece = piece.substr(0, piece.find('\0'));
+  if (piece.ends_with('\n')) {
+    piece.remove_suffix(1);
+  }
+  return piece;
+}
+
+}  // namespace pellimore

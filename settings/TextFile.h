@@ -1,0 +1,69 @@
+#pragma once
+
+// Reading of the program's own text files (config.txt, fingers.txt, exercises): opening
+// with a reason on failure, the code-page rule for file text, and the line pieces a
+// reader with a fixed line buffer sees.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/Status.h"
+
+namespace pellimore {
+
+// An open file descriptor, closed with the object.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  ~FileHandle();
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  int fd() const { return fd_; }
+  void Reset(int fd);
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens a regular file for reading. A missing or unreadable file, a directory or a device
+// fails with "<path>: <reason>", so that nothing ever blocks on a pipe or reads forever.
+Status OpenForReading(const std::string& path, FileHandle& file);
+
+// Reads the rest of an open file into `bytes`; a read error fails with "<path>: <reason>".
+Status ReadRest(const FileHandle& file, const std::string& path, std::string& bytes);
+
+// Reads the whole file at `path` as raw bytes.
+Status ReadFileBytes(const std::string& path, std::string& bytes);
+
+// The code-page rule for file text (DecodeFileText), except that a byte-order mark at the
+// start of a UTF-8 file is dropped: editors add one, and it would otherwise become a '?'
+// in front of the first key or description.
+std::string DecodeTextFile(std::string_view bytes);
+
+// What a text-mode read gives: every carriage return that stands just before a line feed
+// is dropped; other carriage returns stay.
+std::string DropCarriageReturns(std::string_view text);
+
+// Splits text into the pieces that a line reader with room for `maxLength` bytes hands
+// out: each piece ends after its line feed, after `maxLength` bytes, or at the end of the
+// text, so a longer line comes out as several pieces.
+class LinePieces {
+ public:
+  LinePieces(std::string_view text, std::size_t maxLength)
+      : text_(text), max_(maxLength > 0 ? maxLength : 1) {}
+
+  // The next piece, line feed included; false at the end of the text.
+  bool Next(std::string_view& piece);
+
+ private:
+  std::string_view text_;
+  std::size_t max_;
+  std::size_t pos_ = 0;
+};
+
+// A piece as a C string holds it: up to its first NUL byte, without its line feed.
+std::string_view LineText(std::string_view piece);
+
+}  // namespace pellimore
