@@ -65,7 +65,11 @@ inline const std::filesystem::path& ScratchFolder() {
   struct Folder {
     std::filesystem::path path;
     Folder() {
-      std::string pattern = (std::filesystem::temp_directory_path() / "pellimore-fuzz-XXXXXX");
+      // /dev/shm where there is one: the writers sync their files, which is free there.
+      const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                             ? std::filesystem::path("/dev/shm")
+                                             : std::filesystem::temp_directory_path();
+      std::string pattern = base / "pellimore-fuzz-XXXXXX";
       if (mkdtemp(pattern.data()) == nullptr) {
         Fail("mkdtemp");
       }

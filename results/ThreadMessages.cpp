@@ -210,7 +210,7 @@ std::vector<ThreadMessage> ThreadMessageReceiver::ReadPending() {
     return messages;
   }
   const uid_t self = ::geteuid();
-  for (;;) {
+  for (std::size_t taken = 0; taken < kMostDatagramsPerRead; ++taken) {
     unsigned char data[kReceiveBufferSize];
     iovec vector{data, sizeof data};
     alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(ucred))];

@@ -21,6 +21,7 @@ struct ThreadMessage {
 };
 
 inline constexpr std::size_t kThreadMessageSize = 12;
+inline constexpr std::size_t kMostDatagramsPerRead = 256;
 
 // The folder of the sockets. With `create`, makes it (mode 0700) when it is missing. A
 // folder that is not a directory owned by this user with mode 0700 is refused.
@@ -53,8 +54,10 @@ class ThreadMessageReceiver {
   int fd() const { return m_fd; }
   std::uint32_t threadId() const { return m_threadId; }
 
-  // Every message queued now, in arrival order, without waiting. Datagrams of another
-  // size or from another user are dropped.
+  // The messages queued now, in arrival order, without waiting. Datagrams of another
+  // size or from another user are dropped. One call takes at most kMostDatagramsPerRead
+  // datagrams, so that a sender that never stops cannot hold the caller's thread; the rest
+  // stay queued and fd() stays readable.
   std::vector<ThreadMessage> ReadPending();
 
  private:

@@ -1,0 +1,139 @@
+// Sends the input, cut into datagrams, to a bound thread-message receiver over a real
+// local socket. Exactly the 12-byte datagrams must come out, in order and decoded, and the
+// companion's thread id must end as the last 0x404 set it.
+//
+// Input: chunks of one length byte and that many bytes of datagram. Length bytes from
+// kFirstLargeLength on stand for datagrams of several kilobytes, which a receiver that
+// reads into a small buffer could mistake for a message.
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "results/CoursePlacement.h"
+#include "results/ThreadMessages.h"
+
+using namespace pellimore;
+
+namespace {
+
+constexpr std::uint8_t kFirstLargeLength = 250;
+constexpr std::size_t kLargeStep = 2048;
+// Datagrams sent before the receiver is drained, well below the socket's queue length.
+constexpr int kBatch = 8;
+
+struct Channel {
+  ThreadMessageReceiver receiver;
+  int sender = -1;
+  sockaddr_un address{};
+};
+
+Channel& TheChannel() {
+  static Channel* channel = [] {
+    // Sockets go into the scratch folder, never into the user's real runtime folder.
+    setenv("XDG_RUNTIME_DIR", fuzz::ScratchFolder().c_str(), 1);
+    auto* made = new Channel;
+    if (!made->receiver.Open().ok()) {
+      fuzz::Fail("the receiver could not bind");
+    }
+    std::string folder;
+    ThreadMessageFolder(folder, false);
+    const std::string path = folder + "/" + std::to_string(made->receiver.threadId());
+    made->address.sun_family = AF_UNIX;
+    std::memcpy(made->address.sun_path, path.c_str(), path.size() + 1);
+    made->sender = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (made->sender < 0) {
+      fuzz::Fail("no sending socket");
+    }
+    return made;
+  }();
+  return *channel;
+}
+
+std::uint32_t LittleEndian(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) {
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  }
+  return value;
+}
+
+void Send(Channel& channel, const std::string& datagram) {
+  const ssize_t sent =
+      sendto(channel.sender, datagram.data(), datagram.size(), 0,
+             reinterpret_cast<const sockaddr*>(&channel.address), sizeof channel.address);
+  fuzz::Check(sent == static_cast<ssize_t>(datagram.size()), "a datagram could not be sent");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Channel& channel = TheChannel();
+  std::vector<ThreadMessage> expected;
+  std::vector<ThreadMessage> received;
+  std::uint32_t companion = 0;
+  std::uint32_t expectedCompanion = 0;
+
+  auto drain = [&] {
+    for (const ThreadMessage& message : channel.receiver.ReadPending()) {
+      received.push_back(message);
+      if (message.message == kCompanionThreadMessage) {
+        OnCompanionThread(companion, message.wParam, message.lParam);
+      }
+    }
+  };
+
+  std::size_t at = 0;
+  int unread = 0;
+  while (at < size) {
+    const std::uint8_t length = data[at++];
+    std::string datagram;
+    if (length >= kFirstLargeLength) {
+      // The whole input over and over, so that its first bytes could pass for a message.
+      const std::size_t large = (length - kFirstLargeLength + 1) * kLargeStep;
+      while (datagram.size() < large) {
+        datagram.append(reinterpret_cast<const char*>(data),
+                        std::min(size, large - datagram.size()));
+      }
+    } else {
+      const std::size_t taken = std::min<std::size_t>(length, size - at);
+      datagram.assign(reinterpret_cast<const char*>(data) + at, taken);
+      at += taken;
+    }
+    Send(channel, datagram);
+    if (datagram.size() == kThreadMessageSize) {
+      const ThreadMessage message{LittleEndian(datagram, 0), LittleEndian(datagram, 4),
+                                  LittleEndian(datagram, 8)};
+      expected.push_back(message);
+      if (message.message == kCompanionThreadMessage) {
+        expectedCompanion = message.wParam;
+      }
+    }
+    if (++unread == kBatch) {
+      drain();
+      unread = 0;
+    }
+  }
+  drain();
+
+  fuzz::Check(received.size() == expected.size(), "messages lost or made up");
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    fuzz::Check(received[i].message == expected[i].message &&
+                    received[i].wParam == expected[i].wParam &&
+                    received[i].lParam == expected[i].lParam,
+                "a message arrived changed or out of order");
+  }
+  fuzz::Check(companion == expectedCompanion, "the companion is not the last one announced");
+  fuzz::Check(channel.receiver.ReadPending().empty(), "messages left behind");
+  return 0;
+}

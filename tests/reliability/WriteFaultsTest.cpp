@@ -1,0 +1,255 @@
+// Every file the program writes (the report and the course), against every way the write
+// can fail: the user must get a reason, no half-written or temporary file may be left, and
+// a file that was there before must still be there, unchanged.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "exercise/TypingExercise.h"
+#include "platform/MessageBox.h"
+#include "results/Course.h"
+#include "results/Report.h"
+#include "results/SafeFile.h"
+#include "settings/KeyboardLayouts.h"
+#include "settings/Settings.h"
+#include "tests/reliability/PrivateMounts.h"
+#include "tests/reliability/TempFolder.h"
+
+namespace pellimore {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Both files come out well above this, so a disk of this size fills during the write.
+constexpr long kSmallDiskBytes = 8192;
+constexpr const char* kPrevious = "the file written before\n";
+
+// An exercise in which every printable key went wrong in several words, so that the
+// report and the course are both some tens of kilobytes.
+void FillStatistics(CKeyStatistics& stats) {
+  for (int code = '!'; code <= '~'; ++code) {
+    KeyRecord& record = stats.m_records[static_cast<std::size_t>(code)];
+    record.m_correct = 2;
+    record.m_totalTime = 300 + code;
+    for (int miss = 0; miss < 6; ++miss) {
+      const int typed = '!' + (code + miss * 7) % 94;
+      const int before = '!' + (code * 3 + miss) % 94;
+      record.AddError(before, typed, "word" + std::to_string(code) + "x" + std::to_string(miss));
+      ++stats.m_errorCount;
+    }
+  }
+}
+
+CKeyboardLayouts OneLayout() {
+  CKeyboardLayouts layouts;
+  KeyboardLayout layout;
+  layout.m_name = "Test";
+  layout.m_fingers[0] = "aqz1";
+  layout.m_fingers[3] = "frvtgb45";
+  layouts.m_entries.push_back(layout);
+  layouts.m_count = 1;
+  return layouts;
+}
+
+struct Writer {
+  const char* name;
+  bool showsMessage;  // the course writer tells the user itself; the report's caller does
+  std::function<Status(const CTypingExercise&, const std::string& path)> write;
+};
+
+const Writer kWriters[] = {
+    {"Report", false,
+     [](const CTypingExercise& exercise, const std::string& path) {
+       return WriteReport(exercise, path, CSettings(), ReportInfo{"Faults", "Tester"});
+     }},
+    {"Course", true,
+     [](const CTypingExercise& exercise, const std::string& path) {
+       std::mt19937 shuffle(1);
+       return WriteCourse(exercise.m_keyStats, path, OneLayout(), shuffle);
+     }},
+};
+
+// Where a write is sent to fail, and how it is expected to fail.
+struct Scene {
+  std::string target;  // the path handed to the writer
+  fs::path watched;    // the folder whose entries must not change
+  int error = 0;       // the errno the reason must name
+  fs::path kept;       // a file written before, which must keep its content
+  std::string skip;    // why the scene cannot be built here, if it cannot
+  std::function<void()> undo = [] {};
+};
+
+struct Fault {
+  const char* name;
+  std::function<Scene(const fs::path& root)> build;
+};
+
+Scene MissingFolder(const fs::path& root) {
+  return {(root / "no such folder" / "file").string(), root, ENOENT};
+}
+
+Scene FileWhereTheFolderShouldBe(const fs::path& root) {
+  testing::WriteFile(root / "reports", kPrevious);
+  return {(root / "reports" / "file").string(), root, ENOTDIR, root / "reports"};
+}
+
+Scene TargetIsAFolder(const fs::path& root) {
+  fs::create_directory(root / "file");
+  testing::WriteFile(root / "file" / "inside", kPrevious);
+  return {(root / "file").string(), root, EISDIR, root / "file" / "inside"};
+}
+
+// Root writes through any mode bits, so as root the folder is bound read-only over itself
+// in a mount namespace of this process; anyone else gets a folder of mode 0555.
+Scene FolderWithoutWritePermission(const fs::path& root) {
+  const fs::path folder = root / "locked";
+  fs::create_directory(folder);
+  testing::WriteFile(folder / "file", kPrevious);
+  Scene scene{(folder / "file").string(), folder, EACCES, folder / "file"};
+  if (geteuid() != 0) {
+    fs::permissions(folder, fs::perms(0555));
+    return scene;
+  }
+  std::string why;
+  if (!testing::EnterPrivateMountNamespace(why) ||
+      !(why = testing::MountReadOnly(folder.string())).empty()) {
+    scene.skip = "cannot make a read-only folder as root: " + why;
+    return scene;
+  }
+  scene.error = EROFS;
+  scene.undo = [folder] { testing::Unmount(folder.string()); };
+  return scene;
+}
+
+// A tmpfs of two pages, one of them taken by the earlier file; without a private mount
+// namespace the write function of the file writer runs out of room instead.
+Scene DiskFillsDuringTheWrite(const fs::path& root) {
+  const fs::path disk = root / "disk";
+  fs::create_directory(disk);
+  Scene scene{(disk / "file").string(), disk, ENOSPC, disk / "file"};
+  std::string why;
+  if (testing::EnterPrivateMountNamespace(why) &&
+      (why = testing::MountSmallTmpfs(disk.string(), kSmallDiskBytes)).empty()) {
+    scene.undo = [disk] { testing::Unmount(disk.string()); };
+  } else {
+    auto room = std::make_shared<long>(kSmallDiskBytes);
+    SetWriteFunction([room](int fd, const void* data, std::size_t size) -> ssize_t {
+      const long allowed = std::min<long>(*room, static_cast<long>(size));
+      if (allowed <= 0) {
+        errno = ENOSPC;
+        return -1;
+      }
+      const ssize_t written = ::write(fd, data, static_cast<std::size_t>(allowed));
+      *room -= written > 0 ? written : 0;
+      return written;
+    });
+    scene.undo = [] { SetWriteFunction({}); };
+  }
+  testing::WriteFile(disk / "file", kPrevious);
+  return scene;
+}
+
+const Fault kFaults[] = {
+    {"MissingFolder", MissingFolder},
+    {"FileWhereTheFolderShouldBe", FileWhereTheFolderShouldBe},
+    {"TargetIsAFolder", TargetIsAFolder},
+    {"FolderWithoutWritePermission", FolderWithoutWritePermission},
+    {"DiskFillsDuringTheWrite", DiskFillsDuringTheWrite},
+};
+
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, ignored)) {
+    names.insert(entry.path().lexically_relative(folder).string());
+  }
+  return names;
+}
+
+void PrintTo(const Writer& writer, std::ostream* out) {
+  *out << writer.name;
+}
+void PrintTo(const Fault& fault, std::ostream* out) {
+  *out << fault.name;
+}
+
+class WriteFaults : public ::testing::TestWithParam<std::tuple<Writer, Fault>> {
+ protected:
+  void TearDown() override { SetMessageBoxHandler({}); }
+};
+
+TEST_P(WriteFaults, FailsWithItsReasonAndLeavesTheFolderAsItWas) {
+  const auto& [writer, fault] = GetParam();
+  testing::TempFolder root;
+  CTypingExercise exercise;
+  FillStatistics(exercise.m_keyStats);
+
+  Scene scene = fault.build(root.path());
+  if (!scene.skip.empty()) {
+    scene.undo();
+    GTEST_SKIP() << scene.skip;
+  }
+  const std::set<std::string> before = Entries(scene.watched);
+  std::vector<std::string> messages;
+  SetMessageBoxHandler(
+      [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
+
+  const Status status = writer.write(exercise, scene.target);
+
+  const std::set<std::string> after = Entries(scene.watched);
+  const std::string content = scene.kept.empty() ? "" : testing::ReadFile(scene.kept);
+  scene.undo();
+
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.reason().find(std::strerror(scene.error)), std::string::npos)
+      << "reason: " << status.reason();
+  EXPECT_EQ(after, before) << "a file was left behind or removed";
+  if (!scene.kept.empty()) {
+    EXPECT_EQ(content, kPrevious) << "the earlier file was changed";
+  }
+  if (writer.showsMessage) {
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string cause = ": " + std::to_string(FileCauseCode(scene.error)) + "\n";
+    EXPECT_EQ(messages[0].rfind("File could not be ", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find(cause), std::string::npos) << messages[0];
+  }
+}
+
+// The same writers on a sound folder, so that the faults above are the only difference.
+TEST(WriteFaults, WritesWholeFilesWhereNothingFails) {
+  testing::TempFolder root;
+  CTypingExercise exercise;
+  FillStatistics(exercise.m_keyStats);
+  for (const Writer& writer : kWriters) {
+    const std::string path = root.File(writer.name);
+    testing::WriteFile(path, kPrevious);
+    ASSERT_TRUE(writer.write(exercise, path).ok()) << writer.name;
+    EXPECT_GT(testing::ReadFile(path).size(), static_cast<std::size_t>(2 * kSmallDiskBytes))
+        << writer.name << " is too small to fill the small disk";
+  }
+  EXPECT_EQ(Entries(root.path()), (std::set<std::string>{"Course", "Report"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, WriteFaults,
+                         ::testing::Combine(::testing::ValuesIn(kWriters),
+                                            ::testing::ValuesIn(kFaults)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace pellimore
