@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/Settings.h"
+#include "view/DrawingSurface.h"
+
+namespace pellimore::testing {
+
+// A drawing surface that writes down every call, with colours by name. Every byte is
+// kCharWidth wide; the measuring font is kMeasureHeight high, the typing font textHeight.
+class RecordingSurface : public DrawingSurface {
+ public:
+  static constexpr int kCharWidth = 10;
+  static constexpr int kMeasureHeight = 24;
+
+  explicit RecordingSurface(std::map<Colour, std::string> colourNames, Rect clip = {0, 0, 750, 600},
+                            int textHeight = 20)
+      : names_(std::move(colourNames)), clip_(clip), textHeight_(textHeight) {}
+
+  void SelectTextFont(const std::string& face, int tenthsOfPoint) override {
+    font_ = "text";
+    calls.push_back("SelectTextFont(" + face + "," + std::to_string(tenthsOfPoint) + ")");
+  }
+  void SelectMeasuringFont() override {
+    font_ = "measuring";
+    calls.push_back("SelectMeasuringFont()");
+  }
+  TextExtent GetTextExtent(std::string_view bytes) override {
+    calls.push_back("GetTextExtent(" + std::string(bytes) + ")");
+    return {static_cast<int>(bytes.size()) * kCharWidth,
+            font_ == "measuring" ? kMeasureHeight : textHeight_};
+  }
+  std::vector<int> GetPrefixWidths(std::string_view bytes) override {
+    calls.push_back("GetPrefixWidths(" + std::string(bytes) + ")");
+    std::vector<int> widths;
+    for (std::size_t j = 0; j <= bytes.size(); ++j) {
+      widths.push_back(static_cast<int>(j) * kCharWidth);
+    }
+    return widths;
+  }
+  void TextOut(int x, int y, std::string_view bytes, Colour text, Colour background) override {
+    calls.push_back("TextOut(" + Point(x, y) + "," + std::string(bytes) + "," + Name(text) + "," +
+                    Name(background) + ")");
+  }
+  void MoveTo(int x, int y) override { calls.push_back("MoveTo(" + Point(x, y) + ")"); }
+  void LineTo(int x, int y, Colour pen) override {
+    calls.push_back("LineTo(" + Point(x, y) + "," + Name(pen) + ")");
+  }
+  void FillRect(const Rect& r, Colour colour) override {
+    calls.push_back("FillRect(" + Point(r.left, r.top) + "," + Point(r.right, r.bottom) + "," +
+                    Name(colour) + ")");
+  }
+  Rect GetClipBox() override { return clip_; }
+
+  // The calls made, leaving out font selection and measuring.
+  std::vector<std::string> DrawingCalls() const {
+    std::vector<std::string> drawing;
+    for (const std::string& call : calls) {
+      if (call.rfind("Select", 0) != 0 && call.rfind("Get", 0) != 0) {
+        drawing.push_back(call);
+      }
+    }
+    return drawing;
+  }
+
+  std::vector<std::string> calls;
+
+ private:
+  static std::string Point(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+  std::string Name(Colour colour) const {
+    const auto found = names_.find(colour);
+    return found != names_.end() ? found->second : std::to_string(colour);
+  }
+
+  std::map<Colour, std::string> names_;
+  Rect clip_;
+  int textHeight_;
+  std::string font_ = "system";
+};
+
+}  // namespace pellimore::testing

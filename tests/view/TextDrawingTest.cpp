@@ -1,0 +1,300 @@
+#include "view/TextDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/view/RecordingSurface.h"
+
+namespace pellimore {
+namespace {
+
+using testing::RecordingSurface;
+using Calls = std::vector<std::string>;
+
+constexpr int kHeight = 20;
+
+CSettings TestSettings() {
+  CSettings settings;
+  settings.col_bgnd = 0x10;
+  settings.col_srce = 0x20;
+  settings.col_good = 0x30;
+  settings.col_bad = 0x40;
+  settings.font_name = "Face";
+  settings.font_size = 140;
+  return settings;
+}
+
+RecordingSurface MakeSurface(Rect clip = {0, 0, 750, 600}, int textHeight = kHeight) {
+  return RecordingSurface(
+      {{0x10, "bgnd"}, {0x20, "srce"}, {0x30, "good"}, {0x40, "bad"}, {kCaretColour, "caret"}},
+      clip, textHeight);
+}
+
+// An exercise in a given state, with its rows already measured kHeight apart.
+struct ExerciseState {
+  std::vector<std::string> source;
+  std::vector<std::string> typed;
+  int line = 0;
+  int column = 0;
+  bool finished = false;
+};
+
+void Fill(CTypingExercise& exercise, const ExerciseState& state) {
+  for (const std::string& line : state.source) {
+    exercise.m_sourceLines.AppendLine(line);
+  }
+  for (const std::string& line : state.typed) {
+    exercise.m_typedLines.AppendLine(line);
+  }
+  exercise.m_typedLines.EnsureLines(exercise.m_sourceLines.GetLineCount());
+  exercise.m_line = state.line;
+  exercise.m_column = state.column;
+  exercise.m_finished = state.finished;
+  exercise.m_lineHeight = kHeight;
+}
+
+Calls Caret(int x, int y) {
+  const std::string c = ",caret)";
+  auto point = [](int px, int py) { return std::to_string(px) + "," + std::to_string(py); };
+  return {"MoveTo(" + point(x, y + kHeight) + ")",     "LineTo(" + point(x, y) + c,
+          "MoveTo(" + point(x - 5, y) + ")",           "LineTo(" + point(x + 5, y) + c,
+          "MoveTo(" + point(x - 5, y + kHeight) + ")", "LineTo(" + point(x + 5, y + kHeight) + c};
+}
+
+Calls Join(Calls a, const Calls& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct RowCase {
+  const char* name;
+  const char* source;
+  const char* typed;
+  Calls expected;
+};
+
+class RowDrawing : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(RowDrawing, ShowsTypedCellsThenTheRestOfTheSource) {
+  const RowCase& c = GetParam();
+  CTypingExercise exercise;
+  Fill(exercise, {{c.source}, {c.typed}, 0, 0, /*finished=*/true});
+  RecordingSurface surface = MakeSurface();
+  DrawLines(exercise, surface, TestSettings(), true);
+  EXPECT_EQ(surface.DrawingCalls(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RowDrawing,
+    ::testing::Values(RowCase{"untyped", "abc", "", {"TextOut(70,80,abc,srce,bgnd)"}},
+                      RowCase{"wrongMiddle",
+                              "abc",
+                              "ax",
+                              {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,x,bad,bgnd)",
+                               "TextOut(90,80,c,srce,bgnd)"}},
+                      RowCase{"wrongSpace",
+                              "ab",
+                              "a ",
+                              {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,_,bad,bgnd)"}},
+                      RowCase{"rightSpace",
+                              "a b",
+                              "a ",
+                              {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80, ,good,bgnd)",
+                               "TextOut(90,80,b,srce,bgnd)"}},
+                      RowCase{"typedPastSource",
+                              "a",
+                              "ab",
+                              {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,bad,bgnd)"}},
+                      RowCase{"emptySource", "", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CaretCase {
+  const char* name;
+  ExerciseState state;
+  bool serifs;
+  Calls expected;
+};
+
+class CaretDrawing : public ::testing::TestWithParam<CaretCase> {};
+
+TEST_P(CaretDrawing, StandsAfterTheTypedCharacters) {
+  const CaretCase& c = GetParam();
+  CTypingExercise exercise;
+  Fill(exercise, c.state);
+  CSettings settings = TestSettings();
+  settings.cursor_shape = c.serifs;
+  RecordingSurface surface = MakeSurface();
+  DrawCaret(exercise, surface, settings, kCaretColour);
+  EXPECT_EQ(surface.DrawingCalls(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carets, CaretDrawing,
+    ::testing::Values(
+        CaretCase{"startOfText", {{"ab"}, {""}, 0, 0}, true, Caret(70, 80)},
+        CaretCase{
+            "afterTwoOnSecondLine", {{"ab", "cde"}, {"ab", "cd"}, 1, 2}, true, Caret(90, 100)},
+        CaretCase{"pastTheLastLine", {{"ab"}, {"ab"}, 1, 0}, true, Caret(70, 100)},
+        CaretCase{
+            "plainBar", {{"ab"}, {"a"}, 0, 1}, false, {"MoveTo(80,100)", "LineTo(80,80,caret)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaretDrawing, EraseDrawsInTheBackgroundWhereTheCaretWasLastDrawn) {
+  CTypingExercise exercise;
+  Fill(exercise, {{"abc"}, {"a"}, 0, 1});
+  RecordingSurface first = MakeSurface();
+  DrawCaret(exercise, first, TestSettings(), kCaretColour);
+
+  exercise.m_typedLines.InsertChar('b', 0, 1);
+  exercise.m_column = 2;
+  RecordingSurface erase = MakeSurface();
+  DrawCaret(exercise, erase, TestSettings(), kEraseCaret);
+
+  Calls expected = Caret(80, 80);
+  for (std::string& call : expected) {
+    if (const auto at = call.find("caret"); at != std::string::npos) {
+      call.replace(at, 5, "bgnd");
+    }
+  }
+  EXPECT_EQ(erase.calls, expected);  // no measuring: the stored position is used
+}
+
+TEST(LineDrawing, FinishedExerciseHasNoCaret) {
+  CTypingExercise exercise;
+  Fill(exercise, {{"ab"}, {"a"}, 0, 1, /*finished=*/true});
+  RecordingSurface surface = MakeSurface();
+  DrawLines(exercise, surface, TestSettings(), false);
+  EXPECT_EQ(surface.DrawingCalls(),
+            (Calls{"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,srce,bgnd)"}));
+}
+
+TEST(LineDrawing, CurrentLineOnlyDrawsThatRowAndTheCaret) {
+  CTypingExercise exercise;
+  Fill(exercise, {{"ab", "cd", "ef"}, {"ab", "c"}, 1, 1});
+  RecordingSurface surface = MakeSurface();
+  DrawLines(exercise, surface, TestSettings(), false);
+  EXPECT_EQ(surface.DrawingCalls(),
+            Join({"TextOut(70,100,c,good,bgnd)", "TextOut(80,100,d,srce,bgnd)"}, Caret(80, 100)));
+  EXPECT_EQ(surface.calls.front(), "SelectTextFont(Face,140)");
+}
+
+TEST(LineDrawing, AllLinesDrawsOnlyRowsReachingIntoTheClipBox) {
+  CTypingExercise exercise;
+  Fill(exercise, {{"r0", "r1", "r2", "r3", "r4", "r5", "r6"}, {}, 0, 0, /*finished=*/true});
+  // Rows stand at 80, 100, 120, ...; a clip from 125 to 165 cuts rows 2 and 4.
+  RecordingSurface surface = MakeSurface({0, 125, 750, 165});
+  PaintAll(exercise, surface, TestSettings());
+  EXPECT_EQ(surface.DrawingCalls(),
+            (Calls{"FillRect(0,125,750,165,bgnd)", "TextOut(70,120,r2,srce,bgnd)",
+                   "TextOut(70,140,r3,srce,bgnd)", "TextOut(70,160,r4,srce,bgnd)"}));
+}
+
+TEST(LineDrawing, FullRepaintFillsAClipBoxBeyondTheDocument) {
+  CTypingExercise exercise;
+  Fill(exercise, {{"a"}, {}, 0, 0, /*finished=*/true});
+  RecordingSurface surface = MakeSurface({-20, 4000, 1600, 6000});
+  PaintAll(exercise, surface, TestSettings());
+  EXPECT_EQ(surface.DrawingCalls(), Calls{"FillRect(-20,4000,1600,6000,bgnd)"});
+}
+
+TEST(LineDrawing, TypedLinesBeyondTheSourceAreNotDrawn) {
+  CTypingExercise exercise;
+  Fill(exercise, {{"ab"}, {"ab", "xyz", "q"}, 1, 0, /*finished=*/true});
+  RecordingSurface all = MakeSurface();
+  DrawLines(exercise, all, TestSettings(), true);
+  EXPECT_EQ(all.DrawingCalls(),
+            (Calls{"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,good,bgnd)"}));
+
+  RecordingSurface current = MakeSurface();
+  DrawLines(exercise, current, TestSettings(), false);
+  EXPECT_TRUE(current.DrawingCalls().empty());
+}
+
+TEST(LineDrawing, MeasuresEachTypedRowOnce) {
+  CTypingExercise exercise;
+  Fill(exercise, {{"abcd", "efgh", "ijkl"}, {"abcd", "efgh", "ij"}, 2, 2});
+  RecordingSurface surface = MakeSurface();
+  DrawLines(exercise, surface, TestSettings(), true);
+  const auto count = [&](const std::string& prefix) {
+    return std::count_if(surface.calls.begin(), surface.calls.end(),
+                         [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(count("GetPrefixWidths("), 3);
+  // The only other measurement is the caret's.
+  EXPECT_EQ(count("GetTextExtent("), 1);
+  EXPECT_NE(std::find(surface.calls.begin(), surface.calls.end(), "GetTextExtent(ij)"),
+            surface.calls.end());
+}
+
+struct HeightCase {
+  const char* name;
+  int textFontHeight;
+  int expected;
+};
+
+class LineHeight : public ::testing::TestWithParam<HeightCase> {};
+
+TEST_P(LineHeight, IsTheTallerOfTheMeasuringAndTheTypingFont) {
+  CTypingExercise exercise;
+  RecordingSurface surface = MakeSurface({0, 0, 750, 600}, GetParam().textFontHeight);
+  MeasureLineHeight(exercise, surface, TestSettings());
+  EXPECT_EQ(exercise.m_lineHeight, GetParam().expected);
+  EXPECT_EQ(surface.calls.back(), "GetTextExtent(AgfylQ)");
+  EXPECT_EQ(surface.calls.at(surface.calls.size() - 2), "SelectTextFont(Face,140)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, LineHeight,
+                         ::testing::Values(HeightCase{"smallerTypingFont", 20, 24},
+                                           HeightCase{"tallerTypingFont", 30, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineHeight, OnceMeasuredItStaysWhateverTheFont) {
+  CTypingExercise exercise;
+  exercise.m_lineHeight = 24;
+  RecordingSurface surface = MakeSurface({0, 0, 750, 600}, 40);
+  MeasureLineHeight(exercise, surface, TestSettings());
+  LocateCaret(exercise, surface);
+  EXPECT_EQ(exercise.m_lineHeight, 24);
+  EXPECT_EQ(surface.calls, Calls{"SelectTextFont(Face,140)"});
+}
+
+TEST(LineHeight, LocateCaretMeasuresInTheCurrentFontWhenUnmeasured) {
+  CTypingExercise exercise;
+  exercise.m_sourceLines.AppendLine("ab");
+  exercise.m_typedLines.AppendLine("");
+  exercise.m_line = 1;
+  RecordingSurface surface = MakeSurface({0, 0, 750, 600}, 17);
+  EXPECT_EQ(LocateCaret(exercise, surface), (CaretPosition{0, 17}));
+  EXPECT_EQ(exercise.m_lineHeight, 17);
+}
+
+struct SizeCase {
+  const char* name;
+  int lines;
+  int lineHeight;
+  LayoutSize expected;
+};
+
+class LayoutSizes : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(LayoutSizes, AreTheRowsAndTopMarginButAtLeastAPage) {
+  CTypingExercise exercise;
+  for (int i = 0; i < GetParam().lines; ++i) {
+    exercise.m_sourceLines.AppendLine("a line of text that is far wider than the document itself");
+  }
+  exercise.m_lineHeight = GetParam().lineHeight;
+  EXPECT_EQ(GetLayoutSize(exercise), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exercises, LayoutSizes,
+                         ::testing::Values(SizeCase{"threeLines", 3, 24, {750, 600}},
+                                           SizeCase{"fortyLines", 40, 24, {750, 1040}},
+                                           SizeCase{"unmeasured", 40, -1, {750, 600}},
+                                           SizeCase{"noLines", 0, 24, {750, 600}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pellimore

@@ -1,0 +1,194 @@
+#include "view/GaugeBar.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "res/DigitPictures.h"
+#include "view/Gauges.h"
+
+namespace {
+
+// The bar's arrangement in pixels, from its layout in dialog units (about 1.5 pixels across
+// and 1.6 down each).
+constexpr int kMargin = 22;
+constexpr int kGap = 24;
+constexpr int kGaugeWidth = 322;
+constexpr int kGaugeHeight = 13;
+constexpr int kStopWidth = 48;
+constexpr int kStopHeight = 23;
+
+QProgressBar* CreateGauge(const char* objectName) {
+  auto* gauge = new QProgressBar;
+  gauge->setObjectName(QString::fromLatin1(objectName));
+  gauge->setRange(pellimore::kGaugeMin, pellimore::kGaugeMax);
+  gauge->setValue(pellimore::kGaugeMin);
+  gauge->setTextVisible(false);
+  gauge->setFixedSize(kGaugeWidth, kGaugeHeight);
+  return gauge;
+}
+
+QFrame* CreateDisplayFrame(const char* objectName, QFrame::Shadow shadow) {
+  auto* frame = new QFrame;
+  frame->setObjectName(QString::fromLatin1(objectName));
+  frame->setFrameStyle(QFrame::Box | shadow);
+  frame->setLineWidth(1);
+  frame->setAutoFillBackground(true);
+  QPalette palette = frame->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  frame->setPalette(palette);
+  frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return frame;
+}
+
+}  // namespace
+
+CGaugeBar::CGaugeBar(const CDigitPictures& pictures, QWidget* parent)
+    : QDockWidget(parent), m_pictures(pictures) {
+  setObjectName(QStringLiteral("gaugeBar"));
+  // No close button: with no menu there would be no way to bring the bar back.
+  setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  setAllowedAreas(Qt::AllDockWidgetAreas);
+
+  auto* panel = new QWidget;
+  m_layout = new QBoxLayout(QBoxLayout::LeftToRight, panel);
+  m_layout->setContentsMargins(kMargin, 6, kMargin, 6);
+  m_layout->setSpacing(kGap);
+  m_layout->addWidget(createClock());
+  m_layout->addWidget(createGauges());
+  m_stop = new QPushButton(tr("Stop"));
+  m_stop->setObjectName(QStringLiteral("stopButton"));
+  m_stop->setFixedSize(kStopWidth, kStopHeight);
+  // Typing goes to the view; a click on Stop must not take the keyboard away from it.
+  m_stop->setFocusPolicy(Qt::NoFocus);
+  connect(m_stop, &QPushButton::clicked, this, &CGaugeBar::stopClicked);
+  m_layout->addWidget(m_stop);
+  m_layout->addWidget(createErrorCount());
+  m_layout->addStretch();
+  setWidget(panel);
+
+  connect(this, &QDockWidget::dockLocationChanged, this, &CGaugeBar::arrangeFor);
+  connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+    if (floating) {
+      arrangeFor(Qt::BottomDockWidgetArea);
+    }
+  });
+  arrangeFor(Qt::BottomDockWidgetArea);
+}
+
+QLabel* CGaugeBar::createPicture(const QPixmap& picture) {
+  auto* label = new QLabel;
+  label->setPixmap(picture);
+  label->setFixedSize(picture.size());
+  return label;
+}
+
+QWidget* CGaugeBar::createClock() {
+  QFrame* frame = CreateDisplayFrame("clock", QFrame::Sunken);
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(1, 1, 1, 1);
+  row->setSpacing(0);
+  for (std::size_t i = 0; i < m_clockDigits.size(); ++i) {
+    if (i == 2) {
+      m_colon = createPicture(m_pictures.Colon(false));
+      row->addWidget(m_colon);
+    }
+    m_clockDigits[i] = createPicture(m_pictures.Digit(pellimore::kBlankDigit));
+    row->addWidget(m_clockDigits[i]);
+  }
+  m_shownClock = {pellimore::kBlankDigit, pellimore::kBlankDigit, pellimore::kBlankDigit,
+                  pellimore::kBlankDigit, false};
+  return frame;
+}
+
+QWidget* CGaugeBar::createGauges() {
+  auto* gauges = new QWidget;
+  auto* grid = new QGridLayout(gauges);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(0);
+  grid->setHorizontalSpacing(4);
+  m_progress = CreateGauge("progressGauge");
+  m_speed = CreateGauge("speedGauge");
+  m_accuracy = CreateGauge("accuracyGauge");
+  const std::pair<QProgressBar*, QString> rows[] = {
+      {m_progress, tr("Progress")}, {m_speed, tr("Speed")}, {m_accuracy, tr("Accuracy")}};
+  int r = 0;
+  for (const auto& [gauge, text] : rows) {
+    grid->addWidget(gauge, r, 0);
+    grid->addWidget(new QLabel(text), r, 1);
+    ++r;
+  }
+  return gauges;
+}
+
+QWidget* CGaugeBar::createErrorCount() {
+  QFrame* frame = CreateDisplayFrame("errorCount", QFrame::Plain);
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(1, 1, 1, 1);
+  row->setSpacing(0);
+  // The template's pictures, replaced as soon as the window shows its first count.
+  for (QLabel*& digit : m_errorDigits) {
+    digit = createPicture(m_pictures.Digit(9));
+    row->addWidget(digit);
+  }
+  m_shownErrors = {9, 9, 9};
+  return frame;
+}
+
+void CGaugeBar::setDigit(QLabel* label, int index) {
+  label->setPixmap(m_pictures.Digit(index));
+}
+
+void CGaugeBar::ShowClock(int seconds) {
+  const pellimore::ClockDigits digits = pellimore::ComputeClockDigits(seconds);
+  const int indices[] = {digits.tensOfMinutes, digits.minutes, digits.tensOfSeconds,
+                         digits.seconds};
+  const int shown[] = {m_shownClock.tensOfMinutes, m_shownClock.minutes, m_shownClock.tensOfSeconds,
+                       m_shownClock.seconds};
+  // Seconds first, as the clock has always been set: the digit that changes every tick.
+  for (int i = 3; i >= 0; --i) {
+    if (indices[i] != shown[i]) {
+      setDigit(m_clockDigits[i], indices[i]);
+    }
+  }
+  if (digits.colonLit != m_shownClock.colonLit) {
+    m_colon->setPixmap(m_pictures.Colon(digits.colonLit));
+  }
+  m_shownClock = digits;
+}
+
+void CGaugeBar::ShowErrorCount(int count) {
+  const pellimore::ErrorDigits digits = pellimore::ComputeErrorDigits(count);
+  const int indices[] = {digits.hundreds, digits.tens, digits.units};
+  const int shown[] = {m_shownErrors.hundreds, m_shownErrors.tens, m_shownErrors.units};
+  for (int i = 2; i >= 0; --i) {
+    if (indices[i] != shown[i]) {
+      setDigit(m_errorDigits[i], indices[i]);
+    }
+  }
+  m_shownErrors = digits;
+}
+
+void CGaugeBar::SetProgress(int position) {
+  m_progress->setValue(pellimore::ClampGauge(position));
+}
+
+void CGaugeBar::SetSpeed(int position) {
+  m_speed->setValue(pellimore::ClampGauge(position));
+}
+
+void CGaugeBar::SetAccuracy(int position) {
+  m_accuracy->setValue(pellimore::ClampGauge(position));
+}
+
+void CGaugeBar::arrangeFor(Qt::DockWidgetArea area) {
+  const bool upright = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+  m_layout->setDirection(upright ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  // Along the top or bottom edge the title bar stands at the side, like a gripper, and
+  // takes no height from the view.
+  setFeatures(upright ? features() & ~QDockWidget::DockWidgetVerticalTitleBar
+                      : features() | QDockWidget::DockWidgetVerticalTitleBar);
+}

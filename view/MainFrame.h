@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "res/DigitPictures.h"
+#include "view/PellimoreDoc.h"
+
+class CGaugeBar;
+class CPellimoreApp;
+class CPellimoreView;
+class QAction;
+
+// The main window: the typing view, with the gauge bar docked below it. Its title names the
+// exercise being typed. It has no menu bar; Ctrl+N asks for a new exercise.
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Runs the start wizard, modal: the path of the chosen exercise, or nothing when the
+  // wizard was cancelled.
+  using WizardRunner = std::function<std::optional<std::string>()>;
+  // Runs the end sheet for the finished exercise, modal.
+  using EndSheetRunner = std::function<void(pellimore::CTypingExercise&)>;
+
+  explicit CMainFrame(CPellimoreApp& app, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // Replaces the real start wizard or end sheet (tests drive the window without them).
+  void SetWizardRunner(WizardRunner runner) { m_runWizard = std::move(runner); }
+  void SetEndSheetRunner(EndSheetRunner runner) { m_runEndSheet = std::move(runner); }
+
+  // Runs the start wizard. After "Start" the chosen file is loaded into a fresh exercise,
+  // the view is laid out for it, the title names it and the bar starts over: true. After
+  // Cancel nothing changes: false.
+  bool OnNewDocument();
+
+  // Ends a running exercise and opens the end sheet; does nothing before the first
+  // character or after the end.
+  void OnStop();
+
+  // The title "name - Pellimore", name being the file name of `path` without its extension.
+  void SetExerciseTitle(const std::string& path);
+
+  CPellimoreDoc& document() { return m_document; }
+  CPellimoreView& view() { return *m_view; }
+  CGaugeBar& gaugeBar() { return *m_gaugeBar; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void createGaugeBar();
+  void createView();
+  void createActions();
+  void resetBar();
+
+  CPellimoreApp& m_app;
+  CPellimoreDoc m_document;
+  CDigitPictures m_digitPictures;
+  CGaugeBar* m_gaugeBar = nullptr;
+  CPellimoreView* m_view = nullptr;
+  QAction* m_newAction = nullptr;
+  WizardRunner m_runWizard;
+  EndSheetRunner m_runEndSheet;
+};

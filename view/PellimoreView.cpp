@@ -1,0 +1,231 @@
+#include "view/PellimoreView.h"
+
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "settings/Settings.h"
+#include "view/BackBufferDC.h"
+#include "view/GaugeBar.h"
+#include "view/Gauges.h"
+#include "view/PellimoreDoc.h"
+#include "view/QtDrawingSurface.h"
+#include "view/TextDrawing.h"
+
+namespace {
+
+constexpr int kTimerPeriodMs = 1000;
+constexpr int kTab = 9;
+
+QRect ToQRect(const pellimore::Rect& r) {
+  return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+pellimore::Rect ToRect(const QRect& r) {
+  return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+// Keys that are commands elsewhere (copy, paste, cut, undo, open, save, next pane) and type
+// nothing in the view.
+bool IsIgnoredShortcut(const QKeyEvent& event) {
+  const int key = event.key();
+  if (event.modifiers() & Qt::ControlModifier) {
+    switch (key) {
+      case Qt::Key_C:
+      case Qt::Key_V:
+      case Qt::Key_X:
+      case Qt::Key_Z:
+      case Qt::Key_O:
+      case Qt::Key_S:
+        return true;
+      default:
+        break;
+    }
+  }
+  return key == Qt::Key_F6;
+}
+
+}  // namespace
+
+CPellimoreView::CPellimoreView(CPellimoreDoc& document, const pellimore::CSettings& settings,
+                               CGaugeBar& bar, QWidget* parent)
+    : QAbstractScrollArea(parent), m_document(document), m_settings(settings), m_bar(bar) {
+  setObjectName(QStringLiteral("typingView"));
+  setFocusPolicy(Qt::StrongFocus);
+  setFrameShape(QFrame::NoFrame);
+  // Every pixel of the viewport is painted by the view itself.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  m_timer.setInterval(kTimerPeriodMs);
+  connect(&m_timer, &QTimer::timeout, this, &CPellimoreView::OnTimer);
+}
+
+QPoint CPellimoreView::scrollOffset() const {
+  return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CPellimoreView::LayoutExercise() {
+  m_timer.stop();
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  pellimore::MeasureLineHeight(m_document.exercise(), surface, m_settings);
+  updateScrollRanges();
+  horizontalScrollBar()->setValue(0);
+  verticalScrollBar()->setValue(0);
+  viewport()->update();
+}
+
+void CPellimoreView::updateScrollRanges() {
+  const pellimore::LayoutSize size = pellimore::GetLayoutSize(m_document.exercise());
+  const QSize visible = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, size.width - visible.width()));
+  horizontalScrollBar()->setPageStep(visible.width());
+  verticalScrollBar()->setRange(0, std::max(0, size.height - visible.height()));
+  verticalScrollBar()->setPageStep(visible.height());
+  verticalScrollBar()->setSingleStep(std::max(1, m_document.exercise().m_lineHeight));
+}
+
+void CPellimoreView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  updateScrollRanges();
+}
+
+void CPellimoreView::scrollContentsBy(int, int) {
+  viewport()->update();
+}
+
+bool CPellimoreView::focusNextPrevChild(bool) {
+  // Tab is a character of the exercise, never a move to the next control.
+  return false;
+}
+
+bool CPellimoreView::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Keys the view types claim the event before any shortcut of the window can.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      event->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+void CPellimoreView::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  if (IsIgnoredShortcut(*event) || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      OnChar(pellimore::kEnter);
+      return;
+    case Qt::Key_Escape:
+      OnChar(pellimore::kEscape);
+      return;
+    case Qt::Key_Backspace:
+      OnChar(pellimore::kBackspace);
+      return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      OnChar(kTab);
+      return;
+    default:
+      break;
+  }
+  // Delete, the arrows and the other keys that move or edit carry no character of their
+  // own (Qt gives Delete the text DEL); only keys that stand for text type.
+  if (event->key() >= Qt::Key_Escape && event->key() <= Qt::Key_unknown) {
+    return;
+  }
+  // Control with a letter types that letter's control code, whatever text the platform
+  // attaches to it; control with any other key types nothing.
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+      OnChar(event->key() - Qt::Key_A + 1);
+    }
+    return;
+  }
+  for (const char32_t ch : event->text().toUcs4()) {
+    const int code = pellimore::UnicodeToCp1252(ch);
+    if (code >= 0) {
+      OnChar(code);
+    }
+  }
+}
+
+void CPellimoreView::OnChar(int code) {
+  pellimore::CTypingExercise& exercise = m_document.exercise();
+  if (exercise.m_finished) {
+    return;
+  }
+  if (exercise.m_lineHeight < 0) {
+    LayoutExercise();
+  }
+  // Where the caret stood before this key: it is erased there by the repaint.
+  const QRect oldCaret = ToQRect(pellimore::CaretRect(exercise));
+
+  const bool wasWaiting = exercise.m_startTime == 0;
+  bool currentLineOnly = exercise.ProcessChar(code);
+  if (wasWaiting && exercise.m_startTime != 0) {
+    m_timer.start();
+  }
+
+  // Keep the current line kTextTop pixels below the top edge: scroll the document so that
+  // the row's offset from the text origin is at the top, as far as the scroll range allows.
+  const QPoint before = scrollOffset();
+  verticalScrollBar()->setValue(exercise.m_line * exercise.m_lineHeight);
+  if (scrollOffset() != before) {
+    currentLineOnly = false;
+  }
+
+  if (currentLineOnly) {
+    const QRect row = ToQRect(
+        pellimore::RowRect(exercise, exercise.m_line, scrollOffset().x() + viewport()->width()));
+    viewport()->update(row.united(oldCaret).translated(-scrollOffset()));
+  } else {
+    viewport()->update();
+    m_bar.ShowErrorCount(exercise.m_keyStats.m_errorCount);
+  }
+
+  m_bar.SetProgress(pellimore::ProgressGauge(exercise.GetProgress()));
+  m_bar.SetAccuracy(
+      pellimore::AccuracyGauge(exercise.m_keyStats.m_errorCount, exercise.m_charsPassed));
+
+  if (exercise.m_finished) {
+    FinishExercise();
+  }
+}
+
+void CPellimoreView::OnTimer() {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const pellimore::Tick elapsed =
+      pellimore::ElapsedSeconds(pellimore::GetTickCount(), exercise.m_startTime);
+  // Whole seconds of a 32-bit millisecond count are below 2^32 / 1000: they fit an int.
+  m_bar.ShowClock(static_cast<int>(elapsed));
+  m_bar.SetSpeed(pellimore::SpeedGauge(exercise.m_charsPassed, elapsed));
+}
+
+void CPellimoreView::FinishExercise() {
+  m_timer.stop();
+  // A finished exercise has no caret; Stop ends it without a keystroke that would repaint.
+  viewport()->update();
+  if (m_runEndSheet) {
+    m_runEndSheet();
+  }
+}
+
+void CPellimoreView::paintEvent(QPaintEvent* event) {
+  pellimore::CTypingExercise& exercise = m_document.exercise();
+  QPainter target(viewport());
+  const QPoint offset = scrollOffset();
+  target.translate(-offset);
+  const QRect clip = event->rect().translated(offset);
+
+  CBackBufferDC buffer(target, clip);
+  QtDrawingSurface surface(&buffer.painter(), viewport(), ToRect(clip));
+  pellimore::PaintAll(exercise, surface, m_settings);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+#include <functional>
+
+class CGaugeBar;
+class CPellimoreDoc;
+
+namespace pellimore {
+class CSettings;
+}
+
+// The scrolling view in which the exercise is typed. Each key press becomes one
+// Windows-1252 character for the exercise; the view then keeps the current line 80 pixels
+// below its top edge, repaints the current row or everything, and feeds the gauge bar. A
+// one-second timer from the first character drives the clock and the speed gauge.
+class CPellimoreView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  // What runs when the exercise has finished: the end sheet, modal.
+  using EndSheetRunner = std::function<void()>;
+
+  CPellimoreView(CPellimoreDoc& document, const pellimore::CSettings& settings, CGaugeBar& bar,
+                 QWidget* parent = nullptr);
+
+  void SetEndSheetRunner(EndSheetRunner runner) { m_runEndSheet = std::move(runner); }
+
+  // Measures the row spacing of a freshly loaded exercise and sizes the scrollable area for
+  // it; scrolls back to the top and stops the timer of any exercise before.
+  void LayoutExercise();
+
+  // One typed character, as a Windows-1252 code (Enter 13, Escape 27, Backspace 8).
+  // Ignored once the exercise has finished.
+  void OnChar(int code);
+
+  // Stops the timer and runs the end sheet; returns when it has been closed.
+  void FinishExercise();
+
+  const QTimer& timer() const { return m_timer; }
+
+ public slots:
+  // Once a second while the exercise runs: the clock and the speed gauge.
+  void OnTimer();
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void updateScrollRanges();
+  QPoint scrollOffset() const;
+
+  CPellimoreDoc& m_document;
+  const pellimore::CSettings& m_settings;
+  CGaugeBar& m_bar;
+  QTimer m_timer;
+  EndSheetRunner m_runEndSheet;
+};

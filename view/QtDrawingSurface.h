@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+#include <optional>
+#include <string_view>
+
+#include "view/DrawingSurface.h"
+
+class QPaintDevice;
+class QPainter;
+
+// The typing view's drawing surface on a QPainter. Bytes are drawn as the Unicode
+// characters they stand for in Windows-1252; fonts are resolved for `fontDevice`, so that
+// an off-screen buffer measures and draws exactly as the widget it is shown on.
+class QtDrawingSurface : public pellimore::DrawingSurface {
+ public:
+  // `painter` may be null for a surface that only measures.
+  QtDrawingSurface(QPainter* painter, QPaintDevice* fontDevice, pellimore::Rect clipBox);
+
+  void SelectTextFont(const std::string& face, int tenthsOfPoint) override;
+  void SelectMeasuringFont() override;
+  pellimore::TextExtent GetTextExtent(std::string_view bytes) override;
+  std::vector<int> GetPrefixWidths(std::string_view bytes) override;
+  void TextOut(int x, int y, std::string_view bytes, pellimore::Colour text,
+               pellimore::Colour background) override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y, pellimore::Colour pen) override;
+  void FillRect(const pellimore::Rect& rect, pellimore::Colour colour) override;
+  pellimore::Rect GetClipBox() override { return m_clipBox; }
+
+  // The text that stands for the bytes on screen. Control codes, which have no picture of
+  // their own, show as a small square so that a typed Tab or Ctrl+letter can be seen.
+  static QString DisplayText(std::string_view bytes);
+
+  // The colour of a 0x00BBGGRR value.
+  static QColor ToQColor(pellimore::Colour colour);
+
+ private:
+  void UseFont(const QFont& font);
+
+  QPainter* m_painter;
+  QPaintDevice* m_fontDevice;
+  pellimore::Rect m_clipBox;
+  QFont m_font;
+  std::optional<QFontMetrics> m_metrics;
+  QPoint m_pen;
+};

@@ -1,0 +1,160 @@
+#include "view/TextDrawing.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace pellimore {
+namespace {
+
+// A row spacing below one pixel would stack every row on the first and leave nothing to
+// divide the clip box by.
+int UsableHeight(int measured) {
+  return std::max(measured, 1);
+}
+
+int FloorDiv(int a, int b) {
+  const int q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+int CeilDiv(int a, int b) {
+  return -FloorDiv(-a, b);
+}
+
+void DrawRow(const CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
+             int row) {
+  const std::string_view source = exercise.m_sourceLines.LineView(row);
+  const bool haveTyped = row < exercise.m_typedLines.GetLineCount();
+  const std::string_view typed = haveTyped ? exercise.m_typedLines.LineView(row) : "";
+  const int y = kTextTop + row * exercise.m_lineHeight;
+
+  if (typed.empty()) {
+    if (!source.empty()) {
+      surface.TextOut(kTextLeft, y, source, settings.col_srce, settings.col_bgnd);
+    }
+    return;
+  }
+
+  // Every cell is placed at the width of the typed text before it; the widths are measured
+  // once for the whole row.
+  const std::vector<int> widths = surface.GetPrefixWidths(typed);
+  for (std::size_t j = 0; j < typed.size(); ++j) {
+    const bool good = j < source.size() && typed[j] == source[j];
+    const char shown = (!good && typed[j] == ' ') ? kWrongSpaceMark : typed[j];
+    surface.TextOut(kTextLeft + widths[j], y, std::string_view(&shown, 1),
+                    good ? settings.col_good : settings.col_bad, settings.col_bgnd);
+  }
+  if (typed.size() < source.size()) {
+    surface.TextOut(kTextLeft + widths.back(), y, source.substr(typed.size()), settings.col_srce,
+                    settings.col_bgnd);
+  }
+}
+
+}  // namespace
+
+void MeasureLineHeight(CTypingExercise& exercise, DrawingSurface& surface,
+                       const CSettings& settings) {
+  if (exercise.m_lineHeight >= 0) {
+    surface.SelectTextFont(settings.font_name, settings.font_size);
+    return;
+  }
+  surface.SelectMeasuringFont();
+  const int measuring = surface.GetTextExtent(kLineHeightSample).cy;
+  surface.SelectTextFont(settings.font_name, settings.font_size);
+  const int text = surface.GetTextExtent(kLineHeightSample).cy;
+  exercise.m_lineHeight = UsableHeight(std::max(measuring, text));
+}
+
+CaretPosition LocateCaret(CTypingExercise& exercise, DrawingSurface& surface) {
+  if (exercise.m_lineHeight < 0) {
+    exercise.m_lineHeight = UsableHeight(surface.GetTextExtent(kLineHeightSample).cy);
+  }
+  CaretPosition position;
+  position.y = exercise.m_line * exercise.m_lineHeight;
+  if (exercise.m_line < exercise.m_typedLines.GetLineCount() && exercise.m_column > 0) {
+    const std::string_view typed = exercise.m_typedLines.LineView(exercise.m_line);
+    if (!typed.empty()) {
+      const std::size_t count = std::min<std::size_t>(exercise.m_column, typed.size());
+      position.x = surface.GetTextExtent(typed.substr(0, count)).cx;
+    }
+  }
+  return position;
+}
+
+void DrawCaret(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
+               Colour colour) {
+  if (colour < kEraseCaret) {
+    const CaretPosition position = LocateCaret(exercise, surface);
+    exercise.m_caretX = position.x;
+    exercise.m_caretY = position.y;
+  }
+  const Colour pen = colour == kEraseCaret ? settings.col_bgnd : colour;
+  const int x = kTextLeft + exercise.m_caretX;
+  const int y = kTextTop + exercise.m_caretY;
+  const int bottom = y + exercise.m_lineHeight;
+
+  surface.MoveTo(x, bottom);
+  surface.LineTo(x, y, pen);
+  if (settings.cursor_shape) {
+    surface.MoveTo(x - kCaretSerifHalfWidth, y);
+    surface.LineTo(x + kCaretSerifHalfWidth, y, pen);
+    surface.MoveTo(x - kCaretSerifHalfWidth, bottom);
+    surface.LineTo(x + kCaretSerifHalfWidth, bottom, pen);
+  }
+}
+
+void DrawLines(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
+               bool allLines) {
+  MeasureLineHeight(exercise, surface, settings);
+  const int rows = exercise.m_sourceLines.GetLineCount();
+  const int height = exercise.m_lineHeight;
+
+  int first = exercise.m_line;
+  int last = exercise.m_line;
+  if (allLines) {
+    // Only the rows that reach into the clip box can change what is seen; in a long
+    // exercise that is a screenful out of thousands.
+    const Rect clip = surface.GetClipBox();
+    first = std::max(0, FloorDiv(clip.top - kTextTop, height));
+    last = CeilDiv(clip.bottom - kTextTop, height) - 1;
+  }
+  first = std::max(first, 0);
+  last = std::min(last, rows - 1);
+  for (int row = first; row <= last; ++row) {
+    DrawRow(exercise, surface, settings, row);
+  }
+
+  if (!exercise.m_finished) {
+    DrawCaret(exercise, surface, settings, kCaretColour);
+  }
+}
+
+void PaintAll(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings) {
+  surface.FillRect(surface.GetClipBox(), settings.col_bgnd);
+  DrawLines(exercise, surface, settings, true);
+}
+
+LayoutSize GetLayoutSize(const CTypingExercise& exercise) {
+  const std::int64_t rows = exercise.m_sourceLines.GetLineCount();
+  const std::int64_t height = rows * exercise.m_lineHeight + kTextTop;
+  const std::int64_t limit = std::numeric_limits<int>::max();
+  return {kDocumentWidth,
+          static_cast<int>(std::clamp<std::int64_t>(height, kMinDocumentHeight, limit))};
+}
+
+Rect RowRect(const CTypingExercise& exercise, int row, int width) {
+  const int height = std::max(exercise.m_lineHeight, 0);
+  const int top = kTextTop + row * height;
+  return {0, top, std::max(width, kDocumentWidth), top + height + 1};
+}
+
+Rect CaretRect(const CTypingExercise& exercise) {
+  const int x = kTextLeft + exercise.m_caretX;
+  const int y = kTextTop + exercise.m_caretY;
+  const int height = std::max(exercise.m_lineHeight, 0);
+  return {x - kCaretSerifHalfWidth, y, x + kCaretSerifHalfWidth + 1, y + height + 1};
+}
+
+}  // namespace pellimore

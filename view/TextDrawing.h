@@ -1,0 +1,98 @@
+#pragma once
+
+// The layout and drawing of the exercise text in the typing view: where each row stands,
+// the colour of every typed character, the caret and the size of the scrollable document.
+// Everything is drawn on a DrawingSurface, so these rules know no widget.
+
+#include <string_view>
+
+#include "exercise/TypingExercise.h"
+#include "settings/Settings.h"
+#include "view/DrawingSurface.h"
+
+namespace pellimore {
+
+// The text origin: the left and top margins of the document.
+inline constexpr int kTextLeft = 70;
+inline constexpr int kTextTop = 80;
+
+// The scrollable document is this wide, whatever the length of a line, and at least this high.
+inline constexpr int kDocumentWidth = 750;
+inline constexpr int kMinDocumentHeight = 600;
+
+// The caret's serifs reach this far to either side of it.
+inline constexpr int kCaretSerifHalfWidth = 5;
+
+// The caret's colour, and the colour value that asks DrawCaret to erase it instead.
+inline constexpr Colour kCaretColour = 0x000088;
+inline constexpr Colour kEraseCaret = 0xFFFFFF;
+
+// A typed character that differs from the source and is a space shows as this.
+inline constexpr char kWrongSpaceMark = '_';
+
+// The row spacing is the height of these characters, which reach from the highest ascender
+// to the lowest descender.
+inline constexpr std::string_view kLineHeightSample = "AgfylQ";
+
+// The measuring font: the face and size (tenths of a point) the row spacing is taken from.
+inline constexpr const char* kMeasuringFontFace = "MS Serif";
+inline constexpr int kMeasuringFontTenths = 180;
+
+// Where the caret stands, in pixels from the text origin.
+struct CaretPosition {
+  int x = 0;
+  int y = 0;
+
+  bool operator==(const CaretPosition&) const = default;
+};
+
+// The size of the scrollable document.
+struct LayoutSize {
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const LayoutSize&) const = default;
+};
+
+// Measures the row spacing if the exercise has none yet (m_lineHeight -1): the taller of the
+// sample in the measuring font and in the typing font, so that rows never overlap however
+// large the typing font is. With the default font the measuring font is the taller.
+// Leaves the typing font current.
+void MeasureLineHeight(CTypingExercise& exercise, DrawingSurface& surface,
+                       const CSettings& settings);
+
+// The caret position for the exercise's position: y = m_line x m_lineHeight, x = the width
+// of the first m_column typed characters of the current line in the current font (0 for an
+// empty or missing line). Measures m_lineHeight in the current font if it is still -1.
+CaretPosition LocateCaret(CTypingExercise& exercise, DrawingSurface& surface);
+
+// Draws the caret in `colour` at the exercise's position, and remembers that position in
+// m_caretX and m_caretY. With kEraseCaret it draws in the background colour where the caret
+// was last drawn instead, which erases it.
+void DrawCaret(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
+               Colour colour);
+
+// Draws the rows of the exercise in the typing font: typed characters in the good or bad
+// colour, the rest of each source line in the source colour, every cell on the background
+// colour; then the caret, unless the exercise is finished. With `allLines` it draws every row
+// that reaches into the clip box, otherwise the current row alone. Nothing is drawn for
+// typed lines beyond the last source line.
+void DrawLines(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
+               bool allLines);
+
+// A full repaint: fills the whole clip box with the background colour, then draws all lines.
+void PaintAll(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings);
+
+// The scrollable document: kDocumentWidth wide and as high as the rows plus the top margin,
+// but at least kMinDocumentHeight.
+LayoutSize GetLayoutSize(const CTypingExercise& exercise);
+
+// The area that row `row` and a caret standing on it can cover, kDocumentWidth wide or
+// wider to reach `width`: from the row's top to its caret's bottom serif, one pixel into the
+// next row.
+Rect RowRect(const CTypingExercise& exercise, int row, int width);
+
+// The area the caret covers where it was last drawn (m_caretX, m_caretY), serifs included.
+Rect CaretRect(const CTypingExercise& exercise);
+
+}  // namespace pellimore
