@@ -150,9 +150,7 @@ void WriteKeyTable(const CKeyStatistics& stats, std::string& out) {
       out += Integer(record.m_errors);
       out += "</td>";
     }
-    out += "<td>";
-    out += measurable ? FormatReal(100.0 - score) : "-";
-    out += "%</td><td>";
+    out += measurable ? "<td>" + FormatReal(100.0 - score) + "%</td><td>" : "<td>-</td><td>";
     out += measurable ? FormatReal(record.m_totalTime / correct) : "-";
     out += "</td><td><small>";
     if (!record.m_wordList.empty()) {
