@@ -1,0 +1,319 @@
+#include "terminal/ChoiceScreen.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <vector>
+
+#include "choice/ExerciseLibrary.h"
+#include "terminal/ScreenText.h"
+
+namespace pellimore {
+namespace {
+
+constexpr const char* kTitle = "Choose source exercise";
+constexpr const char* kInstructions =
+    "Select an exercise from the list below. Information about the selected exercise will "
+    "appear below. Then click \"Start\" to begin the typing exercise. ";
+constexpr const char* kKeysHelp =
+    "Up/Down: choose   Tab: next field   Left/Right: layout   Enter: Start   Esc: Cancel";
+
+constexpr int kMinWidth = 60;
+constexpr int kMinHeight = 20;
+constexpr int kStatisticsWidth = 24;
+
+constexpr wint_t kEnterKey = 13;
+constexpr wint_t kLineFeed = 10;
+constexpr wint_t kEscapeKey = 27;
+constexpr wint_t kTabKey = 9;
+
+enum class Focus { kList, kLayout, kStart, kCancel };
+
+class ChoiceScreen {
+ public:
+  ChoiceScreen(EventSource& events, TerminalApp& app)
+      : m_events(events),
+        m_app(app),
+        m_entries(ListExercises(app.exercisesFolder)),
+        m_layoutNames(app.layouts.Names()) {}
+
+  bool Run(std::string& exercisePath) {
+    for (;;) {
+      Draw();
+      const Event event = m_events.Next(-1);
+      switch (event.kind) {
+        case Event::Kind::kQuit:
+          return false;
+        case Event::Kind::kClick:
+          OnClick(event);
+          break;
+        case Event::Kind::kKey:
+          break;
+        default:
+          continue;
+      }
+      if (m_result == Result::kNone && event.kind == Event::Kind::kKey)
+        OnKey(event);
+      if (m_result == Result::kCancel)
+        return false;
+      if (m_result == Result::kStart) {
+        if (m_layout >= 0)
+          m_app.layouts.Select(m_layout);
+        exercisePath = m_path;
+        return true;
+      }
+    }
+  }
+
+ private:
+  enum class Result { kNone, kStart, kCancel };
+
+  bool startEnabled() const { return m_selected >= 0; }
+
+  void Select(int index) {
+    if (m_entries.empty())
+      return;
+    index = std::clamp(index, 0, static_cast<int>(m_entries.size()) - 1);
+    if (index == m_selected)
+      return;
+    m_selected = index;
+    m_app.exerciseName = m_entries[index].name;
+    m_path = m_entries[index].path;
+    m_info = ReadExerciseInfo(m_path);
+  }
+
+  void Press(Focus button) {
+    if (button == Focus::kCancel)
+      m_result = Result::kCancel;
+    if (button == Focus::kStart && startEnabled())
+      m_result = Result::kStart;
+  }
+
+  void MoveFocus(int step) {
+    static constexpr Focus kOrder[] = {Focus::kList, Focus::kLayout, Focus::kStart, Focus::kCancel};
+    int at = 0;
+    while (kOrder[at] != m_focus)
+      ++at;
+    do {
+      at = (at + step + 4) % 4;
+    } while (kOrder[at] == Focus::kStart && !startEnabled());
+    m_focus = kOrder[at];
+  }
+
+  void StepLayout(int step) {
+    if (m_layoutNames.empty())
+      return;
+    m_layout = std::clamp(m_layout + step, 0, static_cast<int>(m_layoutNames.size()) - 1);
+  }
+
+  void OnKey(const Event& event) {
+    if (event.IsChar(kEscapeKey)) {
+      m_result = Result::kCancel;
+      return;
+    }
+    if (event.IsChar(kTabKey))
+      return MoveFocus(1);
+    if (event.IsFunction(KEY_BTAB))
+      return MoveFocus(-1);
+    if (event.IsChar(kEnterKey) || event.IsChar(kLineFeed) || event.IsFunction(KEY_ENTER)) {
+      // Enter presses the focused button, elsewhere the default one.
+      return Press(m_focus == Focus::kCancel ? Focus::kCancel : Focus::kStart);
+    }
+    if (event.IsChar(L' ') && (m_focus == Focus::kStart || m_focus == Focus::kCancel)) {
+      return Press(m_focus);
+    }
+    if (m_focus == Focus::kLayout) {
+      if (event.IsFunction(KEY_LEFT) || event.IsFunction(KEY_UP))
+        StepLayout(-1);
+      if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN))
+        StepLayout(1);
+      return;
+    }
+    if (m_focus != Focus::kList) {
+      if (event.IsFunction(KEY_LEFT))
+        MoveFocus(-1);
+      if (event.IsFunction(KEY_RIGHT))
+        MoveFocus(1);
+      return;
+    }
+    const int page = std::max(1, m_listRows - 1);
+    if (event.IsFunction(KEY_DOWN))
+      Select(m_selected + 1);
+    if (event.IsFunction(KEY_UP))
+      Select(m_selected < 0 ? 0 : m_selected - 1);
+    if (event.IsFunction(KEY_NPAGE))
+      Select(m_selected + page);
+    if (event.IsFunction(KEY_PPAGE))
+      Select(m_selected - page);
+    if (event.IsFunction(KEY_HOME))
+      Select(0);
+    if (event.IsFunction(KEY_END))
+      Select(static_cast<int>(m_entries.size()) - 1);
+    if (!event.function && event.key > L' ')
+      SelectByLetter(static_cast<wchar_t>(event.key));
+  }
+
+  // A letter selects the next exercise whose name begins with it, as in a list box.
+  void SelectByLetter(wchar_t letter) {
+    const int count = static_cast<int>(m_entries.size());
+    for (int step = 1; step <= count; ++step) {
+      const int index = ((m_selected < 0 ? -1 : m_selected) + step + count) % count;
+      const std::wstring name = CellsFromUtf8(m_entries[index].name);
+      if (!name.empty() && std::towlower(name[0]) == std::towlower(letter))
+        return Select(index);
+    }
+  }
+
+  void OnClick(const Event& event) {
+    if (event.y >= m_listTop && event.y < m_listTop + m_listRows && event.x >= m_listLeft &&
+        event.x < m_listLeft + m_listWidth) {
+      m_focus = Focus::kList;
+      const int index = m_listFirst + event.y - m_listTop;
+      if (index < static_cast<int>(m_entries.size()))
+        Select(index);
+    } else if (m_layoutRect.Contains(event.y, event.x)) {
+      m_focus = Focus::kLayout;
+      StepLayout(event.x < m_layoutRect.x + m_layoutRect.width / 2 ? -1 : 1);
+    } else if (m_startRect.Contains(event.y, event.x)) {
+      Press(Focus::kStart);
+    } else if (m_cancelRect.Contains(event.y, event.x)) {
+      Press(Focus::kCancel);
+    }
+  }
+
+  void Draw() {
+    erase();
+    curs_set(0);
+    if (COLS < kMinWidth || LINES < kMinHeight) {
+      DrawTooSmall(kMinWidth, kMinHeight);
+      refresh();
+      return;
+    }
+    attron(A_REVERSE);
+    mvhline(0, 0, ' ', COLS);
+    PutText(0, 1, CellsFromUtf8(kTitle), COLS - 2);
+    attroff(A_REVERSE);
+
+    int y = 2;
+    for (const auto& line : WrapText(CellsFromUtf8(kInstructions), COLS - 4)) {
+      PutText(y++, 2, line, COLS - 4);
+    }
+    ++y;
+    PutText(y++, 2, L"Exercise :", COLS - 4);
+
+    // The list and the statistics side by side, the description below them.
+    const int bottomRows = 6;  // layout, buttons, help
+    const int available = LINES - y - bottomRows;
+    const int listHeight = std::max(4, available * 3 / 5);
+    const int descriptionHeight = std::max(3, available - listHeight);
+    const int listWidth = COLS - 4 - kStatisticsWidth - 2;
+    DrawList(y, 2, listHeight, listWidth);
+    DrawStatistics(y, 2 + listWidth + 2, std::min(listHeight, 5));
+    y += listHeight;
+    DrawFrame(y, 2, descriptionHeight, COLS - 4);
+    if (m_selected >= 0) {
+      const auto lines = WrapText(CellsFromCp1252(m_info.description), COLS - 8);
+      for (int i = 0; i < static_cast<int>(lines.size()) && i < descriptionHeight - 2; ++i) {
+        PutText(y + 1 + i, 4, lines[i], COLS - 8);
+      }
+    }
+    y += descriptionHeight + 1;
+
+    const std::wstring label = L"Keyboard layout ";
+    PutText(y, 2, label, COLS - 4);
+    const int comboX = 2 + CellWidth(label);
+    std::wstring layoutName =
+        m_layout >= 0 ? CellsFromCp1252(m_layoutNames[m_layout]) : std::wstring();
+    const std::wstring combo = L"< " + layoutName + L" >";
+    if (m_focus == Focus::kLayout)
+      attron(A_REVERSE);
+    const int comboWidth = PutText(y, comboX, combo, COLS - comboX - 2);
+    if (m_focus == Focus::kLayout)
+      attroff(A_REVERSE);
+    m_layoutRect = {y, comboX, comboWidth};
+
+    y += 2;
+    const int cancelWidth = ButtonWidth(L"Cancel");
+    const int startWidth = ButtonWidth(L"Start");
+    const int cancelX = COLS - 2 - cancelWidth;
+    const int startX = cancelX - 2 - startWidth;
+    m_startRect = {y, startX,
+                   DrawButton(y, startX, L"Start", m_focus == Focus::kStart, startEnabled())};
+    m_cancelRect = {y, cancelX, DrawButton(y, cancelX, L"Cancel", m_focus == Focus::kCancel, true)};
+    attron(A_DIM);
+    PutText(LINES - 1, 1, CellsFromUtf8(kKeysHelp), COLS - 2);
+    attroff(A_DIM);
+    refresh();
+  }
+
+  void DrawList(int top, int left, int height, int width) {
+    DrawFrame(top, left, height, width);
+    m_listTop = top + 1;
+    m_listLeft = left + 1;
+    m_listRows = height - 2;
+    m_listWidth = width - 2;
+    if (m_selected >= 0) {
+      if (m_selected < m_listFirst)
+        m_listFirst = m_selected;
+      if (m_selected >= m_listFirst + m_listRows)
+        m_listFirst = m_selected - m_listRows + 1;
+    }
+    for (int row = 0; row < m_listRows; ++row) {
+      const int index = m_listFirst + row;
+      if (index >= static_cast<int>(m_entries.size()))
+        break;
+      const bool selected = index == m_selected;
+      const attr_t attributes =
+          selected ? (m_focus == Focus::kList ? A_REVERSE : A_BOLD) : A_NORMAL;
+      attron(attributes);
+      if (selected)
+        mvhline(m_listTop + row, m_listLeft, ' ', m_listWidth);
+      PutText(m_listTop + row, m_listLeft + 1, CellsFromUtf8(m_entries[index].name),
+              m_listWidth - 2);
+      attroff(attributes);
+    }
+    if (m_entries.empty()) {
+      attron(A_DIM);
+      PutText(m_listTop, m_listLeft + 1, L"(no exercises)", m_listWidth - 2);
+      attroff(A_DIM);
+    }
+    // Where the list has the focus but nothing is selected, the cursor shows where it is.
+    if (m_focus == Focus::kList && m_selected < 0) {
+      move(m_listTop, m_listLeft);
+      curs_set(1);
+    }
+  }
+
+  void DrawStatistics(int top, int left, int height) {
+    DrawFrame(top, left, height, kStatisticsWidth, L"Statistics");
+    const int values[3] = {m_selected >= 0 ? m_info.lines : 0, m_selected >= 0 ? m_info.words : 0,
+                           m_selected >= 0 ? m_info.characters : 0};
+    const wchar_t* labels[3] = {L"Lines", L"Words", L"Characters"};
+    for (int i = 0; i < 3 && i < height - 2; ++i) {
+      PutText(top + 1 + i, left + 2, labels[i], 11);
+      const std::wstring number = std::to_wstring(values[i]);
+      PutText(top + 1 + i, left + kStatisticsWidth - 2 - CellWidth(number), number, 10);
+    }
+  }
+
+  EventSource& m_events;
+  TerminalApp& m_app;
+  std::vector<ExerciseEntry> m_entries;
+  std::vector<std::string> m_layoutNames;
+  int m_selected = -1;
+  int m_layout = m_layoutNames.empty() ? -1 : 0;
+  std::string m_path;
+  ExerciseInfo m_info;
+  Focus m_focus = Focus::kList;
+  Result m_result = Result::kNone;
+  int m_listTop = 0, m_listLeft = 0, m_listRows = 1, m_listWidth = 0, m_listFirst = 0;
+  CellRect m_layoutRect, m_startRect, m_cancelRect;
+};
+
+}  // namespace
+
+bool RunChoiceScreen(EventSource& events, TerminalApp& app, std::string& exercisePath) {
+  ChoiceScreen screen(events, app);
+  return screen.Run(exercisePath);
+}
+
+}  // namespace pellimore

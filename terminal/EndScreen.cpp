@@ -1,0 +1,286 @@
+#include "terminal/EndScreen.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "results/Course.h"
+#include "results/CoursePlacement.h"
+#include "results/Report.h"
+#include "results/Summary.h"
+#include "terminal/MessageScreen.h"
+#include "terminal/PathPrompt.h"
+#include "terminal/ScreenText.h"
+
+namespace pellimore {
+namespace {
+
+constexpr const char* kTitle = "Statistics";
+constexpr const char* kIntroduction =
+    "Information about your typing appears below. You can generate a more detailed report "
+    "using the \"Make Report\" button. ";
+constexpr const char* kCourseNote =
+    "Click \"Build Rorov course\" to generate a series of exercises for the freeware Wrenlow "
+    "program that will focus on problems picked up during your typing";
+constexpr const char* kThanks = "Thank you for using Pellimore!";
+
+constexpr const char* kLoadCourseCaption = "Load Course into Wrenlow Freeware?";
+constexpr const char* kLoadCourseText =
+    "Would you like to automatically load the course you have just saved into Wrenlow "
+    "Freeware?\nIf you choose not to load the couse now, you can load it into Wrenlow "
+    "Freeware by Choosing File/Load Course from the menu in Wrenlow Freeware";
+
+constexpr const char* kReportExtension = "html";
+
+constexpr int kMinWidth = 60;
+constexpr int kMinHeight = 22;
+
+constexpr wint_t kEnterKey = 13;
+constexpr wint_t kLineFeed = 10;
+constexpr wint_t kEscapeKey = 27;
+constexpr wint_t kTabKey = 9;
+
+enum Button { kReport, kCourse, kClose, kButtonCount };
+constexpr const wchar_t* kButtonLabels[kButtonCount] = {L"Make Report...",
+                                                        L"Build Exercise course...", L"Close"};
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path.front() == '/')
+    return path;
+  std::string folder(4096, '\0');
+  if (getcwd(folder.data(), folder.size()) == nullptr)
+    return path;
+  folder.resize(folder.find('\0'));
+  return PathAppend(folder, path);
+}
+
+// The summary's lines with the figures lined up after their labels, as the tab stop of
+// the windowed page does.
+std::vector<std::wstring> SummaryLines(const std::string& summary) {
+  std::vector<std::pair<std::wstring, std::wstring>> rows;
+  std::size_t start = 0;
+  while (start <= summary.size()) {
+    std::size_t end = summary.find('\n', start);
+    if (end == std::string::npos)
+      end = summary.size();
+    std::string line = summary.substr(start, end - start);
+    std::erase(line, '\r');
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos) {
+      rows.emplace_back(CellsFromCp1252(line), L"");
+    } else {
+      rows.emplace_back(CellsFromCp1252(line.substr(0, tab)),
+                        CellsFromCp1252(line.substr(tab + 1)));
+    }
+    start = end + 1;
+  }
+  std::size_t labelWidth = 0;
+  for (const auto& row : rows) {
+    if (!row.second.empty())
+      labelWidth = std::max(labelWidth, row.first.size());
+  }
+  std::vector<std::wstring> lines;
+  for (const auto& [label, value] : rows) {
+    lines.push_back(
+        value.empty() ? label : label + std::wstring(labelWidth + 2 - label.size(), L' ') + value);
+  }
+  return lines;
+}
+
+class EndScreen {
+ public:
+  EndScreen(EventSource& events, TerminalApp& app, const CTypingExercise& exercise,
+            ViewerLauncher& viewer)
+      : m_events(events), m_app(app), m_exercise(exercise), m_viewer(viewer) {}
+
+  void Run() {
+    // The summary is computed when the page shows; the exercise no longer changes.
+    m_summary = SummaryLines(FormatSummary(m_exercise));
+    for (;;) {
+      Draw();
+      const Event event = m_events.Next(-1);
+      m_viewer.Reap();
+      if (event.kind == Event::Kind::kQuit)
+        return;
+      if (event.kind == Event::Kind::kClick) {
+        for (int i = 0; i < kButtonCount; ++i) {
+          if (m_buttons[i].Contains(event.y, event.x)) {
+            m_focus = i;
+            if (Press(i))
+              return;
+          }
+        }
+        continue;
+      }
+      if (event.kind != Event::Kind::kKey)
+        continue;
+      if (event.IsChar(kEscapeKey))
+        return;
+      if (event.IsChar(kTabKey) || event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
+        m_focus = (m_focus + 1) % kButtonCount;
+      } else if (event.IsFunction(KEY_BTAB) || event.IsFunction(KEY_LEFT) ||
+                 event.IsFunction(KEY_UP)) {
+        m_focus = (m_focus + kButtonCount - 1) % kButtonCount;
+      } else if (event.IsChar(kEnterKey) || event.IsChar(kLineFeed) || event.IsChar(L' ') ||
+                 event.IsFunction(KEY_ENTER)) {
+        if (Press(m_focus))
+          return;
+      }
+    }
+  }
+
+ private:
+  // Runs the button; true when the screen is to close.
+  bool Press(int button) {
+    if (button == kReport)
+      MakeReport();
+    if (button == kCourse)
+      BuildCourse();
+    return button == kClose;
+  }
+
+  // The save dialog: the offered path to edit, the question before a file is replaced.
+  std::optional<std::string> ChoosePath(const std::string& title, const std::string& note,
+                                        std::string offered, const std::string& extension) {
+    for (;;) {
+      std::optional<std::string> chosen = PromptForPath(m_events, title, note, offered);
+      if (!chosen)
+        return std::nullopt;
+      std::string path = WithDefaultExtension(*chosen, extension);
+      if (!FileExists(path))
+        return path;
+      if (AskQuestion(m_events, title, path + " already exists.\nDo you want to replace it?")) {
+        return path;
+      }
+      if (m_events.quitting())
+        return std::nullopt;
+      offered = path;
+    }
+  }
+
+  void MakeReport() {
+    const std::string offered =
+        BuildReportPath(m_app.settings, m_app.userName) + "." + kReportExtension;
+    const std::optional<std::string> path = ChoosePath(
+        "Make Report", "Save the typing report as an HTML file.", offered, kReportExtension);
+    if (!path)
+      return;
+    const ReportInfo info{DecodeFileText(m_app.exerciseName), DecodeFileText(m_app.userName)};
+    if (Status status = WriteReport(m_exercise, *path, m_app.settings, info); !status) {
+      ShowMessageScreen(m_events, kAppTitle, "The report could not be saved.\n" + status.reason());
+      m_note.clear();
+      return;
+    }
+    m_note = "Report saved as " + *path;
+    if (ViewerLauncher::HaveDisplay()) {
+      if (Status opened = m_viewer.Open(AbsolutePath(*path)); opened) {
+        m_note += " and opened in your viewer.";
+      } else {
+        m_note += "; it could not be opened: " + opened.reason();
+      }
+    } else {
+      m_note += " (no display to open it on).";
+    }
+  }
+
+  void BuildCourse() {
+    const std::string offered = BuildCoursePath(m_app.settings, m_app.userName, ExecutablePath());
+    const std::optional<std::string> path =
+        ChoosePath("Build Exercise course", "Save the exercise course for Wrenlow.", offered, "");
+    if (!path)
+      return;
+    if (Status status = WriteCourse(m_exercise.m_keyStats, *path, m_app.layouts); !status) {
+      // The course writer has already said what failed in its own message; a file that
+      // was not written is not offered to the companion.
+      m_note = "The course could not be saved: " + status.reason();
+      return;
+    }
+    m_note = "Course saved as " + *path + ".";
+    if (m_app.companionThreadId == 0)
+      return;
+    if (!AskQuestion(m_events, kLoadCourseCaption, kLoadCourseText))
+      return;
+    if (Status sent = SendPathToCompanion(*path, m_app.companionThreadId); sent) {
+      m_note = "Course saved as " + *path + " and sent to Wrenlow.";
+    } else {
+      m_note = "Course saved as " + *path + "; Wrenlow could not be reached: " + sent.reason();
+    }
+  }
+
+  void Draw() {
+    erase();
+    curs_set(0);
+    if (COLS < kMinWidth || LINES < kMinHeight) {
+      DrawTooSmall(kMinWidth, kMinHeight);
+      refresh();
+      return;
+    }
+    attron(A_REVERSE);
+    mvhline(0, 0, ' ', COLS);
+    PutText(0, 1, CellsFromUtf8(kTitle), COLS - 2);
+    attroff(A_REVERSE);
+
+    int y = 2;
+    for (const char* text : {kIntroduction, kCourseNote}) {
+      for (const auto& line : WrapText(CellsFromUtf8(text), COLS - 4))
+        PutText(y++, 2, line, COLS - 4);
+      ++y;
+    }
+    attron(A_BOLD);
+    PutText(y++, 2, CellsFromUtf8(kThanks), COLS - 4);
+    attroff(A_BOLD);
+
+    const int boxHeight = std::min(static_cast<int>(m_summary.size()) + 2, LINES - y - 5);
+    DrawFrame(y, 2, boxHeight, COLS - 4);
+    for (int i = 0; i < static_cast<int>(m_summary.size()) && i < boxHeight - 2; ++i) {
+      PutText(y + 1 + i, 4, m_summary[i], COLS - 8);
+    }
+    y += boxHeight + 1;
+
+    int x = 2;
+    for (int i = 0; i < kButtonCount; ++i) {
+      if (i == kClose)
+        x = std::max(x, COLS - 2 - ButtonWidth(kButtonLabels[i]));
+      m_buttons[i] = {y, x, DrawButton(y, x, kButtonLabels[i], i == m_focus, true)};
+      x += m_buttons[i].width + 2;
+    }
+    if (!m_note.empty()) {
+      const auto lines = WrapText(CellsFromUtf8(m_note), COLS - 4);
+      for (int i = 0; i < static_cast<int>(lines.size()) && y + 2 + i < LINES; ++i) {
+        PutText(y + 2 + i, 2, lines[i], COLS - 4);
+      }
+    }
+    refresh();
+  }
+
+  EventSource& m_events;
+  TerminalApp& m_app;
+  const CTypingExercise& m_exercise;
+  ViewerLauncher& m_viewer;
+  std::vector<std::wstring> m_summary;
+  std::string m_note;     // what became of the last report or course
+  int m_focus = kReport;  // "Make Report..." is the default button
+  CellRect m_buttons[kButtonCount];
+};
+
+}  // namespace
+
+void RunEndScreen(EventSource& events, TerminalApp& app, const CTypingExercise& exercise,
+                  ViewerLauncher& viewer) {
+  EndScreen screen(events, app, exercise, viewer);
+  screen.Run();
+}
+
+}  // namespace pellimore

@@ -1,0 +1,89 @@
+#include "terminal/EventSource.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Clock.h"
+#include "results/CoursePlacement.h"
+#include "terminal/TerminalSession.h"
+
+namespace pellimore {
+
+void EventSource::ReadKeys() {
+  // curses reads ahead into a buffer of its own, so the keys are taken until it has
+  // none left rather than only while the descriptor is readable.
+  for (;;) {
+    wint_t key = 0;
+    const int kind = get_wch(&key);
+    if (kind == ERR)
+      return;
+    Event event;
+    if (kind == KEY_CODE_YES && key == KEY_RESIZE) {
+      event.kind = Event::Kind::kResize;
+    } else if (kind == KEY_CODE_YES && key == KEY_MOUSE) {
+      MEVENT mouse{};
+      if (getmouse(&mouse) != OK)
+        continue;
+      if ((mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0)
+        continue;
+      event.kind = Event::Kind::kClick;
+      event.x = mouse.x;
+      event.y = mouse.y;
+    } else {
+      event.kind = Event::Kind::kKey;
+      event.key = key;
+      event.function = kind == KEY_CODE_YES;
+    }
+    m_pending.push_back(event);
+  }
+}
+
+void EventSource::ReadThreadMessages() {
+  for (const ThreadMessage& message : m_app.receiver.ReadPending()) {
+    if (message.message == kCompanionThreadMessage) {
+      OnCompanionThread(m_app.companionThreadId, message.wParam, message.lParam);
+    }
+  }
+}
+
+Event EventSource::Next(int timeoutMs) {
+  const Tick start = GetTickCount();
+  for (;;) {
+    if (TerminalSession::ReceivedSignal() != 0)
+      m_quitting = true;
+    if (m_quitting)
+      return Event{Event::Kind::kQuit};
+    ReadKeys();
+    if (!m_pending.empty()) {
+      Event event = m_pending.front();
+      m_pending.pop_front();
+      return event;
+    }
+
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      const Tick spent = GetTickCount() - start;
+      if (spent >= static_cast<Tick>(timeoutMs))
+        return Event{Event::Kind::kTimeout};
+      wait = timeoutMs - static_cast<int>(spent);
+    }
+    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
+                     {TerminalSession::SignalFd(), POLLIN, 0},
+                     {m_app.receiver.fd(), POLLIN, 0}};
+    const int ready = poll(fds, m_app.receiver.fd() >= 0 ? 3 : 2, wait);
+    // EINTR comes with SIGWINCH among others; curses reports the resize as a key.
+    if (ready < 0 && errno != EINTR)
+      return Event{Event::Kind::kTimeout};
+    if (ready > 0 && (fds[2].revents & POLLIN) != 0)
+      ReadThreadMessages();
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
+        (fds[0].revents & POLLIN) == 0) {
+      // The terminal has gone away; nothing more can be typed or shown.
+      m_quitting = true;
+    }
+  }
+}
+
+}  // namespace pellimore

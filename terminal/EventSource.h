@@ -1,0 +1,53 @@
+#pragma once
+
+#include "terminal/Curses.h"
+
+#include <deque>
+
+#include "terminal/TerminalApp.h"
+
+namespace pellimore {
+
+// One thing a screen has to react to.
+struct Event {
+  enum class Kind {
+    kKey,      // a character (key) or, with `function`, a curses key code
+    kResize,   // the terminal changed size: draw again
+    kClick,    // the first mouse button at (x, y)
+    kTimeout,  // the wait ran out
+    kQuit,     // a signal asked the program to end: every screen closes
+  };
+  Kind kind = Kind::kTimeout;
+  wint_t key = 0;
+  bool function = false;
+  int x = -1;
+  int y = -1;
+
+  bool IsChar(wint_t ch) const { return kind == Kind::kKey && !function && key == ch; }
+  bool IsFunction(wint_t code) const { return kind == Kind::kKey && function && key == code; }
+};
+
+// Waits on the keyboard, the thread-message socket and the signal pipe together, so that
+// a companion's announcement is taken whatever screen is open. Screens call Next in their
+// own loops, the way modal dialogs run their own message loops.
+class EventSource {
+ public:
+  explicit EventSource(TerminalApp& app) : m_app(app) {}
+  virtual ~EventSource() = default;
+
+  // The next event, waiting at most `timeoutMs` milliseconds (-1: no limit). Once a
+  // signal has asked the program to end, every call answers kQuit at once.
+  Event Next(int timeoutMs);
+
+  bool quitting() const { return m_quitting; }
+
+ private:
+  void ReadKeys();
+  void ReadThreadMessages();
+
+  TerminalApp& m_app;
+  std::deque<Event> m_pending;
+  bool m_quitting = false;
+};
+
+}  // namespace pellimore

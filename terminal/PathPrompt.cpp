@@ -1,0 +1,182 @@
+#include "terminal/PathPrompt.h"
+
+#include <algorithm>
+
+#include "platform/Paths.h"
+#include "terminal/ScreenText.h"
+
+namespace pellimore {
+namespace {
+
+constexpr int kMinWidth = 30;
+constexpr int kMinHeight = 8;
+
+constexpr wint_t kEnterKey = 13;
+constexpr wint_t kLineFeed = 10;
+constexpr wint_t kEscapeKey = 27;
+constexpr wint_t kBackspaceKey = 8;
+constexpr wint_t kDeleteKey = 127;
+constexpr wint_t kCtrlA = 1;
+constexpr wint_t kCtrlE = 5;
+constexpr wint_t kCtrlK = 11;
+constexpr wint_t kCtrlU = 21;
+
+// The path being edited, as characters, with the cursor between them.
+class LineEditor {
+ public:
+  explicit LineEditor(const std::string& text)
+      : m_text(DecodeUtf8(text)), m_cursor(m_text.size()) {}
+
+  // Applies an editing key; false when the key is not one.
+  bool Apply(const Event& event) {
+    if (event.function) {
+      switch (event.key) {
+        case KEY_LEFT:
+          m_cursor = m_cursor > 0 ? m_cursor - 1 : 0;
+          return true;
+        case KEY_RIGHT:
+          m_cursor = std::min(m_cursor + 1, m_text.size());
+          return true;
+        case KEY_HOME:
+          m_cursor = 0;
+          return true;
+        case KEY_END:
+          m_cursor = m_text.size();
+          return true;
+        case KEY_BACKSPACE:
+          Backspace();
+          return true;
+        case KEY_DC:
+          Delete();
+          return true;
+        default:
+          return false;
+      }
+    }
+    switch (event.key) {
+      case kBackspaceKey:
+      case kDeleteKey:
+        Backspace();
+        return true;
+      case kCtrlA:
+        m_cursor = 0;
+        return true;
+      case kCtrlE:
+        m_cursor = m_text.size();
+        return true;
+      case kCtrlK:
+        m_text.erase(m_cursor);
+        return true;
+      case kCtrlU:
+        m_text.erase(0, m_cursor);
+        m_cursor = 0;
+        return true;
+      default:
+        break;
+    }
+    if (event.key < 0x20)
+      return false;
+    m_text.insert(m_text.begin() + static_cast<std::ptrdiff_t>(m_cursor),
+                  static_cast<char32_t>(event.key));
+    ++m_cursor;
+    return true;
+  }
+
+  std::string bytes() const { return EncodeUtf8(m_text); }
+  const std::u32string& text() const { return m_text; }
+  std::size_t cursor() const { return m_cursor; }
+
+ private:
+  void Backspace() {
+    if (m_cursor == 0)
+      return;
+    m_text.erase(m_cursor - 1, 1);
+    --m_cursor;
+  }
+  void Delete() {
+    if (m_cursor < m_text.size())
+      m_text.erase(m_cursor, 1);
+  }
+
+  std::u32string m_text;
+  std::size_t m_cursor;
+};
+
+// Draws the field one character a cell, scrolled so that the cursor shows; returns the
+// cursor's column.
+int DrawField(int y, int x, int width, const LineEditor& editor) {
+  std::wstring cells;
+  for (char32_t ch : editor.text())
+    cells += CellsFromUtf8(EncodeUtf8(std::u32string(1, ch)));
+  const int cursor = CellWidth(std::wstring_view(cells).substr(0, editor.cursor()));
+  const int first = std::max(0, cursor - width + 1);
+  attron(A_UNDERLINE);
+  mvhline(y, x, ' ', width);
+  std::size_t start = 0;
+  int skipped = 0;
+  while (start < cells.size() && skipped < first)
+    skipped += std::max(0, wcwidth(cells[start++]));
+  PutText(y, x, std::wstring_view(cells).substr(start), width);
+  attroff(A_UNDERLINE);
+  return x + cursor - skipped;
+}
+
+}  // namespace
+
+std::optional<std::string> PromptForPath(EventSource& events, const std::string& title,
+                                         const std::string& note, const std::string& offered) {
+  LineEditor editor(offered);
+  for (;;) {
+    erase();
+    if (COLS < kMinWidth || LINES < kMinHeight) {
+      DrawTooSmall(kMinWidth, kMinHeight);
+    } else {
+      attron(A_BOLD);
+      PutText(0, 1, CellsFromUtf8(title), COLS - 2);
+      attroff(A_BOLD);
+      const auto lines = WrapText(CellsFromUtf8(note), COLS - 2);
+      int y = 2;
+      for (const auto& line : lines) {
+        if (y >= LINES - 5)
+          break;
+        PutText(y++, 1, line, COLS - 2);
+      }
+      PutText(y + 1, 1, L"File name:", COLS - 2);
+      const int cursorX = DrawField(y + 2, 1, COLS - 2, editor);
+      PutText(y + 4, 1, L"Enter: save    Escape: cancel", COLS - 2);
+      move(y + 2, cursorX);
+      curs_set(1);
+    }
+    refresh();
+
+    const Event event = events.Next(-1);
+    if (event.kind == Event::Kind::kQuit)
+      return std::nullopt;
+    if (event.kind != Event::Kind::kKey)
+      continue;
+    if (event.IsChar(kEscapeKey))
+      break;
+    if (event.IsChar(kEnterKey) || event.IsChar(kLineFeed) || event.IsFunction(KEY_ENTER)) {
+      if (!editor.text().empty()) {
+        curs_set(0);
+        return editor.bytes();
+      }
+      continue;
+    }
+    editor.Apply(event);
+  }
+  curs_set(0);
+  return std::nullopt;
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension) {
+  if (defaultExtension.empty())
+    return path;
+  const std::string_view name = PathFindFileName(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size())
+    return path;
+  return path + "." + defaultExtension;
+}
+
+}  // namespace pellimore

@@ -1,0 +1,241 @@
+#include "terminal/ScreenText.h"
+
+#include <cwchar>
+
+#include "platform/CodePage.h"
+
+namespace pellimore {
+namespace {
+
+constexpr wchar_t kUnshowable = L'?';
+constexpr char32_t kControlPictures = 0x2400;
+constexpr char32_t kDeletePicture = 0x2421;
+constexpr char32_t kEscapedByteBase = 0xDC80;
+
+bool ShowsInOneCell(wchar_t ch) {
+  return wcwidth(ch) == 1;
+}
+
+}  // namespace
+
+wchar_t CellForByte(unsigned char byte) {
+  char32_t ch = Cp1252ToUnicode(byte);
+  if (ch < 0x20) {
+    ch = kControlPictures + ch;
+  } else if (ch == 0x7F) {
+    ch = kDeletePicture;
+  } else if (ch >= 0x80 && ch < 0xA0) {
+    return kUnshowable;  // an undefined byte of Windows-1252
+  }
+  const auto cell = static_cast<wchar_t>(ch);
+  if (ShowsInOneCell(cell))
+    return cell;
+  // Without a UTF-8 locale only ASCII shows; the control pictures fall back to '^'.
+  return byte < 0x20 || byte == 0x7F ? L'^' : kUnshowable;
+}
+
+std::wstring CellsFromCp1252(std::string_view bytes) {
+  std::wstring cells;
+  cells.reserve(bytes.size());
+  for (char byte : bytes)
+    cells.push_back(CellForByte(static_cast<unsigned char>(byte)));
+  return cells;
+}
+
+std::u32string DecodeUtf8(std::string_view bytes) {
+  std::u32string text;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    int length = 0;
+    char32_t ch = 0;
+    if (lead < 0x80) {
+      length = 1;
+      ch = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      ch = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      ch = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      ch = lead & 0x07;
+    }
+    bool valid = length > 0 && i + length <= bytes.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80)
+        valid = false;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    if (valid && ((length == 3 && (ch < 0x800 || (ch >= 0xD800 && ch <= 0xDFFF))) ||
+                  (length == 4 && (ch < 0x10000 || ch > 0x10FFFF)))) {
+      valid = false;
+    }
+    if (valid) {
+      text.push_back(ch);
+      i += length;
+    } else {
+      text.push_back(kEscapedByteBase + lead);
+      ++i;
+    }
+  }
+  return text;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string bytes;
+  for (char32_t ch : text) {
+    if (ch >= kEscapedByteBase && ch <= kEscapedByteBase + 0xFF) {
+      bytes.push_back(static_cast<char>(ch - kEscapedByteBase));
+    } else if (ch < 0x80) {
+      bytes.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+      bytes.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+      bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else if (ch < 0x10000) {
+      bytes.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+      bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+      bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+      bytes.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+      bytes.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+      bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+      bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+  }
+  return bytes;
+}
+
+std::wstring CellsFromUtf8(std::string_view utf8) {
+  std::wstring cells;
+  for (char32_t ch : DecodeUtf8(utf8)) {
+    if (ch == U'\n') {
+      cells.push_back(L'\n');
+      continue;
+    }
+    const auto cell = static_cast<wchar_t>(ch);
+    const int width =
+        (ch >= kEscapedByteBase && ch <= kEscapedByteBase + 0xFF) ? -1 : wcwidth(cell);
+    cells.push_back(width >= 1 ? cell : kUnshowable);
+  }
+  return cells;
+}
+
+int CellWidth(std::wstring_view text) {
+  int width = 0;
+  for (wchar_t ch : text) {
+    const int w = wcwidth(ch);
+    width += w > 0 ? w : 0;
+  }
+  return width;
+}
+
+std::vector<std::wstring> WrapText(std::wstring_view text, int width) {
+  std::vector<std::wstring> lines;
+  if (width < 1)
+    width = 1;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(L'\n', start);
+    if (end == std::wstring_view::npos)
+      end = text.size();
+    std::wstring paragraph(text.substr(start, end - start));
+    std::erase(paragraph, L'\r');
+    // Each paragraph is filled word by word; a word longer than the width is cut.
+    std::wstring line;
+    std::size_t pos = 0;
+    while (pos < paragraph.size()) {
+      std::size_t wordEnd = paragraph.find(L' ', pos);
+      if (wordEnd == std::wstring::npos)
+        wordEnd = paragraph.size();
+      std::wstring word = paragraph.substr(pos, wordEnd - pos);
+      const std::wstring candidate = line.empty() ? word : line + L' ' + word;
+      if (CellWidth(candidate) <= width) {
+        line = candidate;
+      } else {
+        if (!line.empty())
+          lines.push_back(line);
+        while (CellWidth(word) > width) {
+          lines.push_back(word.substr(0, width));
+          word.erase(0, width);
+        }
+        line = word;
+      }
+      pos = wordEnd + 1;
+    }
+    lines.push_back(line);
+    start = end + 1;
+    if (end == text.size())
+      break;
+  }
+  while (!lines.empty() && lines.back().empty())
+    lines.pop_back();
+  return lines;
+}
+
+int PutText(int y, int x, std::wstring_view text, int maxWidth) {
+  int used = 0;
+  for (wchar_t ch : text) {
+    const int w = wcwidth(ch);
+    if (w < 1)
+      continue;
+    if (used + w > maxWidth)
+      break;
+    const wchar_t cell[2] = {ch, L'\0'};
+    mvaddnwstr(y, x + used, cell, 1);
+    used += w;
+  }
+  return used;
+}
+
+void DrawFrame(int top, int left, int height, int width, std::wstring_view title) {
+  if (height < 2 || width < 2)
+    return;
+  mvadd_wch(top, left, WACS_ULCORNER);
+  mvadd_wch(top, left + width - 1, WACS_URCORNER);
+  mvadd_wch(top + height - 1, left, WACS_LLCORNER);
+  mvadd_wch(top + height - 1, left + width - 1, WACS_LRCORNER);
+  mvhline_set(top, left + 1, WACS_HLINE, width - 2);
+  mvhline_set(top + height - 1, left + 1, WACS_HLINE, width - 2);
+  mvvline_set(top + 1, left, WACS_VLINE, height - 2);
+  mvvline_set(top + 1, left + width - 1, WACS_VLINE, height - 2);
+  if (!title.empty() && width > 4) {
+    std::wstring label = L" " + std::wstring(title) + L" ";
+    PutText(top, left + 2, label, width - 4);
+  }
+}
+
+int ButtonWidth(std::wstring_view label) {
+  return CellWidth(label) + 4;
+}
+
+int DrawButton(int y, int x, std::wstring_view label, bool focused, bool enabled) {
+  attr_t attributes = A_NORMAL;
+  if (!enabled) {
+    attributes = A_DIM;
+  } else if (focused) {
+    attributes = A_REVERSE | A_BOLD;
+  }
+  attron(attributes);
+  const std::wstring text = L"[ " + std::wstring(label) + L" ]";
+  const int width = PutText(y, x, text, CellWidth(text));
+  attroff(attributes);
+  return width;
+}
+
+void DrawTooSmall(int minWidth, int minHeight) {
+  erase();
+  const std::wstring message = L"The terminal is too small: Pellimore needs " +
+                               std::to_wstring(minWidth) + L" x " + std::to_wstring(minHeight) +
+                               L" (now " + std::to_wstring(COLS) + L" x " + std::to_wstring(LINES) +
+                               L").";
+  const auto lines = WrapText(message, COLS);
+  for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) {
+    PutText(i, 0, lines[i], COLS);
+  }
+  curs_set(0);
+}
+
+}  // namespace pellimore

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/Curses.h"
+
+namespace pellimore {
+
+// Text on the terminal is laid out in cells, one character a cell. These helpers turn the
+// program's two kinds of text, Windows-1252 bytes and UTF-8, into such cells.
+
+// The character that shows a Windows-1252 byte in exactly one cell: its Unicode character,
+// or for a control code its picture (U+2400 block) so that a typed Tab or a stray control
+// never moves the text around; '?' where the terminal's locale cannot show it.
+wchar_t CellForByte(unsigned char byte);
+
+// Windows-1252 bytes as cells, one per byte.
+std::wstring CellsFromCp1252(std::string_view bytes);
+
+// UTF-8 as characters. Bytes that are not UTF-8 decode to U+DC80 + byte, so that
+// Utf8FromCells gives the very same bytes back (a path keeps its spelling).
+std::u32string DecodeUtf8(std::string_view bytes);
+std::string EncodeUtf8(std::u32string_view text);
+
+// UTF-8 text as cells for display: characters the locale cannot show become '?', wide
+// characters keep their two cells.
+std::wstring CellsFromUtf8(std::string_view utf8);
+
+// Columns taken by the text.
+int CellWidth(std::wstring_view text);
+
+// Breaks the text into lines of at most `width` columns at spaces, keeping its own line
+// breaks ('\n'; a '\r' is dropped).
+std::vector<std::wstring> WrapText(std::wstring_view text, int width);
+
+// Draws the text at (y, x), cut at `maxWidth` columns; returns the columns drawn.
+int PutText(int y, int x, std::wstring_view text, int maxWidth);
+
+// Draws a frame with an optional title in its top edge.
+void DrawFrame(int top, int left, int height, int width, std::wstring_view title = {});
+
+// A push button, "[ label ]": reverse video with the focus, dim when it cannot be used.
+// Returns its width.
+int DrawButton(int y, int x, std::wstring_view label, bool focused, bool enabled);
+int ButtonWidth(std::wstring_view label);
+
+// Fills the screen with a note that the terminal is too small for the screen, saying how
+// large it has to be.
+void DrawTooSmall(int minWidth, int minHeight);
+
+// A rectangle on the screen, for telling where a mouse click landed.
+struct CellRect {
+  int y = -1;
+  int x = -1;
+  int width = 0;
+  bool Contains(int row, int column) const { return row == y && column >= x && column < x + width; }
+};
+
+}  // namespace pellimore

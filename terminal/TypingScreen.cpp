@@ -1,0 +1,323 @@
+#include "terminal/TypingScreen.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "terminal/ChoiceScreen.h"
+#include "terminal/EndScreen.h"
+#include "terminal/MessageScreen.h"
+#include "terminal/ScreenText.h"
+#include "view/Gauges.h"
+
+namespace pellimore {
+namespace {
+
+// The text stands a little below the top and right of the left edge, as in the window,
+// where the current line is kept 80 pixels below the top of the view.
+constexpr int kTopMarginRows = 2;
+constexpr int kLeftMarginColumns = 4;
+
+constexpr int kTitleRows = 1;
+constexpr int kSeparatorRows = 1;
+constexpr int kMinTextRows = 3;
+constexpr int kLargeDigitsMinHeight = 20;
+
+constexpr int kTickMs = 1000;
+
+constexpr wint_t kCtrlN = 14;
+constexpr wint_t kCtrlQ = 17;
+constexpr wint_t kLineFeed = 10;
+constexpr wint_t kDelete = 127;
+constexpr wint_t kTab = 9;
+constexpr wint_t kFirstPrintable = 32;
+
+constexpr const wchar_t* kKeysHint = L"^N New exercise  ^E Stop  ^Q Quit";
+
+const Colour kDigitRed = RgbColour(255, 0, 0);
+const Colour kDigitGround = RgbColour(0, 0, 0);
+const Colour kGaugeBlue = RgbColour(0, 120, 215);
+
+bool CanDrawBlocks() {
+  return wcwidth(L'\u2588') == 1;
+}
+
+int MinHeight() {
+  return kTitleRows + kMinTextRows + kSeparatorRows + GaugeBarHeight(false);
+}
+
+}  // namespace
+
+TypingScreen::TypingScreen(TerminalSession& session, EventSource& events, TerminalApp& app)
+    : m_session(session), m_events(events), m_app(app) {}
+
+int TypingScreen::HorizontalScroll(int current, int caretColumn, int width) {
+  if (width <= 0)
+    return 0;
+  const int margin = std::min(8, width / 4);
+  if (caretColumn < current + margin)
+    return std::max(0, caretColumn - width / 3);
+  if (caretColumn >= current + width - margin)
+    return caretColumn - width * 2 / 3;
+  return current;
+}
+
+bool TypingScreen::running() const {
+  return m_exercise && m_exercise->m_startTime != 0 && !m_exercise->m_finished;
+}
+
+int TypingScreen::MillisecondsToNextTick() const {
+  const Tick sinceStart = GetTickCount() - m_exercise->m_startTime;
+  return kTickMs - static_cast<int>(sinceStart % kTickMs);
+}
+
+bool TypingScreen::NewExercise() {
+  for (;;) {
+    std::string path;
+    if (!RunChoiceScreen(m_events, m_app, path))
+      return false;
+    auto exercise = std::make_unique<CTypingExercise>();
+    if (Status loaded = exercise->LoadExercise(path); !loaded) {
+      // An exercise that cannot be read would end at its first key; the user chooses again.
+      ShowMessageScreen(m_events, kAppTitle, "The exercise could not be read.\n" + loaded.reason());
+      if (m_events.quitting())
+        return false;
+      continue;
+    }
+    m_exercise = std::move(exercise);
+    m_title = PathRemoveExtension(PathFindFileName(path)) + " - " + kAppTitle;
+    m_bar = BarValues{};
+    m_timerRunning = false;
+    m_scrollX = 0;
+    return true;
+  }
+}
+
+bool TypingScreen::Run() {
+  if (!NewExercise())
+    return false;
+  while (!m_quit) {
+    Draw();
+    const Event event = m_events.Next(m_timerRunning ? MillisecondsToNextTick() : -1);
+    switch (event.kind) {
+      case Event::Kind::kQuit:
+        m_quit = true;
+        break;
+      case Event::Kind::kKey:
+        OnKey(event);
+        break;
+      case Event::Kind::kClick:
+        if (m_stopButton.Contains(event.y, event.x))
+          Stop();
+        break;
+      case Event::Kind::kResize:
+      case Event::Kind::kTimeout:
+        break;
+    }
+    if (m_timerRunning && running()) {
+      const int elapsed = static_cast<int>(ElapsedSeconds(GetTickCount(), m_exercise->m_startTime));
+      if (elapsed != m_bar.clockSeconds)
+        OnTick();
+    }
+    if (m_events.quitting())
+      m_quit = true;
+  }
+  return true;
+}
+
+void TypingScreen::OnKey(const Event& event) {
+  if (event.function) {
+    if (event.key == KEY_BACKSPACE)
+      TypeChar(kBackspace);
+    if (event.key == KEY_ENTER)
+      TypeChar(kEnter);
+    return;
+  }
+  switch (event.key) {
+    case kCtrlN: {
+      // A new exercise replaces this one only when the user starts it.
+      if (!NewExercise() && !m_exercise)
+        m_quit = true;
+      return;
+    }
+    case kCtrlQ:
+      // Closing while an exercise runs ends it and shows the end screen first.
+      Stop();
+      m_quit = true;
+      return;
+    case kStopKey:
+      Stop();
+      return;
+    case kEnter:
+    case kLineFeed:
+      TypeChar(kEnter);
+      return;
+    case kBackspace:
+    case kDelete:
+      TypeChar(kBackspace);
+      return;
+    case kEscape:
+    case kTab:
+      TypeChar(static_cast<int>(event.key));
+      return;
+    default:
+      break;
+  }
+  // Other control keys type nothing, as the copy, paste and undo keys of the window do.
+  if (event.key < kFirstPrintable)
+    return;
+  const int byte = UnicodeToCp1252(static_cast<char32_t>(event.key));
+  if (byte >= 0)
+    TypeChar(byte);
+}
+
+void TypingScreen::TypeChar(int code) {
+  CTypingExercise& exercise = *m_exercise;
+  if (exercise.m_finished)
+    return;
+  const bool notStarted = exercise.m_startTime == 0;
+  exercise.ProcessChar(code);
+  if (notStarted && exercise.m_startTime != 0)
+    m_timerRunning = true;
+  m_bar.errorCount = exercise.m_keyStats.m_errorCount;
+  m_bar.progress = ProgressGauge(exercise.GetProgress());
+  m_bar.accuracy = AccuracyGauge(exercise.m_keyStats.m_errorCount, exercise.m_charsPassed);
+  if (exercise.m_finished)
+    FinishExercise();
+}
+
+void TypingScreen::OnTick() {
+  const Tick elapsed = ElapsedSeconds(GetTickCount(), m_exercise->m_startTime);
+  m_bar.clockSeconds = static_cast<int>(elapsed);
+  m_bar.speed = SpeedGauge(m_exercise->m_charsPassed, elapsed);
+}
+
+void TypingScreen::Stop() {
+  if (!running())
+    return;
+  m_exercise->Finish();
+  FinishExercise();
+}
+
+void TypingScreen::FinishExercise() {
+  m_timerRunning = false;
+  Draw();
+  RunEndScreen(m_events, m_app, *m_exercise, m_viewer);
+}
+
+void TypingScreen::Draw() {
+  erase();
+  if (COLS < GaugeBarMinWidth(false) || LINES < MinHeight()) {
+    DrawTooSmall(GaugeBarMinWidth(false), MinHeight());
+    refresh();
+    return;
+  }
+  const bool large =
+      LINES >= kLargeDigitsMinHeight && COLS >= GaugeBarMinWidth(true) && CanDrawBlocks();
+  const int barHeight = GaugeBarHeight(large);
+
+  attron(A_REVERSE);
+  mvhline(0, 0, ' ', COLS);
+  const int titleWidth = PutText(0, 1, CellsFromUtf8(m_title), COLS - 2);
+  const int hintWidth = CellWidth(kKeysHint);
+  if (titleWidth + hintWidth + 4 <= COLS)
+    PutText(0, COLS - 1 - hintWidth, kKeysHint, hintWidth);
+  attroff(A_REVERSE);
+
+  const int textTop = kTitleRows;
+  const int textHeight = LINES - kTitleRows - kSeparatorRows - barHeight;
+  const CaretPlace caret = DrawText(textTop, textHeight);
+
+  mvhline(textTop + textHeight, 0, ACS_HLINE, COLS);
+  BarStyle style;
+  style.largeDigits = large;
+  style.colour = m_session.depth() != ColourDepth::kMonochrome;
+  style.digitPair = m_session.Pair(kDigitRed, kDigitGround);
+  style.gaugePair = m_session.ForegroundPair(kGaugeBlue);
+  m_stopButton = DrawGaugeBar(m_bar, style, LINES - barHeight);
+
+  if (caret.shown) {
+    move(caret.y, caret.x);
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
+  const CSettings& settings = m_app.settings;
+  const CTypingExercise& exercise = *m_exercise;
+  const bool monochrome = m_session.depth() == ColourDepth::kMonochrome;
+  const int sourcePair = m_session.Pair(settings.col_srce, settings.col_bgnd);
+  const int goodPair = m_session.Pair(settings.col_good, settings.col_bgnd);
+  const int badPair = m_session.Pair(settings.col_bad, settings.col_bgnd);
+  // Where colour cannot tell typed text from the rest, or errors from correct keys,
+  // attributes do.
+  attr_t goodAttributes = A_NORMAL;
+  attr_t badAttributes = A_NORMAL;
+  if (monochrome) {
+    goodAttributes = A_BOLD;
+    badAttributes = A_REVERSE | A_UNDERLINE;
+  } else {
+    if (m_session.SameOnScreen(settings.col_good, settings.col_srce))
+      goodAttributes = A_BOLD;
+    if (m_session.SameOnScreen(settings.col_bad, settings.col_good))
+      badAttributes = A_BOLD | A_UNDERLINE;
+  }
+
+  SetStyle(stdscr, A_NORMAL, sourcePair);
+  for (int row = top; row < top + height; ++row)
+    mvhline(row, 0, ' ', COLS);
+
+  const int lineCount = exercise.m_sourceLines.GetLineCount();
+  const int scrollLimit = std::max(0, kTopMarginRows + lineCount - height);
+  const int scrollY = std::clamp(exercise.m_line, 0, scrollLimit);
+
+  const int typedLength = std::max(0, exercise.m_typedLines.GetLineLength(exercise.m_line));
+  const int caretColumn = kLeftMarginColumns + std::clamp(exercise.m_column, 0, typedLength);
+  if (!exercise.m_finished)
+    m_scrollX = HorizontalScroll(m_scrollX, caretColumn, COLS);
+
+  auto put = [&](int y, int column, unsigned char byte, attr_t attributes, int pair) {
+    const int x = column - m_scrollX;
+    if (x < 0 || x >= COLS)
+      return;
+    SetStyle(stdscr, attributes, pair);
+    const wchar_t cell[1] = {CellForByte(byte)};
+    mvaddnwstr(y, x, cell, 1);
+  };
+
+  const int firstLine = std::max(0, scrollY - kTopMarginRows);
+  for (int i = firstLine; i < lineCount; ++i) {
+    const int y = top + kTopMarginRows + i - scrollY;
+    if (y >= top + height)
+      break;
+    const std::string_view source = exercise.m_sourceLines.LineView(i);
+    const int typedLineLength = exercise.m_typedLines.GetLineLength(i);
+    const std::string_view typed =
+        typedLineLength > 0 ? exercise.m_typedLines.LineView(i) : std::string_view();
+    for (std::size_t j = 0; j < typed.size(); ++j) {
+      const auto ch = static_cast<unsigned char>(typed[j]);
+      const bool good = j < source.size() && typed[j] == source[j];
+      const unsigned char shown = !good && ch == ' ' ? '_' : ch;
+      put(y, kLeftMarginColumns + static_cast<int>(j), shown, good ? goodAttributes : badAttributes,
+          good ? goodPair : badPair);
+    }
+    for (std::size_t j = typed.size(); j < source.size(); ++j) {
+      put(y, kLeftMarginColumns + static_cast<int>(j), static_cast<unsigned char>(source[j]),
+          A_NORMAL, sourcePair);
+    }
+  }
+  SetStyle(stdscr, A_NORMAL, 0);
+  CaretPlace caret;
+  caret.y = top + kTopMarginRows + exercise.m_line - scrollY;
+  caret.x = caretColumn - m_scrollX;
+  caret.shown = !exercise.m_finished && caret.y >= top && caret.y < top + height && caret.x >= 0 &&
+                caret.x < COLS;
+  return caret;
+}
+
+}  // namespace pellimore

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "exercise/TypingExercise.h"
+#include "terminal/EventSource.h"
+#include "terminal/GaugeBar.h"
+#include "terminal/TerminalApp.h"
+#include "terminal/TerminalSession.h"
+#include "terminal/ViewerLauncher.h"
+
+namespace pellimore {
+
+// The typing screen: the exercise's rows in the settings' colours with the terminal cursor
+// as the caret, and the bar with the clock, the error count, the gauges and Stop. It plays
+// the parts of the windowed program's document, view and main window.
+class TypingScreen {
+ public:
+  TypingScreen(TerminalSession& session, EventSource& events, TerminalApp& app);
+  virtual ~TypingScreen() = default;
+
+  // Runs the choice screen and, when an exercise was chosen, the typing screen until the
+  // user quits. False when the first choice was cancelled.
+  bool Run();
+
+  // How many columns the text is scrolled to the left so that the caret at `caretColumn`
+  // (counted from the left edge of the text) stays in a view `width` columns wide; it
+  // moves only when the caret would leave the view.
+  static int HorizontalScroll(int current, int caretColumn, int width);
+
+ private:
+  // Asks for an exercise; on Start loads it into a fresh exercise. False on Cancel.
+  bool NewExercise();
+  void OnKey(const Event& event);
+  void TypeChar(int code);
+  void OnTick();
+  void Stop();
+  void FinishExercise();
+  void Draw();
+  // Where the caret stands on the screen, if it is shown at all.
+  struct CaretPlace {
+    int y = -1;
+    int x = -1;
+    bool shown = false;
+  };
+  CaretPlace DrawText(int top, int height);
+
+  bool running() const;
+  int MillisecondsToNextTick() const;
+
+  TerminalSession& m_session;
+  EventSource& m_events;
+  TerminalApp& m_app;
+  ViewerLauncher m_viewer;
+  std::unique_ptr<CTypingExercise> m_exercise;
+  std::string m_title;
+  BarValues m_bar;
+  bool m_timerRunning = false;
+  bool m_quit = false;
+  int m_scrollX = 0;
+  CellRect m_stopButton;
+};
+
+}  // namespace pellimore
