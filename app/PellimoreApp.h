@@ -53,10 +53,10 @@ class CPellimoreApp : public QObject {
   // status of the program.
   int InitInstance();
 
-  // Set from the process environment: the user's full name, with '/' made '_' where it
-  // becomes part of a file name (see FileNameFromUserName).
   pellimore::CSettings m_settings;
-  std::string m_exerciseName;
+  std::string m_exerciseName;  // as listed: the file name without ".txt", file system bytes
+  // The user's full name from the account; the report and course paths make it safe as a
+  // file name where they use it (FileNameFromUserName).
   std::string m_userName;
   std::string m_exercisesFolder;
   pellimore::CKeyboardLayouts m_layouts;

@@ -1,0 +1,70 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/PellimoreApp.h"
+#include "app/QtMessageBox.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "res/AppIcon.h"
+#include "settings/Settings.h"
+#ifndef PELLIMORE_WITHOUT_TERMINAL
+#include "terminal/TerminalMain.h"
+#endif
+
+namespace {
+
+const char* const kTerminalOption = "--terminal";
+// Set by the start-up tests, which run the program without anyone to dismiss a message
+// box: messages then go to standard error (the core's default) instead of a window.
+const char* const kMessagesToStandardError = "PELLIMORE_MESSAGES_TO_STDERR";
+
+bool AskedForTerminal(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], kTerminalOption) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// Without an X or Wayland display, and no Qt platform chosen by hand (offscreen, for
+// instance), a window could not be shown: the terminal is the only place to run.
+bool HaveDisplay() {
+  return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifndef PELLIMORE_WITHOUT_TERMINAL
+  if (AskedForTerminal(argc, argv) || !HaveDisplay()) {
+    return pellimore::RunTerminal(argc, argv);
+  }
+#else
+  if (AskedForTerminal(argc, argv)) {
+    std::fputs("pellimore: this build has no terminal front end\n", stderr);
+    return EXIT_FAILURE;
+  }
+#endif
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(pellimore::kAppTitle));
+  QApplication::setOrganizationName(QStringLiteral("Brackenfold"));
+  QApplication::setWindowIcon(AppIcon());
+  if (!IsSet(kMessagesToStandardError)) {
+    InstallQtMessageBoxHandler();
+  }
+
+  CPellimoreApp app;
+  if (!app.ReadStartupFiles(pellimore::ExecutableFolder()).ok()) {
+    return pellimore::kImportantFileMissingStatus;
+  }
+  return app.InitInstance();
+}

@@ -1,0 +1,25 @@
+#include "results/EndSheet.h"
+
+#include "res/AppIcon.h"
+#include "results/StatisticsPage.h"
+
+namespace {
+const char* const kSheetTitle = "Statistics";
+const char* const kCloseText = "Close";
+}  // namespace
+
+CEndSheet::CEndSheet(CPellimoreApp& app, pellimore::CTypingExercise& exercise, QWidget* parent)
+    : QWizard(parent), m_page(new CStatisticsPage(app, exercise, *this)) {
+  setWizardStyle(QWizard::ClassicStyle);
+  setWindowTitle(QString::fromLatin1(kSheetTitle));
+  setWindowIcon(AppIcon());
+  // "Make Report..." is the page's default button, so the finishing button must not be.
+  setOption(QWizard::NoDefaultButton);
+  // One page: Back stays there but disabled, there is no Next, and "Close" ends the sheet.
+  setButtonLayout(
+      {QWizard::Stretch, QWizard::BackButton, QWizard::FinishButton, QWizard::CancelButton});
+  setButtonText(QWizard::FinishButton, QString::fromLatin1(kCloseText));
+  addPage(m_page);
+}
+
+CEndSheet::~CEndSheet() = default;

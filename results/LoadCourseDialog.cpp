@@ -1,0 +1,60 @@
+#include "results/LoadCourseDialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/DialogUnits.h"
+
+namespace {
+
+const char* const kCaption = "Load Course into Wrenlow Freeware?";
+// The "&F" marks the F of the companion's menu, drawn underlined.
+const char* const kQuestion =
+    "Would you like to automatically load the course you have just saved into Wrenlow "
+    "Freeware?\nIf you choose not to load the couse now, you can load it into Wrenlow "
+    "Freeware by Choosing &File/Load Course from the menu in Wrenlow Freeware";
+
+constexpr int kTextWidth = 172, kTextHeight = 41;
+constexpr int kButtonWidth = 50, kButtonHeight = 14;
+
+QString QuestionAsRichText() {
+  QString text = QString::fromLatin1(kQuestion).toHtmlEscaped();
+  text.replace(QStringLiteral("&amp;F"), QStringLiteral("<u>F</u>"));
+  text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  return text;
+}
+
+}  // namespace
+
+CLoadCourseDialog::CLoadCourseDialog(QWidget* parent)
+    : QDialog(parent),
+      m_yes(new QPushButton(QStringLiteral("Yes"))),
+      m_no(new QPushButton(QStringLiteral("No"))) {
+  setWindowTitle(QString::fromLatin1(kCaption));
+  const DialogUnits units(font());
+
+  auto* question = new QLabel(QuestionAsRichText());
+  question->setTextFormat(Qt::RichText);
+  question->setWordWrap(true);
+  question->setMinimumSize(units.size(kTextWidth, kTextHeight));
+
+  for (QPushButton* button : {m_no, m_yes}) {
+    button->setFixedSize(units.size(kButtonWidth, kButtonHeight));
+  }
+  m_yes->setDefault(true);
+  connect(m_yes, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_no, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_no);
+  buttons->addStretch();
+  buttons->addWidget(m_yes);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(question);
+  layout->addLayout(buttons);
+  m_yes->setFocus();
+}
+
+CLoadCourseDialog::~CLoadCourseDialog() = default;

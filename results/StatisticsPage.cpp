@@ -1,0 +1,194 @@
+#include "results/StatisticsPage.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/DialogUnits.h"
+#include "app/PellimoreApp.h"
+#include "exercise/TypingExercise.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "res/KeyboardPicture.h"
+#include "results/Course.h"
+#include "results/CoursePlacement.h"
+#include "results/EndSheet.h"
+#include "results/LoadCourseDialog.h"
+#include "results/Report.h"
+#include "results/Summary.h"
+
+namespace {
+
+const char* const kReportText =
+    "Information about your typing appears below. You can generate a more detailed report "
+    "using the \"Make Report\" button. ";
+const char* const kCourseText =
+    "Click \"Build Rorov course\" to generate a series of exercises for the freeware Wrenlow "
+    "program that will focus on problems picked up during your typing";
+const char* const kThanksText = "Thank you for using Pellimore!";
+const char* const kReportSuffix = "html";
+const char* const kReportFilters[] = {"HTML FIles (*.htm *.html)", "All Files (*)"};
+
+// Sizes in dialog units.
+constexpr int kPageWidth = 374, kPageHeight = 215;
+constexpr int kTextWidth = 199;
+constexpr int kSummaryWidth = 202, kSummaryHeight = 105;
+constexpr int kReportButtonWidth = 58, kCourseButtonWidth = 86, kButtonHeight = 14;
+// The labels of the summary end before this tab stop, so the figures line up after them.
+constexpr int kSummaryTabStop = 90;
+
+QLabel* MakeText(const char* text, const DialogUnits& units) {
+  auto* label = new QLabel(QString::fromLatin1(text));
+  label->setWordWrap(true);
+  label->setFixedWidth(units.x(kTextWidth));
+  return label;
+}
+
+// Reports and courses contain names as Windows-1252 bytes, like the file text.
+std::string AsFileText(const std::string& name) {
+  return pellimore::DecodeFileText(name);
+}
+
+}  // namespace
+
+CStatisticsPage::CStatisticsPage(CPellimoreApp& app, pellimore::CTypingExercise& exercise,
+                                 CEndSheet& sheet)
+    : m_pEndSheet(&sheet), m_app(app), m_exercise(exercise) {
+  buildControls();
+  connect(m_reportButton, &QPushButton::clicked, this, &CStatisticsPage::OnMakeReport);
+  connect(m_courseButton, &QPushButton::clicked, this, &CStatisticsPage::OnBuildCourse);
+}
+
+CStatisticsPage::~CStatisticsPage() = default;
+
+void CStatisticsPage::buildControls() {
+  const DialogUnits units(font());
+  setMinimumSize(units.size(kPageWidth, kPageHeight));
+
+  auto* picture = new QLabel;
+  picture->setPixmap(KeyboardPicture());
+  picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  picture->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
+
+  m_summaryBox = new QPlainTextEdit;
+  m_summaryBox->setObjectName(QStringLiteral("summary"));
+  m_summaryBox->setReadOnly(true);
+  m_summaryBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_summaryBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_summaryBox->setFixedSize(units.size(kSummaryWidth, kSummaryHeight));
+
+  m_reportButton = new QPushButton(QStringLiteral("Make Report..."));
+  m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
+  m_reportButton->setDefault(true);
+  m_courseButton = new QPushButton(QStringLiteral("Build Exercise course..."));
+  m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addSpacing(units.x(16));
+  buttons->addWidget(m_reportButton);
+  buttons->addSpacing(units.x(12));
+  buttons->addWidget(m_courseButton);
+  buttons->addStretch();
+
+  auto* right = new QVBoxLayout;
+  right->addSpacing(units.y(10));
+  right->addWidget(MakeText(kReportText, units));
+  right->addWidget(MakeText(kCourseText, units));
+  right->addWidget(MakeText(kThanksText, units));
+  right->addWidget(m_summaryBox);
+  right->addLayout(buttons);
+  right->addStretch();
+
+  auto* page = new QHBoxLayout(this);
+  page->setContentsMargins(0, 0, units.x(8), 0);
+  page->addWidget(picture);
+  page->addSpacing(units.x(14));
+  page->addLayout(right);
+}
+
+void CStatisticsPage::initializePage() {
+  m_summary = pellimore::FormatSummary(m_exercise);
+  const DialogUnits units(m_summaryBox->font());
+  m_summaryBox->setTabStopDistance(units.x(kSummaryTabStop));
+  QString text = QString::fromStdString(pellimore::Cp1252ToUtf8(m_summary));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  m_summaryBox->setPlainText(text);
+}
+
+std::string CStatisticsPage::askForSavePath(const std::string& offered, const QString& suffix,
+                                            const QStringList& filters) {
+  const QString offeredPath = QFile::decodeName(QByteArray::fromStdString(offered));
+  QFileDialog dialog(this);
+  // Qt's own dialog everywhere, so that the same dialog shows on every desktop and tests
+  // can answer it.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(suffix);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+  }
+  const QFileInfo offeredInfo(offeredPath);
+  dialog.setDirectory(offeredInfo.absolutePath());
+  dialog.selectFile(offeredInfo.fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return {};
+  }
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+void CStatisticsPage::OnMakeReport() {
+  QStringList filters;
+  for (const char* filter : kReportFilters) {
+    filters << QString::fromLatin1(filter);
+  }
+  const std::string path =
+      askForSavePath(pellimore::BuildReportPath(m_app.m_settings, m_app.m_userName),
+                     QString::fromLatin1(kReportSuffix), filters);
+  if (path.empty()) {
+    return;
+  }
+  const pellimore::ReportInfo info{AsFileText(m_app.m_exerciseName), AsFileText(m_app.m_userName)};
+  const pellimore::Status written =
+      pellimore::WriteReport(m_exercise, path, m_app.m_settings, info);
+  // A report that could not be written is not handed to the viewer: the user is told why.
+  if (!written.ok()) {
+    pellimore::ShowMessageBox(pellimore::kAppTitle,
+                              "The report could not be written: " + written.reason());
+    return;
+  }
+  QDesktopServices::openUrl(
+      QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+}
+
+void CStatisticsPage::OnBuildCourse() {
+  const std::string path = askForSavePath(
+      pellimore::BuildCoursePath(m_app.m_settings, m_app.m_userName, pellimore::ExecutablePath()),
+      QString(), QStringList());
+  if (path.empty()) {
+    return;
+  }
+  // WriteCourse shows its own message when the file cannot be made; a course that was not
+  // saved is not offered to the companion.
+  if (!pellimore::WriteCourse(m_exercise.m_keyStats, path, m_app.m_layouts).ok()) {
+    return;
+  }
+  if (m_app.m_companionThreadId == 0) {
+    return;
+  }
+  CLoadCourseDialog question(this);
+  if (question.exec() == QDialog::Accepted) {
+    // A companion that has gone away cannot be told; the course stays saved either way.
+    pellimore::SendPathToCompanion(path, m_app.m_companionThreadId);
+  }
+}
