@@ -1,0 +1,168 @@
+#include "results/CoursePlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "platform/ManualClock.h"
+#include "results/ThreadMessages.h"
+#include "tests/results/ResultsTestSupport.h"
+#include "tests/support/CompanionPeer.h"
+#include "tests/support/RuntimeFolder.h"
+
+namespace pellimore {
+namespace {
+
+using testing::CompanionPeer;
+using testing::MessageBoxCatcher;
+using testing::RuntimeFolder;
+using testing::ScopedEnv;
+using testing::ScratchFolder;
+
+constexpr std::time_t kDecember17 = 1797516300;  // 2026-12-17 14:05 UTC
+constexpr auto kPatience = std::chrono::seconds(5);
+
+class CoursePathTest : public ::testing::Test {
+ protected:
+  CoursePathTest()
+      : home_("HOME", folder_.path()),
+        config_("XDG_CONFIG_HOME", folder_.File("config")),
+        clock_(1000, kDecember17) {
+    tzset();
+    std::filesystem::create_directories(folder_.File("Documents"));
+    std::filesystem::create_directories(folder_.File("Desktop"));
+    std::filesystem::create_directories(folder_.File("Apps/Typing"));
+  }
+
+  std::string BuildPath(int defaultCourse, int filename, const std::string& user = "Ada") {
+    CSettings settings;
+    settings.default_course = defaultCourse;
+    settings.filename = filename;
+    settings.other_pathname = "/srv/courses";
+    return BuildCoursePath(settings, user, folder_.File("Apps/Typing/pellimore"));
+  }
+
+  ScratchFolder folder_;
+  ScopedEnv home_;
+  ScopedEnv config_;
+  ScopedEnv tz_{"TZ", "UTC"};
+  ManualClock clock_;
+};
+
+TEST_F(CoursePathTest, FolderAndNameFromSettings) {
+  MessageBoxCatcher boxes;
+  EXPECT_EQ(BuildPath(0, 0), folder_.File("Documents/RorovExercise"));
+  EXPECT_EQ(BuildPath(2, 0), folder_.File("Desktop/RorovExercise"));
+  EXPECT_EQ(BuildPath(3, 0), "/srv/courses/RorovExercise");
+  EXPECT_EQ(BuildPath(0, 1, "Ada King"), folder_.File("Documents/Ada King"));
+  EXPECT_EQ(BuildPath(0, 1, "../x"), folder_.File("Documents/.._x"));
+  EXPECT_EQ(BuildPath(0, 1, ".."), folder_.File("Documents/RorovExercise"));
+  EXPECT_EQ(BuildPath(0, 2), folder_.File("Documents/Exercise_2026_12_17"));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(CoursePathTest, CompanionBesideTheProgramFolder) {
+  std::filesystem::create_directories(folder_.File("Apps/Wrenlow"));
+  std::filesystem::create_directories(folder_.File("Apps/Wrenlow Espa\xC3\xB1ol"));
+  MessageBoxCatcher boxes;
+  EXPECT_EQ(BuildPath(1, 0), folder_.File("Apps/Wrenlow/Courses/RorovExercise"));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(CoursePathTest, SpanishCompanionWhenTheOtherIsMissing) {
+  std::filesystem::create_directories(folder_.File("Apps/Wrenlow Espa\xC3\xB1ol"));
+  MessageBoxCatcher boxes;
+  EXPECT_EQ(BuildPath(1, 2),
+            folder_.File("Apps/Wrenlow Espa\xC3\xB1ol/Courses/Exercise_2026_12_17"));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(CoursePathTest, MissingCompanionIsReportedAndThePathStillOffered) {
+  MessageBoxCatcher boxes;
+  EXPECT_EQ(BuildPath(1, 0), folder_.File("Apps/Wrenlow Espa\xC3\xB1ol/Courses/RorovExercise"));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].first, "Pellimore");
+  EXPECT_EQ(boxes.shown[0].second, "Sorry - can't find Wrenlow. Please reinstall it!");
+}
+
+TEST(CompanionThreadTest, LatestAnnouncementWinsAndZeroTurnsItOff) {
+  std::uint32_t companion = 0;
+  OnCompanionThread(companion, 4711, 99);
+  EXPECT_EQ(companion, 4711u);
+  OnCompanionThread(companion, 815, 0);
+  EXPECT_EQ(companion, 815u);
+  OnCompanionThread(companion, 0, 0);
+  EXPECT_EQ(companion, 0u);
+}
+
+class HandOffTest : public ::testing::Test {
+ protected:
+  RuntimeFolder runtime_;
+};
+
+TEST_F(HandOffTest, ShortPathIsSpelledOutWithItsLength) {
+  CompanionPeer peer;
+  ASSERT_TRUE(peer.ready()) << peer.status().reason();
+  ASSERT_TRUE(SendPathToCompanion("C:\\x", peer.threadId()));
+  ASSERT_EQ(peer.WaitForPath(kPatience), "C:\\x");
+
+  const std::vector<ThreadMessage> messages = peer.Messages();
+  const std::pair<std::uint32_t, std::uint32_t> expected[] = {
+      {0x43, 0}, {0x3A, 1}, {0x5C, 2}, {0x78, 3}, {0, 4}};
+  ASSERT_EQ(messages.size(), 5u);
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    EXPECT_EQ(messages[i].message, 0x408u);
+    EXPECT_EQ(messages[i].wParam, expected[i].first) << i;
+    EXPECT_EQ(messages[i].lParam, expected[i].second) << i;
+  }
+}
+
+// The companion announces itself, then a long path is sent through a queue far shorter
+// than the path: nothing may be dropped or reordered.
+TEST_F(HandOffTest, AnnouncedCompanionReceivesALongPath) {
+  ThreadMessageReceiver pellimore;
+  ASSERT_TRUE(pellimore.Open());
+  CompanionPeer peer;
+  ASSERT_TRUE(peer.ready()) << peer.status().reason();
+  ASSERT_TRUE(peer.Announce(pellimore.threadId()));
+
+  std::uint32_t companion = 0;
+  for (const ThreadMessage& m : pellimore.ReadPending()) {
+    if (m.message == kCompanionThreadMessage) {
+      OnCompanionThread(companion, m.wParam, m.lParam);
+    }
+  }
+  ASSERT_EQ(companion, peer.threadId());
+
+  std::string path = "/home/ada/Wrenlow Espa\xF1ol/Courses/";
+  while (path.size() < 300) {
+    path += static_cast<char>(path.size() % 3 == 0 ? '\xF1' : 'a' + path.size() % 26);
+  }
+  const Status status = SendPathToCompanion(path, companion);
+  ASSERT_TRUE(status) << status.reason();
+  EXPECT_EQ(peer.WaitForPath(kPatience), path);
+
+  const std::vector<ThreadMessage> messages = peer.Messages();
+  ASSERT_EQ(messages.size(), 301u);
+  EXPECT_EQ(messages[path.find('\xF1')].wParam, 0xFFFFFFF1u);
+  EXPECT_EQ(messages.back().wParam, 0u);
+  EXPECT_EQ(messages.back().lParam, 300u);
+}
+
+TEST_F(HandOffTest, CompanionThatIsGoneFailsWithoutHarm) {
+  std::uint32_t gone = 0;
+  {
+    CompanionPeer peer;
+    ASSERT_TRUE(peer.ready());
+    gone = peer.threadId();
+  }
+  const Status status = SendPathToCompanion("/tmp/course", gone);
+  EXPECT_FALSE(status);
+  EXPECT_FALSE(status.reason().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(runtime_.messagesFolder()));
+}
+
+}  // namespace
+}  // namespace pellimore
