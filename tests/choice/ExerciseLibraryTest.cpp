@@ -1,0 +1,181 @@
+#include "choice/ExerciseLibrary.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/settings/ScratchFolder.h"
+
+namespace pellimore {
+namespace {
+
+using testing::MakeTarget;
+using testing::ScratchFolder;
+using testing::Target;
+
+std::vector<std::string> Names(const std::vector<ExerciseEntry>& entries) {
+  std::vector<std::string> names;
+  for (const ExerciseEntry& entry : entries) {
+    names.push_back(entry.name);
+  }
+  return names;
+}
+
+TEST(ListExercises, ListsTxtFilesSortedAsASortedListBox) {
+  ScratchFolder folder;
+  for (const char* name : {"b.txt", "A.txt", "c.txt", "a.txt", "my.story.txt", "Drill.TXT",
+                           "_first.txt", "a b.txt", "notes.md", "txt", ".txt", "plain.txt.bak"}) {
+    folder.Write(name, "x\n=\ny\n");
+  }
+  folder.MakeFolder("folder.txt");
+  ASSERT_EQ(::symlink("b.txt", folder.File("linked.txt").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere.txt", folder.File("dangling.txt").c_str()), 0);
+
+  const std::vector<ExerciseEntry> entries = ListExercises(folder.path());
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"_first", "A", "a", "a b", "b", "c", "Drill",
+                                                      "linked", "my.story"}));
+  for (const ExerciseEntry& entry : entries) {
+    SCOPED_TRACE(entry.name);
+    const std::string extension = entry.name == "Drill" ? ".TXT" : ".txt";
+    EXPECT_EQ(entry.path, folder.File(entry.name + extension));
+  }
+}
+
+TEST(ListExercises, MissingOrEmptyFolderGivesAnEmptyList) {
+  ScratchFolder folder;
+  EXPECT_TRUE(ListExercises(folder.path()).empty());
+  EXPECT_TRUE(ListExercises(folder.File("absent")).empty());
+  EXPECT_TRUE(ListExercises(folder.Write("file", "")).empty());
+}
+
+struct Figures {
+  std::string description;
+  int characters;
+  int lines;
+  int words;
+};
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) {
+    out += text;
+  }
+  return out;
+}
+
+struct InfoCase {
+  const char* name;
+  std::string bytes;
+  Figures expected;
+};
+
+const InfoCase kFiles[] = {
+    {"NoSeparator",
+     "Only a description,\nnothing more\n",
+     {"Only a description,\nnothing more\n", 0, 0, 0}},
+    {"EqualsInsideDescription", "2+2=4\nab cd\n", {"2+2", 7, 2, 2}},
+    {"SeparatorRunSwallowsTheNextByte", "desc\n=====Hello\n", {"desc\n", 5, 1, 1}},
+    {"EndsAfterSeparatorRun", "desc\n=====", {"desc\n", 0, 0, 0}},
+    {"LastLineWithoutLineFeed", "desc\n=====\nlast word", {"desc\n", 9, 0, 2}},
+    {"OnlyFourBytesSeparateWords", "=\nab,cd.ef\tgh\r\n ij\n", {"", 17, 2, 4}},
+    {"SeparatorsOnly", "=\n ,.\n\n", {"", 5, 2, 0}},
+    {"Utf8ConvertedBeforeCounting",
+     "Caf\xC3\xA9\n=\n\xC3\xA7\xC3\xA0 va\n",
+     {"Caf\xE9\n", 6, 1, 2}},
+    {"Utf8ByteAfterRunSkippedWhole",
+     "d=\xC3\xA9"
+     "ab cd",
+     {"d", 5, 0, 2}},
+    {"ByteOrderMarkDropped",
+     "\xEF\xBB\xBF"
+     "desc\n=\nab\n",
+     {"desc\n", 3, 1, 1}},
+    {"Windows1252KeptAsBytes", "Caf\xE9\n=\n\xE7\xE0 va\n", {"Caf\xE9\n", 6, 1, 2}},
+    // The file is read in blocks: words, runs and the description cut by a block's end,
+    // and a first non-ASCII character after blocks already counted.
+    {"WordsAcrossManyBlocks",
+     "d\n=\n" + Repeat("ab cd\n", 200'000),
+     {"d\n", 1'200'000, 200'000, 400'000}},
+    {"LongDescriptionAndSeparatorRun",
+     std::string(300'000, 'd') + std::string(300'000, '=') + "\nab\n",
+     {std::string(300'000, 'd'), 3, 1, 1}},
+    {"Utf8AfterTheFirstBlocks",
+     "d=\n" + std::string(600'000, 'a') + " \xE2\x82\xAC\n",
+     {"d", 600'003, 1, 2}},
+};
+
+void ExpectFigures(const ExerciseInfo& info, const Figures& expected) {
+  EXPECT_EQ(info.description, expected.description);
+  EXPECT_EQ(info.characters, expected.characters);
+  EXPECT_EQ(info.lines, expected.lines);
+  EXPECT_EQ(info.words, expected.words);
+}
+
+void ExpectReadable(const ExerciseInfo& info, const Figures& expected) {
+  EXPECT_TRUE(info.status.ok()) << info.status.reason();
+  ExpectFigures(info, expected);
+}
+
+TEST(ReadExerciseInfo, WorkedExampleWithEitherLineEnd) {
+  const std::string fixtures = PELLIMORE_TEST_DATA_DIR;
+  ExpectReadable(ReadExerciseInfo(fixtures + "/home-row-lf.txt"), {"Home row drill\n", 21, 2, 4});
+  ExpectReadable(ReadExerciseInfo(fixtures + "/home-row-crlf.txt"),
+                 {"Home row drill\r\n", 24, 3, 5});
+}
+
+TEST(ReadExerciseInfo, DescriptionAndCountsFollowTheBytes) {
+  for (const InfoCase& c : kFiles) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    ExpectReadable(ReadExerciseInfo(folder.Write("exercise.txt", c.bytes)), c.expected);
+  }
+}
+
+// Awkward input: the answer the counting rules give, never a crash or a hang.
+struct BadCase {
+  const char* name;
+  Target target;
+  std::string bytes;
+  const char* reason;  // the end of the failure's reason, or null when it succeeds
+  Figures expected;
+};
+
+const BadCase kBadInput[] = {
+    {"EmptyFile", Target::kFile, "", nullptr, {"", 0, 0, 0}},
+    {"NulBytes",
+     Target::kFile,
+     std::string("a\0b=\0\0 x", 8),
+     nullptr,
+     {std::string("a\0b", 3), 3, 0, 2}},
+    {"CarriageReturnsWithoutLineFeeds", Target::kFile, "d\r=\rab\rcd", nullptr, {"d\r", 5, 0, 1}},
+    {"TenMegabyteLine",
+     Target::kFile,
+     "=\n" + std::string(10'000'000, 'x'),
+     nullptr,
+     {"", 10'000'000, 0, 1}},
+    {"InvalidUtf8KeptAsBytes", Target::kFile, "d\xC3=\n\xC3(\xFF", nullptr, {"d\xC3", 3, 0, 1}},
+    {"Missing", Target::kMissing, "", "missing.txt: No such file or directory", {"", 0, 0, 0}},
+    {"Folder", Target::kFolder, "", "folder.txt: Is a directory", {"", 0, 0, 0}},
+    {"Pipe", Target::kPipe, "", "pipe.txt: not a regular file", {"", 0, 0, 0}},
+};
+
+TEST(ReadExerciseInfo, AwkwardInputGivesTheRulesAnswer) {
+  for (const BadCase& c : kBadInput) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = MakeTarget(folder, c.target, c.bytes);
+    const ExerciseInfo info = ReadExerciseInfo(path);
+    if (c.reason == nullptr) {
+      EXPECT_TRUE(info.status.ok()) << info.status.reason();
+    } else {
+      EXPECT_FALSE(info.status.ok());
+      EXPECT_EQ(info.status.reason(), path.substr(0, path.rfind('/') + 1) + c.reason);
+    }
+    ExpectFigures(info, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace pellimore

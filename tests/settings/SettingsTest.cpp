@@ -1,0 +1,199 @@
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <tuple>
+
+#include "tests/settings/ScratchFolder.h"
+
+namespace pellimore {
+namespace {
+
+using testing::MakeTarget;
+using testing::ScratchFolder;
+using testing::Target;
+
+auto Fields(const CSettings& s) {
+  return std::tie(s.bigname, s.default_report, s.other_pathname, s.default_course, s.filename,
+                  s.cursor_flash, s.cursor_shape, s.col_caret, s.col_bad, s.col_good, s.col_srce,
+                  s.col_bgnd, s.font_size, s.font_name);
+}
+
+// A line, and what it changes in the defaults; every other field must stay as it was.
+struct LineCase {
+  const char* line;
+  void (*expect)(CSettings&);
+};
+
+void Unchanged(CSettings&) {}
+
+const LineCase kLines[] = {
+    {"font_size:-5", [](CSettings& s) { s.font_size = 120; }},
+    {"font_size: 160", [](CSettings& s) { s.font_size = 160; }},
+    {"font_size:0", [](CSettings& s) { s.font_size = 0; }},
+    {"font_size:+90pt", [](CSettings& s) { s.font_size = 90; }},
+    {"font_size:big", Unchanged},
+    {"font_size:-", Unchanged},
+    {"font_size:99999999999", [](CSettings& s) { s.font_size = 2147483647; }},
+    {"font_size:-99999999999", [](CSettings& s) { s.font_size = 120; }},
+    {"font_name: Arial", [](CSettings& s) { s.font_name = " Arial"; }},
+    {"font_name:Arial # my font", [](CSettings& s) { s.font_name = "Arial "; }},
+    {"font_name:Arial\n", [](CSettings& s) { s.font_name = "Arial"; }},
+    {"filename: username", Unchanged},
+    {"filename:username", [](CSettings& s) { s.filename = 1; }},
+    {"filename:dates", [](CSettings& s) { s.filename = 2; }},
+    {"bigname:true", [](CSettings& s) { s.bigname = true; }},
+    {"bigname:True", Unchanged},
+    {"col_bgnd:ffffff # white", [](CSettings& s) { s.col_bgnd = 0xFFFFFF; }},
+    {"col_good:0x00ff00", [](CSettings& s) { s.col_good = RgbColour(0, 255, 0); }},
+    {"col_bad:ff0000", [](CSettings& s) { s.col_bad = RgbColour(0, 0, 255); }},
+    {"col_bad:0000ff", [](CSettings& s) { s.col_bad = RgbColour(255, 0, 0); }},
+    {"col_srce: \t0XAbC", [](CSettings& s) { s.col_srce = 0xABC; }},
+    {"col_caret:12zz", [](CSettings& s) { s.col_caret = 0x12; }},
+    {"col_caret:0x", [](CSettings& s) { s.col_caret = 0; }},
+    {"col_caret:123456789", [](CSettings& s) { s.col_caret = 0xFFFFFFFF; }},
+    {"col_bad:red", Unchanged},
+    {"col_bad:-ff", Unchanged},
+    {"col_bgnd:#ffffff", Unchanged},
+    {"default_report:courses", Unchanged},
+    {"default_report:desktop", [](CSettings& s) { s.default_report = 2; }},
+    {"default_report:other", [](CSettings& s) { s.default_report = 3; }},
+    {"default_course:courses", [](CSettings& s) { s.default_course = 1; }},
+    {"default_course:desktops", [](CSettings& s) { s.default_course = 2; }},
+    {"default_course:otherwise", [](CSettings& s) { s.default_course = 3; }},
+    {"default_course:Desktop", Unchanged},
+    {"default_course:desk", Unchanged},
+    {"default_course: desktop", Unchanged},
+    {"cursor_flash:nothing", [](CSettings& s) { s.cursor_flash = false; }},
+    {"cursor_flash:yes", Unchanged},
+    {"cursor_shape:|", [](CSettings& s) { s.cursor_shape = false; }},
+    {"cursor_shape: |", Unchanged},
+    {"other_pathname:C:\\Reports", [](CSettings& s) { s.other_pathname = "C:\\Reports"; }},
+    {"Font_name:Arial", Unchanged},
+    {"font_name :Arial", Unchanged},
+    {" font_name:Arial", Unchanged},
+    {"#font_name:Arial", Unchanged},
+    {"font_name", Unchanged},
+    {":font_name:Arial", Unchanged},
+    {"x:1", Unchanged},
+    {"font_name:", Unchanged},
+    {"font_name:#Arial", Unchanged},
+    {"font_name:\n", Unchanged},
+};
+
+TEST(SettingsApplyLine, EachLineChangesOnlyWhatItsKeyAndValueSelect) {
+  for (const LineCase& c : kLines) {
+    SCOPED_TRACE(c.line);
+    CSettings applied;
+    applied.ApplyLine(c.line);
+    CSettings expected;
+    c.expect(expected);
+    EXPECT_EQ(Fields(applied), Fields(expected));
+  }
+}
+
+TEST(SettingsApplyLine, NoWordSetsABooleanBackOnceALaterLineTriesTo) {
+  CSettings settings;
+  for (const char* line : {"bigname:true", "bigname:false", "cursor_flash:no", "cursor_flash:yes",
+                           "cursor_shape:|", "cursor_shape:serifs"}) {
+    settings.ApplyLine(line);
+  }
+  EXPECT_TRUE(settings.bigname);
+  EXPECT_FALSE(settings.cursor_flash);
+  EXPECT_FALSE(settings.cursor_shape);
+}
+
+// A whole file, and what it changes in the defaults.
+struct FileCase {
+  const char* name;
+  std::string bytes;
+  void (*expect)(CSettings&);
+};
+
+const std::string kLongName(245, 'a');  // "font_name:" and these fill a 255-byte piece
+
+const FileCase kFiles[] = {
+    {"OnlyCommentsAndBlankLines", "# settings\n\n   \n#font_size:90\n\n", Unchanged},
+    {"LaterLineOverrides", "font_size:100\nfont_name:A\nfont_size:200\n",
+     [](CSettings& s) { s.font_size = 200, s.font_name = "A"; }},
+    {"LastLineWithoutLineFeed", "font_size:100\nfont_name:Arial",
+     [](CSettings& s) { s.font_size = 100, s.font_name = "Arial"; }},
+    {"LineOfExactly255", "font_name:" + kLongName + "\nfont_size:90\n",
+     [](CSettings& s) { s.font_name = kLongName, s.font_size = 90; }},
+    {"LineOf256CutAfter255", "font_name:" + kLongName + "b\n",
+     [](CSettings& s) { s.font_name = kLongName; }},
+    {"RestOfLongLineReadAsALine", "font_name:" + kLongName + "font_size:90\n",
+     [](CSettings& s) { s.font_name = kLongName, s.font_size = 90; }},
+    {"CarriageReturnBeforeLineFeedDropped", "font_name:Arial\r\nfont_size:90\r\n",
+     [](CSettings& s) { s.font_name = "Arial", s.font_size = 90; }},
+    {"Utf8ConvertedToWindows1252", "font_name:Caf\xC3\xA9\nother_pathname:\xE2\x82\xAC\n",
+     [](CSettings& s) { s.font_name = "Caf\xE9", s.other_pathname = "\x80"; }},
+    {"Windows1252KeptAsBytes", "font_name:Caf\xE9\n",
+     [](CSettings& s) { s.font_name = "Caf\xE9"; }},
+    {"ByteOrderMarkDropped",
+     "\xEF\xBB\xBF"
+     "font_size:90\nfont_name:Caf\xC3\xA9\n",
+     [](CSettings& s) { s.font_size = 90, s.font_name = "Caf\xE9"; }},
+};
+
+TEST(SettingsLoad, FileIsReadLinePieceByLinePiece) {
+  for (const FileCase& c : kFiles) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    CSettings loaded;
+    ASSERT_TRUE(loaded.Load(folder.Write("config.txt", c.bytes)));
+    CSettings expected;
+    c.expect(expected);
+    EXPECT_EQ(Fields(loaded), Fields(expected));
+  }
+}
+
+// Awkward input: the answer the reading rules give, never a crash or a hang.
+struct BadCase {
+  const char* name;
+  Target target;
+  std::string bytes;
+  const char* reason;  // the end of the failure's reason, or null when it succeeds
+  void (*expect)(CSettings&);
+};
+
+const BadCase kBadInput[] = {
+    {"EmptyFile", Target::kFile, "", nullptr, Unchanged},
+    {"Binary", Target::kFile, std::string("\x01\xFF:\xFE\x7F\x00:\x80\n", 9), nullptr, Unchanged},
+    {"NulEndsTheLine", Target::kFile, std::string("font_name:Ar\0ial\nfont_size:90\n", 30), nullptr,
+     [](CSettings& s) { s.font_name = "Ar", s.font_size = 90; }},
+    {"CarriageReturnsWithoutLineFeeds", Target::kFile, "font_name:Arial\rfont_size:90\r", nullptr,
+     [](CSettings& s) { s.font_name = "Arial\rfont_size:90\r"; }},
+    {"TenMegabyteLine", Target::kFile,
+     "font_size:90" + std::string(10'000'000, 'x') + "\nfont_name:Arial\n", nullptr,
+     [](CSettings& s) { s.font_size = 90, s.font_name = "Arial"; }},
+    {"InvalidUtf8KeptAsBytes", Target::kFile, "font_name:Caf\xC3(\n", nullptr,
+     [](CSettings& s) { s.font_name = "Caf\xC3("; }},
+    {"Missing", Target::kMissing, "", "missing.txt: No such file or directory", Unchanged},
+    {"Folder", Target::kFolder, "", "folder.txt: Is a directory", Unchanged},
+    {"Pipe", Target::kPipe, "", "pipe.txt: not a regular file", Unchanged},
+};
+
+TEST(SettingsLoad, AwkwardInputGivesTheRulesAnswer) {
+  for (const BadCase& c : kBadInput) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    const std::string path = MakeTarget(folder, c.target, c.bytes);
+    CSettings loaded;
+    const Status status = loaded.Load(path);
+    if (c.reason == nullptr) {
+      EXPECT_TRUE(status.ok()) << status.reason();
+    } else {
+      EXPECT_FALSE(status.ok());
+      EXPECT_EQ(status.reason(), path.substr(0, path.rfind('/') + 1) + c.reason);
+    }
+    CSettings expected;
+    c.expect(expected);
+    EXPECT_EQ(Fields(loaded), Fields(expected));
+  }
+}
+
+}  // namespace
+}  // namespace pellimore
