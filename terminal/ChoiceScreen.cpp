@@ -18,8 +18,13 @@ constexpr const char* kKeysHelp =
     "Up/Down: choose   Tab: next field   Left/Right: layout   Enter: Start   Esc: Cancel";
 
 constexpr int kMinWidth = 60;
-constexpr int kMinHeight = 20;
+constexpr int kMinHeight = 22;
 constexpr int kStatisticsWidth = 24;
+constexpr int kMinListHeight = 5;
+constexpr int kMaxListHeight = 14;
+constexpr int kMaxListWidth = 48;
+constexpr int kMinDescriptionHeight = 4;
+constexpr int kMaxDescriptionHeight = 8;
 
 constexpr wint_t kEnterKey = 13;
 constexpr wint_t kLineFeed = 10;
@@ -203,15 +208,19 @@ class ChoiceScreen {
     // The list and the statistics side by side, the description below them.
     const int bottomRows = 6;  // layout, buttons, help
     const int available = LINES - y - bottomRows;
-    const int listHeight = std::max(4, available * 3 / 5);
-    const int descriptionHeight = std::max(3, available - listHeight);
-    const int listWidth = COLS - 4 - kStatisticsWidth - 2;
+    const int entryRows = static_cast<int>(m_entries.size()) + 2;
+    const int listHeight = std::clamp(
+        entryRows, kMinListHeight,
+        std::max(kMinListHeight, std::min(kMaxListHeight, available - kMinDescriptionHeight)));
+    const int descriptionHeight =
+        std::clamp(available - listHeight, kMinDescriptionHeight, kMaxDescriptionHeight);
+    const int listWidth = std::min(kMaxListWidth, COLS - 4 - kStatisticsWidth - 2);
     DrawList(y, 2, listHeight, listWidth);
     DrawStatistics(y, 2 + listWidth + 2, std::min(listHeight, 5));
     y += listHeight;
     DrawFrame(y, 2, descriptionHeight, COLS - 4);
     if (m_selected >= 0) {
-      const auto lines = WrapText(CellsFromCp1252(m_info.description), COLS - 8);
+      const auto lines = WrapText(CellsFromCp1252Text(m_info.description), COLS - 8);
       for (int i = 0; i < static_cast<int>(lines.size()) && i < descriptionHeight - 2; ++i) {
         PutText(y + 1 + i, 4, lines[i], COLS - 8);
       }

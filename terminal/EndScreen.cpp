@@ -40,7 +40,7 @@ constexpr const char* kLoadCourseText =
 constexpr const char* kReportExtension = "html";
 
 constexpr int kMinWidth = 60;
-constexpr int kMinHeight = 22;
+constexpr int kMinHeight = 24;
 
 constexpr wint_t kEnterKey = 13;
 constexpr wint_t kLineFeed = 10;
@@ -234,15 +234,17 @@ class EndScreen {
 
     int y = 2;
     for (const char* text : {kIntroduction, kCourseNote}) {
-      for (const auto& line : WrapText(CellsFromUtf8(text), COLS - 4))
+      for (const auto& line : WrapText(CellsFromUtf8(text), COLS - 4)) {
         PutText(y++, 2, line, COLS - 4);
-      ++y;
+      }
     }
+    ++y;
     attron(A_BOLD);
     PutText(y++, 2, CellsFromUtf8(kThanks), COLS - 4);
     attroff(A_BOLD);
 
-    const int boxHeight = std::min(static_cast<int>(m_summary.size()) + 2, LINES - y - 5);
+    const int boxHeight = std::min(static_cast<int>(m_summary.size()) + 2,
+                                   LINES - y - 3);  // a blank row, the buttons, the note
     DrawFrame(y, 2, boxHeight, COLS - 4);
     for (int i = 0; i < static_cast<int>(m_summary.size()) && i < boxHeight - 2; ++i) {
       PutText(y + 1 + i, 4, m_summary[i], COLS - 8);

@@ -36,7 +36,7 @@ void DrawDialog(const std::string& caption, const std::string& text, ButtonRow& 
   }
   const int textWidth = std::min(kMaxTextWidth, COLS - 4);
   std::vector<std::wstring> lines = WrapText(CellsFromUtf8(text), textWidth);
-  const int maxLines = LINES - 5;
+  const int maxLines = LINES - 5;  // frame, blank rows and buttons
   if (static_cast<int>(lines.size()) > maxLines)
     lines.resize(maxLines);
   int width = 0;
@@ -48,15 +48,16 @@ void DrawDialog(const std::string& caption, const std::string& text, ButtonRow& 
   width = std::max({width, buttonsWidth, CellWidth(CellsFromUtf8(caption)) + 4});
   width = std::min(width, COLS - 4);
 
-  const int height = static_cast<int>(lines.size()) + 4;
-  const int top = std::max(0, (LINES - height - 2) / 2);
+  // A blank row above and below the text, the buttons, a blank row, inside the frame.
+  const int height = static_cast<int>(lines.size()) + 5;
+  const int top = std::max(0, (LINES - height) / 2);
   const int left = std::max(0, (COLS - width - 4) / 2);
-  DrawFrame(top, left, height + 2, width + 4, CellsFromUtf8(caption));
+  DrawFrame(top, left, height, width + 4, CellsFromUtf8(caption));
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     PutText(top + 2 + i, left + 2, lines[i], width);
   }
   int x = left + 2 + (width - buttonsWidth + 2) / 2;
-  const int y = top + height;
+  const int y = top + height - 2;
   buttons.places.clear();
   for (int i = 0; i < static_cast<int>(buttons.labels.size()); ++i) {
     const int w = DrawButton(y, x, buttons.labels[i], i == focus, true);

@@ -42,6 +42,23 @@ std::wstring CellsFromCp1252(std::string_view bytes) {
   return cells;
 }
 
+std::wstring CellsFromCp1252Text(std::string_view bytes) {
+  std::wstring cells;
+  cells.reserve(bytes.size());
+  for (char byte : bytes) {
+    if (byte == '\r')
+      continue;
+    if (byte == '\n') {
+      cells.push_back(L'\n');
+    } else if (byte == '\t') {
+      cells.push_back(L' ');
+    } else {
+      cells.push_back(CellForByte(static_cast<unsigned char>(byte)));
+    }
+  }
+  return cells;
+}
+
 std::u32string DecodeUtf8(std::string_view bytes) {
   std::u32string text;
   std::size_t i = 0;

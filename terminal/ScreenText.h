@@ -19,6 +19,10 @@ wchar_t CellForByte(unsigned char byte);
 // Windows-1252 bytes as cells, one per byte.
 std::wstring CellsFromCp1252(std::string_view bytes);
 
+// Windows-1252 text of several lines as cells: line feeds stay line breaks for WrapText,
+// carriage returns go, and a Tab becomes a space.
+std::wstring CellsFromCp1252Text(std::string_view bytes);
+
 // UTF-8 as characters. Bytes that are not UTF-8 decode to U+DC80 + byte, so that
 // Utf8FromCells gives the very same bytes back (a path keeps its spelling).
 std::u32string DecodeUtf8(std::string_view bytes);
