@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Paths.h"
+#include "tests/platform/ScratchFolder.h"
+
+namespace pellimore {
+namespace {
+
+struct AppendCase {
+  const char* base;
+  const char* more;
+  const char* expected;
+};
+
+const AppendCase kAppend[] = {
+    {"/a", "b.txt", "/a/b.txt"},
+    {"/a/", "b.txt", "/a/b.txt"},
+    {"/a", "/b", "/a/b"},
+    {"/a/", "/b", "/a/b"},
+    {"", "b", "b"},
+    {"/a", "", "/a"},
+    {"/", "exercises", "/exercises"},
+    {"a", "b/c", "a/b/c"},
+};
+
+TEST(Paths, AppendJoinsWithOneSeparator) {
+  for (const AppendCase& c : kAppend) {
+    EXPECT_EQ(PathAppend(c.base, c.more), c.expected) << c.base << " + " << c.more;
+  }
+}
+
+struct PathCase {
+  const char* path;
+  const char* expected;
+};
+
+const PathCase kRemoveFileSpec[] = {
+    {"/a/b/c.txt", "/a/b"}, {"/a", "/"}, {"/", "/"}, {"name", ""}, {"", ""}, {"a/b", "a"},
+};
+
+TEST(Paths, RemoveFileSpecDropsTheLastComponent) {
+  for (const PathCase& c : kRemoveFileSpec) {
+    EXPECT_EQ(PathRemoveFileSpec(c.path), c.expected) << c.path;
+  }
+}
+
+const PathCase kFindFileName[] = {
+    {"/a/b/c.txt", "c.txt"},
+    {"c.txt", "c.txt"},
+    {"/a/", ""},
+    {"/Home row 1.txt", "Home row 1.txt"},
+};
+
+TEST(Paths, FindFileNameGivesTheLastComponent) {
+  for (const PathCase& c : kFindFileName) {
+    EXPECT_EQ(PathFindFileName(c.path), c.expected) << c.path;
+  }
+}
+
+const PathCase kRemoveExtension[] = {
+    {"/a/my.story.txt", "/a/my.story"},
+    {"Home row 1.txt", "Home row 1"},
+    {"/a/.hidden", "/a/.hidden"},
+    {"/a.b/c", "/a.b/c"},
+    {"noext", "noext"},
+    {"/a/b.", "/a/b"},
+};
+
+TEST(Paths, RemoveExtensionCutsAtTheLastDotOfTheName) {
+  for (const PathCase& c : kRemoveExtension) {
+    EXPECT_EQ(PathRemoveExtension(c.path), c.expected) << c.path;
+  }
+}
+
+TEST(Paths, IsDirectoryOnlyForExistingDirectories) {
+  testing::ScratchFolder folder;
+  ASSERT_TRUE(folder.ok());
+  const std::string file = folder.Write("file.txt", "x");
+  EXPECT_TRUE(PathIsDirectory(folder.path().string()));
+  EXPECT_FALSE(PathIsDirectory(file));
+  EXPECT_FALSE(PathIsDirectory(folder.Path("missing")));
+}
+
+TEST(Paths, ExecutableFolderHoldsTheRunningProgram) {
+  const std::string path = ExecutablePath();
+  EXPECT_EQ(PathFindFileName(path), "platform-tests");
+  EXPECT_TRUE(PathIsDirectory(ExecutableFolder()));
+  EXPECT_EQ(PathAppend(ExecutableFolder(), "platform-tests"), path);
+}
+
+}  // namespace
+}  // namespace pellimore
