@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -27,6 +28,8 @@ constexpr int kCauseSharingViolation = 11;
 constexpr int kCauseDiskFull = 13;
 
 constexpr int kTemporaryNameAttempts = 100;
+// Room for the suffixes within the 255 bytes of a file name.
+constexpr std::size_t kTemporaryNameStem = 100;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
 
 WriteFunction& CurrentWrite() {
@@ -58,9 +61,9 @@ int OpenTemporary(const std::string& folder, std::string_view name, std::string&
   std::minstd_rand random(seed());
   int fd = -1;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    tempPath =
-        PathAppend(folder, "." + std::string(name) + "." + std::to_string(getpid()) + "." +
-                               std::to_string(counter++) + "." + std::to_string(random()) + ".tmp");
+    tempPath = PathAppend(folder, "." + std::string(name.substr(0, kTemporaryNameStem)) + "." +
+                                      std::to_string(getpid()) + "." + std::to_string(counter++) +
+                                      "." + std::to_string(random()) + ".tmp");
     fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) {
       return fd;
@@ -108,7 +111,17 @@ int FileCauseCode(int error) {
   }
 }
 
-FileWriteResult ReplaceFileContents(const std::string& path, std::string_view bytes) {
+FileWriteResult ReplaceFileContents(const std::string& requested, std::string_view bytes) {
+  // A link to an existing file is followed, so that the file it names is the one replaced
+  // and the link stays.
+  std::string path = requested;
+  struct stat link {};
+  if (::lstat(requested.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* resolved = ::realpath(requested.c_str(), nullptr)) {
+      path = resolved;
+      std::free(resolved);
+    }
+  }
   std::string_view name = PathFindFileName(path);
   if (path.empty() || name.empty()) {
     return Failed(false, EISDIR, Reason("Cannot create", path, EISDIR));

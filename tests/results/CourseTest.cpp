@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -131,6 +132,10 @@ struct DrillCase {
   std::vector<std::string> drills;  // the lines after the title and the pair line
 };
 
+void PrintTo(const DrillCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 const DrillCase kDrillCases[] = {
     {"FiveSubstitutesOneGroup", "abcde", "", {"ak bkb kck dkd kakc bkdk ak"}},
     {"SixSubstitutesTwoGroups",
@@ -168,6 +173,10 @@ struct SelectionCase {
   const char* cleanKeys;  // slowest first
   const char* blocks;
 };
+
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const SelectionCase kSelectionCases[] = {
     {"ThreeErrorKeysAmongADozen", "xyz", "abcdefghi", "xyzabc"},

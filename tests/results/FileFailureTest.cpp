@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "results/Course.h"
@@ -34,6 +35,10 @@ CKeyStatistics SomeStatistics() {
   stats.m_records['a'].m_wordList = ",cat,hat,";
   stats.m_errorCount = 2;
   return stats;
+}
+
+void PrintTo(const Writer& writer, std::ostream* out) {
+  *out << writer.name;
 }
 
 const Writer kWriters[] = {
@@ -130,6 +135,20 @@ TEST_P(FileFailureTest, WriteThatMakesNoProgressIsAFullDisk) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, FileFailureTest, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceFileContentsTest, FollowsALinkAndTakesLongNames) {
+  ScratchFolder folder;
+  WriteBytes(folder.File("real"), "old");
+  std::filesystem::create_symlink("real", folder.File("link"));
+  ASSERT_TRUE(ReplaceFileContents(folder.File("link"), "new").status);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link")));
+  EXPECT_EQ(ReadBytes(folder.File("real")), "new");
+
+  const std::string longName(250, 'n');
+  ASSERT_TRUE(ReplaceFileContents(folder.File(longName), "long").status);
+  EXPECT_EQ(ReadBytes(folder.File(longName)), "long");
+  EXPECT_EQ(folder.Names().size(), 3u);
+}
 
 TEST(FileCauseCodeTest, MapsErrnoToCauseCodes) {
   const struct {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <ostream>
 #include <string>
 
 #include "platform/ManualClock.h"
@@ -33,6 +34,10 @@ struct KeyRowCase {
   const char* wordList;
   const char* row;
 };
+
+void PrintTo(const KeyRowCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const KeyRowCase kKeyRows[] = {
     {"ScoreFourIsYellow", 'a', 3, 3, 300, ",bad,",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct FigureCase {
   double wordsPerMinute;
   double charactersPerMinute;
 };
+
+void PrintTo(const FigureCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const FigureCase kFigureCases[] = {
     {"AllErasedAfterErrors", {"abc"}, {""}, 0, 0, 3, 1000, 61000, 0, 0, 0, 100.0, 60000, 0, 0},
