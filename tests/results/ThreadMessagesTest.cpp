@@ -70,6 +70,19 @@ TEST_F(ThreadMessagesTest, FolderIsCreatedPrivate) {
   EXPECT_EQ(receiver.threadId(), static_cast<std::uint32_t>(::getpid()));  // the main thread
 }
 
+TEST_F(ThreadMessagesTest, FolderOutsideTheRuntimeFolderIsPerUser) {
+  for (const char* runtime : {static_cast<const char*>(nullptr), ""}) {
+    if (runtime == nullptr) {
+      ::unsetenv("XDG_RUNTIME_DIR");
+    } else {
+      ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+    }
+    std::string folder;
+    ThreadMessageFolder(folder, false);
+    EXPECT_EQ(folder, "/tmp/thread-messages-" + std::to_string(::geteuid()));
+  }
+}
+
 TEST_F(ThreadMessagesTest, FolderWithWrongModeOrKindIsRefused) {
   const std::string folder = runtime_.messagesFolder();
   const struct {
