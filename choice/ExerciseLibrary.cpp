@@ -69,6 +69,15 @@ bool SeparatesWords(unsigned char b) {
   return b == ' ' || b == '\n' || b == ',' || b == '.';
 }
 
+// Sixteen bytes judged at once (the compiler's vector extension).
+using Lanes = std::uint8_t __attribute__((vector_size(16)));
+constexpr std::size_t kLanes = sizeof(Lanes);
+
+// All ones in the lanes that hold a byte separating words, zero in the others.
+Lanes SeparatorLanes(Lanes b) {
+  return static_cast<Lanes>((b == ' ') | (b == '\n') | (b == ',') | (b == '.'));
+}
+
 // Reads an exercise file's bytes in any number of blocks: the description up to the first
 // '=', then the run of '=' and the one byte after it, which are skipped, then the counts.
 class InfoCounter {
@@ -119,22 +128,40 @@ class InfoCounter {
         std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
   }
 
-  // Written without a value carried from byte to byte, so that the compiler can count
-  // many bytes at once.
+  // Each byte is judged with the byte before it, so no value is carried from byte to
+  // byte and sixteen bytes are judged at once; this is what keeps a big file as fast to
+  // count as wc counts it.
   void Count(std::string_view text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     characters_ += static_cast<std::int64_t>(size);
-    std::int64_t lines = 0;
-    std::int64_t words = (previousSeparates_ && !SeparatesWords(bytes[0])) ? 1 : 0;
-    lines += bytes[0] == '\n';
-    for (std::size_t i = 1; i < size; ++i) {
-      lines += bytes[i] == '\n';
-      words += SeparatesWords(bytes[i - 1]) && !SeparatesWords(bytes[i]);
+    lines_ += bytes[0] == '\n';
+    words_ += previousSeparates_ && !SeparatesWords(bytes[0]);
+
+    std::size_t i = 1;
+    while (i + kLanes <= size) {
+      // Each lane counts at most 255 blocks, so its one-byte sum cannot overflow.
+      Lanes lineSums = {};
+      Lanes wordSums = {};
+      for (int block = 0; block < 255 && i + kLanes <= size; ++block, i += kLanes) {
+        Lanes current;
+        Lanes previous;
+        std::memcpy(&current, bytes + i, kLanes);
+        std::memcpy(&previous, bytes + i - 1, kLanes);
+        // A comparison gives all ones where true, so subtracting it adds one.
+        lineSums -= static_cast<Lanes>(current == '\n');
+        wordSums -= SeparatorLanes(previous) & ~SeparatorLanes(current);
+      }
+      for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        lines_ += lineSums[lane];
+        words_ += wordSums[lane];
+      }
+    }
+    for (; i < size; ++i) {
+      lines_ += bytes[i] == '\n';
+      words_ += SeparatesWords(bytes[i - 1]) && !SeparatesWords(bytes[i]);
     }
     previousSeparates_ = SeparatesWords(bytes[size - 1]);
-    lines_ += lines;
-    words_ += words;
   }
 
   Phase phase_ = Phase::kDescription;

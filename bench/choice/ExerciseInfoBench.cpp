@@ -1,0 +1,170 @@
+// The wizard reads an exercise's counts each time the selection moves, so reading a big
+// file must cost no more than counting it with wc. This compares ReadExerciseInfo with
+// `LC_ALL=C wc -lwc` on one generated 20 MB exercise, in the same run, and fails the run
+// when ReadExerciseInfo takes more than 1.5 times as long.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+
+#include "choice/ExerciseLibrary.h"
+
+namespace {
+
+constexpr std::size_t kExerciseBytes = 20 * 1024 * 1024;
+constexpr double kAllowedRatio = 1.5;
+constexpr const char* kOwnName = "BM_ReadExerciseInfo";
+constexpr const char* kWcName = "BM_WcLwc";
+
+// Typing-drill text from a fixed seed: words of 1 to 9 letters, now and then a comma or
+// full stop, lines of about 60 characters.
+std::string GenerateExercise() {
+  std::string text = "A long drill for timing the counts.\n=====\n";
+  text.reserve(kExerciseBytes);
+  std::mt19937 random(20261218);
+  std::uniform_int_distribution<int> wordLength(1, 9), letter('a', 'z'), punctuation(0, 15);
+  std::size_t lineStart = text.size();
+  while (text.size() < kExerciseBytes) {
+    for (int n = wordLength(random); n > 0; --n) {
+      text += static_cast<char>(letter(random));
+    }
+    const int mark = punctuation(random);
+    if (mark == 0) {
+      text += ',';
+    } else if (mark == 1) {
+      text += '.';
+    }
+    if (text.size() - lineStart >= 60) {
+      text += '\n';
+      lineStart = text.size();
+    } else {
+      text += ' ';
+    }
+  }
+  return text;
+}
+
+class ExerciseFile {
+ public:
+  ExerciseFile() {
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "pellimore-bench-XXXXXX").string();
+    if (::mkdtemp(folder.data()) != nullptr) {
+      folder_ = folder;
+      path_ = folder + "/drill.txt";
+      std::ofstream(path_, std::ios::binary) << GenerateExercise();
+    }
+  }
+  ~ExerciseFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_;
+  std::string path_;
+};
+
+const ExerciseFile* g_file = nullptr;
+
+void BM_ReadExerciseInfo(benchmark::State& state) {
+  for (auto _ : state) {
+    pellimore::ExerciseInfo info = pellimore::ReadExerciseInfo(g_file->path());
+    if (!info.status.ok()) {
+      state.SkipWithError(info.status.reason().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(info);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kExerciseBytes));
+}
+
+// Runs wc directly (no shell) with the C locale, its output thrown away.
+bool RunWc(const std::string& path) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  char wc[] = "wc", options[] = "-lwc", locale[] = "LC_ALL=C";
+  char* argv[] = {wc, options, const_cast<char*>(path.c_str()), nullptr};
+  char* envp[] = {locale, nullptr};
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, "wc", &actions, nullptr, argv, envp);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    return false;
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_WcLwc(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!RunWc(g_file->path())) {
+      state.SkipWithError("wc could not be run");
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kExerciseBytes));
+}
+
+// wc's work is done in a child process, so both are timed by the wall clock.
+BENCHMARK(BM_ReadExerciseInfo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WcLwc)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps the wall-clock time of one iteration of each benchmark, in seconds.
+class TimeKeeper : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+        seconds_[run.run_name.function_name] =
+            run.real_accumulated_time / static_cast<double>(run.iterations);
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  const std::map<std::string, double>& seconds() const { return seconds_; }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  const ExerciseFile file;
+  if (file.path().empty()) {
+    std::fprintf(stderr, "bench-choice: no temporary folder for the exercise\n");
+    return 1;
+  }
+  g_file = &file;
+  TimeKeeper keeper;
+  benchmark::RunSpecifiedBenchmarks(&keeper);
+  benchmark::Shutdown();
+
+  const auto own = keeper.seconds().find(kOwnName);
+  const auto wc = keeper.seconds().find(kWcName);
+  if (own == keeper.seconds().end() || wc == keeper.seconds().end()) {
+    return 0;  // a filter left one of them out: nothing to compare
+  }
+  const double ratio = own->second / wc->second;
+  std::printf(
+      "ReadExerciseInfo %.2f ms, LC_ALL=C wc -lwc %.2f ms on %zu bytes: %.2fx (limit %.1fx)\n",
+      own->second * 1e3, wc->second * 1e3, kExerciseBytes, ratio, kAllowedRatio);
+  return ratio <= kAllowedRatio ? 0 : 1;
+}
