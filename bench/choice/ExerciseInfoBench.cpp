@@ -27,8 +27,9 @@ constexpr const char* kOwnName = "BM_ReadExerciseInfo";
 constexpr const char* kWcName = "BM_WcLwc";
 
 // Typing-drill text from a fixed seed: words of 1 to 9 letters, now and then a comma or
-// full stop, lines of about 60 characters.
-std::string GenerateExercise() {
+// full stop, lines of about 60 characters. With `accented`, one letter in 16 is an e with
+// an acute accent in UTF-8, which makes the file one that is converted as it is read.
+std::string GenerateExercise(bool accented) {
   std::string text = "A long drill for timing the counts.\n=====\n";
   text.reserve(kExerciseBytes);
   std::mt19937 random(20261218);
@@ -36,7 +37,12 @@ std::string GenerateExercise() {
   std::size_t lineStart = text.size();
   while (text.size() < kExerciseBytes) {
     for (int n = wordLength(random); n > 0; --n) {
-      text += static_cast<char>(letter(random));
+      const char ch = static_cast<char>(letter(random));
+      if (accented && ch < 'b') {
+        text += "\xC3\xA9";
+      } else {
+        text += ch;
+      }
     }
     const int mark = punctuation(random);
     if (mark == 0) {
@@ -61,26 +67,30 @@ class ExerciseFile {
         (std::filesystem::temp_directory_path() / "pellimore-bench-XXXXXX").string();
     if (::mkdtemp(folder.data()) != nullptr) {
       folder_ = folder;
-      path_ = folder + "/drill.txt";
-      std::ofstream(path_, std::ios::binary) << GenerateExercise();
+      asciiPath_ = folder + "/drill.txt";
+      utf8Path_ = folder + "/drill-utf8.txt";
+      std::ofstream(asciiPath_, std::ios::binary) << GenerateExercise(false);
+      std::ofstream(utf8Path_, std::ios::binary) << GenerateExercise(true);
     }
   }
   ~ExerciseFile() {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
-  const std::string& path() const { return path_; }
+  const std::string& asciiPath() const { return asciiPath_; }
+  const std::string& utf8Path() const { return utf8Path_; }
 
  private:
   std::string folder_;
-  std::string path_;
+  std::string asciiPath_;
+  std::string utf8Path_;
 };
 
 const ExerciseFile* g_file = nullptr;
 
-void BM_ReadExerciseInfo(benchmark::State& state) {
+void ReadInfo(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
-    pellimore::ExerciseInfo info = pellimore::ReadExerciseInfo(g_file->path());
+    pellimore::ExerciseInfo info = pellimore::ReadExerciseInfo(path);
     if (!info.status.ok()) {
       state.SkipWithError(info.status.reason().c_str());
       break;
@@ -88,6 +98,15 @@ void BM_ReadExerciseInfo(benchmark::State& state) {
     benchmark::DoNotOptimize(info);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kExerciseBytes));
+}
+
+void BM_ReadExerciseInfo(benchmark::State& state) {
+  ReadInfo(state, g_file->asciiPath());
+}
+
+// Shown beside the others, not compared: the cost of a file that has to be converted.
+void BM_ReadExerciseInfoUtf8(benchmark::State& state) {
+  ReadInfo(state, g_file->utf8Path());
 }
 
 // Runs wc directly (no shell) with the C locale, its output thrown away.
@@ -110,7 +129,7 @@ bool RunWc(const std::string& path) {
 
 void BM_WcLwc(benchmark::State& state) {
   for (auto _ : state) {
-    if (!RunWc(g_file->path())) {
+    if (!RunWc(g_file->asciiPath())) {
       state.SkipWithError("wc could not be run");
       break;
     }
@@ -120,6 +139,7 @@ void BM_WcLwc(benchmark::State& state) {
 
 // wc's work is done in a child process, so both are timed by the wall clock.
 BENCHMARK(BM_ReadExerciseInfo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadExerciseInfoUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WcLwc)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps the wall-clock time of one iteration of each benchmark, in seconds.
@@ -148,7 +168,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const ExerciseFile file;
-  if (file.path().empty()) {
+  if (file.asciiPath().empty()) {
     std::fprintf(stderr, "bench-choice: no temporary folder for the exercise\n");
     return 1;
   }
