@@ -1,28 +1,58 @@
-// Feeds arbitrary bytes to the reading of an exercise's description and counts.
+// Feeds arbitrary bytes to the reading of an exercise's description and counts, and
+// compares them with a plain count over the whole converted file.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "choice/ExerciseLibrary.h"
 #include "fuzz/FuzzSupport.h"
+#include "settings/TextFile.h"
 
 using namespace pellimore;
 
+namespace {
+
+bool SeparatesWords(char byte) {
+  return byte == ' ' || byte == '\n' || byte == ',' || byte == '.';
+}
+
+ExerciseInfo CountPlainly(std::string_view file) {
+  const std::string text = DecodeTextFile(file);
+  ExerciseInfo info;
+  const std::size_t separator = text.find('=');
+  info.description = text.substr(0, separator);
+  if (separator == std::string::npos) {
+    return info;
+  }
+  std::size_t at = text.find_first_not_of('=', separator);
+  if (at == std::string::npos) {
+    return info;
+  }
+  bool inWord = false;
+  for (++at; at < text.size(); ++at) {
+    ++info.characters;
+    info.lines += text[at] == '\n';
+    const bool wordByte = !SeparatesWords(text[at]);
+    info.words += wordByte && !inWord;
+    inWord = wordByte;
+  }
+  return info;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string bytes = fuzz::PlaceAcrossBlocks(data, size);
   fuzz::MemoryFile file(bytes);
   const ExerciseInfo info = ReadExerciseInfo(file.path());
+  const ExerciseInfo expected = CountPlainly(bytes);
 
   fuzz::Check(info.status.ok(), "a readable exercise is reported unreadable");
-  fuzz::Check(info.description.find('=') == std::string::npos, "the description holds '='");
-  fuzz::Check(info.characters >= 0 && static_cast<std::size_t>(info.characters) <= size,
-              "more characters than bytes");
-  fuzz::Check(info.lines >= 0 && info.lines <= info.characters, "more lines than characters");
-  fuzz::Check(info.words >= 0 && info.words <= info.characters, "more words than characters");
-  if (bytes.find('=') == std::string_view::npos) {
-    fuzz::Check(info.characters == 0 && info.lines == 0 && info.words == 0,
-                "counts without a separator");
-  }
+  fuzz::Check(info.description == expected.description, "the description differs");
+  fuzz::Check(info.characters == expected.characters, "the characters differ");
+  fuzz::Check(info.lines == expected.lines, "the lines differ");
+  fuzz::Check(info.words == expected.words, "the words differ");
   return 0;
 }

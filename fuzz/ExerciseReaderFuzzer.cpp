@@ -1,40 +1,104 @@
-// Feeds arbitrary bytes to the loading of an exercise file.
+// Feeds arbitrary bytes to the loading of an exercise file and compares the lines with a
+// plain reading of the whole file: convert it as a whole, drop the carriage returns before
+// line feeds, and cut it as a text-mode line reader with a 256-byte buffer would.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "exercise/TypingExercise.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/CodePage.h"
 
 using namespace pellimore;
 
 namespace {
 
-// Longest piece the reader makes of one physical line.
-constexpr int kLongestLine = 255;
+constexpr std::size_t kLongestPiece = 255;
+
+struct ExpectedText {
+  bool separator = false;
+  std::vector<std::string> lines;
+};
+
+ExpectedText ReadPlainly(std::string_view file) {
+  const std::string decoded = DecodeFileText(file);
+  std::string text;
+  for (std::size_t i = 0; i < decoded.size(); ++i) {
+    if (!(decoded[i] == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n')) {
+      text += decoded[i];
+    }
+  }
+  std::size_t at = 0;
+  bool atEnd = false;
+  // As fgets: false when nothing is left; the end is met when a piece runs out of text.
+  auto next = [&](std::string& piece) {
+    if (at >= text.size()) {
+      atEnd = true;
+      return false;
+    }
+    const std::size_t feed = text.find('\n', at);
+    const std::size_t stop = feed == std::string::npos ? text.size() : feed;
+    const std::size_t length = std::min(stop - at, kLongestPiece);
+    piece = text.substr(at, length);
+    at += length;
+    if (length < kLongestPiece) {
+      if (at < text.size()) {
+        ++at;  // the line feed
+      } else {
+        atEnd = true;
+      }
+    }
+    return true;
+  };
+  ExpectedText expected;
+  std::string piece;
+  while (next(piece)) {
+    if (!piece.empty() && piece[0] == '=') {
+      expected.separator = true;
+      break;
+    }
+  }
+  if (!expected.separator) {
+    return expected;
+  }
+  while (!atEnd) {
+    expected.lines.emplace_back();
+    if (next(piece)) {
+      expected.lines.back() = piece;
+    }
+  }
+  return expected;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::MemoryFile file(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string bytes = fuzz::PlaceAcrossBlocks(data, size);
+  fuzz::MemoryFile file(bytes);
   CTypingExercise exercise;
-  exercise.LoadExercise(file.path());
+  const Status status = exercise.LoadExercise(file.path());
+  const ExpectedText expected = ReadPlainly(bytes);
 
   const CLineList& source = exercise.m_sourceLines;
   const CLineList& typed = exercise.m_typedLines;
-  const int lines = source.GetLineCount();
-  fuzz::Check(lines >= 0 && static_cast<std::size_t>(lines) <= size, "more lines than bytes");
-  fuzz::Check(typed.GetLineCount() >= lines, "fewer typed lines than source lines");
-  for (int i = 0; i < lines; ++i) {
-    const std::string line = source.GetLine(i);
-    fuzz::Check(static_cast<int>(line.size()) == source.GetLineLength(i), "length disagrees");
-    fuzz::Check(line.size() <= kLongestLine, "a line longer than 255 bytes");
-    fuzz::Check(line.find('\n') == std::string::npos, "a line holds its line feed");
+  fuzz::Check(status.ok() == expected.separator, "the status disagrees about the separator");
+  fuzz::Check(status.ok() || !status.reason().empty(), "a failure without a reason");
+  fuzz::Check(static_cast<std::size_t>(source.GetLineCount()) == expected.lines.size(),
+              "a different number of lines");
+  for (int i = 0; i < source.GetLineCount(); ++i) {
+    fuzz::Check(source.GetLine(i) == expected.lines[static_cast<std::size_t>(i)],
+                "a line differs from the plain reading");
+    fuzz::Check(source.GetLineLength(i) == static_cast<int>(source.GetLine(i).size()),
+                "a length disagrees with its line");
   }
+  fuzz::Check(typed.GetLineCount() >= source.GetLineCount(), "fewer typed lines than lines");
   for (int i = 0; i < typed.GetLineCount(); ++i) {
     fuzz::Check(typed.GetLineLength(i) == 0, "a typed line filled by loading");
   }
+  const int lines = source.GetLineCount();
   fuzz::Check(source.GetLineLength(lines) == -1 && source.GetLine(lines) == "!",
               "the line after the last exists");
   fuzz::Check(exercise.GetProgress() == 0, "progress before any keystroke");

@@ -59,6 +59,35 @@ class MemoryFile {
   std::string path_;
 };
 
+// The input as a file, with the first byte choosing where it stands. Readers work in blocks
+// (commonly 64 KiB or 256 KiB), and a carriage return, a line end or a UTF-8 sequence cut
+// by a block's end is where they go wrong; inputs are far shorter than a block, so some of
+// them are put behind plain lines that end a little before such a boundary.
+//   first byte % 4: 0 or 1 as it is, 2 behind 64 KiB less a little, 3 behind 256 KiB less
+//   a little; bit 2: the padding starts with a separator line, so that it is exercise text;
+//   the bits above: how many bytes before the boundary the input starts.
+inline std::string PlaceAcrossBlocks(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) {
+    return {};
+  }
+  const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const unsigned mode = data[0] % 4;
+  if (mode < 2) {
+    return std::string(input);
+  }
+  const std::size_t boundary = mode == 2 ? 64 * 1024 : 256 * 1024;
+  const std::size_t padding = boundary - (data[0] >> 3);
+  std::string file = (data[0] & 4) != 0 ? "=\n" : "";
+  file.reserve(padding + input.size());
+  constexpr std::string_view kLine = "a line of padding, plain ASCII without any separator\n";
+  while (file.size() + kLine.size() <= padding) {
+    file += kLine;
+  }
+  file.append(padding - file.size(), 'p');
+  file += input;
+  return file;
+}
+
 // A folder of this process under the temporary directory, made on first use and removed
 // when the process ends.
 inline const std::filesystem::path& ScratchFolder() {

@@ -1,6 +1,9 @@
-// Every file the program writes (the report and the course), against every way the write
-// can fail: the user must get a reason, no half-written or temporary file may be left, and
-// a file that was there before must still be there, unchanged.
+// Every file the program writes (the report and the course), against the faults that only
+// a real file system shows: a read-only mount and a disk that fills up. The user must get a
+// reason, no half-written or temporary file may be left, and the file that was there
+// before must still be there, unchanged. The results tests drive the same writers through
+// missing folders, folders in the way and the write seam; these need root for the mounts
+// and are skipped, saying why, elsewhere.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <random>
 #include <set>
@@ -22,7 +24,6 @@
 #include "platform/MessageBox.h"
 #include "results/Course.h"
 #include "results/Report.h"
-#include "results/SafeFile.h"
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
 #include "tests/reliability/PrivateMounts.h"
@@ -84,11 +85,12 @@ const Writer kWriters[] = {
 
 // Where a write is sent to fail, and how it is expected to fail.
 struct Scene {
-  std::string target;  // the path handed to the writer
-  fs::path watched;    // the folder whose entries must not change
-  int error = 0;       // the errno the reason must name
-  fs::path kept;       // a file written before, which must keep its content
-  std::string skip;    // why the scene cannot be built here, if it cannot
+  std::string target;   // the path handed to the writer
+  fs::path watched;     // the folder whose entries must not change
+  int error = 0;        // the errno the reason must name
+  std::string message;  // what the course writer shows
+  fs::path kept;        // a file written before, which must keep its content
+  std::string skip;     // why the scene cannot be built here, if it cannot
   std::function<void()> undo = [] {};
 };
 
@@ -97,75 +99,44 @@ struct Fault {
   std::function<Scene(const fs::path& root)> build;
 };
 
-Scene MissingFolder(const fs::path& root) {
-  return {(root / "no such folder" / "file").string(), root, ENOENT};
-}
-
-Scene FileWhereTheFolderShouldBe(const fs::path& root) {
-  testing::WriteFile(root / "reports", kPrevious);
-  return {(root / "reports" / "file").string(), root, ENOTDIR, root / "reports"};
-}
-
-Scene TargetIsAFolder(const fs::path& root) {
-  fs::create_directory(root / "file");
-  testing::WriteFile(root / "file" / "inside", kPrevious);
-  return {(root / "file").string(), root, EISDIR, root / "file" / "inside"};
-}
-
-// Root writes through any mode bits, so as root the folder is bound read-only over itself
-// in a mount namespace of this process; anyone else gets a folder of mode 0555.
+// Root writes through any mode bits, so the folder is bound read-only over itself in a
+// mount namespace of this process: the write meets a real read-only file system.
 Scene FolderWithoutWritePermission(const fs::path& root) {
   const fs::path folder = root / "locked";
   fs::create_directory(folder);
   testing::WriteFile(folder / "file", kPrevious);
-  Scene scene{(folder / "file").string(), folder, EACCES, folder / "file"};
-  if (geteuid() != 0) {
-    fs::permissions(folder, fs::perms(0555));
-    return scene;
-  }
+  Scene scene{(folder / "file").string(), folder, EROFS, "File could not be opened: 5\n",
+              folder / "file"};
   std::string why;
   if (!testing::EnterPrivateMountNamespace(why) ||
       !(why = testing::MountReadOnly(folder.string())).empty()) {
-    scene.skip = "cannot make a read-only folder as root: " + why;
+    scene.skip = "no read-only mount here (" + why +
+                 "); the results tests cover a folder of mode 0555 for other users";
     return scene;
   }
-  scene.error = EROFS;
   scene.undo = [folder] { testing::Unmount(folder.string()); };
   return scene;
 }
 
-// A tmpfs of two pages, one of them taken by the earlier file; without a private mount
-// namespace the write function of the file writer runs out of room instead.
+// A real tmpfs of two pages, one of them taken by the earlier file.
 Scene DiskFillsDuringTheWrite(const fs::path& root) {
   const fs::path disk = root / "disk";
   fs::create_directory(disk);
-  Scene scene{(disk / "file").string(), disk, ENOSPC, disk / "file"};
+  Scene scene{(disk / "file").string(), disk, ENOSPC, "File could not be written: 13\n",
+              disk / "file"};
   std::string why;
-  if (testing::EnterPrivateMountNamespace(why) &&
-      (why = testing::MountSmallTmpfs(disk.string(), kSmallDiskBytes)).empty()) {
-    scene.undo = [disk] { testing::Unmount(disk.string()); };
-  } else {
-    auto room = std::make_shared<long>(kSmallDiskBytes);
-    SetWriteFunction([room](int fd, const void* data, std::size_t size) -> ssize_t {
-      const long allowed = std::min<long>(*room, static_cast<long>(size));
-      if (allowed <= 0) {
-        errno = ENOSPC;
-        return -1;
-      }
-      const ssize_t written = ::write(fd, data, static_cast<std::size_t>(allowed));
-      *room -= written > 0 ? written : 0;
-      return written;
-    });
-    scene.undo = [] { SetWriteFunction({}); };
+  if (!testing::EnterPrivateMountNamespace(why) ||
+      !(why = testing::MountSmallTmpfs(disk.string(), kSmallDiskBytes)).empty()) {
+    scene.skip = "no small tmpfs here (" + why +
+                 "); the results tests cover a full disk through the write seam";
+    return scene;
   }
+  scene.undo = [disk] { testing::Unmount(disk.string()); };
   testing::WriteFile(disk / "file", kPrevious);
   return scene;
 }
 
 const Fault kFaults[] = {
-    {"MissingFolder", MissingFolder},
-    {"FileWhereTheFolderShouldBe", FileWhereTheFolderShouldBe},
-    {"TargetIsAFolder", TargetIsAFolder},
     {"FolderWithoutWritePermission", FolderWithoutWritePermission},
     {"DiskFillsDuringTheWrite", DiskFillsDuringTheWrite},
 };
@@ -210,21 +181,18 @@ TEST_P(WriteFaults, FailsWithItsReasonAndLeavesTheFolderAsItWas) {
   const Status status = writer.write(exercise, scene.target);
 
   const std::set<std::string> after = Entries(scene.watched);
-  const std::string content = scene.kept.empty() ? "" : testing::ReadFile(scene.kept);
+  const std::string content = testing::ReadFile(scene.kept);
   scene.undo();
 
   ASSERT_FALSE(status.ok());
   EXPECT_NE(status.reason().find(std::strerror(scene.error)), std::string::npos)
       << "reason: " << status.reason();
   EXPECT_EQ(after, before) << "a file was left behind or removed";
-  if (!scene.kept.empty()) {
-    EXPECT_EQ(content, kPrevious) << "the earlier file was changed";
-  }
+  EXPECT_EQ(content, kPrevious) << "the earlier file was changed";
   if (writer.showsMessage) {
-    ASSERT_EQ(messages.size(), 1u);
-    const std::string cause = ": " + std::to_string(FileCauseCode(scene.error)) + "\n";
-    EXPECT_EQ(messages[0].rfind("File could not be ", 0), 0u) << messages[0];
-    EXPECT_NE(messages[0].find(cause), std::string::npos) << messages[0];
+    EXPECT_EQ(messages, std::vector<std::string>{scene.message});
+  } else {
+    EXPECT_TRUE(messages.empty()) << "the report's caller decides what the user sees";
   }
 }
 
