@@ -63,8 +63,7 @@ void CSourceChoosePage::buildControls() {
   auto* picture = new QLabel;
   picture->setPixmap(KeyboardPicture());
   picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  picture->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
+  picture->setFixedSize(picture->sizeHint());
 
   auto* instructions = new QLabel(QString::fromLatin1(kInstructions));
   instructions->setWordWrap(true);
@@ -72,6 +71,7 @@ void CSourceChoosePage::buildControls() {
   m_exerciseList = new QListWidget;
   m_exerciseList->setObjectName(QStringLiteral("exerciseList"));
   m_exerciseList->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_exerciseList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_exerciseList->setFixedSize(units.size(kListWidth, kListHeight));
   auto* exerciseLabel = new QLabel(QStringLiteral("Exercise :"));
   exerciseLabel->setBuddy(m_exerciseList);
@@ -125,7 +125,7 @@ void CSourceChoosePage::buildControls() {
 
   auto* page = new QHBoxLayout(this);
   page->setContentsMargins(0, 0, units.x(8), 0);
-  page->addWidget(picture);
+  page->addWidget(picture, 0, Qt::AlignTop);
   page->addSpacing(units.x(10));
   page->addLayout(right);
 }

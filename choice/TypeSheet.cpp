@@ -20,6 +20,21 @@ CTypeSheet::CTypeSheet(CPellimoreApp& app, QWidget* parent)
   setButtonLayout({QWizard::Stretch, QWizard::FinishButton, QWizard::CancelButton});
   setButtonText(QWizard::FinishButton, QString::fromLatin1(kStartText));
   addPage(m_page);
+  // Qt shows a disabled finish button on an incomplete last page; this wizard shows none
+  // until there is something to start. This runs after the wizard's own button update.
+  connect(m_page, &QWizardPage::completeChanged, this, &CTypeSheet::showStartWhenReady);
+}
+
+void CTypeSheet::showEvent(QShowEvent* event) {
+  QWizard::showEvent(event);
+  // The wizard lays out its page only when it is first shown; from then on it is never
+  // smaller than the page needs.
+  setMinimumSize(sizeHint());
+  showStartWhenReady();
+}
+
+void CTypeSheet::showStartWhenReady() {
+  button(QWizard::FinishButton)->setVisible(m_page->isComplete());
 }
 
 CTypeSheet::~CTypeSheet() = default;

@@ -20,6 +20,11 @@ class CTypeSheet : public QWizard {
 
   std::string m_exercisePath;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void showStartWhenReady();
+
   CSourceChoosePage* m_page;
 };

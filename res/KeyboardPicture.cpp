@@ -18,7 +18,7 @@ constexpr int kFirstRowTop = -18;  // the top row is cut by the upper edge
 constexpr qreal kCapRadius = 6.0;
 
 const char* const kRows[] = {"1234567", "QWERTYU", "ASDFGHJ", "ZXCVBNM",
-                             "!@#$%^&", "qwertyu", "asdfghj"};
+                             "!@#$%^&", "qwertyu", "asdfghj", "zxcvbnm"};
 
 void DrawKeyCap(QPainter& painter, const QRectF& face, QChar label, qreal light) {
   // The skirt of the cap shows as a darker band below and to the right of its face.

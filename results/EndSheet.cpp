@@ -22,4 +22,11 @@ CEndSheet::CEndSheet(CPellimoreApp& app, pellimore::CTypingExercise& exercise, Q
   addPage(m_page);
 }
 
+void CEndSheet::showEvent(QShowEvent* event) {
+  QWizard::showEvent(event);
+  // The wizard lays out its page only when it is first shown; from then on it is never
+  // smaller than the page needs.
+  setMinimumSize(sizeHint());
+}
+
 CEndSheet::~CEndSheet() = default;

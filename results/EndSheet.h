@@ -20,6 +20,9 @@ class CEndSheet : public QWizard {
 
   CStatisticsPage* page() const { return m_page; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   CStatisticsPage* m_page;
 };

@@ -77,8 +77,7 @@ void CStatisticsPage::buildControls() {
   auto* picture = new QLabel;
   picture->setPixmap(KeyboardPicture());
   picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  picture->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
+  picture->setFixedSize(picture->sizeHint());
 
   m_summaryBox = new QPlainTextEdit;
   m_summaryBox->setObjectName(QStringLiteral("summary"));
@@ -111,7 +110,7 @@ void CStatisticsPage::buildControls() {
 
   auto* page = new QHBoxLayout(this);
   page->setContentsMargins(0, 0, units.x(8), 0);
-  page->addWidget(picture);
+  page->addWidget(picture, 0, Qt::AlignTop);
   page->addSpacing(units.x(14));
   page->addLayout(right);
 }
