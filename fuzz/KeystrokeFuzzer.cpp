@@ -96,6 +96,13 @@ std::string WithCrLf(const std::string& text) {
 }
 
 void CheckResults(const CTypingExercise& exercise) {
+  std::int64_t recordedErrors = 0;
+  for (const KeyRecord& record : exercise.m_keyStats.m_records) {
+    recordedErrors += record.m_errors;
+  }
+  fuzz::Check(recordedErrors <= exercise.m_keyStats.m_errorCount,
+              "more errors recorded per key than made");
+
   const ExerciseFigures figures = ComputeFigures(exercise);
   fuzz::Check(figures.charactersTyped >= 0 && figures.wordsTyped >= 0, "negative counts");
   fuzz::Check(figures.wordsTyped <= figures.charactersTyped, "more words than characters");
@@ -173,6 +180,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckPosition(exercise);
     fuzz::Check(exercise.m_keyStats.m_errorCount >= errorsBefore, "the error count fell");
     fuzz::Check(startBefore == 0 || exercise.m_startTime == startBefore, "the start time moved");
+    if (code == kBackspace && !wasFinished) {
+      fuzz::Check(!lineOnly, "a Backspace asked for the current line alone");
+    }
+    if (lineOnly && !wasFinished && code != kEscape) {
+      fuzz::Check(exercise.m_keyStats.m_errorCount == errorsBefore && !exercise.m_finished,
+                  "the current line alone after a wrong or a last key");
+    }
     if (wasFinished) {
       fuzz::Check(lineOnly && exercise.m_line == lineBefore && exercise.m_column == columnBefore &&
                       exercise.m_keyStats.m_errorCount == errorsBefore,
