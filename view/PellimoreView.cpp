@@ -137,8 +137,9 @@ void CPellimoreView::keyPressEvent(QKeyEvent* event) {
       break;
   }
   // Delete, the arrows and the other keys that move or edit carry no character of their
-  // own (Qt gives Delete the text DEL); only keys that stand for text type.
-  if (event->key() >= Qt::Key_Escape && event->key() <= Qt::Key_unknown) {
+  // own (Qt gives Delete the text DEL); only keys that stand for text type, and keys the
+  // platform could not name but that bring text.
+  if (event->key() >= Qt::Key_Escape && event->key() < Qt::Key_unknown) {
     return;
   }
   // Control with a letter types that letter's control code, whatever text the platform

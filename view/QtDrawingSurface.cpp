@@ -1,7 +1,12 @@
 #include "view/QtDrawingSurface.h"
 
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
+#include <QRawFont>
+#include <array>
 #include <cmath>
 
 #include "platform/CodePage.h"
@@ -9,17 +14,58 @@
 
 using pellimore::Colour;
 
+// What drawing a byte in one font takes: its glyph and advance, and the font's height.
+struct QtDrawingSurface::GlyphTable {
+  QRawFont raw;
+  std::array<quint32, 256> glyph{};
+  std::array<qreal, 256> advance{};
+  std::array<bool, 256> inRawFont{};  // else another face draws it, through text layout
+  qreal ascent = 0;
+  int height = 0;
+};
+
 namespace {
 
 constexpr char16_t kControlPicture = u'\u25A1';
 
-bool IsControl(char32_t ch) {
-  return ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-}
-
 // -1, 0 or 1 toward `to` from `from`.
 int StepToward(int from, int to) {
   return (to > from) - (to < from);
+}
+
+std::shared_ptr<const QtDrawingSurface::GlyphTable> BuildGlyphTable(const QFont& font) {
+  auto table = std::make_shared<QtDrawingSurface::GlyphTable>();
+  const QFontMetricsF metrics(font);
+  table->raw = QRawFont::fromFont(font);
+  table->ascent = metrics.ascent();
+  table->height = QFontMetrics(font).height();
+  for (int byte = 0; byte < 256; ++byte) {
+    const QChar shown = QtDrawingSurface::DisplayChar(static_cast<unsigned char>(byte));
+    const QList<quint32> glyphs =
+        table->raw.isValid() ? table->raw.glyphIndexesForString(QString(shown)) : QList<quint32>();
+    if (glyphs.size() == 1 && glyphs[0] != 0) {
+      table->glyph[byte] = glyphs[0];
+      table->advance[byte] = table->raw.advancesForGlyphIndexes(glyphs).value(0).x();
+      table->inRawFont[byte] = true;
+    } else {
+      table->advance[byte] = metrics.horizontalAdvance(shown);
+    }
+  }
+  return table;
+}
+
+// Building a table asks the font for 256 glyphs; the view draws in two or three fonts,
+// so each table is built once for the life of the program.
+std::shared_ptr<const QtDrawingSurface::GlyphTable> GlyphTableFor(const QFont& font,
+                                                                  const QPaintDevice* device) {
+  static QHash<QString, std::shared_ptr<const QtDrawingSurface::GlyphTable>> tables;
+  const QString key = font.key() + QLatin1Char('@') +
+                      QString::number(device != nullptr ? device->logicalDpiY() : 0);
+  auto found = tables.find(key);
+  if (found == tables.end()) {
+    found = tables.insert(key, BuildGlyphTable(font));
+  }
+  return found.value();
 }
 
 }  // namespace
@@ -30,13 +76,12 @@ QtDrawingSurface::QtDrawingSurface(QPainter* painter, QPaintDevice* fontDevice,
   UseFont(QFont());
 }
 
-QString QtDrawingSurface::DisplayText(std::string_view bytes) {
-  QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char32_t ch = pellimore::Cp1252ToUnicode(static_cast<unsigned char>(bytes[i]));
-    text[static_cast<qsizetype>(i)] = IsControl(ch) ? QChar(kControlPicture) : QChar(ch);
-  }
-  return text;
+QtDrawingSurface::~QtDrawingSurface() = default;
+
+QChar QtDrawingSurface::DisplayChar(unsigned char byte) {
+  const char32_t ch = pellimore::Cp1252ToUnicode(byte);
+  const bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+  return control ? QChar(kControlPicture) : QChar(static_cast<char16_t>(ch));
 }
 
 QColor QtDrawingSurface::ToQColor(Colour colour) {
@@ -45,10 +90,8 @@ QColor QtDrawingSurface::ToQColor(Colour colour) {
 
 void QtDrawingSurface::UseFont(const QFont& font) {
   m_font = m_fontDevice != nullptr ? QFont(font, m_fontDevice) : font;
-  // Every typed character is drawn alone over the cell of the character it replaces, so
-  // pairs must not be drawn closer together than the characters on their own.
   m_font.setKerning(false);
-  m_metrics.emplace(m_font);
+  m_glyphs = GlyphTableFor(m_font, m_fontDevice);
   if (m_painter != nullptr) {
     m_painter->setFont(m_font);
   }
@@ -72,21 +115,19 @@ void QtDrawingSurface::SelectMeasuringFont() {
 }
 
 pellimore::TextExtent QtDrawingSurface::GetTextExtent(std::string_view bytes) {
-  return {m_metrics->horizontalAdvance(DisplayText(bytes)), m_metrics->height()};
+  qreal width = 0;
+  for (const char byte : bytes) {
+    width += m_glyphs->advance[static_cast<unsigned char>(byte)];
+  }
+  return {static_cast<int>(std::lround(width)), m_glyphs->height};
 }
 
 std::vector<int> QtDrawingSurface::GetPrefixWidths(std::string_view bytes) {
-  // One layout of the whole line gives every prefix width at once, where asking for each
-  // prefix would lay the line out again for every character.
-  QTextLayout layout(DisplayText(bytes), m_font, m_fontDevice);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setNumColumns(static_cast<int>(bytes.size()));
-  layout.endLayout();
-
   std::vector<int> widths(bytes.size() + 1, 0);
-  for (std::size_t j = 1; j <= bytes.size(); ++j) {
-    widths[j] = static_cast<int>(std::lround(line.cursorToX(static_cast<int>(j))));
+  qreal width = 0;
+  for (std::size_t j = 0; j < bytes.size(); ++j) {
+    width += m_glyphs->advance[static_cast<unsigned char>(bytes[j])];
+    widths[j + 1] = static_cast<int>(std::lround(width));
   }
   return widths;
 }
@@ -96,11 +137,38 @@ void QtDrawingSurface::TextOut(int x, int y, std::string_view bytes, Colour text
   if (m_painter == nullptr || bytes.empty()) {
     return;
   }
-  const QString shown = DisplayText(bytes);
-  m_painter->fillRect(QRect(x, y, m_metrics->horizontalAdvance(shown), m_metrics->height()),
-                      ToQColor(background));
-  m_painter->setPen(ToQColor(text));
-  m_painter->drawText(QPoint(x, y + m_metrics->ascent()), shown);
+  const GlyphTable& table = *m_glyphs;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(static_cast<qsizetype>(bytes.size()));
+  positions.reserve(static_cast<qsizetype>(bytes.size()));
+  const QPen pen(ToQColor(text));
+  m_painter->setPen(pen);
+
+  qreal advance = 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (table.inRawFont[byte]) {
+      glyphs.push_back(table.glyph[byte]);
+      positions.push_back(QPointF(advance, 0));
+    } else {
+      m_painter->fillRect(QRectF(x + advance, y, table.advance[byte], table.height),
+                          ToQColor(background));
+      m_painter->drawText(QPointF(x + advance, y + table.ascent), QString(DisplayChar(byte)));
+    }
+    advance += table.advance[byte];
+  }
+  if (glyphs.isEmpty()) {
+    return;
+  }
+  // The cells are painted opaque first, in one fill for the whole run.
+  const QRect cells(x, y, static_cast<int>(std::lround(advance)), table.height);
+  m_painter->fillRect(cells, ToQColor(background));
+  QGlyphRun run;
+  run.setRawFont(table.raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  m_painter->drawGlyphRun(QPointF(x, y + table.ascent), run);
 }
 
 void QtDrawingSurface::MoveTo(int x, int y) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
-#include <QFontMetrics>
+#include <QPoint>
 #include <QString>
-#include <optional>
+#include <memory>
 #include <string_view>
 
 #include "view/DrawingSurface.h"
@@ -14,10 +15,16 @@ class QPainter;
 // The typing view's drawing surface on a QPainter. Bytes are drawn as the Unicode
 // characters they stand for in Windows-1252; fonts are resolved for `fontDevice`, so that
 // an off-screen buffer measures and draws exactly as the widget it is shown on.
+//
+// Text is set as a typewriter sets it: every character takes its own advance, without
+// kerning or ligatures, so that a character drawn alone covers exactly the cell it has in
+// its line. Widths and drawing come from one table of advances per font, which also spares
+// each character a pass through text shaping.
 class QtDrawingSurface : public pellimore::DrawingSurface {
  public:
   // `painter` may be null for a surface that only measures.
   QtDrawingSurface(QPainter* painter, QPaintDevice* fontDevice, pellimore::Rect clipBox);
+  ~QtDrawingSurface() override;
 
   void SelectTextFont(const std::string& face, int tenthsOfPoint) override;
   void SelectMeasuringFont() override;
@@ -30,12 +37,14 @@ class QtDrawingSurface : public pellimore::DrawingSurface {
   void FillRect(const pellimore::Rect& rect, pellimore::Colour colour) override;
   pellimore::Rect GetClipBox() override { return m_clipBox; }
 
-  // The text that stands for the bytes on screen. Control codes, which have no picture of
-  // their own, show as a small square so that a typed Tab or Ctrl+letter can be seen.
-  static QString DisplayText(std::string_view bytes);
+  // The character that stands for the byte on screen. Control codes, which have no picture
+  // of their own, show as a small square so that a typed Tab or Ctrl+letter can be seen.
+  static QChar DisplayChar(unsigned char byte);
 
   // The colour of a 0x00BBGGRR value.
   static QColor ToQColor(pellimore::Colour colour);
+
+  struct GlyphTable;
 
  private:
   void UseFont(const QFont& font);
@@ -44,6 +53,6 @@ class QtDrawingSurface : public pellimore::DrawingSurface {
   QPaintDevice* m_fontDevice;
   pellimore::Rect m_clipBox;
   QFont m_font;
-  std::optional<QFontMetrics> m_metrics;
+  std::shared_ptr<const GlyphTable> m_glyphs;
   QPoint m_pen;
 };

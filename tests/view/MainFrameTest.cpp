@@ -1,0 +1,195 @@
+#include <QApplication>
+#include <QDockWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "app/PellimoreApp.h"
+#include "platform/ManualClock.h"
+#include "view/GaugeBar.h"
+#include "view/MainFrame.h"
+#include "view/PellimoreView.h"
+
+using pellimore::kBlankDigit;
+
+namespace {
+
+std::string Fixture(const char* name) {
+  return std::string(PELLIMORE_TEST_DATA_DIR) + "/" + name;
+}
+
+// A main window whose wizard answers from a list and whose end sheet is only counted.
+struct FrameUnderTest {
+  FrameUnderTest() {
+    frame.SetWizardRunner([this]() -> std::optional<std::string> {
+      ++wizardRuns;
+      if (answers.empty()) {
+        return std::nullopt;
+      }
+      std::optional<std::string> answer = answers.front();
+      answers.pop_front();
+      return answer;
+    });
+    frame.SetEndSheetRunner([this](pellimore::CTypingExercise& exercise) {
+      ++endSheets;
+      finishedAtEndSheet = exercise.m_finished;
+    });
+  }
+
+  // Starts on `path`, as the program does at start-up.
+  void Start(const char* path) {
+    answers.push_back(Fixture(path));
+    QVERIFY(frame.OnNewDocument());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  }
+
+  void Type(const char* text) { QTest::keyClicks(&frame.view(), QString::fromLatin1(text)); }
+  pellimore::CTypingExercise& exercise() { return frame.document().exercise(); }
+  int gauge(const char* name) { return frame.gaugeBar().findChild<QProgressBar*>(name)->value(); }
+  void ClickStop() {
+    QTest::mouseClick(frame.gaugeBar().findChild<QPushButton*>("stopButton"), Qt::LeftButton);
+  }
+
+  CPellimoreApp app;
+  CMainFrame frame{app};
+  std::deque<std::optional<std::string>> answers;
+  int wizardRuns = 0;
+  int endSheets = 0;
+  bool finishedAtEndSheet = false;
+};
+
+}  // namespace
+
+class MainFrameTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowHasTheViewAndTheBarAndNoMenu() {
+    FrameUnderTest t;
+    QCOMPARE(t.frame.size(), QSize(750, 600));
+    QCOMPARE(t.frame.windowTitle(), QStringLiteral("Pellimore"));
+    QVERIFY(t.frame.menuWidget() == nullptr);
+    QCOMPARE(t.frame.dockWidgetArea(&t.frame.gaugeBar()), Qt::BottomDockWidgetArea);
+    const QDockWidget::DockWidgetFeatures features = t.frame.gaugeBar().features();
+    QVERIFY(features.testFlag(QDockWidget::DockWidgetMovable));
+    QVERIFY(features.testFlag(QDockWidget::DockWidgetFloatable));
+    QVERIFY(!features.testFlag(QDockWidget::DockWidgetClosable));
+    QCOMPARE(t.frame.gaugeBar().allowedAreas(), Qt::AllDockWidgetAreas);
+    QCOMPARE(t.frame.gaugeBar().shownClock(),
+             (pellimore::ClockDigits{kBlankDigit, kBlankDigit, kBlankDigit, 0, false}));
+    QCOMPARE(t.frame.gaugeBar().shownErrors(),
+             (pellimore::ErrorDigits{kBlankDigit, kBlankDigit, 0}));
+  }
+
+  void titleNamesTheExerciseFile() {
+    struct Case {
+      const char* path;
+      const char* title;
+    };
+    const Case cases[] = {
+        {"/home/u/exercises/Lesson 3.txt", "Lesson 3 - Pellimore"},
+        {"/x/my.story.txt", "my.story - Pellimore"},
+        {"/x/Fran\xC3\xA7"
+         "ais",
+         "Fran\xC3\xA7"
+         "ais - Pellimore"},  // spelt as the file system does
+    };
+    FrameUnderTest t;
+    for (const Case& c : cases) {
+      t.frame.SetExerciseTitle(c.path);
+      QCOMPARE(t.frame.windowTitle(), QString::fromUtf8(c.title));
+    }
+  }
+
+  void cancelledFirstWizardLoadsNothing() {
+    FrameUnderTest t;
+    QVERIFY(!t.frame.OnNewDocument());
+    QCOMPARE(t.wizardRuns, 1);
+    QCOMPARE(t.frame.windowTitle(), QStringLiteral("Pellimore"));
+    QCOMPARE(t.exercise().m_sourceLines.GetLineCount(), 0);
+  }
+
+  void newExerciseStartsFromAFreshState() {
+    pellimore::ManualClock clock(10'000);
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    QCOMPARE(t.frame.windowTitle(), QStringLiteral("Lesson 3 - Pellimore"));
+    QCOMPARE(t.exercise().m_sourceLines.GetLine(0), std::string("ab"));
+    t.Type("ax");
+    clock.Advance(3'000);
+    t.frame.view().OnTimer();
+    QVERIFY(t.frame.view().timer().isActive());
+
+    // Ctrl+N, cancelled: everything stays as it was.
+    pellimore::CTypingExercise* before = &t.exercise();
+    QTest::keyClick(&t.frame.view(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(t.wizardRuns, 2);
+    QCOMPARE(&t.exercise(), before);
+    QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("ax"));
+    QCOMPARE(t.frame.gaugeBar().shownErrors().units, 1);
+    QCOMPARE(t.frame.gaugeBar().shownClock().seconds, 3);
+    QVERIFY(t.frame.view().timer().isActive());
+    QCOMPARE(t.frame.windowTitle(), QStringLiteral("Lesson 3 - Pellimore"));
+
+    // Ctrl+N, then Start: a fresh exercise, and the bar starts over.
+    t.answers.push_back(Fixture("Second.txt"));
+    QTest::keyClick(&t.frame.view(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(t.wizardRuns, 3);
+    QCOMPARE(t.frame.windowTitle(), QStringLiteral("Second - Pellimore"));
+    QCOMPARE(t.exercise().m_sourceLines.GetLine(0), std::string("xyz"));
+    QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string(""));
+    QCOMPARE(t.exercise().m_keyStats.m_errorCount, 0);
+    QCOMPARE(t.exercise().m_startTime, pellimore::Tick{0});
+    QVERIFY(!t.frame.view().timer().isActive());
+    QCOMPARE(t.frame.gaugeBar().shownErrors().units, 0);
+    QCOMPARE(t.frame.gaugeBar().shownClock().seconds, 0);
+    QCOMPARE(t.gauge("progressGauge"), 0);
+    QCOMPARE(t.gauge("accuracyGauge"), 0);
+    QCOMPARE(t.gauge("speedGauge"), 0);
+
+    // The new exercise is typed like the first.
+    t.Type("xy");
+    QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("xy"));
+    QCOMPARE(t.exercise().m_keyStats.m_errorCount, 0);
+  }
+
+  void stopEndsOnlyARunningExercise() {
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    t.ClickStop();
+    QCOMPARE(t.endSheets, 0);  // before the first character
+    QVERIFY(!t.exercise().m_finished);
+
+    t.Type("a");
+    t.ClickStop();
+    QCOMPARE(t.endSheets, 1);
+    QVERIFY(t.finishedAtEndSheet);
+    QVERIFY(t.exercise().m_endTime != 0);
+    QVERIFY(!t.frame.view().timer().isActive());
+
+    t.ClickStop();  // after the end
+    t.Type("b");
+    QCOMPARE(t.endSheets, 1);
+    QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("a"));
+  }
+
+  void closingWhileRunningOpensTheEndSheetFirst() {
+    for (const char* typed : {"", "a"}) {
+      FrameUnderTest t;
+      t.Start("Lesson 3.txt");
+      t.Type(typed);
+      QVERIFY(t.frame.close());
+      QCOMPARE(t.endSheets, *typed != '\0' ? 1 : 0);
+      QVERIFY(!t.frame.isVisible());
+    }
+  }
+
+  void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+};
+
+QTEST_MAIN(MainFrameTest)
+#include "MainFrameTest.moc"

@@ -1,0 +1,373 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ManualClock.h"
+#include "res/DigitPictures.h"
+#include "settings/Settings.h"
+#include "view/GaugeBar.h"
+#include "view/PellimoreDoc.h"
+#include "view/PellimoreView.h"
+#include "view/QtDrawingSurface.h"
+#include "view/TextDrawing.h"
+
+using pellimore::kBlankDigit;
+
+namespace {
+
+constexpr pellimore::Colour kBackground = 0xDDE3E3;
+constexpr pellimore::Colour kSource = 0x000000;
+constexpr pellimore::Colour kGood = 0x00AA00;
+constexpr pellimore::Colour kBad = 0x0000FF;
+
+// One key press as the keyboard gives it.
+struct Key {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  QString text;
+};
+
+// The key that types `ch`, as the keyboard names it: Qt names the keys of Latin-1 letters by
+// their capital; other characters come from keys it has no name for.
+Key Char(char32_t ch) {
+  const QString text = QString::fromUcs4(&ch, 1);
+  const QString capital = text.toUpper();
+  const char32_t named = capital.size() == 1 ? capital[0].unicode() : ch;
+  const auto key = named > 0x20 && named < 0xFF ? static_cast<Qt::Key>(named) : Qt::Key_unknown;
+  return {ch == ' ' ? Qt::Key_Space : key, Qt::NoModifier, text};
+}
+
+std::vector<Key> Chars(const char* text) {
+  std::vector<Key> keys;
+  for (const char* p = text; *p != '\0'; ++p) {
+    keys.push_back(Char(static_cast<unsigned char>(*p)));
+  }
+  return keys;
+}
+
+// Records the area of every paint of a widget.
+class PaintSpy : public QObject {
+ public:
+  explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      regions.push_back(static_cast<QPaintEvent*>(event)->region());
+    }
+    return false;
+  }
+  std::vector<QRegion> regions;
+};
+
+// A view on its own document and gauge bar, shown at the size it has in the main window.
+struct ViewUnderTest {
+  explicit ViewUnderTest(const std::vector<std::string>& lines, QSize size = QSize(750, 500)) {
+    settings.col_bgnd = kBackground;
+    settings.col_srce = kSource;
+    settings.col_good = kGood;
+    settings.col_bad = kBad;
+    settings.font_name = "DejaVu Sans";
+    for (const std::string& line : lines) {
+      document.exercise().m_sourceLines.AppendLine(line);
+    }
+    document.exercise().m_typedLines.EnsureLines(static_cast<int>(lines.size()));
+    view.SetEndSheetRunner([this] { ++endSheets; });
+    view.resize(size);
+    view.show();
+    view.LayoutExercise();
+    view.setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+  }
+
+  void Press(const Key& key) {
+    QTest::sendKeyEvent(QTest::Press, &view, key.key, key.text, key.modifiers);
+  }
+  void Type(const std::vector<Key>& keys) {
+    for (const Key& key : keys) {
+      Press(key);
+    }
+  }
+  void Paint() { QApplication::processEvents(); }
+
+  pellimore::CTypingExercise& exercise() { return document.exercise(); }
+  std::string typed(int line = 0) { return exercise().m_typedLines.GetLine(line); }
+  int gauge(const char* name) { return bar.findChild<QProgressBar*>(name)->value(); }
+  int scroll() { return view.verticalScrollBar()->value(); }
+
+  pellimore::CSettings settings;
+  CPellimoreDoc document;
+  CDigitPictures pictures;
+  CGaugeBar bar{pictures};
+  CPellimoreView view{document, settings, bar};
+  int endSheets = 0;
+};
+
+QSet<QRgb> ColoursIn(const QImage& image, const QRect& rect) {
+  QSet<QRgb> colours;
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      colours.insert(image.pixel(x, y) | 0xFF000000u);
+    }
+  }
+  return colours;
+}
+
+QRgb Rgb(pellimore::Colour colour) {
+  return QtDrawingSurface::ToQColor(colour).rgb();
+}
+
+}  // namespace
+
+class TypingViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void keysBecomeCharactersOfTheExercise() {
+    struct Case {
+      const char* name;
+      const char* source;
+      std::vector<Key> keys;
+      std::string typed;
+      int errors;
+    };
+    const Case cases[] = {
+        {"correct letters", "abc", Chars("ab"), "ab", 0},
+        {"wrong letter", "abc", Chars("ax"), "ax", 1},
+        {"backspace keeps the error",
+         "abc",
+         {Char('a'), Char('x'), {Qt::Key_Backspace, Qt::NoModifier, "\b"}},
+         "a",
+         1},
+        {"enter is a space", "a b", {Char('a'), {Qt::Key_Return, Qt::NoModifier, "\r"}}, "a ", 0},
+        {"keypad enter is a space",
+         "a b",
+         {Char('a'), {Qt::Key_Enter, Qt::KeypadModifier, "\r"}},
+         "a ",
+         0},
+        {"tab types a tab", "\tx", {{Qt::Key_Tab, Qt::NoModifier, "\t"}}, "\t", 0},
+        {"accented letter", "\xE9t\xE9", {Char(U'\u00E9')}, "\xE9", 0},
+        {"euro sign", "\x80", {Char(U'\u20AC')}, "\x80", 0},
+        {"no Windows-1252 byte", "ab", {Char(U'\u03A9'), Char(U'\u4E2D')}, "", 0},
+        {"ctrl+letter types its control code",
+         "ab",
+         {{Qt::Key_A, Qt::ControlModifier, "a"}},
+         "\x01",
+         1},
+        {"shortcuts type nothing",
+         "ab",
+         {{Qt::Key_C, Qt::ControlModifier, "\x03"},
+          {Qt::Key_V, Qt::ControlModifier, "\x16"},
+          {Qt::Key_X, Qt::ControlModifier, "\x18"},
+          {Qt::Key_Z, Qt::ControlModifier, "\x1A"},
+          {Qt::Key_O, Qt::ControlModifier, "\x0F"},
+          {Qt::Key_S, Qt::ControlModifier, "\x13"},
+          {Qt::Key_F6, Qt::NoModifier, ""},
+          {Qt::Key_F6, Qt::ShiftModifier, ""}},
+         "",
+         0},
+        {"editing keys type nothing",
+         "ab",
+         {{Qt::Key_Delete, Qt::NoModifier, "\x7F"},
+          {Qt::Key_Left, Qt::NoModifier, ""},
+          {Qt::Key_A, Qt::AltModifier, "a"}},
+         "",
+         0},
+    };
+    for (const Case& c : cases) {
+      ViewUnderTest t({c.source});
+      t.Type(c.keys);
+      QVERIFY2(t.typed() == c.typed, c.name);
+      QVERIFY2(t.exercise().m_keyStats.m_errorCount == c.errors, c.name);
+      // A key that typed nothing must not start the clock either.
+      QVERIFY2((t.exercise().m_startTime != 0) == !c.typed.empty(), c.name);
+    }
+  }
+
+  void tabStaysInTheView() {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* other = new QLineEdit;
+    pellimore::CSettings settings;
+    CPellimoreDoc document;
+    document.exercise().m_sourceLines.AppendLine("\t\t");
+    document.exercise().m_typedLines.EnsureLines(1);
+    CDigitPictures pictures;
+    CGaugeBar bar(pictures);
+    auto* view = new CPellimoreView(document, settings, bar);
+    layout->addWidget(view);
+    layout->addWidget(other);
+    window.show();
+    view->LayoutExercise();
+    view->setFocus();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QCOMPARE(document.exercise().m_typedLines.GetLine(0), std::string("\t"));
+  }
+
+  void wrongKeysRaiseTheErrorCountOnTheBar() {
+    ViewUnderTest t({"abcdefghijklmnop"});
+    t.bar.ShowErrorCount(0);
+    t.Type(Chars("a"));
+    QCOMPARE(t.bar.shownErrors(), (pellimore::ErrorDigits{kBlankDigit, kBlankDigit, 0}));
+    t.Type(Chars("xxxxxxxxxxxx"));
+    QCOMPARE(t.bar.shownErrors(), (pellimore::ErrorDigits{kBlankDigit, 1, 2}));
+    QCOMPARE(t.gauge("progressGauge"), 81);  // 13 of 16
+    QCOMPARE(t.gauge("accuracyGauge"), 0);   // 100 - 12 x 200 / 13 is below zero
+  }
+
+  void correctKeyRepaintsOnlyItsRow() {
+    ViewUnderTest t({"abc def", "ghi"});
+    t.Paint();
+    PaintSpy spy(t.view.viewport());
+    const int height = t.exercise().m_lineHeight;
+
+    t.Type(Chars("a"));
+    t.Paint();
+    QCOMPARE(spy.regions.size(), std::size_t{1});
+    const QRect row = spy.regions[0].boundingRect();
+    QCOMPARE(row.top(), pellimore::kTextTop);
+    QCOMPARE(row.height(), height + 1);  // the caret's bottom serif stands on the next row
+
+    for (const char* keys : {"x", "bc def"}) {  // a wrong key; a key that ends the line
+      spy.regions.clear();
+      t.Type(Chars(keys));
+      t.Paint();
+      QVERIFY(!spy.regions.empty());
+      QCOMPARE(spy.regions.back().boundingRect(), t.view.viewport()->rect());
+    }
+  }
+
+  void drawsTypedCharactersInTheirColoursAndTheCaretAfterThem() {
+    ViewUnderTest t({"abcd"});
+    t.Type(Chars("ax"));
+    t.Paint();
+    const QImage image = t.view.viewport()->grab().toImage();
+
+    QtDrawingSurface measure(nullptr, t.view.viewport(), {});
+    measure.SelectTextFont(t.settings.font_name, t.settings.font_size);
+    const std::vector<int> x = measure.GetPrefixWidths("axcd");
+    const int textHeight = measure.GetTextExtent("a").cy;
+    const auto cell = [&](int j) {
+      return QRect(pellimore::kTextLeft + x[j], pellimore::kTextTop, x[j + 1] - x[j], textHeight);
+    };
+    const QRgb background = Rgb(kBackground);
+    QCOMPARE(ColoursIn(image, cell(0)).contains(Rgb(kGood)), true);
+    QCOMPARE(ColoursIn(image, cell(0)).contains(Rgb(kBad)), false);
+    QCOMPARE(ColoursIn(image, cell(1)).contains(Rgb(kBad)), true);
+    QCOMPARE(ColoursIn(image, cell(3)).contains(Rgb(kSource)), true);
+    QCOMPARE(image.pixel(pellimore::kTextLeft - 10, pellimore::kTextTop + 5) | 0xFF000000u,
+             background);
+
+    // The caret: a bar after the second character with serifs that stop short of x + 5.
+    const int caretX = pellimore::kTextLeft + x[2];
+    const int top = pellimore::kTextTop;
+    const int bottom = top + t.exercise().m_lineHeight;
+    const QRgb caret = Rgb(pellimore::kCaretColour);
+    QCOMPARE(image.pixel(caretX, top + 3) | 0xFF000000u, caret);
+    QCOMPARE(image.pixel(caretX - 5, top) | 0xFF000000u, caret);
+    QCOMPARE(image.pixel(caretX + 4, bottom) | 0xFF000000u, caret);
+    QVERIFY((image.pixel(caretX + 5, bottom) | 0xFF000000u) != caret);
+  }
+
+  void lastCharacterShowsWithoutACaretAndOpensTheEndSheet() {
+    ViewUnderTest t({"ab"});
+    t.Type(Chars("ab"));
+    t.Paint();
+    QCOMPARE(t.endSheets, 1);
+    QVERIFY(t.exercise().m_finished);
+    QVERIFY(!t.view.timer().isActive());
+    const QImage image = t.view.viewport()->grab().toImage();
+    QVERIFY(!ColoursIn(image, image.rect()).contains(Rgb(pellimore::kCaretColour)));
+    QVERIFY(ColoursIn(image, image.rect()).contains(Rgb(kGood)));
+    QCOMPARE(t.gauge("progressGauge"), 100);
+
+    // Keys after the end change nothing and open nothing.
+    t.Type(Chars("xx"));
+    QCOMPARE(t.typed(), std::string("ab"));
+    QCOMPARE(t.exercise().m_keyStats.m_errorCount, 0);
+    QCOMPARE(t.endSheets, 1);
+  }
+
+  void escapeEndsTheExercise() {
+    for (const char* before : {"", "a"}) {
+      ViewUnderTest t({"abc"});
+      t.Type(Chars(before));
+      t.Press({Qt::Key_Escape, Qt::NoModifier, "\x1B"});
+      QVERIFY2(t.exercise().m_finished, before);
+      QVERIFY2(t.endSheets == 1, before);
+      QVERIFY2(!t.view.timer().isActive(), before);
+      t.Paint();
+      const QImage image = t.view.viewport()->grab().toImage();
+      QVERIFY2(!ColoursIn(image, image.rect()).contains(Rgb(pellimore::kCaretColour)), before);
+    }
+  }
+
+  void timerRunsFromTheFirstCharacter() {
+    pellimore::ManualClock clock(50'000);
+    ViewUnderTest t({"abcdefghijklmnopqrstuvwxyz"});
+    t.Press({Qt::Key_Backspace, Qt::NoModifier, "\b"});
+    QVERIFY(!t.view.timer().isActive());
+
+    t.Type(Chars("a"));
+    QVERIFY(t.view.timer().isActive());
+    QCOMPARE(t.view.timer().interval(), 1000);
+
+    clock.Advance(900);
+    t.view.OnTimer();
+    QCOMPARE(t.bar.shownClock(),
+             (pellimore::ClockDigits{kBlankDigit, kBlankDigit, kBlankDigit, 0, false}));
+    QCOMPARE(t.gauge("speedGauge"), 0);  // not one whole second yet
+
+    t.Type(Chars("bcdefghijklmnopqrst"));  // 20 characters passed
+    clock.Advance(64'100);                 // 65 s since the first character
+    t.view.OnTimer();
+    QCOMPARE(t.bar.shownClock(), (pellimore::ClockDigits{kBlankDigit, 1, 0, 5, true}));
+    QCOMPARE(t.gauge("speedGauge"), 3);  // 20 x 10 / 65
+  }
+
+  void currentLineStaysAtTheTopUntilTheEndOfTheDocument() {
+    std::vector<std::string> lines(40, "ab");
+    ViewUnderTest t(lines);
+    const int height = t.exercise().m_lineHeight;
+    QCOMPARE(t.scroll(), 0);
+    t.Type(Chars("ab"));
+    QCOMPARE(t.scroll(), height);
+    t.Type(Chars("ab"));
+    QCOMPARE(t.scroll(), 2 * height);
+
+    // Near the end the document cannot scroll further; the line moves down the view.
+    for (int i = 2; i < 38; ++i) {
+      t.Type(Chars("ab"));
+    }
+    const int limit = t.view.verticalScrollBar()->maximum();
+    QCOMPARE(limit, 40 * height + pellimore::kTextTop - t.view.viewport()->height());
+    QCOMPARE(t.scroll(), limit);
+    PaintSpy spy(t.view.viewport());
+    t.Type(Chars("ab"));
+    t.Paint();
+    QCOMPARE(t.scroll(), limit);
+    QCOMPARE(spy.regions.back().boundingRect(), t.view.viewport()->rect());
+  }
+
+  void longLineDoesNotScrollSideways() {
+    ViewUnderTest t({std::string(200, 'w')}, QSize(400, 300));
+    t.view.horizontalScrollBar()->setValue(30);
+    t.Type(Chars(std::string(150, 'w').c_str()));
+    QCOMPARE(t.view.horizontalScrollBar()->value(), 30);
+    QCOMPARE(t.view.horizontalScrollBar()->maximum(),
+             pellimore::kDocumentWidth - t.view.viewport()->width());
+  }
+
+  void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+};
+
+QTEST_MAIN(TypingViewTest)
+#include "TypingViewTest.moc"
