@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/UserFolders.h"
@@ -59,12 +60,16 @@ std::string FileNameFromUserName(const std::string& userName) {
   return name;
 }
 
+std::string OtherFolderPath(const CSettings& settings) {
+  return Cp1252ToUtf8(settings.other_pathname);
+}
+
 std::string BuildCoursePath(const CSettings& settings, const std::string& userName,
                             const std::string& executablePath) {
   std::string folder;
   switch (settings.default_course) {
     case kCourseToOtherFolder:
-      folder = settings.other_pathname;
+      folder = OtherFolderPath(settings);
       break;
     case kCourseToDesktop:
       folder = DesktopFolder();

@@ -25,6 +25,10 @@ std::string FileNameFromUserName(const std::string& userName);
 // The prefix followed by the date as _YYYY_MM_DD ("Exercise_2026_12_17").
 std::string DatedFileName(const std::string& prefix, const std::tm& date);
 
+// The folder other_pathname names, as a file-system path. The settings hold Windows-1252
+// bytes, so a folder such as "Résumés" is spelt again in UTF-8 before it is opened.
+std::string OtherFolderPath(const CSettings& settings);
+
 // The path offered for a new course, without extension: the folder chosen by
 // default_course (documents; the companion's "Courses" folder beside the folder of this
 // program's folder, under "Wrenlow" or else "Wrenlow Español"; desktop; other_pathname)

@@ -104,7 +104,7 @@ std::string BuildReportPath(const CSettings& settings, const std::string& userNa
       folder = DesktopFolder();
       break;
     case kReportToOtherFolder:
-      folder = settings.other_pathname;
+      folder = OtherFolderPath(settings);
       break;
     default:
       folder = DocumentsFolder();

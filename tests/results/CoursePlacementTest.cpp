@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ManualClock.h"
+#include "results/Report.h"
 #include "results/ThreadMessages.h"
 #include "tests/results/ResultsTestSupport.h"
 #include "tests/support/CompanionPeer.h"
@@ -61,6 +62,17 @@ TEST_F(CoursePathTest, FolderAndNameFromSettings) {
   EXPECT_EQ(BuildPath(0, 1, ".."), folder_.File("Documents/RorovExercise"));
   EXPECT_EQ(BuildPath(0, 2), folder_.File("Documents/Exercise_2026_12_17"));
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+// config.txt is read as Windows-1252, so its folder names are spelt again for the file system.
+TEST_F(CoursePathTest, OtherFolderIsSpeltInUtf8) {
+  CSettings settings;
+  settings.default_course = 3;
+  settings.other_pathname = "/srv/r\xE9sum\xE9s";
+  EXPECT_EQ(BuildCoursePath(settings, "Ada", folder_.File("Apps/Typing/pellimore")),
+            "/srv/r\xC3\xA9sum\xC3\xA9s/RorovExercise");
+  settings.default_report = 3;
+  EXPECT_EQ(BuildReportPath(settings, "Ada"), "/srv/r\xC3\xA9sum\xC3\xA9s/Report");
 }
 
 TEST_F(CoursePathTest, CompanionBesideTheProgramFolder) {
