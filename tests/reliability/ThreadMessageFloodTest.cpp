@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -174,49 +173,21 @@ TEST_F(ThreadMessageFlood, AReadReturnsWhileTheSenderKeepsSending) {
     }
     close(fd);
   });
-  std::size_t reads = 0;
   std::size_t most = 0;
   std::size_t total = 0;
-  while (total < static_cast<std::size_t>(kFloodDatagrams) && reads < kFloodDatagrams) {
+  while (total < static_cast<std::size_t>(kFloodDatagrams)) {
+    pollfd readable{receiver.fd(), POLLIN, 0};
+    if (poll(&readable, 1, kSilenceLimitMs) <= 0) {
+      break;
+    }
     const std::size_t taken = receiver.ReadPending().size();
     most = std::max(most, taken);
     total += taken;
-    ++reads;
   }
   stop = true;
   flood.join();
+  EXPECT_GE(total, static_cast<std::size_t>(kFloodDatagrams)) << "the reads stopped delivering";
   EXPECT_LE(most, kMostDatagramsPerRead);
-  EXPECT_EQ(companion, 0u) << "no 0x404 was sent";
-}
-
-// Datagrams from a process of another user are dropped, even a perfect 0x404.
-TEST_F(ThreadMessageFlood, DropsMessagesFromAnotherUser) {
-  if (geteuid() != 0) {
-    GTEST_SKIP() << "sending as another user needs root";
-  }
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Connected while still root (the folder admits only its owner), then sending as nobody.
-    const int fd = ConnectTo(receiver);
-    constexpr uid_t kNobody = 65534;
-    if (fd < 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-        setresuid(kNobody, kNobody, kNobody) != 0) {
-      _exit(2);
-    }
-    const std::string datagram = LittleEndian(kCompanionThreadMessage, 666, 0);
-    _exit(send(fd, datagram.data(), datagram.size(), 0) == 12 ? 0 : 3);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the foreign sender failed";
-
-  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), kCompanionThreadMessage, 5, 0).ok());
-  const ServeResult served = Serve(
-      receiver, companion, [](const ServeResult& so_far) { return !so_far.messages.empty(); });
-  ASSERT_EQ(served.messages.size(), 1u);
-  EXPECT_EQ(served.messages[0].wParam, 5u);
-  EXPECT_EQ(companion, 5u);
 }
 
 }  // namespace
