@@ -1,0 +1,157 @@
+// The pure pieces of the terminal front end: colours, cells, scrolling, paths, digits.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "terminal/GaugeBar.h"
+#include "terminal/PathPrompt.h"
+#include "terminal/ScreenText.h"
+#include "terminal/SevenSegment.h"
+#include "terminal/TerminalColours.h"
+#include "terminal/TypingScreen.h"
+
+namespace pellimore {
+namespace {
+
+struct PaletteCase {
+  const char* name;
+  Colour colour;  // 0x00BBGGRR
+  int expected;
+};
+
+TEST(TerminalColours, NearestOf256TakesTheSettingsLayout) {
+  const PaletteCase kCases[] = {
+      {"black", 0x000000, 16},
+      {"white", 0xFFFFFF, 231},
+      {"red in the lowest byte", 0x0000FF, 196},
+      {"green", 0x00FF00, 46},
+      {"blue in the third byte", 0xFF0000, 21},
+      {"mid grey goes to the grey ramp", 0x808080, 244},
+      {"default background, nearer a grey than the cube", 0xDDE3E3, 254},
+      {"dark red of the digits", 0x000080, 88},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(NearestXterm256(c.colour), c.expected) << c.name;
+    EXPECT_EQ(TerminalColourNumber(c.colour, ColourDepth::kPalette256), c.expected) << c.name;
+  }
+}
+
+TEST(TerminalColours, DirectColourPacksRedGreenBlue) {
+  EXPECT_EQ(TerminalColourNumber(0x00336699, ColourDepth::kDirect), 0x996633);
+  EXPECT_EQ(TerminalColourNumber(0x00336699, ColourDepth::kMonochrome), -1);
+  EXPECT_EQ(NearestAnsi(0x0000FF, 16), 9);
+  EXPECT_EQ(NearestAnsi(0x0000FF, 8), 1);
+}
+
+TEST(TerminalColours, DepthFollowsTheTerminalDescription) {
+  struct Case {
+    int colours;
+    bool direct;
+    ColourDepth expected;
+  };
+  const Case kCases[] = {
+      {0x1000000, true, ColourDepth::kDirect}, {256, true, ColourDepth::kPalette256},
+      {256, false, ColourDepth::kPalette256},  {16, false, ColourDepth::kPalette16},
+      {8, false, ColourDepth::kPalette8},      {0, false, ColourDepth::kMonochrome},
+      {-1, false, ColourDepth::kMonochrome},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(DepthFor(c.colours, c.direct), c.expected) << c.colours << " " << c.direct;
+  }
+  EXPECT_TRUE(AnnouncesTrueColour("truecolor"));
+  EXPECT_TRUE(AnnouncesTrueColour("24bit"));
+  EXPECT_FALSE(AnnouncesTrueColour("256"));
+  EXPECT_FALSE(AnnouncesTrueColour(nullptr));
+}
+
+class ScreenTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr); }
+};
+
+TEST_F(ScreenTextTest, EveryByteTakesOneCell) {
+  struct Case {
+    unsigned char byte;
+    wchar_t cell;
+  };
+  const Case kCases[] = {
+      {'a', L'a'},       {0x80, L'\u20AC'},  // the euro sign of Windows-1252
+      {0xE9, L'\u00E9'}, {0x09, L'\u2409'},  // a typed Tab shows as its picture
+      {0x7F, L'\u2421'}, {0x81, L'?'},       // undefined in Windows-1252
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(CellForByte(c.byte), c.cell) << int(c.byte);
+}
+
+TEST_F(ScreenTextTest, PathsKeepTheirBytesThroughEditing) {
+  const std::string path = "/home/zo\xC3\xAB/caf\xC3\xA9 \xFF\xC3/x";
+  const std::u32string text = DecodeUtf8(path);
+  EXPECT_EQ(text.substr(0, 9), U"/home/zo\u00EB");
+  EXPECT_EQ(EncodeUtf8(text), path);
+}
+
+TEST_F(ScreenTextTest, WrapBreaksAtSpacesAndKeepsLineBreaks) {
+  EXPECT_EQ(WrapText(L"one two three", 7), (std::vector<std::wstring>{L"one two", L"three"}));
+  EXPECT_EQ(WrapText(L"first\n\nthird", 20), (std::vector<std::wstring>{L"first", L"", L"third"}));
+  EXPECT_EQ(WrapText(L"abcdefgh", 3), (std::vector<std::wstring>{L"abc", L"def", L"gh"}));
+}
+
+TEST_F(ScreenTextTest, SevenSegmentDigitsLightTheirSegments) {
+  using Rows = std::array<std::wstring, kSegmentDigitHeight>;
+  EXPECT_EQ(SegmentDigitRows(8), (Rows{L"█▀█", L"█▀█", L"▀▀▀"}));
+  EXPECT_EQ(SegmentDigitRows(1), (Rows{L"  █", L"  █", L"  ▀"}));
+  EXPECT_EQ(SegmentDigitRows(7), (Rows{L"▀▀█", L"  █", L"  ▀"}));
+  EXPECT_EQ(SegmentDigitRows(10), (Rows{L"   ", L"   ", L"   "}));
+}
+
+TEST(GaugeBar, PlainDigitsBlankAsTheDisplayDoes) {
+  EXPECT_EQ(ClockText(0), L"    0");
+  EXPECT_EQ(ClockText(5), L"  : 5");
+  EXPECT_EQ(ClockText(65), L" 1:05");
+  EXPECT_EQ(ClockText(600), L"10 00");
+  EXPECT_EQ(ErrorText(7), L"  7");
+  EXPECT_EQ(ErrorText(40), L" 40");
+  EXPECT_EQ(ErrorText(1000), L"  0");
+}
+
+TEST(TypingScreen, HorizontalScrollKeepsTheCaretInView) {
+  struct Case {
+    const char* name;
+    int current;
+    int caret;
+    int expected;
+  };
+  const Case kCases[] = {
+      {"caret well inside stays", 0, 40, 0},
+      {"caret at the right edge jumps left by a third", 0, 72, 72 - 53},
+      {"scrolled, caret inside stays", 19, 60, 19},
+      {"back at the start of a line", 19, 4, 0},
+  };
+  for (const auto& c : kCases) {
+    const int scroll = TypingScreen::HorizontalScroll(c.current, c.caret, 80);
+    EXPECT_EQ(scroll, c.expected) << c.name;
+    EXPECT_GE(c.caret - scroll, 0) << c.name;
+    EXPECT_LT(c.caret - scroll, 80) << c.name;
+  }
+}
+
+TEST(PathPrompt, DefaultExtensionOnlyWhereTheNameHasNone) {
+  struct Case {
+    const char* path;
+    const char* extension;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"/a/Report", "html", "/a/Report.html"},      {"/a/Report.htm", "html", "/a/Report.htm"},
+      {"/a.b/Report", "html", "/a.b/Report.html"},  {"/a/.hidden", "html", "/a/.hidden.html"},
+      {"/a/RorovExercise", "", "/a/RorovExercise"},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(WithDefaultExtension(c.path, c.extension), c.expected);
+}
+
+}  // namespace
+}  // namespace pellimore

@@ -1,0 +1,196 @@
+// The terminal program driven through a real terminal (tmux), read back from its screen.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "results/ThreadMessages.h"
+#include "terminal/TerminalColours.h"
+#include "tests/support/CompanionPeer.h"
+#include "tests/support/RuntimeFolder.h"
+#include "tests/terminal/TmuxSession.h"
+
+namespace pellimore::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The pane's thread-message folder, as the program inside it finds it.
+std::optional<std::uint32_t> PublishedThread(const TmuxSession& session) {
+  std::error_code ignored;
+  const fs::path link = session.runtime() / "thread-messages" / "Pellimore";
+  const fs::path target = fs::read_symlink(link, ignored);
+  if (ignored)
+    return std::nullopt;
+  return static_cast<std::uint32_t>(std::stoul(target.filename().string()));
+}
+
+std::optional<std::uint32_t> WaitForPublishedThread(const TmuxSession& session) {
+  const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kWait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (auto thread = PublishedThread(session))
+      return thread;
+    std::this_thread::sleep_for(50ms);
+  }
+  return std::nullopt;
+}
+
+// The colour sequence tmux records for a 256-colour foreground.
+std::string Foreground256(Colour colour) {
+  return "\x1b[38;5;" + std::to_string(NearestXterm256(colour)) + "m";
+}
+
+struct MissingFileCase {
+  const char* file;
+};
+
+class MissingStartupFile : public ::testing::TestWithParam<MissingFileCase> {};
+
+TEST_P(MissingStartupFile, ShowsMessage102AndEndsWithStatusOne) {
+  TmuxSession session;
+  fs::remove(session.appFolder() / GetParam().file);
+  ASSERT_TRUE(session.Start());
+  EXPECT_EQ(session.WaitForExit(), 1);
+  // The message is written after the terminal is given back, so it stays readable.
+  EXPECT_NE(session.Screen().find("Could not find an important file (config file)- exiting"),
+            std::string::npos)
+      << session.Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingStartupFile,
+                         ::testing::Values(MissingFileCase{"config.txt"},
+                                           MissingFileCase{"fingers.txt"}),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
+
+TEST(TerminalSession, ChoiceScreenFollowsResizeAndCancelEndsQuietly) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  // The list is sorted and nothing is chosen yet, so Start does nothing.
+  EXPECT_LT(session.Screen().find("Second"), session.Screen().find("Short"));
+  session.Keys({"Enter"});
+  EXPECT_TRUE(session.WaitFor("Choose source exercise", 300ms));
+
+  session.Resize(30, 8);
+  ASSERT_TRUE(session.WaitFor("too small")) << session.Screen();
+  session.Resize(100, 40);
+  ASSERT_TRUE(session.WaitFor("Keyboard layout")) << session.Screen();
+
+  session.Keys({"Escape"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
+  RuntimeFolder runtime;  // shared with the program, so that the companion finds it
+  TmuxSession session(runtime.path());
+  CompanionPeer companion;
+  ASSERT_TRUE(companion.ready()) << companion.status().reason();
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+
+  // Select "Short": the description and the counts show.
+  session.Keys({"Down", "Down"});
+  ASSERT_TRUE(session.WaitFor("A short drill for the tests.")) << session.Screen();
+  EXPECT_NE(session.LineWith("Characters").find(" 9 "), std::string::npos) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+
+  // x for a, taken back; then a wrong space for d.
+  session.Type("x");
+  ASSERT_TRUE(session.WaitFor("xb cd"));
+  session.Keys({"BSpace"});
+  session.Type("a");
+  // Typed characters in the good colour, the rest in the source colour on the background.
+  ASSERT_TRUE(session.WaitFor("    ab cd")) << session.Screen();
+  const std::string colours = session.ScreenWithColours();
+  EXPECT_NE(colours.find(Foreground256(0x00FF00) + "a" + Foreground256(0x808080) + "b cd"),
+            std::string::npos)
+      << colours;
+  EXPECT_NE(colours.find("\x1b[48;5;" + std::to_string(NearestXterm256(0xFFFFFF)) + "m"),
+            std::string::npos);
+
+  // A wrong space shows as "_" in the bad colour, and the caret moves on to the next line.
+  session.Type("b c ");
+  ASSERT_TRUE(session.WaitFor("ab c_")) << session.Screen();
+  EXPECT_NE(session.ScreenWithColours().find(Foreground256(0x00FF00) + "ab c" +
+                                             Foreground256(0x0000FF) + "_"),
+            std::string::npos)
+      << session.ScreenWithColours();
+  EXPECT_EQ(session.Cursor(), std::make_pair(4, 4)) << session.Screen();
+
+  session.Type("ef");
+  ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
+  EXPECT_NE(session.LineWith("Total errors made:").find("2"), std::string::npos)
+      << session.Screen();
+
+  // The report, at the offered path.
+  const fs::path report = session.home() / "Report.html";
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor(report.string())) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Report saved as")) << session.Screen();
+  EXPECT_NE(ReadFile(report).find("Short"), std::string::npos);
+
+  // The companion announces itself while the end screen waits for keys.
+  const auto pellimore = WaitForPublishedThread(session);
+  ASSERT_TRUE(pellimore.has_value());
+  ASSERT_TRUE(companion.Announce(*pellimore));
+
+  // The course under a name of the user's own, after replacing the path offered.
+  const fs::path course = session.home() / "my course";
+  session.Keys({"Tab", "Enter"});
+  ASSERT_TRUE(session.WaitFor("RorovExercise")) << session.Screen();
+  session.Keys({"C-u"});
+  session.Type(course.string());
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Load Course into Wrenlow Freeware?")) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("sent to Wrenlow")) << session.Screen();
+  EXPECT_EQ(companion.WaitForPath(5s), course.string());
+  EXPECT_FALSE(ReadFile(course).empty());
+
+  // Closed, the finished text stays and keys type nothing; Ctrl+Q ends the program.
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  session.Type("zz");
+  EXPECT_FALSE(session.WaitFor("zz", 300ms));
+  session.Keys({"C-q"});
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_FALSE(PublishedThread(session).has_value());
+}
+
+TEST(TerminalSession, TerminationSignalRestoresTheTerminal) {
+  TmuxSession session;
+  // The shell around the program notes the terminal's modes before and after it.
+  const std::string root = session.root().string();
+  ASSERT_TRUE(session.Start("stty -g > " + root + "/before; " + session.program() + "; echo $? > " +
+                            root + "/status; stty -g > " + root + "/after"));
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  const auto pellimore = WaitForPublishedThread(session);
+  ASSERT_TRUE(pellimore.has_value());
+
+  ASSERT_EQ(kill(static_cast<pid_t>(*pellimore), SIGTERM), 0);
+  ASSERT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(ReadFile(session.root() / "status"), "143\n");  // 128 + SIGTERM: ended by it
+  EXPECT_EQ(ReadFile(session.root() / "after"), ReadFile(session.root() / "before"));
+  EXPECT_FALSE(PublishedThread(session).has_value());
+}
+
+}  // namespace
+}  // namespace pellimore::testing
