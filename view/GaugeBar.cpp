@@ -17,6 +17,7 @@ namespace {
 constexpr int kMargin = 22;
 constexpr int kGap = 24;
 constexpr int kGaugeWidth = 322;
+constexpr int kUprightGaugeWidth = 140;  // docked at a side, where width is the view's
 constexpr int kGaugeHeight = 13;
 constexpr int kStopWidth = 48;
 constexpr int kStopHeight = 23;
@@ -187,6 +188,9 @@ void CGaugeBar::SetAccuracy(int position) {
 void CGaugeBar::arrangeFor(Qt::DockWidgetArea area) {
   const bool upright = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
   m_layout->setDirection(upright ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  for (QProgressBar* gauge : {m_progress, m_speed, m_accuracy}) {
+    gauge->setFixedWidth(upright ? kUprightGaugeWidth : kGaugeWidth);
+  }
   // Along the top or bottom edge the title bar stands at the side, like a gripper, and
   // takes no height from the view.
   setFeatures(upright ? features() & ~QDockWidget::DockWidgetVerticalTitleBar

@@ -1,5 +1,6 @@
 #include "view/QtDrawingSurface.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -59,6 +60,10 @@ std::shared_ptr<const QtDrawingSurface::GlyphTable> BuildGlyphTable(const QFont&
 std::shared_ptr<const QtDrawingSurface::GlyphTable> GlyphTableFor(const QFont& font,
                                                                   const QPaintDevice* device) {
   static QHash<QString, std::shared_ptr<const QtDrawingSurface::GlyphTable>> tables;
+  if (tables.isEmpty()) {
+    // The fonts go with the application object; the tables must not outlive it.
+    qAddPostRoutine([] { tables.clear(); });
+  }
   const QString key = font.key() + QLatin1Char('@') +
                       QString::number(device != nullptr ? device->logicalDpiY() : 0);
   auto found = tables.find(key);

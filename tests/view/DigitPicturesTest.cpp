@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QLabel>
 #include <QSet>
 #include <QtTest>
 
 #include "res/DigitPictures.h"
 #include "view/ClockDigits.h"
+#include "view/GaugeBar.h"
 
 namespace {
 
@@ -65,6 +67,24 @@ class DigitPicturesTest : public QObject {
     QCOMPARE(lit.pixel(6, 33) | 0xFF000000u, qRgb(204, 51, 51));
     QCOMPARE(lit.pixel(6, 25) | 0xFF000000u, kBlack);
     QCOMPARE(ColoursOf(ColonImage(false)), QSet<QRgb>{kBlack});
+  }
+
+  void barShowsThePicturesOfItsDigits() {
+    CDigitPictures pictures;
+    CGaugeBar bar(pictures);
+    bar.ShowClock(65);  // blank, 1, colon lit, 0, 5
+    bar.ShowErrorCount(40);
+    const auto shown = [&](const char* display) {
+      QList<QImage> images;
+      for (QLabel* label : bar.findChild<QWidget*>(display)->findChildren<QLabel*>()) {
+        images.push_back(label->pixmap().toImage());
+      }
+      return images;
+    };
+    const QImage blank = DigitImage(pellimore::kBlankDigit);
+    QCOMPARE(shown("clock"),
+             (QList<QImage>{blank, DigitImage(1), ColonImage(true), DigitImage(0), DigitImage(5)}));
+    QCOMPARE(shown("errorCount"), (QList<QImage>{blank, DigitImage(4), DigitImage(0)}));
   }
 
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }

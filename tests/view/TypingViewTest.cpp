@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -116,6 +117,15 @@ QSet<QRgb> ColoursIn(const QImage& image, const QRect& rect) {
     }
   }
   return colours;
+}
+
+// What the viewport shows on screen now. Grabbing the widget itself would paint it afresh
+// and hide what a partial repaint left behind.
+QImage OnScreen(CPellimoreView& view) {
+  QWidget* window = view.window();
+  const QImage whole = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+  const QRect area(view.viewport()->mapTo(window, QPoint(0, 0)), view.viewport()->size());
+  return whole.copy(area);
 }
 
 QRgb Rgb(pellimore::Colour colour) {
@@ -249,7 +259,7 @@ class TypingViewTest : public QObject {
     ViewUnderTest t({"abcd"});
     t.Type(Chars("ax"));
     t.Paint();
-    const QImage image = t.view.viewport()->grab().toImage();
+    const QImage image = OnScreen(t.view);
 
     QtDrawingSurface measure(nullptr, t.view.viewport(), {});
     measure.SelectTextFont(t.settings.font_name, t.settings.font_size);
@@ -277,6 +287,27 @@ class TypingViewTest : public QObject {
     QVERIFY((image.pixel(caretX + 5, bottom) | 0xFF000000u) != caret);
   }
 
+  void caretLeftOnAnotherRowIsErased() {
+    // A view taller than the document never scrolls, so the key after the Backspace is a
+    // current-row repaint although the caret stood at the end of the row above.
+    ViewUnderTest t({"ab", "cd"}, QSize(750, 700));
+    t.Type(Chars("ab"));
+    t.Press({Qt::Key_Backspace, Qt::NoModifier, "\b"});
+    t.Paint();
+    const QRect oldCaret = QRect(QPoint(pellimore::kTextLeft + t.exercise().m_caretX - 5,
+                                        pellimore::kTextTop + t.exercise().m_caretY),
+                                 QSize(11, t.exercise().m_lineHeight + 1));
+    const QRgb caret = Rgb(pellimore::kCaretColour);
+    QVERIFY(ColoursIn(OnScreen(t.view), oldCaret).contains(caret));
+
+    PaintSpy spy(t.view.viewport());
+    t.Type(Chars("c"));
+    t.Paint();
+    QCOMPARE(t.exercise().m_line, 1);
+    QVERIFY(spy.regions.back().boundingRect() != t.view.viewport()->rect());
+    QVERIFY(!ColoursIn(OnScreen(t.view), oldCaret).contains(caret));
+  }
+
   void lastCharacterShowsWithoutACaretAndOpensTheEndSheet() {
     ViewUnderTest t({"ab"});
     t.Type(Chars("ab"));
@@ -284,7 +315,7 @@ class TypingViewTest : public QObject {
     QCOMPARE(t.endSheets, 1);
     QVERIFY(t.exercise().m_finished);
     QVERIFY(!t.view.timer().isActive());
-    const QImage image = t.view.viewport()->grab().toImage();
+    const QImage image = OnScreen(t.view);
     QVERIFY(!ColoursIn(image, image.rect()).contains(Rgb(pellimore::kCaretColour)));
     QVERIFY(ColoursIn(image, image.rect()).contains(Rgb(kGood)));
     QCOMPARE(t.gauge("progressGauge"), 100);
@@ -305,7 +336,7 @@ class TypingViewTest : public QObject {
       QVERIFY2(t.endSheets == 1, before);
       QVERIFY2(!t.view.timer().isActive(), before);
       t.Paint();
-      const QImage image = t.view.viewport()->grab().toImage();
+      const QImage image = OnScreen(t.view);
       QVERIFY2(!ColoursIn(image, image.rect()).contains(Rgb(pellimore::kCaretColour)), before);
     }
   }
