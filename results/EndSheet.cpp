@@ -1,5 +1,7 @@
 #include "results/EndSheet.h"
 
+#include <QPushButton>
+
 #include "res/AppIcon.h"
 #include "results/StatisticsPage.h"
 
@@ -27,6 +29,9 @@ void CEndSheet::showEvent(QShowEvent* event) {
   // The wizard lays out its page only when it is first shown; from then on it is never
   // smaller than the page needs.
   setMinimumSize(sizeHint());
+  // The wizard gives the focus to its finishing button when it shows the page; the page's
+  // default button takes it back, so that Enter makes the report.
+  m_page->reportButton()->setFocus();
 }
 
 CEndSheet::~CEndSheet() = default;

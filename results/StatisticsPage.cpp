@@ -88,7 +88,6 @@ void CStatisticsPage::buildControls() {
 
   m_reportButton = new QPushButton(QStringLiteral("Make Report..."));
   m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
-  m_reportButton->setDefault(true);
   m_courseButton = new QPushButton(QStringLiteral("Build Exercise course..."));
   m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
 
@@ -116,6 +115,8 @@ void CStatisticsPage::buildControls() {
 }
 
 void CStatisticsPage::initializePage() {
+  // Set once the page is inside the sheet, so that the sheet takes it as its default.
+  m_reportButton->setDefault(true);
   m_summary = pellimore::FormatSummary(m_exercise);
   const DialogUnits units(m_summaryBox->font());
   m_summaryBox->setTabStopDistance(units.x(kSummaryTabStop));

@@ -51,6 +51,16 @@ class ModalAnswerer : public QObject {
       }
     }
     m_seen.append(modal);
+    // The answer runs after this timer's slot has returned: an answer that opens another
+    // modal window (a file dialog asking before overwriting) must not block the polling.
+    QTimer::singleShot(0, this, [this, window = QPointer<QWidget>(modal)] {
+      if (window != nullptr) {
+        answer(window);
+      }
+    });
+  }
+
+  void answer(QWidget* modal) {
     if (!m_answers.empty()) {
       auto answer = std::move(m_answers.front());
       m_answers.pop_front();

@@ -1,0 +1,280 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "app/PellimoreApp.h"
+#include "exercise/TypingExercise.h"
+#include "platform/CodePage.h"
+#include "platform/ManualClock.h"
+#include "platform/MessageBox.h"
+#include "results/EndSheet.h"
+#include "results/LoadCourseDialog.h"
+#include "results/StatisticsPage.h"
+#include "results/Summary.h"
+#include "tests/app/ModalAnswerer.h"
+#include "tests/support/CompanionPeer.h"
+#include "tests/support/RuntimeFolder.h"
+
+namespace {
+
+// Stands in for the user's viewer: records what it was asked to open.
+class ViewerCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  ViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+  ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+  QList<QUrl> opened;
+
+ public slots:
+  void open(const QUrl& url) { opened << url; }
+};
+
+// What a save dialog offered when it came up.
+struct Offered {
+  QString directory;
+  QStringList files;
+  QString suffix;
+  QStringList filters;
+};
+
+// Answers a save dialog with `path`, or cancels it when `path` is empty.
+std::function<void(QFileDialog*)> SaveAs(const QString& path, Offered& offered) {
+  return [path, &offered](QFileDialog* dialog) {
+    offered = {dialog->directory().absolutePath(), dialog->selectedFiles(), dialog->defaultSuffix(),
+               dialog->nameFilters()};
+    if (path.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    // Typed into the name field, as a user does; a full path there is taken as it stands.
+    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+    // QFileDialog's accept, which asks before overwriting, is reached through QDialog's.
+    static_cast<QDialog*>(dialog)->accept();
+  };
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A typed and finished exercise, and an application that offers reports and courses in a
+// scratch folder.
+struct SheetUnderTest {
+  SheetUnderTest() {
+    const std::string source = folder.filePath("Drill.txt").toStdString();
+    std::ofstream(source, std::ios::binary) << "Drill\n=\nab cd\nef\n";
+    exercise.LoadExercise(source);
+    for (char typed : std::string("abxcd e")) {
+      clock.Advance(250);
+      exercise.ProcessChar(typed);
+    }
+    exercise.Finish();
+
+    app.m_exerciseName = "Drill";
+    app.m_settings.default_report = 3;
+    app.m_settings.default_course = 3;
+    app.m_settings.other_pathname = folder.path().toStdString();
+    app.m_layouts.Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
+    pellimore::SetMessageBoxHandler(
+        [this](const std::string&, const std::string& text) { messages.push_back(text); });
+    sheet.show();
+  }
+  ~SheetUnderTest() { pellimore::SetMessageBoxHandler({}); }
+
+  CStatisticsPage& page() { return *sheet.page(); }
+
+  QTemporaryDir folder;
+  pellimore::ManualClock clock{1000, 1797500000};
+  pellimore::CTypingExercise exercise;
+  CPellimoreApp app;
+  CEndSheet sheet{app, exercise};
+  ModalAnswerer answerer;
+  ViewerCatcher viewer;
+  std::vector<std::string> messages;
+};
+
+}  // namespace
+
+class EndSheetTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { VerifyNoWindowLeft(); }
+
+  void onePageWithCloseAndTheSummary() {
+    SheetUnderTest t;
+    QAbstractButton* back = t.sheet.button(QWizard::BackButton);
+    QVERIFY(back->isVisible());
+    QVERIFY(!back->isEnabled());
+    QVERIFY(!t.sheet.button(QWizard::NextButton)->isVisible());
+    QAbstractButton* close = t.sheet.button(QWizard::FinishButton);
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    QVERIFY(close->isVisible());
+    QVERIFY(close->isEnabled());
+    QVERIFY(t.page().reportButton()->isDefault());
+
+    QPlainTextEdit* summary = t.page().summaryBox();
+    QVERIFY(summary->isReadOnly());
+    QString expected = QString::fromStdString(pellimore::FormatSummary(t.exercise));
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(summary->toPlainText(), expected);
+    const QStringList lines = summary->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.at(4), QString());
+    QVERIFY(lines.at(5).startsWith(QStringLiteral("% Accuracy:\t")));
+    // One tab stop, past the widest label, lines the figures up.
+    const QFontMetricsF metrics(summary->font());
+    for (const QString& line : lines) {
+      const QString label = line.section(QLatin1Char('\t'), 0, 0);
+      QVERIFY2(metrics.horizontalAdvance(label) < summary->tabStopDistance(), qPrintable(label));
+    }
+
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(t.sheet.result(), static_cast<int>(QDialog::Accepted));
+  }
+
+  void makeReport_data() {
+    QTest::addColumn<QString>("answer");  // file name in the scratch folder, or a full path
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("failure");
+    QTest::newRow("new name, suffix added") << "mine" << false << "mine.html" << false;
+    QTest::newRow("existing file, overwrite confirmed")
+        << "old.html" << true << "old.html" << false;
+    QTest::newRow("cancelled") << QString() << false << QString() << false;
+    QTest::newRow("folder that takes no files")
+        << "/proc/pellimore-report.html" << false << QString() << true;
+  }
+
+  void makeReport() {
+    QFETCH(QString, answer);
+    QFETCH(bool, existing);
+    QFETCH(QString, written);
+    QFETCH(bool, failure);
+    SheetUnderTest t;
+    const QString chosen = answer.startsWith(QLatin1Char('/')) || answer.isEmpty()
+                               ? answer
+                               : t.folder.filePath(answer);
+    if (existing) {
+      QFile old(chosen);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old");
+    }
+    Offered offered;
+    t.answerer.Expect<QFileDialog>(SaveAs(chosen, offered));
+    bool askedToOverwrite = false;
+    if (existing) {
+      t.answerer.Expect<QMessageBox>([&askedToOverwrite](QMessageBox* box) {
+        askedToOverwrite = true;
+        box->button(QMessageBox::Yes)->click();
+      });
+    }
+    QTest::mouseClick(t.page().reportButton(), Qt::LeftButton);
+
+    QVERIFY(t.answerer.allAnswered());
+    QCOMPARE(t.answerer.unexpected(), QStringList());
+    QCOMPARE(askedToOverwrite, existing);
+    QCOMPARE(offered.directory, t.folder.path());
+    // The offered name "Report", as the dialog completes it with the default suffix.
+    QCOMPARE(offered.files, QStringList{t.folder.filePath("Report.html")});
+    QCOMPARE(offered.suffix, QStringLiteral("html"));
+    QCOMPARE(offered.filters, (QStringList{QStringLiteral("HTML FIles (*.htm *.html)"),
+                                           QStringLiteral("All Files (*)")}));
+    if (written.isEmpty()) {
+      QVERIFY(t.viewer.opened.isEmpty());
+    } else {
+      const QString path = t.folder.filePath(written);
+      const QByteArray report = ReadAll(path);
+      QVERIFY(report.contains("Drill"));
+      QVERIFY(report.contains("</html>"));
+      QCOMPARE(t.viewer.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    }
+    QCOMPARE(t.messages.size(), failure ? size_t{1} : size_t{0});
+    if (failure) {
+      QVERIFY2(t.messages.front().find("pellimore-report") != std::string::npos,
+               t.messages.front().c_str());
+    }
+  }
+
+  void enterOnThePageMakesTheReport() {
+    SheetUnderTest t;
+    Offered offered;
+    t.answerer.Expect<QFileDialog>(SaveAs(QString(), offered));
+    t.page().summaryBox()->setFocus();
+    QTest::keyClick(t.page().summaryBox(), Qt::Key_Return);
+    QVERIFY(t.answerer.allAnswered());
+    QCOMPARE(offered.suffix, QStringLiteral("html"));
+  }
+
+  void buildCourse_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("companion");
+    QTest::addColumn<bool>("answerYes");
+    QTest::newRow("saved, no companion known") << true << false << false;
+    QTest::newRow("saved, companion, Yes") << true << true << true;
+    QTest::newRow("saved, companion, No") << true << true << false;
+    QTest::newRow("cancelled, companion") << false << true << false;
+  }
+
+  void buildCourse() {
+    QFETCH(bool, save);
+    QFETCH(bool, companion);
+    QFETCH(bool, answerYes);
+    pellimore::testing::RuntimeFolder runtime;
+    pellimore::testing::CompanionPeer peer;
+    QVERIFY2(peer.ready(), peer.status().reason().c_str());
+    SheetUnderTest t;
+    if (companion) {
+      t.app.m_companionThreadId = peer.threadId();
+    }
+    const QString chosen = t.folder.filePath("course one");
+    Offered offered;
+    t.answerer.Expect<QFileDialog>(SaveAs(save ? chosen : QString(), offered));
+    QString question;
+    if (save && companion) {
+      t.answerer.Expect<CLoadCourseDialog>([&question, answerYes](CLoadCourseDialog* dialog) {
+        question = dialog->windowTitle();
+        QVERIFY(dialog->yesButton()->isDefault());
+        (answerYes ? dialog->yesButton() : dialog->noButton())->click();
+      });
+    }
+    QTest::mouseClick(t.page().courseButton(), Qt::LeftButton);
+
+    QVERIFY(t.answerer.allAnswered());
+    QCOMPARE(t.answerer.unexpected(), QStringList());
+    QCOMPARE(offered.files, QStringList{t.folder.filePath("RorovExercise")});
+    QCOMPARE(offered.suffix, QString());
+    QCOMPARE(QFile::exists(chosen), save);
+    if (save && companion) {
+      QCOMPARE(question, QStringLiteral("Load Course into Wrenlow Freeware?"));
+    }
+    const std::optional<std::string> sent = peer.WaitForPath(
+        answerYes ? std::chrono::milliseconds(5000) : std::chrono::milliseconds(200));
+    if (answerYes) {
+      QVERIFY(sent.has_value());
+      QCOMPARE(QString::fromStdString(*sent), chosen);
+    } else {
+      QVERIFY(peer.Messages().empty());
+    }
+  }
+};
+
+QTEST_MAIN(EndSheetTest)
+#include "EndSheetTest.moc"
