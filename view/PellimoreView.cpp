@@ -101,18 +101,6 @@ bool CPellimoreView::focusNextPrevChild(bool) {
   return false;
 }
 
-bool CPellimoreView::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride) {
-    // Keys the view types claim the event before any shortcut of the window can.
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-      event->accept();
-      return true;
-    }
-  }
-  return QAbstractScrollArea::event(event);
-}
-
 void CPellimoreView::keyPressEvent(QKeyEvent* event) {
   event->accept();
   if (IsIgnoredShortcut(*event) || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {

@@ -45,7 +45,6 @@ class CPellimoreView : public QAbstractScrollArea {
   void OnTimer();
 
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
