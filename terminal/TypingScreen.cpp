@@ -230,7 +230,7 @@ void TypingScreen::Draw() {
   const int textHeight = LINES - kTitleRows - kSeparatorRows - barHeight;
   const CaretPlace caret = DrawText(textTop, textHeight);
 
-  mvhline(textTop + textHeight, 0, ACS_HLINE, COLS);
+  mvhline_set(textTop + textHeight, 0, WACS_HLINE, COLS);
   BarStyle style;
   style.largeDigits = large;
   style.colour = m_session.depth() != ColourDepth::kMonochrome;

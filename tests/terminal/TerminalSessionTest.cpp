@@ -170,10 +170,66 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
   session.Type("zz");
   EXPECT_FALSE(session.WaitFor("zz", 300ms));
+
+  // Ctrl+N: cancelling keeps the finished exercise; Start gives a fresh one.
+  session.Keys({"C-n"});
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("ab c_")) << session.Screen();
+  session.Keys({"C-n"});
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  session.Keys({"Down", "Enter"});
+  ASSERT_TRUE(session.WaitFor("Second - Pellimore")) << session.Screen();
+  session.Type("xq");
+  ASSERT_TRUE(session.WaitFor("    xqz")) << session.Screen();
+
+  // Ctrl+Q while it runs shows the end screen first, then ends the program. The one error
+  // counted is the fresh exercise's own.
   session.Keys({"C-q"});
+  ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
+  EXPECT_NE(session.LineWith("Total errors made:").find(" 1 "), std::string::npos)
+      << session.Screen();
+  session.Keys({"Escape"});
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_FALSE(PublishedThread(session).has_value());
 }
+
+// How typed text is told apart on terminals of each kind: the sequences tmux records for
+// a right "a" followed by a wrong "x" for "b".
+struct TerminalKindCase {
+  const char* name;
+  const char* environment;  // put before the program on its command line
+  const char* right;
+  const char* wrong;
+};
+
+class TerminalKind : public ::testing::TestWithParam<TerminalKindCase> {};
+
+TEST_P(TerminalKind, TypedTextShowsRightAndWrongApart) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start(std::string(GetParam().environment) + " " + session.program()));
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  session.Keys({"Down", "Down", "Enter"});
+  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  session.Type("ax");
+  ASSERT_TRUE(session.WaitFor("ax cd")) << session.Screen();
+  const std::string screen = session.ScreenWithColours();
+  const std::size_t right = screen.find(std::string(GetParam().right) + "a");
+  const std::size_t wrong = screen.find(std::string(GetParam().wrong) + "x");
+  EXPECT_NE(right, std::string::npos) << screen;
+  EXPECT_NE(wrong, std::string::npos) << screen;
+  EXPECT_LT(right, wrong);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalKind,
+                         ::testing::Values(TerminalKindCase{"DirectColour", "COLORTERM=truecolor",
+                                                            "\x1b[38;2;0;255;0m",
+                                                            "\x1b[38;2;255;0;0m"},
+                                           TerminalKindCase{"Palette256", "COLORTERM=",
+                                                            "\x1b[38;5;46m", "\x1b[38;5;196m"},
+                                           TerminalKindCase{"Monochrome", "TERM=vt100", "\x1b[1m",
+                                                            "\x1b[0;4;7m\x1b[39m\x1b[49m"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalSession, TerminationSignalRestoresTheTerminal) {
   TmuxSession session;
