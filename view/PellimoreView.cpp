@@ -152,7 +152,10 @@ void CPellimoreView::OnChar(int code) {
     return;
   }
   if (exercise.m_lineHeight < 0) {
-    LayoutExercise();
+    // Typed before it was laid out: the rows need their spacing to scroll by.
+    QtDrawingSurface surface(nullptr, viewport(), {});
+    pellimore::MeasureLineHeight(exercise, surface, m_settings);
+    updateScrollRanges();
   }
   // Where the caret stood before this key: it is erased there by the repaint.
   const QRect oldCaret = ToQRect(pellimore::CaretRect(exercise));
