@@ -74,7 +74,7 @@ CGaugeBar::CGaugeBar(const CDigitPictures& pictures, QWidget* parent)
   connect(this, &QDockWidget::dockLocationChanged, this, &CGaugeBar::arrangeFor);
   connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
     if (floating) {
-      arrangeFor(Qt::BottomDockWidgetArea);
+      arrangeFor(Qt::NoDockWidgetArea);
     }
   });
   arrangeFor(Qt::BottomDockWidgetArea);
@@ -192,7 +192,8 @@ void CGaugeBar::arrangeFor(Qt::DockWidgetArea area) {
     gauge->setFixedWidth(upright ? kUprightGaugeWidth : kGaugeWidth);
   }
   // Along the top or bottom edge the title bar stands at the side, like a gripper, and
-  // takes no height from the view.
-  setFeatures(upright ? features() & ~QDockWidget::DockWidgetVerticalTitleBar
-                      : features() | QDockWidget::DockWidgetVerticalTitleBar);
+  // takes no height from the view; floating, the bar is a window with its title on top.
+  const bool alongEdge = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+  setFeatures(alongEdge ? features() | QDockWidget::DockWidgetVerticalTitleBar
+                        : features() & ~QDockWidget::DockWidgetVerticalTitleBar);
 }

@@ -2,6 +2,7 @@
 #include <QDockWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 #include <deque>
 #include <optional>
@@ -96,12 +97,14 @@ class MainFrameTest : public QObject {
         {"/x/Fran\xC3\xA7"
          "ais",
          "Fran\xC3\xA7"
-         "ais - Pellimore"},  // spelt as the file system does
+         "ais - Pellimore"},                          // spelt as the file system does
+        {"/x/draft[*].txt", "draft[*] - Pellimore"},  // not taken for the modified mark
     };
     FrameUnderTest t;
+    t.frame.winId();  // the title as the window system is given it
     for (const Case& c : cases) {
       t.frame.SetExerciseTitle(c.path);
-      QCOMPARE(t.frame.windowTitle(), QString::fromUtf8(c.title));
+      QCOMPARE(t.frame.windowHandle()->title(), QString::fromUtf8(c.title));
     }
   }
 
