@@ -10,10 +10,16 @@
 #include "terminal/TerminalSession.h"
 
 namespace pellimore {
+namespace {
+
+constexpr wint_t kEscapeKey = 27;
+
+}  // namespace
 
 void EventSource::ReadKeys() {
   // curses reads ahead into a buffer of its own, so the keys are taken until it has
   // none left rather than only while the descriptor is readable.
+  bool escapeJustRead = false;
   for (;;) {
     wint_t key = 0;
     const int kind = get_wch(&key);
@@ -36,6 +42,16 @@ void EventSource::ReadKeys() {
       event.key = key;
       event.function = kind == KEY_CODE_YES;
     }
+    // A terminal sends Alt with a key as Escape and the key at once; curses hands them on
+    // one after the other. Taken apart, the Escape would end the exercise.
+    if (event.kind == Event::Kind::kKey && !event.function && event.key != kEscapeKey &&
+        escapeJustRead) {
+      m_pending.back().key = event.key;
+      m_pending.back().alt = true;
+      escapeJustRead = false;
+      continue;
+    }
+    escapeJustRead = event.kind == Event::Kind::kKey && !event.function && event.key == kEscapeKey;
     m_pending.push_back(event);
   }
 }

@@ -20,11 +20,14 @@ struct Event {
   Kind kind = Kind::kTimeout;
   wint_t key = 0;
   bool function = false;
+  bool alt = false;  // the key came with Alt (the terminal sends Escape before it)
   int x = -1;
   int y = -1;
 
-  bool IsChar(wint_t ch) const { return kind == Kind::kKey && !function && key == ch; }
-  bool IsFunction(wint_t code) const { return kind == Kind::kKey && function && key == code; }
+  bool IsChar(wint_t ch) const { return kind == Kind::kKey && !function && !alt && key == ch; }
+  bool IsFunction(wint_t code) const {
+    return kind == Kind::kKey && function && !alt && key == code;
+  }
 };
 
 // Waits on the keyboard, the thread-message socket and the signal pipe together, so that

@@ -27,7 +27,14 @@ constexpr int kLargeDigitsMinHeight = 20;
 
 constexpr int kTickMs = 1000;
 
+constexpr wint_t kCtrlA = 1;
+constexpr wint_t kCtrlC = 3;
 constexpr wint_t kCtrlN = 14;
+constexpr wint_t kCtrlO = 15;
+constexpr wint_t kCtrlS = 19;
+constexpr wint_t kCtrlV = 22;
+constexpr wint_t kCtrlX = 24;
+constexpr wint_t kCtrlZ = 26;
 constexpr wint_t kCtrlQ = 17;
 constexpr wint_t kLineFeed = 10;
 constexpr wint_t kDelete = 127;
@@ -39,6 +46,11 @@ constexpr const wchar_t* kKeysHint = L"^N New exercise  ^E Stop  ^Q Quit";
 const Colour kDigitRed = RgbColour(255, 0, 0);
 const Colour kDigitGround = RgbColour(0, 0, 0);
 const Colour kGaugeBlue = RgbColour(0, 120, 215);
+
+bool IsCommandKey(wint_t key) {
+  return key == kCtrlC || key == kCtrlV || key == kCtrlX || key == kCtrlZ || key == kCtrlO ||
+         key == kCtrlS;
+}
 
 bool CanDrawBlocks() {
   return wcwidth(L'\u2588') == 1;
@@ -128,6 +140,9 @@ bool TypingScreen::Run() {
 }
 
 void TypingScreen::OnKey(const Event& event) {
+  // Keys with Alt are menu keys elsewhere and type nothing, as in the window.
+  if (event.alt)
+    return;
   if (event.function) {
     if (event.key == KEY_BACKSPACE)
       TypeChar(kBackspace);
@@ -165,9 +180,15 @@ void TypingScreen::OnKey(const Event& event) {
     default:
       break;
   }
-  // Other control keys type nothing, as the copy, paste and undo keys of the window do.
-  if (event.key < kFirstPrintable)
+  // Control with a letter types that letter's control code, as in the window, but for
+  // the keys that are commands there (copy, paste, cut, undo, open, save), which type
+  // nothing; control with any other key types nothing either.
+  if (event.key < kFirstPrintable) {
+    if (event.key >= kCtrlA && event.key <= kCtrlZ && !IsCommandKey(event.key)) {
+      TypeChar(static_cast<int>(event.key));
+    }
     return;
+  }
   const int byte = UnicodeToCp1252(static_cast<char32_t>(event.key));
   if (byte >= 0)
     TypeChar(byte);

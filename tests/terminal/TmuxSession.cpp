@@ -54,7 +54,7 @@ TmuxSession::TmuxSession(std::filesystem::path runtimeFolder) {
   if (mkdtemp(pattern.data()) == nullptr)
     return;
   m_root = pattern;
-  m_socket = "pellimore-test-" + m_root.filename().string();
+  m_socket = (m_root / "tmux.socket").string();  // goes with the folder
   namespace fs = std::filesystem;
   fs::create_directories(appFolder());
   fs::create_directories(home());
@@ -76,7 +76,7 @@ TmuxSession::~TmuxSession() {
 
 CommandResult TmuxSession::Tmux(std::vector<std::string> arguments) const {
   arguments.insert(arguments.begin(),
-                   {"tmux", "-L", m_socket, "-f", (m_root / "tmux.conf").string()});
+                   {"tmux", "-S", m_socket, "-f", (m_root / "tmux.conf").string()});
   return RunCommand(arguments);
 }
 
