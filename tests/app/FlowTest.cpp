@@ -1,0 +1,234 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <string>
+
+#include "app/PellimoreApp.h"
+#include "choice/SourceChoosePage.h"
+#include "choice/TypeSheet.h"
+#include "platform/ManualClock.h"
+#include "results/EndSheet.h"
+#include "results/StatisticsPage.h"
+#include "tests/app/ModalAnswerer.h"
+#include "view/GaugeBar.h"
+#include "view/MainFrame.h"
+#include "view/PellimoreView.h"
+
+namespace {
+
+// Picks the exercise of that name in the start wizard and presses "Start".
+std::function<void(CTypeSheet*)> Choose(const QString& name) {
+  return [name](CTypeSheet* sheet) {
+    QListWidget* list = sheet->page()->exerciseList();
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (!found.isEmpty()) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                        list->visualItemRect(found.front()).center());
+    }
+    sheet->button(QWizard::FinishButton)->click();
+  };
+}
+
+// Closes the end sheet with "Close", keeping the summary it showed.
+std::function<void(CEndSheet*)> CloseEndSheet(QString& summary) {
+  return [&summary](CEndSheet* sheet) {
+    summary = sheet->page()->summaryBox()->toPlainText();
+    sheet->button(QWizard::FinishButton)->click();
+  };
+}
+
+// The windowed program on a folder with one short exercise, driven by real key events
+// through the real start wizard and end sheet.
+struct ProgramUnderTest {
+  ProgramUnderTest() {
+    QDir(folder.path()).mkdir(QStringLiteral("exercises"));
+    QFile exercise(folder.filePath(QStringLiteral("exercises/Short.txt")));
+    if (exercise.open(QIODevice::WriteOnly)) {
+      exercise.write("A short one\n=\nab cd\n");
+    }
+    app.m_exercisesFolder = folder.filePath(QStringLiteral("exercises")).toStdString();
+    app.m_layouts.Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
+  }
+
+  // Starts as the program does: the wizard first, then the window.
+  void Start() {
+    answerer.Expect<CTypeSheet>(Choose(QStringLiteral("Short")));
+    QVERIFY(frame.OnNewDocument());
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+  }
+
+  void Type(const char* text) {
+    clock.Advance(300);
+    QTest::keyClicks(&frame.view(), QString::fromLatin1(text));
+  }
+  void Press(Qt::Key key) { QTest::keyClick(&frame.view(), key); }
+  void ClickStop() {
+    QTest::mouseClick(frame.gaugeBar().findChild<QPushButton*>(QStringLiteral("stopButton")),
+                      Qt::LeftButton);
+  }
+  pellimore::CTypingExercise& exercise() { return frame.document().exercise(); }
+  void VerifyAnswered() {
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.unexpected(), QStringList());
+  }
+
+  pellimore::ManualClock clock;
+  QTemporaryDir folder;
+  CPellimoreApp app;
+  ModalAnswerer answerer;
+  CMainFrame frame{app};
+};
+
+}  // namespace
+
+class FlowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { VerifyNoWindowLeft(); }
+
+  void typingToTheEndOpensTheEndSheetOnce() {
+    ProgramUnderTest t;
+    t.Start();
+    QCOMPARE(t.frame.windowTitle(), QStringLiteral("Short - Pellimore"));
+    QString summary;
+    t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    t.Type("ab cd");
+    t.VerifyAnswered();
+    QVERIFY(t.exercise().m_finished);
+    QVERIFY2(summary.startsWith(QStringLiteral("Total characters typed:\t5\n")),
+             qPrintable(summary));
+    QVERIFY(summary.contains(QStringLiteral("Total errors made:\t0\n")));
+    // The finished text stays; further keys change nothing and open no second sheet.
+    t.Type("zz");
+    t.VerifyAnswered();
+    QCOMPARE(t.exercise().m_keyStats.m_errorCount, 0);
+  }
+
+  void backspaceTakesBackAWrongCharacter() {
+    ProgramUnderTest t;
+    t.Start();
+    QString summary;
+    t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    t.Type("x");
+    t.Press(Qt::Key_Backspace);
+    t.Type("ab cd");
+    t.VerifyAnswered();
+    QVERIFY(summary.contains(QStringLiteral("Total errors made:\t1\n")));
+    QVERIFY(summary.contains(QStringLiteral("Errors uncorrected:\t0\n")));
+  }
+
+  void escapeEndsTheExercise_data() {
+    QTest::addColumn<QString>("typedFirst");
+    QTest::newRow("before the first character") << QString();
+    QTest::newRow("while running") << QStringLiteral("ab");
+  }
+
+  void escapeEndsTheExercise() {
+    QFETCH(QString, typedFirst);
+    ProgramUnderTest t;
+    t.Start();
+    t.Type(typedFirst.toLatin1().constData());
+    QString summary;
+    t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    t.Press(Qt::Key_Escape);
+    t.VerifyAnswered();
+    QVERIFY(t.exercise().m_finished);
+    QVERIFY(
+        summary.startsWith(QStringLiteral("Total characters typed:\t%1\n").arg(typedFirst.size())));
+  }
+
+  void stopOpensTheEndSheetOnlyWhileRunning_data() {
+    QTest::addColumn<QString>("typedFirst");
+    QTest::addColumn<bool>("endSheet");
+    QTest::newRow("before the first character") << QString() << false;
+    QTest::newRow("while running") << QStringLiteral("ab") << true;
+  }
+
+  void stopOpensTheEndSheetOnlyWhileRunning() {
+    QFETCH(QString, typedFirst);
+    QFETCH(bool, endSheet);
+    ProgramUnderTest t;
+    t.Start();
+    t.Type(typedFirst.toLatin1().constData());
+    QString summary;
+    if (endSheet) {
+      t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    }
+    t.ClickStop();
+    t.VerifyAnswered();
+    QCOMPARE(t.exercise().m_finished, endSheet);
+    // A second Stop, and one after the end, does nothing.
+    t.ClickStop();
+    t.VerifyAnswered();
+  }
+
+  void stopAfterTheEndDoesNothing() {
+    ProgramUnderTest t;
+    t.Start();
+    QString summary;
+    t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    t.Type("ab cd");
+    t.ClickStop();
+    t.VerifyAnswered();
+  }
+
+  void closingTheWindow_data() {
+    QTest::addColumn<QString>("typedFirst");
+    QTest::addColumn<bool>("endSheet");
+    QTest::newRow("before the first character") << QString() << false;
+    QTest::newRow("while running: end sheet first") << QStringLiteral("a") << true;
+    QTest::newRow("after the end") << QStringLiteral("ab cd") << true;
+  }
+
+  void closingTheWindow() {
+    QFETCH(QString, typedFirst);
+    QFETCH(bool, endSheet);
+    ProgramUnderTest t;
+    t.Start();
+    QString summary;
+    if (endSheet) {
+      t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    }
+    t.Type(typedFirst.toLatin1().constData());
+    QVERIFY(t.frame.close());
+    t.VerifyAnswered();
+    QVERIFY(!t.frame.isVisible());
+  }
+
+  void startThroughTheApplicationAndCloseTheWindow() {
+    ProgramUnderTest t;
+    t.frame.hide();
+    t.answerer.Expect<CTypeSheet>(Choose(QStringLiteral("Short")));
+    QString summary;
+    t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    // Once the main window is up: type a little, then close it while the exercise runs.
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* frame = qobject_cast<CMainFrame*>(widget);
+        if (frame != nullptr && frame->isVisible() &&
+            QApplication::activeModalWidget() == nullptr) {
+          driver.stop();
+          QTest::keyClicks(&frame->view(), QStringLiteral("ab"));
+          frame->close();
+        }
+      }
+    });
+    driver.start(5);
+    QCOMPARE(t.app.InitInstance(), 0);
+    t.VerifyAnswered();
+    QVERIFY(summary.startsWith(QStringLiteral("Total characters typed:\t2\n")));
+  }
+};
+
+QTEST_MAIN(FlowTest)
+#include "FlowTest.moc"
