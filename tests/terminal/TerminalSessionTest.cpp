@@ -101,7 +101,14 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   TmuxSession session(runtime.path());
   CompanionPeer companion;
   ASSERT_TRUE(companion.ready()) << companion.status().reason();
-  ASSERT_TRUE(session.Start());
+  // A display, and in place of the viewer a script that notes the arguments it was given.
+  const fs::path opened = session.root() / "opened";
+  fs::create_directories(session.root() / "bin");
+  std::ofstream(session.root() / "bin" / "xdg-open")
+      << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << opened.string() << "'\n";
+  fs::permissions(session.root() / "bin" / "xdg-open", fs::perms::owner_all);
+  ASSERT_TRUE(session.Start("DISPLAY=:0 PATH=" + (session.root() / "bin").string() + ":$PATH " +
+                            session.program()));
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
 
   // Select "Short": the description and the counts show.
@@ -139,13 +146,32 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   EXPECT_NE(session.LineWith("Total errors made:").find("2"), std::string::npos)
       << session.Screen();
 
-  // The report, at the offered path.
-  const fs::path report = session.home() / "Report.html";
+  // A report that cannot be written says why, and nothing is opened.
   session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor(report.string())) << session.Screen();
+  ASSERT_TRUE(session.WaitFor((session.home() / "Report.html").string())) << session.Screen();
+  session.Keys({"C-u"});
+  session.Type((session.root() / "missing" / "r.html").string());
   session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Report saved as")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("The report could not be saved.")) << session.Screen();
+  EXPECT_NE(session.Screen().find("No such file"), std::string::npos) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
+
+  // Saved under a name with a space, given the default extension, and handed to the
+  // viewer as one argument.
+  const fs::path report = session.home() / "my report.html";
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("File name:")) << session.Screen();
+  session.Keys({"C-u"});
+  session.Type((session.home() / "my report").string());
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("opened in your viewer")) << session.Screen();
   EXPECT_NE(ReadFile(report).find("Short"), std::string::npos);
+  const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kWait;
+  while (!fs::exists(opened) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(ReadFile(opened), "1\n" + report.string() + "\n");
 
   // The companion announces itself while the end screen waits for keys.
   const auto pellimore = WaitForPublishedThread(session);
