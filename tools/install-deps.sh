@@ -6,7 +6,7 @@ set -euo pipefail
 what=${1:-test}
 packages=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev libncurses-dev)
 case "$what" in
-  test) packages+=(libgtest-dev libgmock-dev tmux ncurses-term xauth xvfb fonts-dejavu-core clang libclang-rt-14-dev) ;;
+  test) packages+=(libgtest-dev libgmock-dev tmux ncurses-term xauth xvfb fonts-dejavu-core clang libclang-rt-14-dev xdotool imagemagick) ;;
   bench) packages+=(libbenchmark-dev libgtest-dev) ;;
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   run) ;;
