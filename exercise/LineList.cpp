@@ -11,6 +11,8 @@ namespace {
 // What a line that does not exist reads as.
 constexpr std::string_view kMissingLine = "!";
 
+constexpr std::size_t kMostLines = static_cast<std::size_t>(std::numeric_limits<int>::max());
+
 }  // namespace
 
 int CLineList::GetLineCount() const {
@@ -21,7 +23,7 @@ int CLineList::GetLineLength(int i) const {
   if (i < 0 || i >= GetLineCount()) {
     return -1;
   }
-  return static_cast<int>(m_lines[static_cast<std::size_t>(i)].text.size());
+  return static_cast<int>(LineView(i).size());
 }
 
 std::string CLineList::GetLine(int i) const {
@@ -32,7 +34,20 @@ std::string_view CLineList::LineView(int i) const {
   if (i < 0 || i >= GetLineCount()) {
     return kMissingLine;
   }
-  return m_lines[static_cast<std::size_t>(i)].text;
+  const Slot& slot = m_lines[static_cast<std::size_t>(i)];
+  if (slot.node != 0) {
+    return m_nodes[slot.node - 1].text;
+  }
+  return std::string_view(m_text).substr(slot.offset, slot.length);
+}
+
+std::string& CLineList::OwnText(int i) {
+  Slot& slot = m_lines[static_cast<std::size_t>(i)];
+  if (slot.node == 0) {
+    m_nodes.emplace_back(std::string(std::string_view(m_text).substr(slot.offset, slot.length)));
+    slot.node = static_cast<std::uint32_t>(m_nodes.size());
+  }
+  return m_nodes[slot.node - 1].text;
 }
 
 void CLineList::InsertChar(char ch, int i, int column) {
@@ -42,21 +57,18 @@ void CLineList::InsertChar(char ch, int i, int column) {
   if (i == GetLineCount()) {
     m_lines.emplace_back();
   }
-  std::string& text = m_lines[static_cast<std::size_t>(i)].text;
+  std::string& text = OwnText(i);
   const auto at = static_cast<std::size_t>(std::clamp(column, 0, static_cast<int>(text.size())));
   text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), ch);
   Changed();
 }
 
 void CLineList::DeleteChar(int i, int column) {
-  if (column < 0 || GetLineLength(i) < 0) {
+  if (column < 0 || column >= GetLineLength(i)) {
     return;
   }
-  std::string& text = m_lines[static_cast<std::size_t>(i)].text;
-  if (static_cast<std::size_t>(column) < text.size()) {
-    text.erase(static_cast<std::size_t>(column), 1);
-    Changed();
-  }
+  OwnText(i).erase(static_cast<std::size_t>(column), 1);
+  Changed();
 }
 
 void CLineList::EnsureLines(int n) {
@@ -67,13 +79,16 @@ void CLineList::EnsureLines(int n) {
 }
 
 void CLineList::AppendLine(std::string text) {
-  m_lines.emplace_back(std::move(text));
+  m_nodes.emplace_back(std::move(text));
+  m_lines.push_back(Slot{0, 0, static_cast<std::uint32_t>(m_nodes.size())});
   Changed();
 }
 
 void CLineList::Clear() {
   // Swapped out rather than cleared, so that a large text gives its memory back.
-  std::vector<LineNode>().swap(m_lines);
+  std::vector<Slot>().swap(m_lines);
+  std::string().swap(m_text);
+  std::vector<LineNode>().swap(m_nodes);
   std::vector<std::int64_t>().swap(m_prefix);
   Changed();
 }
@@ -83,12 +98,12 @@ std::int64_t CLineList::CharsBefore(int i) const {
     m_prefix.resize(m_lines.size() + 1);
     m_prefix[0] = 0;
     for (std::size_t k = 0; k < m_lines.size(); ++k) {
-      m_prefix[k + 1] = m_prefix[k] + static_cast<std::int64_t>(m_lines[k].text.size());
+      m_prefix[k + 1] =
+          m_prefix[k] + static_cast<std::int64_t>(LineView(static_cast<int>(k)).size());
     }
     m_prefixValid = true;
   }
-  const auto k = static_cast<std::size_t>(std::clamp(i, 0, GetLineCount()));
-  return m_prefix[k];
+  return m_prefix[static_cast<std::size_t>(std::clamp(i, 0, GetLineCount()))];
 }
 
 Status CLineList::ReadText(const std::string& path) {
@@ -97,41 +112,56 @@ Status CLineList::ReadText(const std::string& path) {
   if (Status opened = reader.Open(path); !opened) {
     return opened;
   }
-  // Reserving the whole array at once keeps the peak of a long text near its final size,
-  // where growing by doubling would hold the old and the new array together.
-  m_lines.reserve(std::min<std::size_t>(reader.PieceBound(),
-                                        static_cast<std::size_t>(std::numeric_limits<int>::max())));
+  Status status = ReadPieces(reader, path);
+  if (reader.WantsConversion()) {
+    Clear();
+    status = reader.Restart(true);
+    if (status) {
+      status = ReadPieces(reader, path);
+    }
+  }
+  if (!status) {
+    Clear();
+  }
+  Changed();
+  return status;
+}
+
+Status CLineList::ReadPieces(TextPieceReader& reader, const std::string& path) {
+  // The whole text goes into one block, reserved at once: pages reserved but never written
+  // cost no memory, and growing by doubling would hold the old and the new block together.
+  // The 16-byte slots of the lines are left to grow: reserving them for the shortest lines
+  // would take fresh pages from the system on every load.
+  m_text.reserve(reader.ByteBound());
 
   std::string piece;
   bool separator = false;
-  while (reader.Next(piece)) {
-    if (!piece.empty() && piece.front() == '=') {
-      separator = true;
-      break;
+  while (!separator && reader.Next(piece)) {
+    separator = !piece.empty() && piece.front() == '=';
+    piece.clear();
+  }
+  if (!separator) {
+    // Read on to the end, so that the reader knows whether the file is UTF-8: the pieces
+    // are cut differently after conversion, and one of those may start with '='.
+    while (reader.Next(piece)) {
+      piece.clear();
     }
   }
   if (!reader.status()) {
-    Clear();
     return reader.status();
   }
   if (!separator) {
-    Clear();
     return Status::Failure(path + ": no separator line");
   }
   // Each line is appended before its piece is read, so a file that ends with a line feed
   // ends with an empty line.
-  while (!reader.AtEnd() &&
-         m_lines.size() < static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    m_lines.emplace_back();
-    if (reader.Next(piece)) {
-      // A copy, not a move: the copy is sized to the piece, the scratch buffer is not.
-      m_lines.back().text = std::string(piece);
-    } else if (!reader.status()) {
-      Clear();
+  while (!reader.AtEnd() && m_lines.size() < kMostLines) {
+    const std::size_t start = m_text.size();
+    if (!reader.Next(m_text) && !reader.status()) {
       return reader.status();
     }
+    m_lines.push_back(Slot{start, static_cast<std::uint32_t>(m_text.size() - start), 0});
   }
-  Changed();
   return Status::Ok();
 }
 

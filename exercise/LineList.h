@@ -10,11 +10,12 @@
 
 namespace pellimore {
 
-// One line of a CLineList: its text, without any line-end character; may be empty.
+// A line of a CLineList that has a text of its own (one that was appended or changed),
+// without any line-end character; may be empty.
 struct LineNode {
   LineNode() = default;
   explicit LineNode(std::string lineText) : text(std::move(lineText)) {}
-  // Declared so that the virtual destructor does not cost the moves the array relies on.
+  // Declared so that the virtual destructor does not cost the moves a vector relies on.
   LineNode(const LineNode&) = default;
   LineNode(LineNode&&) noexcept = default;
   LineNode& operator=(const LineNode&) = default;
@@ -29,6 +30,10 @@ struct LineNode {
 //
 // The lines are held in one array, so every operation costs the same wherever the line
 // stands: a keystroke at line 100,000 of a long exercise is as quick as one at line 10.
+// The lines read from a file share one block of text and cost 16 bytes each beyond their
+// characters; a line gets a LineNode of its own only when it is changed or appended.
+class TextPieceReader;
+
 class CLineList {
  public:
   CLineList() = default;
@@ -80,9 +85,20 @@ class CLineList {
   Status ReadText(const std::string& path);
 
  private:
-  void Changed() { m_prefixValid = false; }
+  // Where the text of one line is: a slice of m_text, or m_nodes[node - 1] when node is set.
+  struct Slot {
+    std::uint64_t offset = 0;
+    std::uint32_t length = 0;
+    std::uint32_t node = 0;
+  };
 
-  std::vector<LineNode> m_lines;
+  void Changed() { m_prefixValid = false; }
+  std::string& OwnText(int i);
+  Status ReadPieces(TextPieceReader& reader, const std::string& path);
+
+  std::vector<Slot> m_lines;
+  std::string m_text;
+  std::vector<LineNode> m_nodes;
   // m_prefix[i] is the number of characters in lines 0 to i-1; valid while m_prefixValid.
   mutable std::vector<std::int64_t> m_prefix;
   mutable bool m_prefixValid = false;

@@ -18,77 +18,6 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 // A held-back carriage return and the three leading bytes of an incomplete UTF-8 sequence.
 constexpr std::size_t kMostCarried = 4;
 
-// Checks UTF-8 block by block, carrying an unfinished sequence over a block's end.
-class Utf8Checker {
- public:
-  void Feed(const char* data, std::size_t size) {
-    std::size_t i = 0;
-    while (m_valid && i < size) {
-      if (m_needed == 0) {
-        // Text is mostly ASCII: pass it eight bytes at a time.
-        while (i + 8 <= size) {
-          std::uint64_t word;
-          std::memcpy(&word, data + i, 8);
-          if (word & 0x8080808080808080ull) {
-            break;
-          }
-          i += 8;
-        }
-        if (i >= size) {
-          break;
-        }
-        Lead(static_cast<unsigned char>(data[i++]));
-      } else {
-        const auto byte = static_cast<unsigned char>(data[i++]);
-        if (byte < m_low || byte > m_high) {
-          m_valid = false;
-        }
-        --m_needed;
-        m_low = 0x80;
-        m_high = 0xBF;
-      }
-    }
-  }
-
-  bool valid() const { return m_valid && m_needed == 0; }
-  bool sawNonAscii() const { return m_nonAscii; }
-
- private:
-  // The ranges of the second byte rule out overlong forms, surrogates and code points
-  // above U+10FFFF.
-  void Lead(unsigned char byte) {
-    if (byte < 0x80) {
-      return;
-    }
-    m_nonAscii = true;
-    m_low = 0x80;
-    m_high = 0xBF;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-      m_needed = 1;
-    } else if (byte == 0xE0) {
-      m_needed = 2, m_low = 0xA0;
-    } else if (byte == 0xED) {
-      m_needed = 2, m_high = 0x9F;
-    } else if (byte >= 0xE1 && byte <= 0xEF) {
-      m_needed = 2;
-    } else if (byte == 0xF0) {
-      m_needed = 3, m_low = 0x90;
-    } else if (byte >= 0xF1 && byte <= 0xF3) {
-      m_needed = 3;
-    } else if (byte == 0xF4) {
-      m_needed = 3, m_high = 0x8F;
-    } else {
-      m_valid = false;
-    }
-  }
-
-  bool m_valid = true;
-  bool m_nonAscii = false;
-  int m_needed = 0;
-  unsigned char m_low = 0x80;
-  unsigned char m_high = 0xBF;
-};
-
 // The length of the longest prefix that does not end inside a UTF-8 sequence.
 std::size_t WholeSequences(const char* data, std::size_t size) {
   for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
@@ -154,41 +83,29 @@ Status TextPieceReader::Open(const std::string& path) {
   if (!S_ISREG(info.st_mode)) {
     return Status::Failure(path + ": not a regular file");
   }
+  m_fileSize = static_cast<std::size_t>(info.st_size);
   m_raw.resize(kMostCarried + kBlockSize);
-  return Scan();
+  return Status::Ok();
 }
 
-Status TextPieceReader::Scan() {
-  Utf8Checker checker;
-  std::size_t lineLength = 0;
-  for (;;) {
-    const ssize_t n = ReadSome(m_fd, m_raw.data(), kBlockSize);
-    if (n < 0) {
-      return ReadFailure(errno);
-    }
-    if (n == 0) {
-      break;
-    }
-    const char* block = m_raw.data();
-    const auto size = static_cast<std::size_t>(n);
-    checker.Feed(block, size);
-    const char* p = block;
-    const char* end = block + size;
-    while (const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-      const auto* lineFeed = static_cast<const char*>(found);
-      lineLength += static_cast<std::size_t>(lineFeed - p);
-      m_pieceBound += lineLength / kLongestPiece + 1;
-      lineLength = 0;
-      p = lineFeed + 1;
-    }
-    lineLength += static_cast<std::size_t>(end - p);
-  }
-  // The unfinished last line, and the empty line that follows a final line feed.
-  m_pieceBound += lineLength / kLongestPiece + 2;
-  m_convert = checker.valid() && checker.sawNonAscii();
+bool TextPieceReader::WantsConversion() const {
+  return !m_convert && m_atEnd && !m_failed && m_checker.valid() && m_checker.sawNonAscii();
+}
+
+Status TextPieceReader::Restart(bool convert) {
   if (lseek(m_fd, 0, SEEK_SET) != 0) {
     return ReadFailure(errno);
   }
+  m_convert = convert;
+  m_atEnd = false;
+  m_failed = false;
+  m_status = Status::Ok();
+  m_checker = Utf8Checker();
+  m_carry = 0;
+  m_converted.clear();
+  m_data = nullptr;
+  m_length = 0;
+  m_position = 0;
   return Status::Ok();
 }
 
@@ -202,6 +119,9 @@ bool TextPieceReader::Refill() {
       m_failed = true;
       m_status = ReadFailure(errno);
       return false;
+    }
+    if (!m_convert) {
+      m_checker.Feed(m_raw.data() + kMostCarried, static_cast<std::size_t>(n));
     }
     const std::size_t filled = m_carry + static_cast<std::size_t>(n);
     if (filled == 0) {
@@ -238,22 +158,23 @@ bool TextPieceReader::Refill() {
   return false;
 }
 
-bool TextPieceReader::Next(std::string& piece) {
-  piece.clear();
-  while (piece.size() < kLongestPiece) {
+bool TextPieceReader::Next(std::string& text) {
+  std::size_t taken = 0;
+  while (taken < kLongestPiece) {
     if (m_position == m_length && !Refill()) {
-      return !m_failed && !piece.empty();
+      return !m_failed && taken > 0;
     }
     const char* start = m_data + m_position;
-    const std::size_t wanted = std::min(m_length - m_position, kLongestPiece - piece.size());
+    const std::size_t wanted = std::min(m_length - m_position, kLongestPiece - taken);
     if (const void* found = std::memchr(start, '\n', wanted)) {
-      const auto taken = static_cast<std::size_t>(static_cast<const char*>(found) - start);
-      piece.append(start, taken);
-      m_position += taken + 1;
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
+      text.append(start, length);
+      m_position += length + 1;
       return true;
     }
-    piece.append(start, wanted);
+    text.append(start, wanted);
     m_position += wanted;
+    taken += wanted;
   }
   return true;
 }

@@ -4,18 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/Status.h"
 
 namespace pellimore {
 
 // Reads a text file in the pieces that make up exercise lines, as a text-mode line reader
 // with a 256-byte buffer would: a piece runs to the next line feed (consumed, not kept) but
-// holds at most 255 bytes, and a carriage return just before a line feed is dropped. A
-// file that is valid UTF-8 and holds a non-ASCII character is read as its Windows-1252
-// conversion, so the 255 bytes are counted after conversion.
+// holds at most 255 bytes, and a carriage return just before a line feed is dropped. NUL
+// bytes are ordinary bytes. The file is read in blocks, never held whole.
 //
-// The file is read twice in blocks, never held whole: once to decide on the conversion and
-// to count the pieces, once to hand them out. NUL bytes are ordinary bytes.
+// A file that is valid UTF-8 and holds a non-ASCII character is read as its Windows-1252
+// conversion, so that the 255 bytes are counted after conversion. Whether a file is one is
+// known only at its end: the reader takes it byte for byte and checks it on the way, and a
+// caller that has read to the end asks WantsConversion() and, if so, reads it once more
+// after Restart(true). Plain ASCII, the common case, is read once.
 class TextPieceReader {
  public:
   static constexpr std::size_t kLongestPiece = 255;
@@ -25,14 +28,14 @@ class TextPieceReader {
   TextPieceReader(const TextPieceReader&) = delete;
   TextPieceReader& operator=(const TextPieceReader&) = delete;
 
-  // Opens the file and scans it. Fails, with the path and the reason, for a file that cannot
-  // be opened or read and for anything that is not a regular file (a directory, a pipe or a
-  // device would block or never end).
+  // Opens the file. Fails, with the path and the reason, for a file that cannot be opened
+  // and for anything that is not a regular file (a directory, a pipe or a device would
+  // block or never end).
   Status Open(const std::string& path);
 
-  // Reads the next piece into `piece`. False when nothing could be read: the end of the
-  // file was met before any byte, or a read failed (see status()).
-  bool Next(std::string& piece);
+  // Appends the next piece to `text`. False when nothing could be read: the end of the file
+  // was met before any byte, or a read failed (see status()).
+  bool Next(std::string& text);
 
   // True once a read has met the end of the file.
   bool AtEnd() const { return m_atEnd; }
@@ -40,21 +43,27 @@ class TextPieceReader {
   // Ok, or the reason why a read failed.
   const Status& status() const { return m_status; }
 
-  // An upper bound of the number of pieces in the file, known after Open.
-  std::size_t PieceBound() const { return m_pieceBound; }
+  // After reading to the end byte for byte: the file is UTF-8 that needs converting.
+  bool WantsConversion() const;
+
+  // Starts again from the first byte, converting UTF-8 or not.
+  Status Restart(bool convert);
+
+  // The size of the file when it was opened: an upper bound of the bytes of all pieces.
+  std::size_t ByteBound() const { return m_fileSize; }
 
  private:
-  Status Scan();
   bool Refill();
   Status ReadFailure(int error) const;
 
   std::string m_path;
   int m_fd = -1;
+  std::size_t m_fileSize = 0;
   bool m_convert = false;
   bool m_atEnd = false;
   bool m_failed = false;
   Status m_status = Status::Ok();
-  std::size_t m_pieceBound = 0;
+  Utf8Checker m_checker;
 
   // The raw block read from the file, with room ahead of it for the bytes held back from
   // the block before (a carriage return or an incomplete UTF-8 sequence at its end).

@@ -1,6 +1,8 @@
 #include "platform/CodePage.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace pellimore {
 namespace {
@@ -73,15 +75,6 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
-bool HasNonAscii(std::string_view bytes) {
-  for (char c : bytes) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 int UnicodeToCp1252(char32_t ch) {
@@ -104,16 +97,66 @@ char32_t Cp1252ToUnicode(unsigned char byte) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
+  Utf8Checker checker;
+  checker.Feed(bytes.data(), bytes.size());
+  return checker.valid();
+}
+
+void Utf8Checker::Feed(const char* data, std::size_t size) {
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    char32_t ch;
-    const std::size_t length = DecodeOne(bytes.substr(i), ch);
-    if (length == 0) {
-      return false;
+  while (m_valid && i < size) {
+    if (m_needed == 0) {
+      // Text is mostly ASCII: pass it eight bytes at a time.
+      while (i + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080ull) {
+          break;
+        }
+        i += 8;
+      }
+      if (i >= size) {
+        break;
+      }
+      Lead(static_cast<unsigned char>(data[i++]));
+    } else {
+      const auto byte = static_cast<unsigned char>(data[i++]);
+      if (byte < m_low || byte > m_high) {
+        m_valid = false;
+      }
+      --m_needed;
+      m_low = 0x80;
+      m_high = 0xBF;
     }
-    i += length;
   }
-  return true;
+}
+
+// The ranges of the second byte rule out overlong forms, surrogates and code points above
+// U+10FFFF.
+void Utf8Checker::Lead(unsigned char byte) {
+  if (byte < 0x80) {
+    return;
+  }
+  m_nonAscii = true;
+  m_low = 0x80;
+  m_high = 0xBF;
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    m_needed = 1;
+  } else if (byte == 0xE0) {
+    m_needed = 2, m_low = 0xA0;
+  } else if (byte == 0xED) {
+    m_needed = 2, m_high = 0x9F;
+  } else if (byte >= 0xE1 && byte <= 0xEF) {
+    m_needed = 2;
+  } else if (byte == 0xF0) {
+    m_needed = 3, m_low = 0x90;
+  } else if (byte >= 0xF1 && byte <= 0xF3) {
+    m_needed = 3;
+  } else if (byte == 0xF4) {
+    m_needed = 3, m_high = 0x8F;
+  } else {
+    m_valid = false;
+  }
 }
 
 std::string Utf8ToCp1252(std::string_view utf8) {
@@ -146,7 +189,9 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 }
 
 std::string DecodeFileText(std::string_view bytes) {
-  if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
+  Utf8Checker checker;
+  checker.Feed(bytes.data(), bytes.size());
+  if (checker.valid() && checker.sawNonAscii()) {
     return Utf8ToCp1252(bytes);
   }
   return std::string(bytes);

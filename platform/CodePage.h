@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,27 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
+
+// Checks UTF-8 fed in blocks, as a file is read, carrying an unfinished sequence over the
+// end of a block.
+class Utf8Checker {
+ public:
+  void Feed(const char* data, std::size_t size);
+
+  // The bytes fed so far are well-formed UTF-8 and end on a whole character.
+  bool valid() const { return m_valid && m_needed == 0; }
+  // A byte of 0x80 or above has been fed.
+  bool sawNonAscii() const { return m_nonAscii; }
+
+ private:
+  void Lead(unsigned char byte);
+
+  bool m_valid = true;
+  bool m_nonAscii = false;
+  int m_needed = 0;
+  unsigned char m_low = 0x80;
+  unsigned char m_high = 0xBF;
+};
 
 // Converts UTF-8 text to Windows-1252; a character with no byte there becomes '?'.
 // The input must be valid UTF-8.

@@ -70,6 +70,9 @@ const ReadCase kReads[] = {
     {"utf8 cut after conversion",
      "=\n" + Repeat("\xC3\xA9", 300),
      {std::string(255, '\xE9'), std::string(45, '\xE9')}},
+    {"separator that conversion brings to a piece start",
+     std::string(254, 'a') + "\xC3\xA9=\nabc",
+     {"abc"}},
     {"crlf across a block end", std::string(kBlock - 6, 'd') + "\n=\nab\r\ncd", {"ab", "cd"}},
     {"utf8 across a block end", std::string(kBlock - 4, 'd') + "\n=\n\xC3\xA9!", {"\xE9!"}},
 };

@@ -1,0 +1,358 @@
+// The costs that decide whether a long exercise stays pleasant to type:
+//  - one correct keystroke deep in a 200,000-line text against one near its start (the
+//    line lists must not walk their lines), and the progress asked after it;
+//  - loading a 20 MB exercise file: its time against `wc -l` on the same file, and the
+//    growth of the peak resident memory against the file's size.
+// A verdict line for each bound follows the figures; the exit status is 1 when one fails.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exercise/TypingExercise.h"
+
+extern char** environ;
+
+namespace pellimore {
+namespace {
+
+constexpr int kLongTextLines = 200'000;
+constexpr int kLineLength = 60;
+// Keystrokes timed together, as one iteration: one clock reading per keystroke would cost
+// more than the keystroke itself.
+constexpr int kStrokesPerBatch = 50;
+constexpr std::size_t kLargeFileBytes = 20u * 1024 * 1024;
+constexpr int kRepetitions = 9;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// A line of the long text: letters and spaces that vary from line to line.
+std::string TextLine(int index) {
+  static const char* const kWords[] = {"the",   "quick", "brown",  "fox",   "jumps",
+                                       "over",  "a",     "lazy",   "dog",   "while",
+                                       "every", "keen",  "typist", "keeps", "going"};
+  std::string line;
+  for (int w = index; line.size() < kLineLength; w = w * 7 + 3) {
+    line += kWords[static_cast<unsigned>(w) % 15];
+    line += ' ';
+  }
+  line.resize(kLineLength);
+  return line;
+}
+
+CTypingExercise& LongExercise() {
+  static auto exercise = [] {
+    auto made = std::make_unique<CTypingExercise>();
+    for (int i = 0; i < kLongTextLines; ++i) {
+      made->m_sourceLines.AppendLine(TextLine(i));
+    }
+    made->m_typedLines.EnsureLines(kLongTextLines);
+    return made;
+  }();
+  return *exercise;
+}
+
+// Places the position at the start of `line`, with the typed lines as typing would leave
+// them: every line before it typed in full is not needed for the cost, only the current
+// line must start empty.
+void PlaceAt(CTypingExercise& exercise, int line) {
+  while (exercise.m_typedLines.GetLineLength(exercise.m_line) > 0) {
+    exercise.m_typedLines.DeleteChar(exercise.m_line, 0);
+  }
+  exercise.m_line = line;
+  exercise.m_column = 0;
+}
+
+void CorrectKeystroke(benchmark::State& state, int line) {
+  CTypingExercise& exercise = LongExercise();
+  const std::string text = exercise.m_sourceLines.GetLine(line);
+  for (auto _ : state) {
+    PlaceAt(exercise, line);
+    const auto start = Clock::now();
+    for (int k = 0; k < kStrokesPerBatch; ++k) {
+      benchmark::DoNotOptimize(exercise.ProcessChar(static_cast<unsigned char>(text[k])));
+    }
+    state.SetIterationTime(Seconds(start, Clock::now()));
+  }
+  state.SetItemsProcessed(state.iterations() * kStrokesPerBatch);
+  if (exercise.m_keyStats.m_errorCount != 0) {
+    state.SkipWithError("a keystroke meant to be correct was counted wrong");
+  }
+  PlaceAt(exercise, 0);
+}
+
+void Progress(benchmark::State& state, int line) {
+  CTypingExercise& exercise = LongExercise();
+  PlaceAt(exercise, line);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(exercise.GetProgress());
+  }
+  PlaceAt(exercise, 0);
+}
+
+// The large exercise file, written once into a folder of its own.
+class LargeFile {
+ public:
+  LargeFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellimore-bench-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) {
+      return;
+    }
+    folder_ = pattern;
+    path_ = (folder_ / "large exercise.txt").string();
+    std::ofstream out(path_, std::ios::binary);
+    out << "A long text for the benchmark\n=====\n";
+    std::size_t written = 0;
+    for (int i = 0; written < kLargeFileBytes; ++i) {
+      // Lines of 30 to 89 characters, as prose is.
+      std::string line = TextLine(i).substr(0, 30 + static_cast<std::size_t>(i * 37 % 60));
+      line += '\n';
+      out << line;
+      written += line.size();
+    }
+    out.close();
+    size_ = std::filesystem::file_size(path_);
+  }
+  ~LargeFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  LargeFile(const LargeFile&) = delete;
+  LargeFile& operator=(const LargeFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::uintmax_t size() const { return size_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::string path_;
+  std::uintmax_t size_ = 0;
+};
+
+LargeFile& TheLargeFile() {
+  static LargeFile file;
+  return file;
+}
+
+void LoadLargeExercise(benchmark::State& state) {
+  const LargeFile& file = TheLargeFile();
+  for (auto _ : state) {
+    auto exercise = std::make_unique<CTypingExercise>();
+    const auto start = Clock::now();
+    const Status status = exercise->LoadExercise(file.path());
+    state.SetIterationTime(Seconds(start, Clock::now()));
+    if (!status) {
+      state.SkipWithError(status.reason().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(exercise->m_sourceLines.GetLineCount());
+  }
+}
+
+// `wc -l` on the same file: the cost of merely reading it and finding its line feeds.
+void CountLinesWithWc(benchmark::State& state) {
+  const LargeFile& file = TheLargeFile();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string wc = "wc";
+  std::string option = "-l";
+  std::string path = file.path();
+  char* argv[] = {wc.data(), option.data(), path.data(), nullptr};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawnp(&child, "wc", &actions, nullptr, argv, environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("wc -l could not be run");
+      break;
+    }
+    state.SetIterationTime(Seconds(start, Clock::now()));
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+std::optional<long> StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.starts_with(prefix)) {
+      return std::stol(line.substr(prefix.size()));
+    }
+  }
+  return std::nullopt;
+}
+
+constexpr const char* kPeakOption = "--load-peak";
+
+// Run as `bench-exercise --load-peak PATH`: loads the file and prints the growth of the peak
+// resident memory in kB, -1 when it could not be measured.
+int ReportPeakGrowthOfLoad(const char* path) {
+  // Resets the peak to the present size, so that the peak after the load is its own.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = StatusKilobytes("VmRSS").value_or(-1);
+  auto exercise = std::make_unique<CTypingExercise>();
+  const bool loaded = exercise->LoadExercise(path).ok();
+  const long peak = StatusKilobytes("VmHWM").value_or(-1);
+  std::printf("%ld\n", loaded && before >= 0 && peak >= 0 ? peak - before : -1L);
+  return 0;
+}
+
+// The growth of the peak resident memory while loading the large file, measured in a new
+// run of this program: in this one, memory freed by the benchmarks before would be taken
+// again without counting. -1 when it could not be measured.
+long PeakGrowthOfLoadKilobytes() {
+  const std::string self = "/proc/self/exe";
+  std::string option = kPeakOption;
+  std::string path = TheLargeFile().path();
+  std::string name = "bench-exercise";
+  char* argv[] = {name.data(), option.data(), path.data(), nullptr};
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) {
+    return -1;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  pid_t child = 0;
+  const bool spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  std::string output;
+  char buffer[64];
+  for (ssize_t n; spawned && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  if (!spawned || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0 || output.empty()) {
+    return -1;
+  }
+  return std::stol(output);
+}
+
+// Passes every run to the console and keeps the medians for the verdicts.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median" && !run.error_occurred) {
+        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  std::optional<double> Median(const std::string& name) const {
+    const auto found = medians_.find(name);
+    return found == medians_.end() ? std::nullopt : std::optional<double>(found->second);
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+};
+
+bool Verdict(bool pass, const std::string& what) {
+  std::printf("%s  %s\n", pass ? "PASS" : "FAIL", what.c_str());
+  return pass;
+}
+
+}  // namespace
+}  // namespace pellimore
+
+int main(int argc, char** argv) {
+  using namespace pellimore;
+  using benchmark::RegisterBenchmark;
+
+  if (argc == 3 && std::string(argv[1]) == kPeakOption) {
+    return ReportPeakGrowthOfLoad(argv[2]);
+  }
+
+  RegisterBenchmark("ProcessChar/line:10", CorrectKeystroke, 10)
+      ->UseManualTime()
+      ->Unit(benchmark::kNanosecond)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true);
+  RegisterBenchmark("ProcessChar/line:100000", CorrectKeystroke, 100'000)
+      ->UseManualTime()
+      ->Unit(benchmark::kNanosecond)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true);
+  RegisterBenchmark("GetProgress/line:10", Progress, 10)->Unit(benchmark::kNanosecond);
+  RegisterBenchmark("GetProgress/line:100000", Progress, 100'000)->Unit(benchmark::kNanosecond);
+  RegisterBenchmark("LoadExercise/20MB", LoadLargeExercise)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true);
+  RegisterBenchmark("WcLines/20MB", CountLinesWithWc)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true);
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 2;
+  }
+  if (TheLargeFile().size() == 0) {
+    std::fprintf(stderr, "bench-exercise: could not write the large exercise file\n");
+    return 1;
+  }
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  bool passed = true;
+  const auto nearBatch = reporter.Median("ProcessChar/line:10");
+  const auto deepBatch = reporter.Median("ProcessChar/line:100000");
+  if (nearBatch && deepBatch) {
+    const double near = *nearBatch / kStrokesPerBatch;
+    const double deep = *deepBatch / kStrokesPerBatch;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "keystroke at line 100,000: %.1f ns, at line 10: %.1f ns (%.2fx)", deep, near,
+                  deep / near);
+    passed &= Verdict(deep <= 2 * near && near <= 2 * deep, std::string(text) + ", within 2x");
+    passed &= Verdict(deep < 1000 && near < 1000, "a keystroke under 1 us");
+  }
+  const auto load = reporter.Median("LoadExercise/20MB");
+  const auto wc = reporter.Median("WcLines/20MB");
+  if (load && wc) {
+    char text[160];
+    std::snprintf(text, sizeof text, "load of 20 MB: %.1f ms, wc -l: %.1f ms (%.2fx), within 5x",
+                  *load, *wc, *load / *wc);
+    passed &= Verdict(*load <= 5 * *wc, text);
+  }
+  const long growth = PeakGrowthOfLoadKilobytes();
+  const double fileKilobytes = static_cast<double>(TheLargeFile().size()) / 1024;
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "peak memory growth of the load: %ld kB for a file of %.0f kB (%.2fx), under 3x",
+                growth, fileKilobytes, static_cast<double>(growth) / fileKilobytes);
+  passed &= Verdict(growth > 0 && static_cast<double>(growth) < 3 * fileKilobytes, text);
+  return passed ? 0 : 1;
+}
