@@ -220,6 +220,25 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   EXPECT_FALSE(PublishedThread(session).has_value());
 }
 
+TEST(TerminalSession, AccentedLettersAreTypedAndShownAsThemselves) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Z\u00fcrich")) << session.Screen();  // the name as spelt
+  session.Keys({"End", "Enter"});
+  ASSERT_TRUE(session.WaitFor("Gr\u00fc\u00dfe")) << session.Screen();
+  session.Type("Gr\u00fc\u00df");
+  ASSERT_TRUE(session.WaitFor("Z\u00fcrich - Pellimore")) << session.Screen();
+  // Each key went in as its one Windows-1252 byte and matched the text.
+  EXPECT_NE(session.ScreenWithColours().find(Foreground256(0x00FF00) + "Gr\u00fc\u00df" +
+                                             Foreground256(0x808080) + "e"),
+            std::string::npos)
+      << session.ScreenWithColours();
+  session.Type("e");
+  ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
+  EXPECT_NE(session.LineWith("Total errors made:").find(" 0 "), std::string::npos)
+      << session.Screen();
+}
+
 // How typed text is told apart on terminals of each kind: the sequences tmux records for
 // a right "a" followed by a wrong "x" for "b".
 struct TerminalKindCase {
