@@ -53,6 +53,35 @@ std::string Foreground256(Colour colour) {
   return "\x1b[38;5;" + std::to_string(NearestXterm256(colour)) + "m";
 }
 
+// Where the text stands on the screen as (column, row), counting characters, not bytes.
+std::optional<std::pair<int, int>> FindOnScreen(const TmuxSession& session,
+                                                const std::string& text) {
+  std::istringstream lines(session.Screen());
+  int row = 0;
+  for (std::string line; std::getline(lines, line); ++row) {
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos)
+      continue;
+    int column = 0;
+    for (std::size_t i = 0; i < at; ++i)
+      column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    return std::make_pair(column, row);
+  }
+  return std::nullopt;
+}
+
+// A press and release of the first mouse button, as the terminal reports them (X10 form).
+std::string MouseClick(int column, int row) {
+  std::string report;
+  for (char button : {' ', '#'}) {
+    report += "\x1b[M";
+    report += button;
+    report += static_cast<char>(33 + column);
+    report += static_cast<char>(33 + row);
+  }
+  return report;
+}
+
 struct MissingFileCase {
   const char* file;
 };
@@ -236,6 +265,25 @@ TEST(TerminalSession, AccentedLettersAreTypedAndShownAsThemselves) {
   session.Type("e");
   ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
   EXPECT_NE(session.LineWith("Total errors made:").find(" 0 "), std::string::npos)
+      << session.Screen();
+}
+
+TEST(TerminalSession, ClickingStopEndsTheRunningExercise) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  session.Keys({"Down", "Down", "Enter"});
+  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  const auto stop = FindOnScreen(session, "[ Stop");
+  ASSERT_TRUE(stop.has_value()) << session.Screen();
+
+  // Before the first character Stop does nothing.
+  session.Type(MouseClick(stop->first + 2, stop->second));
+  EXPECT_FALSE(session.WaitFor("Thank you for using Pellimore!", 300ms));
+  session.Type("a");
+  session.Type(MouseClick(stop->first + 2, stop->second));
+  ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
+  EXPECT_NE(session.LineWith("Total characters typed:").find(" 1 "), std::string::npos)
       << session.Screen();
 }
 
