@@ -101,6 +101,9 @@ std::optional<std::string> UserDirsValue(const std::string& key, const std::stri
     } else {
       expanded = PathAppend(home, path);
     }
+    while (expanded.size() > 1 && expanded.back() == '/') {
+      expanded.pop_back();
+    }
     // Later lines override earlier ones, as the file is read by the shell.
     value = expanded;
   }

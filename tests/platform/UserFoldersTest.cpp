@@ -57,7 +57,7 @@ class UserFoldersTest : public ::testing::Test {
 
 TEST_F(UserFoldersTest, ConfiguredFolderRelativeToHome) {
   const std::string documents = MakeFolder("Dokumente");
-  Configure("# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+  Configure("# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente/\"\n");
   EXPECT_EQ(DocumentsFolder(), documents);
 }
 
