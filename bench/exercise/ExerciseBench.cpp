@@ -69,9 +69,8 @@ CTypingExercise& LongExercise() {
   return *exercise;
 }
 
-// Places the position at the start of `line`, with the typed lines as typing would leave
-// them: every line before it typed in full is not needed for the cost, only the current
-// line must start empty.
+// Places the position at the start of `line` and empties the typed line there. The lines
+// before it are left untyped: a keystroke never looks at them, so they change no cost.
 void PlaceAt(CTypingExercise& exercise, int line) {
   while (exercise.m_typedLines.GetLineLength(exercise.m_line) > 0) {
     exercise.m_typedLines.DeleteChar(exercise.m_line, 0);
@@ -255,6 +254,9 @@ long PeakGrowthOfLoadKilobytes() {
 // Passes every run to the console and keeps the medians for the verdicts.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal: a report kept in a file stays plain text.
+  MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.aggregate_name == "median" && !run.error_occurred) {
@@ -289,12 +291,12 @@ int main(int argc, char** argv) {
     return ReportPeakGrowthOfLoad(argv[2]);
   }
 
-  RegisterBenchmark("ProcessChar/line:10", CorrectKeystroke, 10)
+  RegisterBenchmark("ProcessCharX50/line:10", CorrectKeystroke, 10)
       ->UseManualTime()
       ->Unit(benchmark::kNanosecond)
       ->Repetitions(kRepetitions)
       ->ReportAggregatesOnly(true);
-  RegisterBenchmark("ProcessChar/line:100000", CorrectKeystroke, 100'000)
+  RegisterBenchmark("ProcessCharX50/line:100000", CorrectKeystroke, 100'000)
       ->UseManualTime()
       ->Unit(benchmark::kNanosecond)
       ->Repetitions(kRepetitions)
@@ -327,8 +329,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   bool passed = true;
-  const auto nearBatch = reporter.Median("ProcessChar/line:10");
-  const auto deepBatch = reporter.Median("ProcessChar/line:100000");
+  const auto nearBatch = reporter.Median("ProcessCharX50/line:10");
+  const auto deepBatch = reporter.Median("ProcessCharX50/line:100000");
   if (nearBatch && deepBatch) {
     const double near = *nearBatch / kStrokesPerBatch;
     const double deep = *deepBatch / kStrokesPerBatch;
