@@ -22,7 +22,6 @@ struct BarStyle {
   bool largeDigits = false;
   int digitPair = 0;  // the digits' red on black
   int gaugePair = 0;  // the filled part of a gauge
-  bool colour = false;
 };
 
 // The key that stops a running exercise, as the bar names it.

@@ -254,7 +254,6 @@ void TypingScreen::Draw() {
   mvhline_set(textTop + textHeight, 0, WACS_HLINE, COLS);
   BarStyle style;
   style.largeDigits = large;
-  style.colour = m_session.depth() != ColourDepth::kMonochrome;
   style.digitPair = m_session.Pair(kDigitRed, kDigitGround);
   style.gaugePair = m_session.ForegroundPair(kGaugeBlue);
   m_stopButton = DrawGaugeBar(m_bar, style, LINES - barHeight);
