@@ -9,7 +9,6 @@
 #include <sstream>
 #include <thread>
 
-#include "results/ThreadMessages.h"
 #include "terminal/TerminalColours.h"
 #include "tests/support/CompanionPeer.h"
 #include "tests/support/RuntimeFolder.h"
@@ -28,7 +27,7 @@ std::string ReadFile(const fs::path& path) {
   return bytes.str();
 }
 
-// The pane's thread-message folder, as the program inside it finds it.
+// The thread the program has published as "Pellimore" in its thread-message folder.
 std::optional<std::uint32_t> PublishedThread(const TmuxSession& session) {
   std::error_code ignored;
   const fs::path link = session.runtime() / "thread-messages" / "Pellimore";
