@@ -14,11 +14,11 @@ using namespace pellimore;
 
 namespace {
 
-bool SeparatesWords(char byte) {
+PELLIMORE_FUZZ_REFERENCE bool SeparatesWords(char byte) {
   return byte == ' ' || byte == '\n' || byte == ',' || byte == '.';
 }
 
-ExerciseInfo CountPlainly(std::string_view file) {
+PELLIMORE_FUZZ_REFERENCE ExerciseInfo CountPlainly(std::string_view file) {
   const std::string text = DecodeTextFile(file);
   ExerciseInfo info;
   const std::size_t separator = text.find('=');

@@ -23,18 +23,19 @@ struct ExpectedText {
   std::vector<std::string> lines;
 };
 
-ExpectedText ReadPlainly(std::string_view file) {
+PELLIMORE_FUZZ_REFERENCE ExpectedText ReadPlainly(std::string_view file) {
   const std::string decoded = DecodeFileText(file);
   std::string text;
-  for (std::size_t i = 0; i < decoded.size(); ++i) {
-    if (!(decoded[i] == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n')) {
-      text += decoded[i];
-    }
+  for (std::size_t from = 0; from < decoded.size();) {
+    const std::size_t pair = decoded.find("\r\n", from);
+    const std::size_t stop = pair == std::string::npos ? decoded.size() : pair;
+    text.append(decoded, from, stop - from);
+    from = pair == std::string::npos ? stop : pair + 1;  // keep the line feed
   }
   std::size_t at = 0;
   bool atEnd = false;
   // As fgets: false when nothing is left; the end is met when a piece runs out of text.
-  auto next = [&](std::string& piece) {
+  auto next = [&](std::string& piece) PELLIMORE_FUZZ_REFERENCE {
     if (at >= text.size()) {
       atEnd = true;
       return false;

@@ -15,6 +15,11 @@
 
 #include "platform/MessageBox.h"
 
+// For the plain reference readings the targets compare with: their branches tell the fuzzer
+// nothing about the program, and instrumenting their loops over every byte costs most of
+// the time of an input.
+#define PELLIMORE_FUZZ_REFERENCE __attribute__((no_sanitize("coverage")))
+
 namespace pellimore::fuzz {
 
 // Stops the run: libFuzzer records the input that led here as a crash.
@@ -63,21 +68,21 @@ class MemoryFile {
 // (commonly 64 KiB or 256 KiB), and a carriage return, a line end or a UTF-8 sequence cut
 // by a block's end is where they go wrong; inputs are far shorter than a block, so some of
 // them are put behind plain lines that end a little before such a boundary.
-//   first byte % 4: 0 or 1 as it is, 2 behind 64 KiB less a little, 3 behind 256 KiB less
-//   a little; bit 2: the padding starts with a separator line, so that it is exercise text;
-//   the bits above: how many bytes before the boundary the input starts.
+//   first byte % 8: up to 5 as it is, 6 behind 64 KiB less a little, 7 behind 256 KiB less
+//   a little; bit 3: the padding starts with a separator line, so that it is exercise text;
+//   the bits above: how many bytes (times three) before the boundary the input starts.
 inline std::string PlaceAcrossBlocks(const std::uint8_t* data, std::size_t size) {
   if (size == 0) {
     return {};
   }
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const unsigned mode = data[0] % 4;
-  if (mode < 2) {
+  const unsigned mode = data[0] % 8;
+  if (mode < 6) {
     return std::string(input);
   }
-  const std::size_t boundary = mode == 2 ? 64 * 1024 : 256 * 1024;
-  const std::size_t padding = boundary - (data[0] >> 3);
-  std::string file = (data[0] & 4) != 0 ? "=\n" : "";
+  const std::size_t boundary = mode == 6 ? 64 * 1024 : 256 * 1024;
+  const std::size_t padding = boundary - 3u * (data[0] >> 4);
+  std::string file = (data[0] & 8) != 0 ? "=\n" : "";
   file.reserve(padding + input.size());
   constexpr std::string_view kLine = "a line of padding, plain ASCII without any separator\n";
   while (file.size() + kLine.size() <= padding) {
