@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "app/DialogUnits.h"
@@ -35,6 +36,22 @@ QString DisplayText(const std::string& bytes) {
   QString text = QString::fromStdString(pellimore::Cp1252ToUtf8(bytes));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text;
+}
+
+// Descriptions are written as paragraphs broken into lines for a wider window than the
+// description box; the box wraps them itself, so a single line break within a paragraph
+// becomes a space and only empty lines part the paragraphs.
+QString DescriptionText(const std::string& bytes) {
+  const QStringList paragraphs =
+      DisplayText(bytes).split(QRegularExpression(QStringLiteral("\n[ \t]*\n")));
+  QStringList joined;
+  for (const QString& paragraph : paragraphs) {
+    const QString flowing = paragraph.trimmed().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!flowing.isEmpty()) {
+      joined << flowing;
+    }
+  }
+  return joined.join(QStringLiteral("\n\n"));
 }
 
 QLineEdit* MakeCountBox(const DialogUnits& units) {
@@ -195,7 +212,7 @@ bool CSourceChoosePage::validatePage() {
 void CSourceChoosePage::showFields() {
   m_descriptionBox->setPlainText(
       m_unreadableReason.isEmpty()
-          ? DisplayText(m_description)
+          ? DescriptionText(m_description)
           : tr("This exercise can no longer be read: %1").arg(m_unreadableReason));
   m_linesBox->setText(QString::number(m_lines));
   m_wordsBox->setText(QString::number(m_words));

@@ -30,6 +30,7 @@ void CTypeSheet::showEvent(QShowEvent* event) {
   // The wizard lays out its page only when it is first shown; from then on it is never
   // smaller than the page needs.
   setMinimumSize(sizeHint());
+  resize(minimumSize());
   showStartWhenReady();
 }
 

@@ -29,6 +29,7 @@ void CEndSheet::showEvent(QShowEvent* event) {
   // The wizard lays out its page only when it is first shown; from then on it is never
   // smaller than the page needs.
   setMinimumSize(sizeHint());
+  resize(minimumSize());
   // The wizard gives the focus to its finishing button when it shows the page; the page's
   // default button takes it back, so that Enter makes the report.
   m_page->reportButton()->setFocus();

@@ -24,7 +24,7 @@ void WriteFile(const QString& path, const std::string& bytes) {
 // exercise.
 struct ExerciseFolder {
   ExerciseFolder() {
-    WriteFile(filePath("beta.txt"), "Second exercise\n=====\nab cd, ef.\nxy\n");
+    WriteFile(filePath("beta.txt"), "Second\nexercise\n\nTwo paragraphs\n=====\nab cd, ef.\nxy\n");
     WriteFile(filePath("Alpha.txt"), "First\n==\nabc\n");
     WriteFile(filePath("gamma.TXT"), "Third \xE9t\xE9\r\n=\r\nq\r\n");
     WriteFile(filePath("notes.md"), "not an exercise\n=\nzz\n");
@@ -96,7 +96,9 @@ class TypeSheetTest : public QObject {
     t.Click(QStringLiteral("beta"));
     QCOMPARE(t.app.m_exerciseName, std::string("beta"));
     QCOMPARE(t.sheet.m_exercisePath, t.folder.filePath("beta.txt").toStdString());
-    QCOMPARE(t.page().descriptionBox()->toPlainText(), QStringLiteral("Second exercise\n"));
+    // Lines of a paragraph flow together in the box; an empty line parts paragraphs.
+    QCOMPARE(t.page().descriptionBox()->toPlainText(),
+             QStringLiteral("Second exercise\n\nTwo paragraphs"));
     QCOMPARE(t.page().linesBox()->text(), QStringLiteral("2"));
     QCOMPARE(t.page().wordsBox()->text(), QStringLiteral("4"));
     QCOMPARE(t.page().charactersBox()->text(), QStringLiteral("14"));
@@ -109,7 +111,7 @@ class TypeSheetTest : public QObject {
     t.Click(QStringLiteral("gamma"));
     QCOMPARE(t.app.m_exerciseName, std::string("gamma"));
     QCOMPARE(t.sheet.m_exercisePath, t.folder.filePath("gamma.TXT").toStdString());
-    QCOMPARE(t.page().descriptionBox()->toPlainText(), QStringLiteral("Third \u00E9t\u00E9\n"));
+    QCOMPARE(t.page().descriptionBox()->toPlainText(), QStringLiteral("Third \u00E9t\u00E9"));
     QCOMPARE(t.page().charactersBox()->text(), QStringLiteral("4"));
   }
 

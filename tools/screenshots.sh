@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the windowed program on a virtual X display:
+#   docs/screenshots/wizard.png     the start wizard with the first exercise chosen
+#   docs/screenshots/typing.png     the typing view part way through, with errors
+#   docs/screenshots/end-sheet.png  the end sheet after Escape
+# Usage: tools/screenshots.sh [path/to/pellimore]   (default: build/dev/bin/pellimore)
+# Needs xvfb-run, xdotool and ImageMagick's import (tools/install-deps.sh test).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+exe=$(realpath "${1:-$root/build/dev/bin/pellimore}")
+out=$root/docs/screenshots
+
+if [[ "${PELLIMORE_SCREENSHOTS_INSIDE:-}" != 1 ]]; then
+  [[ -x "$exe" ]] || { echo "screenshots.sh: no program at $exe (build it first)" >&2; exit 1; }
+  export PELLIMORE_SCREENSHOTS_INSIDE=1
+  exec xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$exe"
+fi
+
+mkdir -p "$out"
+scratch=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# The program's profile and message sockets stay out of the user's own folders.
+export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+# Waits for a visible window of the program whose title matches, and prints its id.
+window_of() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1 || true)
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return
+    fi
+    sleep 0.1
+  done
+  echo "screenshots.sh: no window '$1' came up" >&2
+  exit 1
+}
+
+# Gives a window the keyboard: with no window manager, a click on it is what does that.
+click_into() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.5
+}
+
+shoot() {
+  xdotool mousemove 1279 899  # the pointer out of the picture
+  sleep 0.5
+  import -window "$1" "$out/$2"
+  echo "wrote $out/$2"
+}
+
+"$exe" &
+pid=$!
+
+wizard=$(window_of '^(hello|Choose source exercise)$')
+# Into the exercise list (right of the picture, below the instructions), then its first entry.
+click_into "$wizard" 300 140
+xdotool key Home
+shoot "$wizard" wizard.png
+xdotool key Return
+
+main=$(window_of ' - Pellimore$')
+click_into "$main" 400 300
+# The first line of the first exercise with two slips, and the start of the second.
+xdotool type --delay 100 "asdf jkl; asdg jkl; asdf jlk; asdf jkl;ffff jjjj dddd"
+sleep 1.2
+shoot "$main" typing.png
+
+xdotool key Escape
+sheet=$(window_of '^(end|Statistics)$')
+shoot "$sheet" end-sheet.png
+click_into "$sheet" 20 20
+xdotool key Escape
