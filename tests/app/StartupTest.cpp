@@ -1,15 +1,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <string>
 
+#include "app/AboutBox.h"
 #include "app/PellimoreApp.h"
 #include "app/QtMessageBox.h"
 #include "choice/SourceChoosePage.h"
@@ -170,6 +173,36 @@ class StartupTest : public QObject {
     // The latest announcement wins; 0 turns the hand-off off.
     QVERIFY(pellimore::PostThreadMessage(*published, 0x404, 0, 0).ok());
     QTRY_COMPARE(app.m_companionThreadId, std::uint32_t{0});
+  }
+
+  void aboutBoxNamesTheVersionAndClosesWithOk() {
+    CPellimoreApp app;
+    ModalAnswerer answerer;
+    QString title;
+    QStringList texts, buttons;
+    int result = -1;
+    answerer.Expect<CAboutBox>([&](CAboutBox* box) {
+      title = box->windowTitle();
+      for (QLabel* label : box->findChildren<QLabel*>()) {
+        texts << label->text();
+      }
+      for (QPushButton* button : box->findChildren<QPushButton*>()) {
+        buttons << button->text();
+      }
+      QPushButton* ok = box->findChildren<QPushButton*>().value(0);
+      if (ok != nullptr) {
+        ok->click();
+      }
+      result = box->result();
+      box->reject();  // in case the button did not close it
+    });
+    app.OnAppAbout();
+    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(result, static_cast<int>(QDialog::Accepted));
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(answerer.unexpected(), QStringList());
+    QCOMPARE(title, QStringLiteral("About Pellimore"));
+    QVERIFY(texts.contains(QStringLiteral("Pellimore Version 1.1")));
   }
 
   void messagesShowInABoxWithOkAlone() {
