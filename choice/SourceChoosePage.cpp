@@ -1,6 +1,7 @@
 #include "choice/SourceChoosePage.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -151,7 +152,7 @@ void CSourceChoosePage::fillExerciseList() {
   m_exercises = pellimore::ListExercises(m_app.m_exercisesFolder);
   for (const pellimore::ExerciseEntry& entry : m_exercises) {
     // Names show as the file system spells them.
-    m_exerciseList->addItem(QString::fromLocal8Bit(entry.name.c_str()));
+    m_exerciseList->addItem(QFile::decodeName(QByteArray::fromStdString(entry.name)));
   }
 }
 
