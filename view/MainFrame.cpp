@@ -25,7 +25,6 @@ CMainFrame::CMainFrame(CPellimoreApp& app, QWidget* parent) : QMainWindow(parent
 
   m_runWizard = [this]() -> std::optional<std::string> {
     CTypeSheet sheet(m_app, this);
-    sheet.setWindowTitle(QStringLiteral("hello"));
     if (sheet.exec() != QDialog::Accepted) {
       return std::nullopt;
     }
@@ -33,7 +32,6 @@ CMainFrame::CMainFrame(CPellimoreApp& app, QWidget* parent) : QMainWindow(parent
   };
   m_runEndSheet = [this](pellimore::CTypingExercise& exercise) {
     CEndSheet sheet(m_app, exercise, this);
-    sheet.setWindowTitle(QStringLiteral("end"));
     sheet.exec();
   };
 
