@@ -31,11 +31,10 @@ Status CKeyboardLayouts::Load(const std::string& path) {
   m_entries.clear();
   m_count = 0;
   m_current = 0;
-  std::string bytes;
-  if (Status status = ReadFileBytes(path, bytes); !status) {
+  std::string text;
+  if (Status status = ReadTextFile(path, text); !status) {
     return status;
   }
-  const std::string text = DropCarriageReturns(DecodeTextFile(bytes));
 
   LinePieces pieces(text, kLinePiece);
   std::string_view piece;

@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 
 #include "settings/TextFile.h"
@@ -107,6 +108,23 @@ void SetColour(Colour& field, std::string_view value) {
   }
 }
 
+// A word of a key's value and the number it selects.
+struct Word {
+  std::string_view word;
+  std::int32_t selects;
+};
+
+// Sets the field to the number of the word the value begins with; a value that begins
+// with none of them leaves the field as it was.
+void SetByWord(std::int32_t& field, std::string_view value, std::initializer_list<Word> words) {
+  for (const Word& word : words) {
+    if (value.starts_with(word.word)) {
+      field = word.selects;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void CSettings::ApplyLine(std::string_view line) {
@@ -136,11 +154,7 @@ void CSettings::ApplyLine(std::string_view line) {
   } else if (key == "other_pathname") {
     other_pathname = value;
   } else if (key == "filename") {
-    if (value.starts_with("username")) {
-      filename = 1;
-    } else if (value.starts_with("date")) {
-      filename = 2;
-    }
+    SetByWord(filename, value, {{"username", 1}, {"date", 2}});
   } else if (key == "bigname") {
     if (value.starts_with("true")) {
       bigname = true;
@@ -154,19 +168,9 @@ void CSettings::ApplyLine(std::string_view line) {
   } else if (key == "col_bad") {
     SetColour(col_bad, value);
   } else if (key == "default_course") {
-    if (value.starts_with("courses")) {
-      default_course = 1;
-    } else if (value.starts_with("desktop")) {
-      default_course = 2;
-    } else if (value.starts_with("other")) {
-      default_course = 3;
-    }
+    SetByWord(default_course, value, {{"courses", 1}, {"desktop", 2}, {"other", 3}});
   } else if (key == "default_report") {
-    if (value.starts_with("desktop")) {
-      default_report = 2;
-    } else if (value.starts_with("other")) {
-      default_report = 3;
-    }
+    SetByWord(default_report, value, {{"desktop", 2}, {"other", 3}});
   } else if (key == "col_caret") {
     SetColour(col_caret, value);
   } else if (key == "cursor_shape") {
@@ -181,11 +185,10 @@ void CSettings::ApplyLine(std::string_view line) {
 }
 
 Status CSettings::Load(const std::string& path) {
-  std::string bytes;
-  if (Status status = ReadFileBytes(path, bytes); !status) {
+  std::string text;
+  if (Status status = ReadTextFile(path, text); !status) {
     return status;
   }
-  const std::string text = DropCarriageReturns(DecodeTextFile(bytes));
   LinePieces pieces(text, kLinePiece);
   std::string_view piece;
   while (pieces.Next(piece)) {

@@ -105,6 +105,16 @@ std::string DropCarriageReturns(std::string_view text) {
   return out;
 }
 
+Status ReadTextFile(const std::string& path, std::string& text) {
+  text.clear();
+  std::string bytes;
+  if (Status status = ReadFileBytes(path, bytes); !status) {
+    return status;
+  }
+  text = DropCarriageReturns(DecodeTextFile(bytes));
+  return Status::Ok();
+}
+
 bool LinePieces::Next(std::string_view& piece) {
   if (pos_ >= text_.size()) {
     return false;

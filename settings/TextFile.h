@@ -46,6 +46,10 @@ std::string DecodeTextFile(std::string_view bytes);
 // is dropped; other carriage returns stay.
 std::string DropCarriageReturns(std::string_view text);
 
+// The whole text of the file at `path` as a text-mode reader sees it: decoded by the
+// code-page rule (DecodeTextFile), then with the carriage returns of CR LF dropped.
+Status ReadTextFile(const std::string& path, std::string& text);
+
 // Splits text into the pieces that a line reader with room for `maxLength` bytes hands
 // out: each piece ends after its line feed, after `maxLength` bytes, or at the end of the
 // text, so a longer line comes out as several pieces.
