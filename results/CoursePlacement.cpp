@@ -13,10 +13,10 @@ namespace pellimore {
 
 namespace {
 
-// Values of default_course.
+// Values of default_course and default_report; the companion's folder is for courses only.
 constexpr int kCourseToCompanion = 1;
-constexpr int kCourseToDesktop = 2;
-constexpr int kCourseToOtherFolder = 3;
+constexpr int kToDesktop = 2;
+constexpr int kToOtherFolder = 3;
 // Values of filename.
 constexpr int kNameFromUser = 1;
 constexpr int kNameFromDate = 2;
@@ -64,32 +64,35 @@ std::string OtherFolderPath(const CSettings& settings) {
   return Cp1252ToUtf8(settings.other_pathname);
 }
 
-std::string BuildCoursePath(const CSettings& settings, const std::string& userName,
-                            const std::string& executablePath) {
-  std::string folder;
-  switch (settings.default_course) {
-    case kCourseToOtherFolder:
-      folder = OtherFolderPath(settings);
-      break;
-    case kCourseToDesktop:
-      folder = DesktopFolder();
-      break;
-    case kCourseToCompanion:
-      folder = CompanionCoursesFolder(executablePath);
-      break;
+std::string UserChosenFolder(std::int32_t choice, const CSettings& settings) {
+  switch (choice) {
+    case kToDesktop:
+      return DesktopFolder();
+    case kToOtherFolder:
+      return OtherFolderPath(settings);
     default:
-      folder = DocumentsFolder();
+      return DocumentsFolder();
   }
-  std::string name = kCourseName;
+}
+
+std::string OfferedFileName(const CSettings& settings, const std::string& userName,
+                            const std::string& fixedName, const std::string& datedPrefix) {
   if (settings.filename == kNameFromUser) {
     const std::string fromUser = FileNameFromUserName(userName);
-    if (!fromUser.empty()) {
-      name = fromUser;
-    }
-  } else if (settings.filename == kNameFromDate) {
-    name = DatedFileName(kDatedCourseName, CurrentLocalTime());
+    return fromUser.empty() ? fixedName : fromUser;
   }
-  return PathAppend(folder, name);
+  if (settings.filename == kNameFromDate) {
+    return DatedFileName(datedPrefix, CurrentLocalTime());
+  }
+  return fixedName;
+}
+
+std::string BuildCoursePath(const CSettings& settings, const std::string& userName,
+                            const std::string& executablePath) {
+  const std::string folder = settings.default_course == kCourseToCompanion
+                                 ? CompanionCoursesFolder(executablePath)
+                                 : UserChosenFolder(settings.default_course, settings);
+  return PathAppend(folder, OfferedFileName(settings, userName, kCourseName, kDatedCourseName));
 }
 
 Status SendPathToCompanion(const std::string& path, std::uint32_t companionThreadId) {

@@ -29,6 +29,15 @@ std::string DatedFileName(const std::string& prefix, const std::tm& date);
 // bytes, so a folder such as "Résumés" is spelt again in UTF-8 before it is opened.
 std::string OtherFolderPath(const CSettings& settings);
 
+// The folder that a default_report or default_course value offers among the user's own:
+// 2 the desktop, 3 other_pathname, any other value the documents folder.
+std::string UserChosenFolder(std::int32_t choice, const CSettings& settings);
+
+// The file name that `filename` offers: `fixedName` (0, and where the user's name makes no
+// file name), the user's name (1), or `datedPrefix` followed by _YYYY_MM_DD (2).
+std::string OfferedFileName(const CSettings& settings, const std::string& userName,
+                            const std::string& fixedName, const std::string& datedPrefix);
+
 // The path offered for a new course, without extension: the folder chosen by
 // default_course (documents; the companion's "Courses" folder beside the folder of this
 // program's folder, under "Wrenlow" or else "Wrenlow Español"; desktop; other_pathname)

@@ -6,7 +6,6 @@
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"
-#include "platform/UserFolders.h"
 #include "results/CoursePlacement.h"
 #include "results/SafeFile.h"
 #include "results/Summary.h"
@@ -14,13 +13,6 @@
 namespace pellimore {
 
 namespace {
-
-// Values of default_report.
-constexpr int kReportToDesktop = 2;
-constexpr int kReportToOtherFolder = 3;
-// Values of filename.
-constexpr int kNameFromUser = 1;
-constexpr int kNameFromDate = 2;
 
 constexpr const char* kReportName = "Report";
 // At an error score above this a key's error cell is red; up to it, yellow.
@@ -98,27 +90,8 @@ std::string FormatReportDate(const std::tm& time) {
 }
 
 std::string BuildReportPath(const CSettings& settings, const std::string& userName) {
-  std::string folder;
-  switch (settings.default_report) {
-    case kReportToDesktop:
-      folder = DesktopFolder();
-      break;
-    case kReportToOtherFolder:
-      folder = OtherFolderPath(settings);
-      break;
-    default:
-      folder = DocumentsFolder();
-  }
-  std::string name = kReportName;
-  if (settings.filename == kNameFromUser) {
-    const std::string fromUser = FileNameFromUserName(userName);
-    if (!fromUser.empty()) {
-      name = fromUser;
-    }
-  } else if (settings.filename == kNameFromDate) {
-    name = DatedFileName(kReportName, CurrentLocalTime());
-  }
-  return PathAppend(folder, name);
+  return PathAppend(UserChosenFolder(settings.default_report, settings),
+                    OfferedFileName(settings, userName, kReportName, kReportName));
 }
 
 void WriteKeyTable(const CKeyStatistics& stats, std::string& out) {
