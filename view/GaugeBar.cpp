@@ -17,7 +17,9 @@ namespace {
 constexpr int kMargin = 22;
 constexpr int kGap = 24;
 constexpr int kGaugeWidth = 322;
-constexpr int kUprightGaugeWidth = 140;  // docked at a side, where width is the view's
+// Docked at a side, where width is the view's; along an edge the gauges may narrow to this
+// too, so that the bar fits the main window's 750 pixels whatever the labels' font.
+constexpr int kNarrowGaugeWidth = 140;
 constexpr int kGaugeHeight = 13;
 constexpr int kStopWidth = 48;
 constexpr int kStopHeight = 23;
@@ -28,7 +30,8 @@ QProgressBar* CreateGauge(const char* objectName) {
   gauge->setRange(pellimore::kGaugeMin, pellimore::kGaugeMax);
   gauge->setValue(pellimore::kGaugeMin);
   gauge->setTextVisible(false);
-  gauge->setFixedSize(kGaugeWidth, kGaugeHeight);
+  gauge->setFixedHeight(kGaugeHeight);
+  gauge->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   return gauge;
 }
 
@@ -59,7 +62,8 @@ CGaugeBar::CGaugeBar(const CDigitPictures& pictures, QWidget* parent)
   m_layout->setContentsMargins(kMargin, 6, kMargin, 6);
   m_layout->setSpacing(kGap);
   m_layout->addWidget(createClock());
-  m_layout->addWidget(createGauges());
+  m_gauges = createGauges();
+  m_layout->addWidget(m_gauges);
   m_stop = new QPushButton(tr("Stop"));
   m_stop->setObjectName(QStringLiteral("stopButton"));
   m_stop->setFixedSize(kStopWidth, kStopHeight);
@@ -188,8 +192,12 @@ void CGaugeBar::SetAccuracy(int position) {
 void CGaugeBar::arrangeFor(Qt::DockWidgetArea area) {
   const bool upright = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
   m_layout->setDirection(upright ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  // Along an edge the gauges take the width the bar has to spare, up to their own; upright
+  // they keep their height and the rest of the bar stays below them.
+  m_layout->setStretchFactor(m_gauges, upright ? 0 : 1);
   for (QProgressBar* gauge : {m_progress, m_speed, m_accuracy}) {
-    gauge->setFixedWidth(upright ? kUprightGaugeWidth : kGaugeWidth);
+    gauge->setMinimumWidth(kNarrowGaugeWidth);
+    gauge->setMaximumWidth(upright ? kNarrowGaugeWidth : kGaugeWidth);
   }
   // Along the top or bottom edge the title bar stands at the side, like a gripper, and
   // takes no height from the view; floating, the bar is a window with its title on top.

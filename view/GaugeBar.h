@@ -51,6 +51,7 @@ class CGaugeBar : public QDockWidget {
   std::array<QLabel*, 4> m_clockDigits{};  // tens of minutes, minutes, tens of seconds, seconds
   QLabel* m_colon = nullptr;
   std::array<QLabel*, 3> m_errorDigits{};  // hundreds, tens, units
+  QWidget* m_gauges = nullptr;
   QProgressBar* m_progress = nullptr;
   QProgressBar* m_speed = nullptr;
   QProgressBar* m_accuracy = nullptr;

@@ -71,6 +71,9 @@ class MainFrameTest : public QObject {
  private slots:
   void windowHasTheViewAndTheBarAndNoMenu() {
     FrameUnderTest t;
+    t.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.frame));
+    // The bar along the bottom fits the window's width rather than widening it.
     QCOMPARE(t.frame.size(), QSize(750, 600));
     QCOMPARE(t.frame.windowTitle(), QStringLiteral("Pellimore"));
     QVERIFY(t.frame.menuWidget() == nullptr);
