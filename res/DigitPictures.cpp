@@ -5,6 +5,7 @@
 #include <QPolygon>
 
 #include "view/ClockDigits.h"
+#include "view/SevenSegmentDigits.h"
 
 namespace {
 
@@ -12,23 +13,6 @@ const QColor kSegmentFill(128, 0, 0);
 const QColor kSegmentEdge(255, 0, 0);
 const QColor kColonEdge(138, 35, 35);
 const QColor kColonFill(204, 51, 51);
-
-// The segments, named as on a seven-segment display: a top, b upper right, c lower right,
-// d bottom, e lower left, f upper left, g middle.
-enum Segment { kA = 1, kB = 2, kC = 4, kD = 8, kE = 16, kF = 32, kG = 64 };
-
-constexpr int kSegmentsOf[10] = {
-    kA | kB | kC | kD | kE | kF,       // 0
-    kB | kC,                           // 1
-    kA | kB | kG | kE | kD,            // 2
-    kA | kB | kG | kC | kD,            // 3
-    kF | kG | kB | kC,                 // 4
-    kA | kF | kG | kC | kD,            // 5
-    kA | kF | kG | kE | kD | kC,       // 6
-    kA | kB | kC,                      // 7
-    kA | kB | kC | kD | kE | kF | kG,  // 8
-    kA | kB | kC | kD | kF | kG,       // 9
-};
 
 // Where the segments' centre lines run, and their half thickness.
 constexpr int kLeft = 6, kRight = 24, kTop = 5, kMiddle = 25, kBottom = 45, kHalf = 3;
@@ -59,24 +43,24 @@ QImage DigitImage(int index) {
   if (index < 0 || index > 9) {
     return image;
   }
-  const int lit = kSegmentsOf[index];
+  const int lit = pellimore::SegmentsLitBy(index);
   QPainter painter(&image);
   // Hard edges, as on a display of few colours: every pixel is black, the fill or the edge.
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(QPen(kSegmentEdge, 1));
   painter.setBrush(kSegmentFill);
-  const auto draw = [&](Segment segment, const QPolygon& shape) {
+  const auto draw = [&](int segment, const QPolygon& shape) {
     if (lit & segment) {
       painter.drawPolygon(shape);
     }
   };
-  draw(kA, HorizontalSegment(kTop, kLeft, kRight));
-  draw(kG, HorizontalSegment(kMiddle, kLeft, kRight));
-  draw(kD, HorizontalSegment(kBottom, kLeft, kRight));
-  draw(kF, VerticalSegment(kLeft, kTop, kMiddle));
-  draw(kB, VerticalSegment(kRight, kTop, kMiddle));
-  draw(kE, VerticalSegment(kLeft, kMiddle, kBottom));
-  draw(kC, VerticalSegment(kRight, kMiddle, kBottom));
+  draw(pellimore::kSegmentA, HorizontalSegment(kTop, kLeft, kRight));
+  draw(pellimore::kSegmentG, HorizontalSegment(kMiddle, kLeft, kRight));
+  draw(pellimore::kSegmentD, HorizontalSegment(kBottom, kLeft, kRight));
+  draw(pellimore::kSegmentF, VerticalSegment(kLeft, kTop, kMiddle));
+  draw(pellimore::kSegmentB, VerticalSegment(kRight, kTop, kMiddle));
+  draw(pellimore::kSegmentE, VerticalSegment(kLeft, kMiddle, kBottom));
+  draw(pellimore::kSegmentC, VerticalSegment(kRight, kMiddle, kBottom));
   return image;
 }
 

@@ -2,25 +2,10 @@
 
 #include <cstdint>
 
+#include "view/SevenSegmentDigits.h"
+
 namespace pellimore {
 namespace {
-
-// Segments as bits: a top, b upper right, c lower right, d bottom, e lower left,
-// f upper left, g middle.
-enum Segment : std::uint8_t { kA = 1, kB = 2, kC = 4, kD = 8, kE = 16, kF = 32, kG = 64 };
-
-constexpr std::uint8_t kDigitSegments[10] = {
-    kA | kB | kC | kD | kE | kF,       // 0
-    kB | kC,                           // 1
-    kA | kB | kG | kE | kD,            // 2
-    kA | kB | kG | kC | kD,            // 3
-    kF | kG | kB | kC,                 // 4
-    kA | kF | kG | kC | kD,            // 5
-    kA | kF | kG | kE | kC | kD,       // 6
-    kA | kB | kC,                      // 7
-    kA | kB | kC | kD | kE | kF | kG,  // 8
-    kA | kB | kC | kD | kF | kG,       // 9
-};
 
 constexpr int kPixelRows = 2 * kSegmentDigitHeight;  // the last one stays dark
 
@@ -35,19 +20,19 @@ void Light(Pixels& pixels, std::uint8_t segments) {
     for (int y = fromY; y <= fromY + 2; ++y)
       pixels[y][x] = true;
   };
-  if (segments & kA)
+  if (segments & kSegmentA)
     row(0);
-  if (segments & kG)
+  if (segments & kSegmentG)
     row(2);
-  if (segments & kD)
+  if (segments & kSegmentD)
     row(4);
-  if (segments & kF)
+  if (segments & kSegmentF)
     column(0, 0);
-  if (segments & kB)
+  if (segments & kSegmentB)
     column(2, 0);
-  if (segments & kE)
+  if (segments & kSegmentE)
     column(0, 2);
-  if (segments & kC)
+  if (segments & kSegmentC)
     column(2, 2);
 }
 
@@ -65,8 +50,7 @@ wchar_t HalfBlocks(bool upper, bool lower) {
 
 std::array<std::wstring, kSegmentDigitHeight> SegmentDigitRows(int digit) {
   Pixels pixels = {};
-  if (digit >= 0 && digit <= 9)
-    Light(pixels, kDigitSegments[digit]);
+  Light(pixels, SegmentsLitBy(digit));
   std::array<std::wstring, kSegmentDigitHeight> rows;
   for (int r = 0; r < kSegmentDigitHeight; ++r) {
     for (int x = 0; x < kSegmentDigitWidth; ++x) {
