@@ -74,6 +74,31 @@ std::string ThreadSocketPath(const std::string& folder, std::uint32_t threadId) 
   return folder + "/" + std::to_string(threadId);
 }
 
+// The socket name of one thread, its address, and a fresh datagram socket to bind or
+// connect to it.
+struct ThreadSocket {
+  std::string path;
+  sockaddr_un address{};
+  int fd = -1;
+};
+
+// With `createFolder` the folder of the sockets is made when it is missing.
+Status OpenThreadSocket(std::uint32_t threadId, bool createFolder, ThreadSocket& opened) {
+  std::string folder;
+  if (Status status = ThreadMessageFolder(folder, createFolder); !status) {
+    return status;
+  }
+  opened.path = ThreadSocketPath(folder, threadId);
+  if (!MakeAddress(opened.path, opened.address)) {
+    return Status::Failure(opened.path + ": path too long for a socket");
+  }
+  opened.fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (opened.fd < 0) {
+    return Status::Failure("thread messages: " + ErrorText(errno));
+  }
+  return Status::Ok();
+}
+
 }  // namespace
 
 Status ThreadMessageFolder(std::string& folder, bool create) {
@@ -137,21 +162,13 @@ Status ThreadMessageReceiver::Open() {
   if (m_fd >= 0) {
     return Status::Failure("thread messages: already open");
   }
-  std::string folder;
-  Status status = ThreadMessageFolder(folder, true);
-  if (!status) {
+  const std::uint32_t threadId = CurrentThreadId();
+  ThreadSocket opened;
+  if (Status status = OpenThreadSocket(threadId, true, opened); !status) {
     return status;
   }
-  const std::uint32_t threadId = CurrentThreadId();
-  const std::string path = ThreadSocketPath(folder, threadId);
-  sockaddr_un address;
-  if (!MakeAddress(path, address)) {
-    return Status::Failure(path + ": path too long for a socket");
-  }
-  const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    return Status::Failure("thread messages: " + ErrorText(errno));
-  }
+  const int fd = opened.fd;
+  const std::string& path = opened.path;
   // With credentials passed, every datagram says which user sent it.
   const int on = 1;
   if (::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
@@ -165,7 +182,7 @@ Status ThreadMessageReceiver::Open() {
   if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
     ::unlink(path.c_str());
   }
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&opened.address), sizeof opened.address) != 0) {
     const int error = errno;
     ::close(fd);
     return Status::Failure(path + ": " + ErrorText(error));
@@ -259,22 +276,14 @@ Status ThreadMessageSender::Connect(std::uint32_t threadId) {
   if (threadId == 0) {
     return Status::Failure("thread messages: no thread");
   }
-  std::string folder;
-  Status status = ThreadMessageFolder(folder, false);
-  if (!status) {
+  ThreadSocket opened;
+  if (Status status = OpenThreadSocket(threadId, false, opened); !status) {
     return status;
   }
-  const std::string path = ThreadSocketPath(folder, threadId);
-  sockaddr_un address;
-  if (!MakeAddress(path, address)) {
-    return Status::Failure(path + ": path too long for a socket");
-  }
-  const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    return Status::Failure("thread messages: " + ErrorText(errno));
-  }
+  const int fd = opened.fd;
   // Connected, the socket can be polled for room in the receiver's queue.
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&opened.address), sizeof opened.address) !=
+      0) {
     const int error = errno;
     ::close(fd);
     return Status::Failure("thread " + std::to_string(threadId) +
