@@ -1,5 +1,6 @@
 #include "view/PellimoreView.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -59,6 +60,9 @@ CPellimoreView::CPellimoreView(CPellimoreDoc& document, const pellimore::CSettin
   setFrameShape(QFrame::NoFrame);
   // Every pixel of the viewport is painted by the view itself.
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  // Dead keys and compose sequences are finished by the input method, which hands the
+  // view the composed character.
+  setAttribute(Qt::WA_InputMethodEnabled);
   m_timer.setInterval(kTimerPeriodMs);
   connect(&m_timer, &QTimer::timeout, this, &CPellimoreView::OnTimer);
 }
@@ -138,7 +142,25 @@ void CPellimoreView::keyPressEvent(QKeyEvent* event) {
     }
     return;
   }
-  for (const char32_t ch : event->text().toUcs4()) {
+  typeText(event->text());
+}
+
+void CPellimoreView::inputMethodEvent(QInputMethodEvent* event) {
+  event->accept();
+  typeText(event->commitString());
+}
+
+QVariant CPellimoreView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImCursorRectangle) {
+    // The composition window opens at the caret.
+    return ToQRect(pellimore::CaretRect(m_document.exercise()))
+        .translated(viewport()->pos() - scrollOffset());
+  }
+  return QAbstractScrollArea::inputMethodQuery(query);
+}
+
+void CPellimoreView::typeText(const QString& text) {
+  for (const char32_t ch : text.toUcs4()) {
     const int code = pellimore::UnicodeToCp1252(ch);
     if (code >= 0) {
       OnChar(code);

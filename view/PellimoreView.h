@@ -46,6 +46,8 @@ class CPellimoreView : public QAbstractScrollArea {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -53,6 +55,8 @@ class CPellimoreView : public QAbstractScrollArea {
 
  private:
   void updateScrollRanges();
+  // Types each character of `text` that has a Windows-1252 byte.
+  void typeText(const QString& text);
   QPoint scrollOffset() const;
 
   CPellimoreDoc& m_document;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QProgressBar>
@@ -196,6 +197,36 @@ class TypingViewTest : public QObject {
       QVERIFY2(t.exercise().m_keyStats.m_errorCount == c.errors, c.name);
       // A key that typed nothing must not start the clock either.
       QVERIFY2((t.exercise().m_startTime != 0) == !c.typed.empty(), c.name);
+    }
+  }
+
+  void charactersComposedByTheInputMethodAreTyped() {
+    // Dead keys and compose sequences reach the view through the input method, which gives
+    // the finished character as its commit string; what is still being composed types
+    // nothing.
+    struct Case {
+      const char* name;
+      QString preedit;
+      QString commit;
+      std::string typed;
+    };
+    const Case cases[] = {
+        {"dead acute then e", QString(), QStringLiteral("\u00E9"), "\xE9"},
+        {"still composing", QStringLiteral("\u00B4"), QString(), ""},
+        {"two characters at once", QString(), QStringLiteral("\u00E7a"),
+         "\xE7"
+         "a"},
+        {"no Windows-1252 byte", QString(), QStringLiteral("\u4E2D"), ""},
+    };
+    for (const Case& c : cases) {
+      ViewUnderTest t(
+          {"\xE9\xE7"
+           "a"});
+      QVERIFY2(t.view.testAttribute(Qt::WA_InputMethodEnabled), c.name);
+      QInputMethodEvent event(c.preedit, {});
+      event.setCommitString(c.commit);
+      QApplication::sendEvent(&t.view, &event);
+      QVERIFY2(t.typed() == c.typed, c.name);
     }
   }
 
