@@ -14,9 +14,9 @@
 
 #include "app/DialogUnits.h"
 #include "app/PellimoreApp.h"
+#include "app/PicturePage.h"
 #include "choice/TypeSheet.h"
 #include "platform/CodePage.h"
-#include "res/KeyboardPicture.h"
 
 namespace {
 
@@ -26,6 +26,7 @@ const char* const kInstructions =
 
 // Sizes of the controls in dialog units.
 constexpr int kPageWidth = 374, kPageHeight = 214;
+constexpr int kPictureGap = 10;
 constexpr int kListWidth = 93, kListHeight = 67;
 constexpr int kDescriptionWidth = 203, kDescriptionHeight = 54;
 constexpr int kStatisticsWidth = 104, kStatisticsHeight = 65;
@@ -76,12 +77,6 @@ CSourceChoosePage::~CSourceChoosePage() = default;
 
 void CSourceChoosePage::buildControls() {
   const DialogUnits units(font());
-  setMinimumSize(units.size(kPageWidth, kPageHeight));
-
-  auto* picture = new QLabel;
-  picture->setPixmap(KeyboardPicture());
-  picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  picture->setFixedSize(picture->sizeHint());
 
   auto* instructions = new QLabel(QString::fromLatin1(kInstructions));
   instructions->setWordWrap(true);
@@ -141,11 +136,7 @@ void CSourceChoosePage::buildControls() {
   right->addStretch();
   right->addLayout(layoutRow);
 
-  auto* page = new QHBoxLayout(this);
-  page->setContentsMargins(0, 0, units.x(8), 0);
-  page->addWidget(picture, 0, Qt::AlignTop);
-  page->addSpacing(units.x(10));
-  page->addLayout(right);
+  LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
 }
 
 void CSourceChoosePage::fillExerciseList() {

@@ -14,11 +14,11 @@
 
 #include "app/DialogUnits.h"
 #include "app/PellimoreApp.h"
+#include "app/PicturePage.h"
 #include "exercise/TypingExercise.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "res/KeyboardPicture.h"
 #include "results/Course.h"
 #include "results/CoursePlacement.h"
 #include "results/EndSheet.h"
@@ -40,6 +40,7 @@ const char* const kReportFilters[] = {"HTML FIles (*.htm *.html)", "All Files (*
 
 // Sizes in dialog units.
 constexpr int kPageWidth = 374, kPageHeight = 215;
+constexpr int kPictureGap = 14;
 constexpr int kTextWidth = 199;
 constexpr int kSummaryWidth = 202, kSummaryHeight = 105;
 constexpr int kReportButtonWidth = 58, kCourseButtonWidth = 86, kButtonHeight = 14;
@@ -72,12 +73,6 @@ CStatisticsPage::~CStatisticsPage() = default;
 
 void CStatisticsPage::buildControls() {
   const DialogUnits units(font());
-  setMinimumSize(units.size(kPageWidth, kPageHeight));
-
-  auto* picture = new QLabel;
-  picture->setPixmap(KeyboardPicture());
-  picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  picture->setFixedSize(picture->sizeHint());
 
   m_summaryBox = new QPlainTextEdit;
   m_summaryBox->setObjectName(QStringLiteral("summary"));
@@ -107,11 +102,7 @@ void CStatisticsPage::buildControls() {
   right->addLayout(buttons);
   right->addStretch();
 
-  auto* page = new QHBoxLayout(this);
-  page->setContentsMargins(0, 0, units.x(8), 0);
-  page->addWidget(picture, 0, Qt::AlignTop);
-  page->addSpacing(units.x(14));
-  page->addLayout(right);
+  LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
 }
 
 void CStatisticsPage::initializePage() {

@@ -45,6 +45,10 @@ QFrame* CreateDisplayFrame(const char* objectName, QFrame::Shadow shadow) {
   palette.setColor(QPalette::Window, Qt::black);
   frame->setPalette(palette);
   frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // The digit pictures stand side by side inside the one-pixel border.
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(1, 1, 1, 1);
+  row->setSpacing(0);
   return frame;
 }
 
@@ -93,9 +97,7 @@ QLabel* CGaugeBar::createPicture(const QPixmap& picture) {
 
 QWidget* CGaugeBar::createClock() {
   QFrame* frame = CreateDisplayFrame("clock", QFrame::Sunken);
-  auto* row = new QHBoxLayout(frame);
-  row->setContentsMargins(1, 1, 1, 1);
-  row->setSpacing(0);
+  QLayout* row = frame->layout();
   for (std::size_t i = 0; i < m_clockDigits.size(); ++i) {
     if (i == 2) {
       m_colon = createPicture(m_pictures.Colon(false));
@@ -131,9 +133,7 @@ QWidget* CGaugeBar::createGauges() {
 
 QWidget* CGaugeBar::createErrorCount() {
   QFrame* frame = CreateDisplayFrame("errorCount", QFrame::Plain);
-  auto* row = new QHBoxLayout(frame);
-  row->setContentsMargins(1, 1, 1, 1);
-  row->setSpacing(0);
+  QLayout* row = frame->layout();
   // The template's pictures, replaced as soon as the window shows its first count.
   for (QLabel*& digit : m_errorDigits) {
     digit = createPicture(m_pictures.Digit(9));

@@ -1,0 +1,29 @@
+#include "app/PicturePage.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "app/DialogUnits.h"
+#include "res/KeyboardPicture.h"
+
+namespace {
+// The page's controls keep this distance from its right edge.
+constexpr int kRightMargin = 8;
+}  // namespace
+
+void LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight, int gap,
+                                 QLayout* content) {
+  const DialogUnits units(page.font());
+  page.setMinimumSize(units.size(pageWidth, pageHeight));
+
+  auto* picture = new QLabel;
+  picture->setPixmap(KeyboardPicture());
+  picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  picture->setFixedSize(picture->sizeHint());
+
+  auto* row = new QHBoxLayout(&page);
+  row->setContentsMargins(0, 0, units.x(kRightMargin), 0);
+  row->addWidget(picture, 0, Qt::AlignTop);
+  row->addSpacing(units.x(gap));
+  row->addLayout(content);
+}

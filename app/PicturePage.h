@@ -1,0 +1,11 @@
+#pragma once
+
+class QLayout;
+class QWidget;
+
+// The start wizard's page and the end sheet's page share one arrangement: the keyboard
+// picture down the left edge, in a sunken frame, and the page's own controls beside it.
+// `pageWidth` and `pageHeight` are the page's least size and `gap` the space between the
+// picture and `content`, all in dialog units of the page's font.
+void LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight, int gap,
+                                 QLayout* content);
