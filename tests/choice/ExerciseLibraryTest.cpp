@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/settings/ScratchFolder.h"
+#include "tests/support/AwkwardInput.h"
 
 namespace pellimore {
 namespace {
 
+using testing::HasOutcome;
 using testing::MakeTarget;
 using testing::ScratchFolder;
 using testing::Target;
@@ -167,12 +168,7 @@ TEST(ReadExerciseInfo, AwkwardInputGivesTheRulesAnswer) {
     ScratchFolder folder;
     const std::string path = MakeTarget(folder, c.target, c.bytes);
     const ExerciseInfo info = ReadExerciseInfo(path);
-    if (c.reason == nullptr) {
-      EXPECT_TRUE(info.status.ok()) << info.status.reason();
-    } else {
-      EXPECT_FALSE(info.status.ok());
-      EXPECT_EQ(info.status.reason(), path.substr(0, path.rfind('/') + 1) + c.reason);
-    }
+    EXPECT_TRUE(HasOutcome(info.status, path, c.reason));
     ExpectFigures(info, c.expected);
   }
 }

@@ -8,7 +8,7 @@
 
 #include "exercise/LineList.h"
 #include "exercise/TypingExercise.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
 namespace {
@@ -94,7 +94,7 @@ TEST(ReadText, ReplacesTheLinesOfAnEarlierRead) {
   list.AppendLine("old");
   ASSERT_TRUE(list.ReadText(folder.Write("a.txt", "=\nnew")).ok());
   EXPECT_EQ(LinesOf(list), Lines{"new"});
-  EXPECT_FALSE(list.ReadText(folder.Path("missing.txt")).ok());
+  EXPECT_FALSE(list.ReadText(folder.File("missing.txt")).ok());
   EXPECT_EQ(list.GetLineCount(), 0);
 }
 
@@ -142,16 +142,15 @@ const BadCase kBad[] = {
     {"invalid utf8 without separator",
      [](const testing::ScratchFolder& f) { return f.Write("u.txt", "\xC3\x28\xA0\n"); },
      "no separator line"},
-    {"missing file", [](const testing::ScratchFolder& f) { return f.Path("gone.txt"); },
+    {"missing file", [](const testing::ScratchFolder& f) { return f.File("gone.txt"); },
      "No such file or directory"},
     {"file in a missing folder",
-     [](const testing::ScratchFolder& f) { return f.Path("gone/exercise.txt"); },
+     [](const testing::ScratchFolder& f) { return f.File("gone/exercise.txt"); },
      "No such file or directory"},
-    {"directory", [](const testing::ScratchFolder& f) { return f.path().string(); },
-     "Is a directory"},
+    {"directory", [](const testing::ScratchFolder& f) { return f.path(); }, "Is a directory"},
     {"named pipe",
      [](const testing::ScratchFolder& f) {
-       const std::string path = f.Path("pipe");
+       const std::string path = f.File("pipe");
        mkfifo(path.c_str(), 0600);
        return path;
      },

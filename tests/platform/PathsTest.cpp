@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Paths.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
 namespace {
@@ -78,9 +78,9 @@ TEST(Paths, IsDirectoryOnlyForExistingDirectories) {
   testing::ScratchFolder folder;
   ASSERT_TRUE(folder.ok());
   const std::string file = folder.Write("file.txt", "x");
-  EXPECT_TRUE(PathIsDirectory(folder.path().string()));
+  EXPECT_TRUE(PathIsDirectory(folder.path()));
   EXPECT_FALSE(PathIsDirectory(file));
-  EXPECT_FALSE(PathIsDirectory(folder.Path("missing")));
+  EXPECT_FALSE(PathIsDirectory(folder.File("missing")));
 }
 
 TEST(Paths, ExecutableFolderHoldsTheRunningProgram) {

@@ -1,37 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/UserFolders.h"
-#include "tests/platform/ScratchFolder.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
 namespace {
-
-// Keeps an environment variable as it was before the test.
-class SavedVariable {
- public:
-  explicit SavedVariable(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) {
-      value_ = value;
-    }
-  }
-  ~SavedVariable() {
-    if (value_) {
-      setenv(name_, value_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  SavedVariable(const SavedVariable&) = delete;
-  SavedVariable& operator=(const SavedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> value_;
-};
 
 // A home folder of the test's own, with its configuration folder inside.
 class UserFoldersTest : public ::testing::Test {
@@ -40,18 +16,15 @@ class UserFoldersTest : public ::testing::Test {
     ASSERT_TRUE(home_.ok());
     setenv("HOME", home_.path().c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::create_directory(home_.path() / ".config");
+    home_.MakeFolder(".config");
   }
 
   void Configure(const std::string& lines) { home_.Write(".config/user-dirs.dirs", lines); }
-  std::string MakeFolder(const std::string& name) {
-    std::filesystem::create_directories(home_.path() / name);
-    return home_.Path(name);
-  }
-  std::string home() const { return home_.path().string(); }
+  std::string MakeFolder(const std::string& name) { return home_.MakeFolder(name); }
+  std::string home() const { return home_.path(); }
 
-  SavedVariable savedHome_{"HOME"};
-  SavedVariable savedConfig_{"XDG_CONFIG_HOME"};
+  testing::ScopedEnv savedHome_{"HOME"};
+  testing::ScopedEnv savedConfig_{"XDG_CONFIG_HOME"};
   testing::ScratchFolder home_;
 };
 

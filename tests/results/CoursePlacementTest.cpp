@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ManualClock.h"
 #include "results/Report.h"
 #include "results/ThreadMessages.h"
 #include "tests/results/ResultsTestSupport.h"
@@ -19,23 +18,13 @@ namespace {
 using testing::CompanionPeer;
 using testing::MessageBoxCatcher;
 using testing::RuntimeFolder;
-using testing::ScopedEnv;
-using testing::ScratchFolder;
 
 constexpr std::time_t kDecember17 = 1797516300;  // 2026-12-17 14:05 UTC
 constexpr auto kPatience = std::chrono::seconds(5);
 
-class CoursePathTest : public ::testing::Test {
+class CoursePathTest : public testing::HomeFolderTest {
  protected:
-  CoursePathTest()
-      : home_("HOME", folder_.path()),
-        config_("XDG_CONFIG_HOME", folder_.File("config")),
-        clock_(1000, kDecember17) {
-    tzset();
-    std::filesystem::create_directories(folder_.File("Documents"));
-    std::filesystem::create_directories(folder_.File("Desktop"));
-    std::filesystem::create_directories(folder_.File("Apps/Typing"));
-  }
+  CoursePathTest() : HomeFolderTest(kDecember17) { folder_.MakeFolder("Apps/Typing"); }
 
   std::string BuildPath(int defaultCourse, int filename, const std::string& user = "Ada") {
     CSettings settings;
@@ -44,12 +33,6 @@ class CoursePathTest : public ::testing::Test {
     settings.other_pathname = "/srv/courses";
     return BuildCoursePath(settings, user, folder_.File("Apps/Typing/pellimore"));
   }
-
-  ScratchFolder folder_;
-  ScopedEnv home_;
-  ScopedEnv config_;
-  ScopedEnv tz_{"TZ", "UTC"};
-  ManualClock clock_;
 };
 
 TEST_F(CoursePathTest, FolderAndNameFromSettings) {
@@ -76,15 +59,15 @@ TEST_F(CoursePathTest, OtherFolderIsSpeltInUtf8) {
 }
 
 TEST_F(CoursePathTest, CompanionBesideTheProgramFolder) {
-  std::filesystem::create_directories(folder_.File("Apps/Wrenlow"));
-  std::filesystem::create_directories(folder_.File("Apps/Wrenlow Espa\xC3\xB1ol"));
+  folder_.MakeFolder("Apps/Wrenlow");
+  folder_.MakeFolder("Apps/Wrenlow Espa\xC3\xB1ol");
   MessageBoxCatcher boxes;
   EXPECT_EQ(BuildPath(1, 0), folder_.File("Apps/Wrenlow/Courses/RorovExercise"));
   EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(CoursePathTest, SpanishCompanionWhenTheOtherIsMissing) {
-  std::filesystem::create_directories(folder_.File("Apps/Wrenlow Espa\xC3\xB1ol"));
+  folder_.MakeFolder("Apps/Wrenlow Espa\xC3\xB1ol");
   MessageBoxCatcher boxes;
   EXPECT_EQ(BuildPath(1, 2),
             folder_.File("Apps/Wrenlow Espa\xC3\xB1ol/Courses/Exercise_2026_12_17"));

@@ -262,12 +262,7 @@ TEST(CourseGoldenTest, ScriptedExerciseMatchesGoldenFile) {
   std::mt19937 shuffle(20261217);
   const Status status = WriteCourse(exercise.m_keyStats, path, SmallLayout(), shuffle);
   ASSERT_TRUE(status) << status.reason();
-  const std::string actual = ReadBytes(path);
-  const std::string golden = ReadBytes(PELLIMORE_RESULTS_FIXTURES "/results-course.txt");
-  if (actual != golden) {
-    WriteBytes("results-course.actual.txt", actual);
-  }
-  EXPECT_EQ(actual, golden) << "actual course written to results-course.actual.txt";
+  testing::ExpectGolden(path, "results-course.txt");
 }
 
 }  // namespace

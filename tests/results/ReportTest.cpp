@@ -134,25 +134,12 @@ TEST(ReportDateTest, EnglishNamesTwoDigitDay) {
   EXPECT_EQ(FormatReportDate(t), "Friday, March 05, 2027 09:07");
 }
 
-class ReportPathTest : public ::testing::Test {
+class ReportPathTest : public testing::HomeFolderTest {
  protected:
-  ReportPathTest()
-      : home_("HOME", folder_.path()),
-        config_("XDG_CONFIG_HOME", folder_.File("config")),
-        clock_(1000, kMarch5) {
-    std::filesystem::create_directory(folder_.File("Documents"));
-    std::filesystem::create_directory(folder_.File("Desktop"));
-  }
-
-  ScratchFolder folder_;
-  ScopedEnv home_;
-  ScopedEnv config_;
-  ScopedEnv tz_{"TZ", "UTC"};
-  ManualClock clock_;
+  ReportPathTest() : HomeFolderTest(kMarch5) {}
 };
 
 TEST_F(ReportPathTest, FolderAndNameFromSettings) {
-  tzset();
   const struct {
     int defaultReport;
     int filename;
@@ -214,12 +201,7 @@ TEST_F(ScriptedReportTest, MatchesGoldenFile) {
       WriteReport(exercise_, path, settings, ReportInfo{"Short drill & <more>", "Ada \"A\" King"});
   ASSERT_TRUE(status) << status.reason();
 
-  const std::string actual = ReadBytes(path);
-  const std::string golden = ReadBytes(PELLIMORE_RESULTS_FIXTURES "/results-report.html");
-  if (actual != golden) {
-    WriteBytes("results-report.actual.html", actual);
-  }
-  EXPECT_EQ(actual, golden) << "actual report written to results-report.actual.html";
+  testing::ExpectGolden(path, "results-report.html");
 }
 
 TEST_F(ScriptedReportTest, WithoutBignameStartsWithTheHeading) {

@@ -1,17 +1,20 @@
 #pragma once
 
-#include <stdlib.h>
+#include <gtest/gtest.h>
+#include <time.h>
 
-#include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "exercise/TypingExercise.h"
+#include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace pellimore::testing {
 
@@ -28,39 +31,6 @@ inline void SetLines(CTypingExercise& exercise, const std::vector<std::string>& 
   exercise.m_line = line;
   exercise.m_column = column;
 }
-
-// A fresh folder, removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "pellimore-results-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      m_path = pattern;
-    }
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::string& path() const { return m_path; }
-  std::string File(const std::string& name) const { return m_path + "/" + name; }
-  // The names in the folder, to see that nothing was left behind.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(m_path, ignored)) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
-  }
-
- private:
-  std::string m_path;
-};
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -86,30 +56,34 @@ class MessageBoxCatcher {
   std::vector<std::pair<std::string, std::string>> shown;
 };
 
-// Sets an environment variable while it lives.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-    if (const char* old = ::getenv(name)) {
-      m_old = old;
-      m_had = true;
-    }
-    ::setenv(name, value.c_str(), 1);
+// A home folder of the test's own holding Documents and Desktop and no user-dirs.dirs,
+// local time in UTC, and the wall clock at the time given.
+class HomeFolderTest : public ::testing::Test {
+ protected:
+  explicit HomeFolderTest(std::time_t wallTime) : clock_(1000, wallTime) {
+    tzset();
+    folder_.MakeFolder("Documents");
+    folder_.MakeFolder("Desktop");
   }
-  ~ScopedEnv() {
-    if (m_had) {
-      ::setenv(m_name, m_old.c_str(), 1);
-    } else {
-      ::unsetenv(m_name);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
 
- private:
-  const char* m_name;
-  std::string m_old;
-  bool m_had = false;
+  ScratchFolder folder_;
+  ScopedEnv home_{"HOME", folder_.path()};
+  ScopedEnv config_{"XDG_CONFIG_HOME", folder_.File("config")};
+  ScopedEnv tz_{"TZ", "UTC"};
+  ManualClock clock_;
 };
+
+// Compares the file written at `path` with the golden file `goldenName` of tests/fixtures.
+// On a difference the bytes written are kept in the working folder for a look, under the
+// golden name with ".actual" before its extension.
+inline void ExpectGolden(const std::string& path, const std::string& goldenName) {
+  const std::string actual = ReadBytes(path);
+  const std::string golden = ReadBytes(std::string(PELLIMORE_RESULTS_FIXTURES "/") + goldenName);
+  const std::string actualName = std::string(goldenName).insert(goldenName.rfind('.'), ".actual");
+  if (actual != golden) {
+    WriteBytes(actualName, actual);
+  }
+  EXPECT_EQ(actual, golden) << "the bytes written are in " << actualName;
+}
 
 }  // namespace pellimore::testing

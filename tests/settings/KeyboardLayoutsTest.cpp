@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/settings/ScratchFolder.h"
+#include "tests/support/AwkwardInput.h"
 
 namespace pellimore {
 namespace {
 
+using testing::HasOutcome;
 using testing::MakeTarget;
 using testing::ScratchFolder;
 using testing::Target;
@@ -208,12 +209,7 @@ TEST(KeyboardLayouts, AwkwardInputGivesTheRulesAnswer) {
     const std::string path = MakeTarget(folder, c.target, c.bytes);
     CKeyboardLayouts layouts;
     const Status status = layouts.Load(path);
-    if (c.reason == nullptr) {
-      EXPECT_TRUE(status.ok()) << status.reason();
-    } else {
-      EXPECT_FALSE(status.ok());
-      EXPECT_EQ(status.reason(), path.substr(0, path.rfind('/') + 1) + c.reason);
-    }
+    EXPECT_TRUE(HasOutcome(status, path, c.reason));
     EXPECT_EQ(layouts.m_count, c.count);
     EXPECT_EQ(layouts.m_entries.size(), static_cast<std::size_t>(c.count));
     if (c.firstName != nullptr) {

@@ -6,11 +6,12 @@
 #include <string>
 #include <tuple>
 
-#include "tests/settings/ScratchFolder.h"
+#include "tests/support/AwkwardInput.h"
 
 namespace pellimore {
 namespace {
 
+using testing::HasOutcome;
 using testing::MakeTarget;
 using testing::ScratchFolder;
 using testing::Target;
@@ -183,12 +184,7 @@ TEST(SettingsLoad, AwkwardInputGivesTheRulesAnswer) {
     const std::string path = MakeTarget(folder, c.target, c.bytes);
     CSettings loaded;
     const Status status = loaded.Load(path);
-    if (c.reason == nullptr) {
-      EXPECT_TRUE(status.ok()) << status.reason();
-    } else {
-      EXPECT_FALSE(status.ok());
-      EXPECT_EQ(status.reason(), path.substr(0, path.rfind('/') + 1) + c.reason);
-    }
+    EXPECT_TRUE(HasOutcome(status, path, c.reason));
     CSettings expected;
     c.expect(expected);
     EXPECT_EQ(Fields(loaded), Fields(expected));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/settings/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
 namespace {
