@@ -34,14 +34,15 @@ TEST(LineList, MissingLinesAreAnswered) {
   EXPECT_EQ(list.GetLine(1), "");
 }
 
-struct InsertCase {
+// An edit at (line, column) and the lines it leaves.
+struct EditCase {
   const char* name;
   int line;
   int column;
   std::vector<std::string> expected;
 };
 
-const InsertCase kInserts[] = {
+const EditCase kInserts[] = {
     {"middle of a line", 0, 1, {"axb", "cd"}},
     {"negative column goes first", 1, -5, {"ab", "xcd"}},
     {"column beyond the end goes last", 1, 9, {"ab", "cdx"}},
@@ -51,7 +52,7 @@ const InsertCase kInserts[] = {
 };
 
 TEST(LineList, InsertChar) {
-  for (const InsertCase& c : kInserts) {
+  for (const EditCase& c : kInserts) {
     CLineList list;
     Fill(list, {"ab", "cd"});
     list.InsertChar('x', c.line, c.column);
@@ -59,21 +60,14 @@ TEST(LineList, InsertChar) {
   }
 }
 
-struct DeleteCase {
-  const char* name;
-  int line;
-  int column;
-  std::vector<std::string> expected;
-};
-
-const DeleteCase kDeletes[] = {
+const EditCase kDeletes[] = {
     {"last character", 0, 2, {"ab", "cd"}},    {"first character", 0, 0, {"bc", "cd"}},
     {"negative column", 0, -1, {"abc", "cd"}}, {"column at the length", 1, 2, {"abc", "cd"}},
     {"missing line", 2, 0, {"abc", "cd"}},
 };
 
 TEST(LineList, DeleteChar) {
-  for (const DeleteCase& c : kDeletes) {
+  for (const EditCase& c : kDeletes) {
     CLineList list;
     Fill(list, {"abc", "cd"});
     list.DeleteChar(c.line, c.column);

@@ -76,6 +76,7 @@ const ScriptCase kScripts[] = {
     {"wrong accented letter", {"\xE9t\xE9"}, "\xE8", "F", 0, 1, {"\xE8"}, 1, false},
     {"tab is a character", {"\tx"}, "\tx", "TF", 1, 0, {"\tx"}, 0, true},
     {"no lines", {}, "q", "F", 1, 0, {"q"}, 1, true},
+    {"no lines: the missing line reads !", {}, "!", "F", 1, 0, {"!"}, 0, true},
     {"only empty lines", {"", ""}, "q", "F", 3, 0, {"", "", "q"}, 1, true},
 };
 
