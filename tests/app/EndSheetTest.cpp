@@ -224,19 +224,25 @@ class EndSheetTest : public QObject {
   }
 
   void buildCourse_data() {
-    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("answer");  // file name in the scratch folder, a full path, or
+                                          // empty to cancel
     QTest::addColumn<bool>("companion");
     QTest::addColumn<bool>("answerYes");
-    QTest::newRow("saved, no companion known") << true << false << false;
-    QTest::newRow("saved, companion, Yes") << true << true << true;
-    QTest::newRow("saved, companion, No") << true << true << false;
-    QTest::newRow("cancelled, companion") << false << true << false;
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved, no companion known") << "course one" << false << false << true;
+    QTest::newRow("saved, companion, Yes") << "course one" << true << true << true;
+    QTest::newRow("saved, companion, No") << "course one" << true << false << true;
+    QTest::newRow("cancelled, companion") << QString() << true << false << false;
+    // The course was not made: its message is shown and nothing is offered to the companion.
+    QTest::newRow("folder that takes no files, companion")
+        << "/proc/pellimore-course" << true << false << false;
   }
 
   void buildCourse() {
-    QFETCH(bool, save);
+    QFETCH(QString, answer);
     QFETCH(bool, companion);
     QFETCH(bool, answerYes);
+    QFETCH(bool, saved);
     pellimore::testing::RuntimeFolder runtime;
     pellimore::testing::CompanionPeer peer;
     QVERIFY2(peer.ready(), peer.status().reason().c_str());
@@ -244,11 +250,13 @@ class EndSheetTest : public QObject {
     if (companion) {
       t.app.m_companionThreadId = peer.threadId();
     }
-    const QString chosen = t.folder.filePath("course one");
+    const QString chosen = answer.startsWith(QLatin1Char('/')) || answer.isEmpty()
+                               ? answer
+                               : t.folder.filePath(answer);
     Offered offered;
-    t.answerer.Expect<QFileDialog>(SaveAs(save ? chosen : QString(), offered));
+    t.answerer.Expect<QFileDialog>(SaveAs(chosen, offered));
     QString question;
-    if (save && companion) {
+    if (saved && companion) {
       t.answerer.Expect<CLoadCourseDialog>([&question, answerYes](CLoadCourseDialog* dialog) {
         question = dialog->windowTitle();
         QVERIFY(dialog->yesButton()->isDefault());
@@ -261,8 +269,9 @@ class EndSheetTest : public QObject {
     QCOMPARE(t.answerer.unexpected(), QStringList());
     QCOMPARE(offered.files, QStringList{t.folder.filePath("RorovExercise")});
     QCOMPARE(offered.suffix, QString());
-    QCOMPARE(QFile::exists(chosen), save);
-    if (save && companion) {
+    QCOMPARE(QFile::exists(chosen), saved);
+    QCOMPARE(t.messages.size(), answer.startsWith(QLatin1Char('/')) ? size_t{1} : size_t{0});
+    if (saved && companion) {
       QCOMPARE(question, QStringLiteral("Load Course into Wrenlow Freeware?"));
     }
     const std::optional<std::string> sent = peer.WaitForPath(
