@@ -1,6 +1,5 @@
 #include "exercise/TextPieceReader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,31 +56,18 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
 
 }  // namespace
 
-TextPieceReader::~TextPieceReader() {
-  if (m_fd >= 0) {
-    close(m_fd);
-  }
-}
-
 Status TextPieceReader::ReadFailure(int error) const {
   return Status::Failure(m_path + ": " + std::strerror(error));
 }
 
 Status TextPieceReader::Open(const std::string& path) {
   m_path = path;
-  m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (m_fd < 0) {
-    return ReadFailure(errno);
+  if (Status opened = OpenForReading(path, m_file); !opened) {
+    return opened;
   }
   struct stat info {};
-  if (fstat(m_fd, &info) != 0) {
+  if (fstat(m_file.fd(), &info) != 0) {
     return ReadFailure(errno);
-  }
-  if (S_ISDIR(info.st_mode)) {
-    return ReadFailure(EISDIR);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    return Status::Failure(path + ": not a regular file");
   }
   m_fileSize = static_cast<std::size_t>(info.st_size);
   m_raw.resize(kMostCarried + kBlockSize);
@@ -93,7 +79,7 @@ bool TextPieceReader::WantsConversion() const {
 }
 
 Status TextPieceReader::Restart(bool convert) {
-  if (lseek(m_fd, 0, SEEK_SET) != 0) {
+  if (lseek(m_file.fd(), 0, SEEK_SET) != 0) {
     return ReadFailure(errno);
   }
   m_convert = convert;
@@ -114,7 +100,7 @@ bool TextPieceReader::Refill() {
     // The bytes held back from the block before go just ahead of the new block.
     char* text = m_raw.data() + kMostCarried - m_carry;
     std::memcpy(text, m_carried, m_carry);
-    const ssize_t n = ReadSome(m_fd, m_raw.data() + kMostCarried, kBlockSize);
+    const ssize_t n = ReadSome(m_file.fd(), m_raw.data() + kMostCarried, kBlockSize);
     if (n < 0) {
       m_failed = true;
       m_status = ReadFailure(errno);

@@ -6,6 +6,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Status.h"
+#include "settings/TextFile.h"
 
 namespace pellimore {
 
@@ -24,7 +25,6 @@ class TextPieceReader {
   static constexpr std::size_t kLongestPiece = 255;
 
   TextPieceReader() = default;
-  ~TextPieceReader();
   TextPieceReader(const TextPieceReader&) = delete;
   TextPieceReader& operator=(const TextPieceReader&) = delete;
 
@@ -57,7 +57,7 @@ class TextPieceReader {
   Status ReadFailure(int error) const;
 
   std::string m_path;
-  int m_fd = -1;
+  FileHandle m_file;
   std::size_t m_fileSize = 0;
   bool m_convert = false;
   bool m_atEnd = false;

@@ -19,6 +19,20 @@ Status Failure(const std::string& path, int error) {
   return Status::Failure(path + ": " + std::strerror(error));
 }
 
+// Reads the whole file at `path` as raw bytes.
+Status ReadFileBytes(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  FileHandle file;
+  if (Status status = OpenForReading(path, file); !status) {
+    return status;
+  }
+  struct stat info {};
+  if (::fstat(file.fd(), &info) == 0 && info.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size) + kReadBlock);
+  }
+  return ReadRest(file, path, bytes);
+}
+
 }  // namespace
 
 FileHandle::~FileHandle() {
@@ -33,8 +47,9 @@ void FileHandle::Reset(int fd) {
 }
 
 Status OpenForReading(const std::string& path, FileHandle& file) {
-  // O_NONBLOCK keeps the open itself from waiting for a writer when the path is a pipe.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // O_NONBLOCK keeps the open itself from waiting for a writer when the path is a pipe,
+  // O_NOCTTY a terminal device from becoming the program's controlling terminal.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     return Failure(path, errno);
   }
@@ -71,19 +86,6 @@ Status ReadRest(const FileHandle& file, const std::string& path, std::string& by
     }
     used += static_cast<std::size_t>(got);
   }
-}
-
-Status ReadFileBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  FileHandle file;
-  if (Status status = OpenForReading(path, file); !status) {
-    return status;
-  }
-  struct stat info {};
-  if (::fstat(file.fd(), &info) == 0 && info.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(info.st_size) + kReadBlock);
-  }
-  return ReadRest(file, path, bytes);
 }
 
 std::string DecodeTextFile(std::string_view bytes) {
