@@ -46,7 +46,6 @@ class WordArray {
   explicit WordArray(int count);
   virtual ~WordArray() = default;
 
-  int count() const { return static_cast<int>(m_words.size()); }
   std::string Get(int index) const;
   void Set(int index, std::string word);
   void Swap(int first, int second);
