@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/Clock.h"
 #include "platform/ManualClock.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace pellimore {
 namespace {
@@ -43,7 +43,7 @@ TEST(Clock, EmptySourceRestoresTheDefault) {
 }
 
 TEST(Clock, LocalTimeComesFromTheWallClockSeam) {
-  setenv("TZ", "UTC", 1);
+  testing::ScopedEnv tz("TZ", "UTC");
   tzset();
   ManualClock clock(1000, 86400 * 366);  // 2 January 1971, midnight
   EXPECT_EQ(CurrentTime(), 86400 * 366);
