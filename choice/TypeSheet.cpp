@@ -15,13 +15,16 @@ CTypeSheet::CTypeSheet(CPellimoreApp& app, QWidget* parent)
   setWizardStyle(QWizard::ClassicStyle);
   setWindowTitle(QString::fromLatin1(kWizardTitle));
   setWindowIcon(AppIcon());
-  setOption(QWizard::NoBackButtonOnStartPage);
-  // The only ways out are "Start", offered once an exercise is chosen, and Cancel.
-  setButtonLayout({QWizard::Stretch, QWizard::FinishButton, QWizard::CancelButton});
+  // Until an exercise is chosen Back and Next stand there disabled and only Cancel can be
+  // used; from then on the buttons are "Start" and Cancel.
+  setOption(QWizard::HaveNextButtonOnLastPage);
+  setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::NextButton,
+                   QWizard::FinishButton, QWizard::CancelButton});
   setButtonText(QWizard::FinishButton, QString::fromLatin1(kStartText));
   addPage(m_page);
-  // Qt shows a disabled finish button on an incomplete last page; this wizard shows none
-  // until there is something to start. This runs after the wizard's own button update.
+  // Qt shows a disabled finish button on an incomplete last page and Back and Next beside a
+  // finish button; this wizard shows one or the other. This runs after the wizard's own
+  // button update.
   connect(m_page, &QWizardPage::completeChanged, this, &CTypeSheet::showStartWhenReady);
 }
 
@@ -35,7 +38,10 @@ void CTypeSheet::showEvent(QShowEvent* event) {
 }
 
 void CTypeSheet::showStartWhenReady() {
-  button(QWizard::FinishButton)->setVisible(m_page->isComplete());
+  const bool ready = m_page->isComplete();
+  button(QWizard::FinishButton)->setVisible(ready);
+  button(QWizard::BackButton)->setVisible(!ready);
+  button(QWizard::NextButton)->setVisible(!ready);
 }
 
 CTypeSheet::~CTypeSheet() = default;

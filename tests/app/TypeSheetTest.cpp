@@ -79,8 +79,11 @@ class TypeSheetTest : public QObject {
     QCOMPARE(t.page().linesBox()->text(), QStringLiteral("0"));
     QVERIFY(!t.start()->isVisible());
     QVERIFY(t.cancel()->isVisible());
-    QVERIFY(!t.sheet.button(QWizard::BackButton)->isVisible());
-    QVERIFY(!t.sheet.button(QWizard::NextButton)->isVisible());
+    QVERIFY(t.cancel()->isEnabled());
+    for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton}) {
+      QVERIFY(t.sheet.button(which)->isVisible());
+      QVERIFY(!t.sheet.button(which)->isEnabled());
+    }
     QCOMPARE(t.sheet.windowTitle(), QStringLiteral("Choose source exercise"));
 
     QComboBox* layouts = t.page().layoutBox();
@@ -105,6 +108,8 @@ class TypeSheetTest : public QObject {
     QVERIFY(t.start()->isVisible());
     QVERIFY(t.start()->isEnabled());
     QCOMPARE(t.start()->text(), QStringLiteral("Start"));
+    QVERIFY(!t.sheet.button(QWizard::BackButton)->isVisible());
+    QVERIFY(!t.sheet.button(QWizard::NextButton)->isVisible());
 
     // A second selection replaces everything; the file keeps its own extension, and a
     // Windows-1252 description shows as its characters.
