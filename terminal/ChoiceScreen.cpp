@@ -26,11 +26,6 @@ constexpr int kMaxListWidth = 48;
 constexpr int kMinDescriptionHeight = 4;
 constexpr int kMaxDescriptionHeight = 8;
 
-constexpr wint_t kEnterKey = 13;
-constexpr wint_t kLineFeed = 10;
-constexpr wint_t kEscapeKey = 27;
-constexpr wint_t kTabKey = 9;
-
 enum class Focus { kList, kLayout, kStart, kCancel };
 
 class ChoiceScreen {
@@ -119,7 +114,7 @@ class ChoiceScreen {
       return MoveFocus(1);
     if (event.IsFunction(KEY_BTAB))
       return MoveFocus(-1);
-    if (event.IsChar(kEnterKey) || event.IsChar(kLineFeed) || event.IsFunction(KEY_ENTER)) {
+    if (event.IsEnter()) {
       // Enter presses the focused button, elsewhere the default one.
       return Press(m_focus == Focus::kCancel ? Focus::kCancel : Focus::kStart);
     }
@@ -186,17 +181,8 @@ class ChoiceScreen {
   }
 
   void Draw() {
-    erase();
-    curs_set(0);
-    if (COLS < kMinWidth || LINES < kMinHeight) {
-      DrawTooSmall(kMinWidth, kMinHeight);
-      refresh();
+    if (!BeginScreen(kMinWidth, kMinHeight, CellsFromUtf8(kTitle)))
       return;
-    }
-    attron(A_REVERSE);
-    mvhline(0, 0, ' ', COLS);
-    PutText(0, 1, CellsFromUtf8(kTitle), COLS - 2);
-    attroff(A_REVERSE);
 
     int y = 2;
     for (const auto& line : WrapText(CellsFromUtf8(kInstructions), COLS - 4)) {
@@ -241,13 +227,11 @@ class ChoiceScreen {
     m_layoutRect = {y, comboX, comboWidth};
 
     y += 2;
-    const int cancelWidth = ButtonWidth(L"Cancel");
-    const int startWidth = ButtonWidth(L"Start");
-    const int cancelX = COLS - 2 - cancelWidth;
-    const int startX = cancelX - 2 - startWidth;
-    m_startRect = {y, startX,
-                   DrawButton(y, startX, L"Start", m_focus == Focus::kStart, startEnabled())};
-    m_cancelRect = {y, cancelX, DrawButton(y, cancelX, L"Cancel", m_focus == Focus::kCancel, true)};
+    const ButtonFace buttons[] = {{L"Start", m_focus == Focus::kStart, startEnabled()},
+                                  {L"Cancel", m_focus == Focus::kCancel}};
+    const auto places = DrawButtonRow(y, COLS - 2 - ButtonRowWidth(buttons), buttons);
+    m_startRect = places[0];
+    m_cancelRect = places[1];
     attron(A_DIM);
     PutText(LINES - 1, 1, CellsFromUtf8(kKeysHelp), COLS - 2);
     attroff(A_DIM);

@@ -42,11 +42,6 @@ constexpr const char* kReportExtension = "html";
 constexpr int kMinWidth = 60;
 constexpr int kMinHeight = 24;
 
-constexpr wint_t kEnterKey = 13;
-constexpr wint_t kLineFeed = 10;
-constexpr wint_t kEscapeKey = 27;
-constexpr wint_t kTabKey = 9;
-
 enum Button { kReport, kCourse, kClose, kButtonCount };
 constexpr const wchar_t* kButtonLabels[kButtonCount] = {L"Make Report...",
                                                         L"Build Exercise course...", L"Close"};
@@ -128,13 +123,9 @@ class EndScreen {
         continue;
       if (event.IsChar(kEscapeKey))
         return;
-      if (event.IsChar(kTabKey) || event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
-        m_focus = (m_focus + 1) % kButtonCount;
-      } else if (event.IsFunction(KEY_BTAB) || event.IsFunction(KEY_LEFT) ||
-                 event.IsFunction(KEY_UP)) {
-        m_focus = (m_focus + kButtonCount - 1) % kButtonCount;
-      } else if (event.IsChar(kEnterKey) || event.IsChar(kLineFeed) || event.IsChar(L' ') ||
-                 event.IsFunction(KEY_ENTER)) {
+      if (const int step = event.ButtonStep(); step != 0) {
+        m_focus = (m_focus + step + kButtonCount) % kButtonCount;
+      } else if (event.IsEnter() || event.IsChar(L' ')) {
         if (Press(m_focus))
           return;
       }
@@ -220,17 +211,8 @@ class EndScreen {
   }
 
   void Draw() {
-    erase();
-    curs_set(0);
-    if (COLS < kMinWidth || LINES < kMinHeight) {
-      DrawTooSmall(kMinWidth, kMinHeight);
-      refresh();
+    if (!BeginScreen(kMinWidth, kMinHeight, CellsFromUtf8(kTitle)))
       return;
-    }
-    attron(A_REVERSE);
-    mvhline(0, 0, ' ', COLS);
-    PutText(0, 1, CellsFromUtf8(kTitle), COLS - 2);
-    attroff(A_REVERSE);
 
     int y = 2;
     for (const char* text : {kIntroduction, kCourseNote}) {
@@ -251,13 +233,16 @@ class EndScreen {
     }
     y += boxHeight + 1;
 
-    int x = 2;
-    for (int i = 0; i < kButtonCount; ++i) {
-      if (i == kClose)
-        x = std::max(x, COLS - 2 - ButtonWidth(kButtonLabels[i]));
-      m_buttons[i] = {y, x, DrawButton(y, x, kButtonLabels[i], i == m_focus, true)};
-      x += m_buttons[i].width + 2;
-    }
+    // "Close" stands apart at the right, as the sheet's own button.
+    const ButtonFace pageButtons[] = {{kButtonLabels[kReport], m_focus == kReport},
+                                      {kButtonLabels[kCourse], m_focus == kCourse}};
+    const ButtonFace closeButton[] = {{kButtonLabels[kClose], m_focus == kClose}};
+    const auto pagePlaces = DrawButtonRow(y, 2, pageButtons);
+    const int closeX = std::max(2 + ButtonRowWidth(pageButtons) + kButtonGap,
+                                COLS - 2 - ButtonRowWidth(closeButton));
+    m_buttons[kReport] = pagePlaces[0];
+    m_buttons[kCourse] = pagePlaces[1];
+    m_buttons[kClose] = DrawButtonRow(y, closeX, closeButton)[0];
     if (!m_note.empty()) {
       const auto lines = WrapText(CellsFromUtf8(m_note), COLS - 4);
       for (int i = 0; i < static_cast<int>(lines.size()) && y + 2 + i < LINES; ++i) {

@@ -10,11 +10,6 @@
 #include "terminal/TerminalSession.h"
 
 namespace pellimore {
-namespace {
-
-constexpr wint_t kEscapeKey = 27;
-
-}  // namespace
 
 void EventSource::ReadKeys() {
   // curses reads ahead into a buffer of its own, so the keys are taken until it has

@@ -8,6 +8,14 @@
 
 namespace pellimore {
 
+// The keys the screens act on, as the terminal sends them in raw mode.
+inline constexpr wint_t kBackspaceKey = 8;
+inline constexpr wint_t kTabKey = 9;
+inline constexpr wint_t kLineFeedKey = 10;
+inline constexpr wint_t kEnterKey = 13;
+inline constexpr wint_t kEscapeKey = 27;
+inline constexpr wint_t kDeleteKey = 127;
+
 // One thing a screen has to react to.
 struct Event {
   enum class Kind {
@@ -27,6 +35,19 @@ struct Event {
   bool IsChar(wint_t ch) const { return kind == Kind::kKey && !function && !alt && key == ch; }
   bool IsFunction(wint_t code) const {
     return kind == Kind::kKey && function && !alt && key == code;
+  }
+  // Enter, from the main keyboard or the keypad.
+  bool IsEnter() const {
+    return IsChar(kEnterKey) || IsChar(kLineFeedKey) || IsFunction(KEY_ENTER);
+  }
+  // How a row of buttons moves its focus for this key: 1 to the next (Tab, Right, Down),
+  // -1 to the one before (Shift+Tab, Left, Up), 0 not at all.
+  int ButtonStep() const {
+    if (IsChar(kTabKey) || IsFunction(KEY_RIGHT) || IsFunction(KEY_DOWN))
+      return 1;
+    if (IsFunction(KEY_BTAB) || IsFunction(KEY_LEFT) || IsFunction(KEY_UP))
+      return -1;
+    return 0;
   }
 };
 

@@ -147,7 +147,8 @@ CellRect DrawGaugeBar(const BarValues& values, const BarStyle& style, int top) {
   x += gaugeWidth + 1 + kLabelWidth + kGap - 1;
 
   const int stopY = top + height / 2;
-  CellRect stop{stopY, x, DrawButton(stopY, x, kStopLabel, false, true)};
+  const ButtonFace stopButton[] = {{kStopLabel}};
+  const CellRect stop = DrawButtonRow(stopY, x, stopButton)[0];
   x += stop.width + kGap;
 
   if (large)

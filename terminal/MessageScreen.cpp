@@ -13,38 +13,24 @@ constexpr int kMinWidth = 24;
 constexpr int kMinHeight = 6;
 constexpr int kMaxTextWidth = 72;
 
-constexpr wint_t kEnterKey = 13;
-constexpr wint_t kLineFeed = 10;
-constexpr wint_t kEscapeKey = 27;
-constexpr wint_t kTabKey = 9;
-
-// The buttons under the text and where each one was drawn.
-struct ButtonRow {
-  std::vector<std::wstring> labels;
-  std::vector<CellRect> places;
-};
-
-// Draws caption, text and buttons centred on a cleared screen.
-void DrawDialog(const std::string& caption, const std::string& text, ButtonRow& buttons,
-                int focus) {
-  erase();
-  curs_set(0);
-  if (COLS < kMinWidth || LINES < kMinHeight) {
-    DrawTooSmall(kMinWidth, kMinHeight);
-    refresh();
-    return;
-  }
+// Draws caption, text and buttons centred on a cleared screen; returns where the buttons
+// stand.
+std::vector<CellRect> DrawDialog(const std::string& caption, const std::string& text,
+                                 const std::vector<std::wstring>& labels, int focus) {
+  if (!BeginScreen(kMinWidth, kMinHeight))
+    return {};
   const int textWidth = std::min(kMaxTextWidth, COLS - 4);
   std::vector<std::wstring> lines = WrapText(CellsFromUtf8(text), textWidth);
   const int maxLines = LINES - 5;  // frame, blank rows and buttons
   if (static_cast<int>(lines.size()) > maxLines)
     lines.resize(maxLines);
+  std::vector<ButtonFace> buttons;
+  for (int i = 0; i < static_cast<int>(labels.size()); ++i)
+    buttons.push_back({labels[i], i == focus});
+  const int buttonsWidth = ButtonRowWidth(buttons);
   int width = 0;
   for (const auto& line : lines)
     width = std::max(width, CellWidth(line));
-  int buttonsWidth = 0;
-  for (const auto& label : buttons.labels)
-    buttonsWidth += ButtonWidth(label) + 2;
   width = std::max({width, buttonsWidth, CellWidth(CellsFromUtf8(caption)) + 4});
   width = std::min(width, COLS - 4);
 
@@ -56,51 +42,40 @@ void DrawDialog(const std::string& caption, const std::string& text, ButtonRow& 
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     PutText(top + 2 + i, left + 2, lines[i], width);
   }
-  int x = left + 2 + (width - buttonsWidth + 2) / 2;
-  const int y = top + height - 2;
-  buttons.places.clear();
-  for (int i = 0; i < static_cast<int>(buttons.labels.size()); ++i) {
-    const int w = DrawButton(y, x, buttons.labels[i], i == focus, true);
-    buttons.places.push_back({y, x, w});
-    x += w + 2;
-  }
+  const std::vector<CellRect> places =
+      DrawButtonRow(top + height - 2, left + 2 + (width - buttonsWidth) / 2, buttons);
   refresh();
+  return places;
 }
 
 // Runs the dialog; the index of the button chosen, or `cancelIndex` on Escape.
 int RunDialog(EventSource& events, const std::string& caption, const std::string& text,
-              std::vector<std::wstring> labels, int cancelIndex) {
-  ButtonRow buttons{std::move(labels), {}};
+              const std::vector<std::wstring>& labels, int cancelIndex) {
   int focus = 0;
-  const int count = static_cast<int>(buttons.labels.size());
+  const int count = static_cast<int>(labels.size());
   for (;;) {
-    DrawDialog(caption, text, buttons, focus);
+    const std::vector<CellRect> places = DrawDialog(caption, text, labels, focus);
     const Event event = events.Next(-1);
     switch (event.kind) {
       case Event::Kind::kQuit:
         return cancelIndex;
       case Event::Kind::kClick:
-        for (int i = 0; i < static_cast<int>(buttons.places.size()); ++i) {
-          if (buttons.places[i].Contains(event.y, event.x))
+        for (int i = 0; i < static_cast<int>(places.size()); ++i) {
+          if (places[i].Contains(event.y, event.x))
             return i;
         }
         break;
       case Event::Kind::kKey:
-        if (event.IsChar(kEnterKey) || event.IsChar(kLineFeed) || event.IsChar(L' ') ||
-            event.IsFunction(KEY_ENTER)) {
+        if (event.IsEnter() || event.IsChar(L' '))
           return focus;
-        }
         if (event.IsChar(kEscapeKey))
           return cancelIndex;
-        if (event.IsChar(kTabKey) || event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
-          focus = (focus + 1) % count;
-        } else if (event.IsFunction(KEY_BTAB) || event.IsFunction(KEY_LEFT) ||
-                   event.IsFunction(KEY_UP)) {
-          focus = (focus + count - 1) % count;
+        if (const int step = event.ButtonStep(); step != 0) {
+          focus = (focus + step + count) % count;
         } else if (!event.function && count > 1) {
           // The first letter of a button presses it, as its underlined letter would.
           for (int i = 0; i < count; ++i) {
-            if (std::towlower(buttons.labels[i][0]) == std::towlower(event.key))
+            if (std::towlower(labels[i][0]) == std::towlower(event.key))
               return i;
           }
         }

@@ -11,15 +11,34 @@ namespace {
 constexpr int kMinWidth = 30;
 constexpr int kMinHeight = 8;
 
-constexpr wint_t kEnterKey = 13;
-constexpr wint_t kLineFeed = 10;
-constexpr wint_t kEscapeKey = 27;
-constexpr wint_t kBackspaceKey = 8;
-constexpr wint_t kDeleteKey = 127;
 constexpr wint_t kCtrlA = 1;
 constexpr wint_t kCtrlE = 5;
 constexpr wint_t kCtrlK = 11;
 constexpr wint_t kCtrlU = 21;
+constexpr wint_t kFirstPrintable = 0x20;
+
+enum class Edit { kLeft, kRight, kHome, kEnd, kBackspace, kDelete, kCutToEnd, kCutToStart };
+
+// The editing keys: the keypad's and the shell's Ctrl keys.
+struct EditKey {
+  wint_t key;
+  bool function;
+  Edit edit;
+};
+constexpr EditKey kEditKeys[] = {
+    {KEY_LEFT, true, Edit::kLeft},
+    {KEY_RIGHT, true, Edit::kRight},
+    {KEY_HOME, true, Edit::kHome},
+    {KEY_END, true, Edit::kEnd},
+    {KEY_BACKSPACE, true, Edit::kBackspace},
+    {KEY_DC, true, Edit::kDelete},
+    {kBackspaceKey, false, Edit::kBackspace},
+    {kDeleteKey, false, Edit::kBackspace},
+    {kCtrlA, false, Edit::kHome},
+    {kCtrlE, false, Edit::kEnd},
+    {kCtrlK, false, Edit::kCutToEnd},
+    {kCtrlU, false, Edit::kCutToStart},
+};
 
 // The path being edited, as characters, with the cursor between them.
 class LineEditor {
@@ -27,54 +46,15 @@ class LineEditor {
   explicit LineEditor(const std::string& text)
       : m_text(DecodeUtf8(text)), m_cursor(m_text.size()) {}
 
-  // Applies an editing key; false when the key is not one.
+  // Applies an editing key or types a character; false when the key is neither.
   bool Apply(const Event& event) {
-    if (event.function) {
-      switch (event.key) {
-        case KEY_LEFT:
-          m_cursor = m_cursor > 0 ? m_cursor - 1 : 0;
-          return true;
-        case KEY_RIGHT:
-          m_cursor = std::min(m_cursor + 1, m_text.size());
-          return true;
-        case KEY_HOME:
-          m_cursor = 0;
-          return true;
-        case KEY_END:
-          m_cursor = m_text.size();
-          return true;
-        case KEY_BACKSPACE:
-          Backspace();
-          return true;
-        case KEY_DC:
-          Delete();
-          return true;
-        default:
-          return false;
+    for (const EditKey& binding : kEditKeys) {
+      if (binding.key == event.key && binding.function == event.function) {
+        Perform(binding.edit);
+        return true;
       }
     }
-    switch (event.key) {
-      case kBackspaceKey:
-      case kDeleteKey:
-        Backspace();
-        return true;
-      case kCtrlA:
-        m_cursor = 0;
-        return true;
-      case kCtrlE:
-        m_cursor = m_text.size();
-        return true;
-      case kCtrlK:
-        m_text.erase(m_cursor);
-        return true;
-      case kCtrlU:
-        m_text.erase(0, m_cursor);
-        m_cursor = 0;
-        return true;
-      default:
-        break;
-    }
-    if (event.key < 0x20)
+    if (event.function || event.key < kFirstPrintable)
       return false;
     m_text.insert(m_text.begin() + static_cast<std::ptrdiff_t>(m_cursor),
                   static_cast<char32_t>(event.key));
@@ -87,15 +67,36 @@ class LineEditor {
   std::size_t cursor() const { return m_cursor; }
 
  private:
-  void Backspace() {
-    if (m_cursor == 0)
-      return;
-    m_text.erase(m_cursor - 1, 1);
-    --m_cursor;
-  }
-  void Delete() {
-    if (m_cursor < m_text.size())
-      m_text.erase(m_cursor, 1);
+  void Perform(Edit edit) {
+    switch (edit) {
+      case Edit::kLeft:
+        m_cursor = m_cursor > 0 ? m_cursor - 1 : 0;
+        break;
+      case Edit::kRight:
+        m_cursor = std::min(m_cursor + 1, m_text.size());
+        break;
+      case Edit::kHome:
+        m_cursor = 0;
+        break;
+      case Edit::kEnd:
+        m_cursor = m_text.size();
+        break;
+      case Edit::kBackspace:
+        if (m_cursor > 0)
+          m_text.erase(--m_cursor, 1);
+        break;
+      case Edit::kDelete:
+        if (m_cursor < m_text.size())
+          m_text.erase(m_cursor, 1);
+        break;
+      case Edit::kCutToEnd:
+        m_text.erase(m_cursor);
+        break;
+      case Edit::kCutToStart:
+        m_text.erase(0, m_cursor);
+        m_cursor = 0;
+        break;
+    }
   }
 
   std::u32string m_text;
@@ -127,13 +128,7 @@ std::optional<std::string> PromptForPath(EventSource& events, const std::string&
                                          const std::string& note, const std::string& offered) {
   LineEditor editor(offered);
   for (;;) {
-    erase();
-    if (COLS < kMinWidth || LINES < kMinHeight) {
-      DrawTooSmall(kMinWidth, kMinHeight);
-    } else {
-      attron(A_BOLD);
-      PutText(0, 1, CellsFromUtf8(title), COLS - 2);
-      attroff(A_BOLD);
+    if (BeginScreen(kMinWidth, kMinHeight, CellsFromUtf8(title))) {
       const auto lines = WrapText(CellsFromUtf8(note), COLS - 2);
       int y = 2;
       for (const auto& line : lines) {
@@ -146,8 +141,8 @@ std::optional<std::string> PromptForPath(EventSource& events, const std::string&
       PutText(y + 4, 1, L"Enter: save    Escape: cancel", COLS - 2);
       move(y + 2, cursorX);
       curs_set(1);
+      refresh();
     }
-    refresh();
 
     const Event event = events.Next(-1);
     if (event.kind == Event::Kind::kQuit)
@@ -156,7 +151,7 @@ std::optional<std::string> PromptForPath(EventSource& events, const std::string&
       continue;
     if (event.IsChar(kEscapeKey))
       break;
-    if (event.IsChar(kEnterKey) || event.IsChar(kLineFeed) || event.IsFunction(KEY_ENTER)) {
+    if (event.IsEnter()) {
       if (!editor.text().empty()) {
         curs_set(0);
         return editor.bytes();

@@ -228,31 +228,58 @@ int ButtonWidth(std::wstring_view label) {
   return CellWidth(label) + 4;
 }
 
-int DrawButton(int y, int x, std::wstring_view label, bool focused, bool enabled) {
-  attr_t attributes = A_NORMAL;
-  if (!enabled) {
-    attributes = A_DIM;
-  } else if (focused) {
-    attributes = A_REVERSE | A_BOLD;
-  }
-  attron(attributes);
-  const std::wstring text = L"[ " + std::wstring(label) + L" ]";
-  const int width = PutText(y, x, text, CellWidth(text));
-  attroff(attributes);
+int ButtonRowWidth(std::span<const ButtonFace> buttons) {
+  int width = 0;
+  for (const ButtonFace& button : buttons)
+    width += (width > 0 ? kButtonGap : 0) + ButtonWidth(button.label);
   return width;
 }
 
-void DrawTooSmall(int minWidth, int minHeight) {
-  erase();
-  const std::wstring message = L"The terminal is too small: Pellimore needs " +
-                               std::to_wstring(minWidth) + L" x " + std::to_wstring(minHeight) +
-                               L" (now " + std::to_wstring(COLS) + L" x " + std::to_wstring(LINES) +
-                               L").";
-  const auto lines = WrapText(message, COLS);
-  for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) {
-    PutText(i, 0, lines[i], COLS);
+std::vector<CellRect> DrawButtonRow(int y, int x, std::span<const ButtonFace> buttons) {
+  std::vector<CellRect> places;
+  for (const ButtonFace& button : buttons) {
+    attr_t attributes = A_NORMAL;
+    if (!button.enabled) {
+      attributes = A_DIM;
+    } else if (button.focused) {
+      attributes = A_REVERSE | A_BOLD;
+    }
+    attron(attributes);
+    const std::wstring text = L"[ " + std::wstring(button.label) + L" ]";
+    const int width = PutText(y, x, text, CellWidth(text));
+    attroff(attributes);
+    places.push_back({y, x, width});
+    x += width + kButtonGap;
   }
+  return places;
+}
+
+int DrawTitleBar(std::wstring_view title) {
+  attron(A_REVERSE);
+  mvhline(0, 0, ' ', COLS);
+  const int width = PutText(0, 1, title, COLS - 2);
+  attroff(A_REVERSE);
+  return width;
+}
+
+bool BeginScreen(int minWidth, int minHeight, std::wstring_view title) {
+  erase();
   curs_set(0);
+  if (COLS < minWidth || LINES < minHeight) {
+    const std::wstring message = L"The terminal is too small: Pellimore needs " +
+                                 std::to_wstring(minWidth) + L" x " + std::to_wstring(minHeight) +
+                                 L" (now " + std::to_wstring(COLS) + L" x " +
+                                 std::to_wstring(LINES) + L").";
+    const auto lines = WrapText(message, COLS);
+    for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) {
+      PutText(i, 0, lines[i], COLS);
+    }
+    refresh();
+    return false;
+  }
+  if (!title.empty())
+    DrawTitleBar(title);
+  return true;
 }
 
 }  // namespace pellimore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,15 +46,6 @@ int PutText(int y, int x, std::wstring_view text, int maxWidth);
 // Draws a frame with an optional title in its top edge.
 void DrawFrame(int top, int left, int height, int width, std::wstring_view title = {});
 
-// A push button, "[ label ]": reverse video with the focus, dim when it cannot be used.
-// Returns its width.
-int DrawButton(int y, int x, std::wstring_view label, bool focused, bool enabled);
-int ButtonWidth(std::wstring_view label);
-
-// Fills the screen with a note that the terminal is too small for the screen, saying how
-// large it has to be.
-void DrawTooSmall(int minWidth, int minHeight);
-
 // A rectangle on the screen, for telling where a mouse click landed.
 struct CellRect {
   int y = -1;
@@ -61,5 +53,32 @@ struct CellRect {
   int width = 0;
   bool Contains(int row, int column) const { return row == y && column >= x && column < x + width; }
 };
+
+// A push button, "[ label ]": reverse video with the focus, dim when it cannot be used.
+struct ButtonFace {
+  std::wstring_view label;
+  bool focused = false;
+  bool enabled = true;
+};
+
+// Columns between two buttons of a row.
+inline constexpr int kButtonGap = 2;
+
+int ButtonWidth(std::wstring_view label);
+
+// Columns taken by the buttons side by side.
+int ButtonRowWidth(std::span<const ButtonFace> buttons);
+
+// Draws the buttons side by side from (y, x); returns where each one stands.
+std::vector<CellRect> DrawButtonRow(int y, int x, std::span<const ButtonFace> buttons);
+
+// Draws the title across the top row in reverse video; returns the columns of the title.
+int DrawTitleBar(std::wstring_view title);
+
+// Starts drawing a screen: clears it and hides the cursor. When the terminal has room for
+// `minWidth` x `minHeight` it draws the title bar (none for an empty title) and returns
+// true; otherwise it shows a note that the terminal is too small, saying how large it has
+// to be, and returns false.
+bool BeginScreen(int minWidth, int minHeight, std::wstring_view title = {});
 
 }  // namespace pellimore

@@ -36,9 +36,6 @@ constexpr wint_t kCtrlV = 22;
 constexpr wint_t kCtrlX = 24;
 constexpr wint_t kCtrlZ = 26;
 constexpr wint_t kCtrlQ = 17;
-constexpr wint_t kLineFeed = 10;
-constexpr wint_t kDelete = 127;
-constexpr wint_t kTab = 9;
 constexpr wint_t kFirstPrintable = 32;
 
 constexpr const wchar_t* kKeysHint = L"^N New exercise  ^E Stop  ^Q Quit";
@@ -165,16 +162,16 @@ void TypingScreen::OnKey(const Event& event) {
     case kStopKey:
       Stop();
       return;
-    case kEnter:
-    case kLineFeed:
+    case kEnterKey:
+    case kLineFeedKey:
       TypeChar(kEnter);
       return;
-    case kBackspace:
-    case kDelete:
+    case kBackspaceKey:
+    case kDeleteKey:
       TypeChar(kBackspace);
       return;
-    case kEscape:
-    case kTab:
+    case kEscapeKey:
+    case kTabKey:
       TypeChar(static_cast<int>(event.key));
       return;
     default:
@@ -229,23 +226,19 @@ void TypingScreen::FinishExercise() {
 }
 
 void TypingScreen::Draw() {
-  erase();
-  if (COLS < GaugeBarMinWidth(false) || LINES < MinHeight()) {
-    DrawTooSmall(GaugeBarMinWidth(false), MinHeight());
-    refresh();
+  if (!BeginScreen(GaugeBarMinWidth(false), MinHeight()))
     return;
-  }
   const bool large =
       LINES >= kLargeDigitsMinHeight && COLS >= GaugeBarMinWidth(true) && CanDrawBlocks();
   const int barHeight = GaugeBarHeight(large);
 
-  attron(A_REVERSE);
-  mvhline(0, 0, ' ', COLS);
-  const int titleWidth = PutText(0, 1, CellsFromUtf8(m_title), COLS - 2);
+  const int titleWidth = DrawTitleBar(CellsFromUtf8(m_title));
   const int hintWidth = CellWidth(kKeysHint);
-  if (titleWidth + hintWidth + 4 <= COLS)
+  if (titleWidth + hintWidth + 4 <= COLS) {
+    attron(A_REVERSE);
     PutText(0, COLS - 1 - hintWidth, kKeysHint, hintWidth);
-  attroff(A_REVERSE);
+    attroff(A_REVERSE);
+  }
 
   const int textTop = kTitleRows;
   const int textHeight = LINES - kTitleRows - kSeparatorRows - barHeight;
