@@ -18,12 +18,11 @@ constexpr int kButtonWidth = 50, kButtonHeight = 14;
 
 CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kTitle));
-  setWindowIcon(AppIcon());
   const DialogUnits units(font());
   setMinimumSize(units.size(kBoxWidth, kBoxHeight));
 
   auto* icon = new QLabel;
-  icon->setPixmap(AppIcon().pixmap(kIconSize, kIconSize));
+  icon->setPixmap(QPixmap::fromImage(AppIconImage(kIconSize)));
   auto* version = new QLabel(QString::fromLatin1(kVersionText));
   auto* ok = new QPushButton(QStringLiteral("OK"));
   ok->setDefault(true);

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 
 #include "choice/SourceChoosePage.h"
-#include "res/AppIcon.h"
 
 namespace {
 const char* const kWizardTitle = "Choose source exercise";
@@ -14,7 +13,6 @@ CTypeSheet::CTypeSheet(CPellimoreApp& app, QWidget* parent)
     : QWizard(parent), m_page(new CSourceChoosePage(app, *this)) {
   setWizardStyle(QWizard::ClassicStyle);
   setWindowTitle(QString::fromLatin1(kWizardTitle));
-  setWindowIcon(AppIcon());
   // Until an exercise is chosen Back and Next stand there disabled and only Cancel can be
   // used; from then on the buttons are "Start" and Cancel.
   setOption(QWizard::HaveNextButtonOnLastPage);

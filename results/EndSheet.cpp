@@ -2,7 +2,6 @@
 
 #include <QPushButton>
 
-#include "res/AppIcon.h"
 #include "results/StatisticsPage.h"
 
 namespace {
@@ -14,7 +13,6 @@ CEndSheet::CEndSheet(CPellimoreApp& app, pellimore::CTypingExercise& exercise, Q
     : QWizard(parent), m_page(new CStatisticsPage(app, exercise, *this)) {
   setWizardStyle(QWizard::ClassicStyle);
   setWindowTitle(QString::fromLatin1(kSheetTitle));
-  setWindowIcon(AppIcon());
   // "Make Report..." is the page's default button, so the finishing button must not be.
   setOption(QWizard::NoDefaultButton);
   // One page: Back stays there but disabled, there is no Next, and "Close" ends the sheet.
