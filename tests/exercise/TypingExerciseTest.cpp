@@ -56,6 +56,7 @@ const ScriptCase kScripts[] = {
     {"ab cd: a b", {"ab", "cd"}, "ab", "TF", 1, 0, {"ab", ""}, 0, false},
     {"ab cd: a b enter", {"ab", "cd"}, "ab\r", "TFF", 1, 1, {"ab", " "}, 1, false},
     {"ab empty cd: a b", {"ab", "", "cd"}, "ab", "TF", 2, 0, {"ab", "", ""}, 0, false},
+    {"a empty b: to the end", {"a", "", "b"}, "ab", "FF", 3, 0, {"a", "", "b"}, 0, true},
     {"leading empty lines", {"", "", "xy"}, "x", "T", 2, 1, {"", "", "x"}, 0, false},
     {"ab cd: a b bs", {"ab", "cd"}, "ab\b", "TFF", 0, 2, {"ab", ""}, 0, false},
     {"ab cd: a b bs bs", {"ab", "cd"}, "ab\b\b", "TFFF", 0, 1, {"a", ""}, 0, false},
@@ -233,53 +234,52 @@ TEST(CheckChar, CorrectKeystrokeIsTimedFromTheLastCorrectOne) {
   }
 }
 
-TEST(ProcessChar, FirstCharacterStartsTheClockRightOrWrong) {
-  ManualClock clock(3000);
-  CTypingExercise exercise;
-  Load(exercise, {"abc"});
-  Type(exercise, "\b");
-  EXPECT_EQ(exercise.m_startTime, 0u);
-  clock.Set(3500);
-  Type(exercise, "x");
-  EXPECT_EQ(exercise.m_startTime, 3500u);
-  clock.Set(4000);
-  Type(exercise, "b\x1b");
-  EXPECT_EQ(exercise.m_startTime, 3500u);
-  EXPECT_EQ(exercise.m_endTime, 4000u);
-  EXPECT_TRUE(exercise.m_finished);
-}
+struct TimesCase {
+  const char* name;
+  Lines text;
+  std::vector<Stroke> strokes;
+  Tick start;
+  Tick end;
+  bool finished;
+};
 
-TEST(ProcessChar, EscapeBeforeAnyCharacterFinishesWithoutStart) {
-  ManualClock clock(7000);
-  CTypingExercise exercise;
-  Load(exercise, {"abc"});
-  EXPECT_TRUE(exercise.ProcessChar(kEscape));
-  EXPECT_TRUE(exercise.m_finished);
-  EXPECT_EQ(exercise.m_startTime, 0u);
-  EXPECT_EQ(exercise.m_endTime, 7000u);
-}
+const TimesCase kTimes[] = {
+    {"backspace does not start the clock", {"abc"}, {{3000, '\b'}}, 0, 0, false},
+    {"a wrong first character starts it",
+     {"abc"},
+     {{3000, '\b'}, {3500, 'x'}, {4000, 'b'}},
+     3500,
+     0,
+     false},
+    {"escape ends a started exercise",
+     {"abc"},
+     {{3500, 'x'}, {4000, 'b'}, {4000, '\x1b'}},
+     3500,
+     4000,
+     true},
+    {"escape before any character", {"abc"}, {{7000, '\x1b'}}, 0, 7000, true},
+    {"clock reading zero starts at 1", {"abc"}, {{0, 'a'}, {2, 'b'}}, 1, 0, false},
+    {"end of the text over an empty line",
+     {"a", "", "b"},
+     {{100, 'a'}, {900, 'b'}},
+     100,
+     900,
+     true},
+};
 
-TEST(ProcessChar, ClockReadingZeroStillStartsTheExercise) {
-  ManualClock clock(0);
-  CTypingExercise exercise;
-  Load(exercise, {"abc"});
-  Type(exercise, "a");
-  EXPECT_NE(exercise.m_startTime, 0u);
-  clock.Set(2);
-  Type(exercise, "b");
-  EXPECT_EQ(exercise.m_startTime, 1u);
-}
-
-TEST(ProcessChar, EndOfTextTakesTheEndTime) {
-  ManualClock clock(100);
-  CTypingExercise exercise;
-  Load(exercise, {"a", "", "b"});
-  Type(exercise, "a");
-  clock.Set(900);
-  Type(exercise, "b");
-  EXPECT_TRUE(exercise.m_finished);
-  EXPECT_EQ(exercise.m_endTime, 900u);
-  EXPECT_EQ(exercise.m_line, 3);
+TEST(ProcessChar, StartAndEndTimes) {
+  for (const TimesCase& c : kTimes) {
+    ManualClock clock;
+    CTypingExercise exercise;
+    Load(exercise, c.text);
+    for (const Stroke& stroke : c.strokes) {
+      clock.Set(stroke.at);
+      exercise.ProcessChar(static_cast<unsigned char>(stroke.key));
+    }
+    EXPECT_EQ(exercise.m_startTime, c.start) << c.name;
+    EXPECT_EQ(exercise.m_endTime, c.end) << c.name;
+    EXPECT_EQ(exercise.m_finished, c.finished) << c.name;
+  }
 }
 
 struct ProgressCase {
