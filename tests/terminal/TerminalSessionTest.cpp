@@ -81,6 +81,19 @@ std::string MouseClick(int column, int row) {
   return report;
 }
 
+// Starts the program (through `command` when one is given) and chooses the exercise
+// "Short" on the choice screen.
+::testing::AssertionResult StartTypingShort(TmuxSession& session, const std::string& command = {}) {
+  if (!session.Start(command))
+    return ::testing::AssertionFailure() << "the terminal did not start";
+  if (!session.WaitFor("Choose source exercise"))
+    return ::testing::AssertionFailure() << session.Screen();
+  session.Keys({"Down", "Down", "Enter"});
+  if (!session.WaitFor("Short - Pellimore"))
+    return ::testing::AssertionFailure() << session.Screen();
+  return ::testing::AssertionSuccess();
+}
+
 struct MissingFileCase {
   const char* file;
 };
@@ -269,10 +282,7 @@ TEST(TerminalSession, AccentedLettersAreTypedAndShownAsThemselves) {
 
 TEST(TerminalSession, ClickingStopEndsTheRunningExercise) {
   TmuxSession session;
-  ASSERT_TRUE(session.Start());
-  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  session.Keys({"Down", "Down", "Enter"});
-  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  ASSERT_TRUE(StartTypingShort(session));
   const auto stop = FindOnScreen(session, "[ Stop");
   ASSERT_TRUE(stop.has_value()) << session.Screen();
 
@@ -299,10 +309,8 @@ class TerminalKind : public ::testing::TestWithParam<TerminalKindCase> {};
 
 TEST_P(TerminalKind, TypedTextShowsRightAndWrongApart) {
   TmuxSession session;
-  ASSERT_TRUE(session.Start(std::string(GetParam().environment) + " " + session.program()));
-  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  session.Keys({"Down", "Down", "Enter"});
-  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  ASSERT_TRUE(
+      StartTypingShort(session, std::string(GetParam().environment) + " " + session.program()));
   session.Type("ax");
   ASSERT_TRUE(session.WaitFor("ax cd")) << session.Screen();
   const std::string screen = session.ScreenWithColours();
