@@ -15,16 +15,19 @@ constexpr const char* kInstructions =
     "Select an exercise from the list below. Information about the selected exercise will "
     "appear below. Then click \"Start\" to begin the typing exercise. ";
 constexpr const char* kKeysHelp =
-    "Up/Down: choose   Tab: next field   Left/Right: layout   Enter: Start   Esc: Cancel";
+    "Up/Down: choose  Tab: next  Left/Right: layout  Enter: Start  Esc: Cancel";
 
 constexpr int kMinWidth = 60;
-constexpr int kMinHeight = 22;
 constexpr int kStatisticsWidth = 24;
-constexpr int kMinListHeight = 5;
-constexpr int kMaxListHeight = 14;
+constexpr int kStatisticsHeight = 5;  // the frame and three counts
+constexpr int kMinListHeight = kStatisticsHeight;
+constexpr int kListHeight = 14;  // twelve entries, before the description takes more rows
 constexpr int kMaxListWidth = 48;
-constexpr int kMinDescriptionHeight = 4;
+constexpr int kMinDescriptionHeight = 3;
+constexpr int kDescriptionHeight = 5;  // three lines, enough for most descriptions
 constexpr int kMaxDescriptionHeight = 8;
+// The title, the "Exercise :" label, the layout and the buttons: one row each.
+constexpr int kSingleRows = 4;
 
 enum class Focus { kList, kLayout, kStart, kCancel };
 
@@ -181,28 +184,42 @@ class ChoiceScreen {
   }
 
   void Draw() {
-    if (!BeginScreen(kMinWidth, kMinHeight, CellsFromUtf8(kTitle)))
+    const auto instructions = WrapText(CellsFromUtf8(kInstructions), COLS - 4);
+    const int instructionRows = static_cast<int>(instructions.size());
+    const int minHeight = kSingleRows + instructionRows + kMinListHeight + kMinDescriptionHeight;
+    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kTitle)))
       return;
 
-    int y = 2;
-    for (const auto& line : WrapText(CellsFromUtf8(kInstructions), COLS - 4)) {
+    // Rows beyond the least that holds everything go to blank rows between the parts and
+    // the keys' help first, then by turns to the description and the list.
+    int spare = LINES - minHeight;
+    auto take = [&spare](int rows) {
+      const int taken = std::clamp(rows, 0, spare);
+      spare -= taken;
+      return taken;
+    };
+    const int gapAfterInstructions = take(1);
+    const int gapBeforeButtons = take(1);
+    const bool showHelp = take(1) > 0;
+    const int gapAfterTitle = take(1);
+    const int gapBeforeLayout = take(1);
+    int descriptionHeight =
+        kMinDescriptionHeight + take(kDescriptionHeight - kMinDescriptionHeight);
+    const int entryRows = static_cast<int>(m_entries.size()) + 2;
+    int listHeight = kMinListHeight + take(std::min(entryRows, kListHeight) - kMinListHeight);
+    descriptionHeight += take(kMaxDescriptionHeight - descriptionHeight);
+    listHeight += take(entryRows - listHeight);
+
+    int y = 1 + gapAfterTitle;
+    for (const auto& line : instructions)
       PutText(y++, 2, line, COLS - 4);
-    }
-    ++y;
+    y += gapAfterInstructions;
     PutText(y++, 2, L"Exercise :", COLS - 4);
 
     // The list and the statistics side by side, the description below them.
-    const int bottomRows = 6;  // layout, buttons, help
-    const int available = LINES - y - bottomRows;
-    const int entryRows = static_cast<int>(m_entries.size()) + 2;
-    const int listHeight = std::clamp(
-        entryRows, kMinListHeight,
-        std::max(kMinListHeight, std::min(kMaxListHeight, available - kMinDescriptionHeight)));
-    const int descriptionHeight =
-        std::clamp(available - listHeight, kMinDescriptionHeight, kMaxDescriptionHeight);
     const int listWidth = std::min(kMaxListWidth, COLS - 4 - kStatisticsWidth - 2);
     DrawList(y, 2, listHeight, listWidth);
-    DrawStatistics(y, 2 + listWidth + 2, std::min(listHeight, 5));
+    DrawStatistics(y, 2 + listWidth + 2);
     y += listHeight;
     DrawFrame(y, 2, descriptionHeight, COLS - 4);
     if (m_selected >= 0) {
@@ -211,7 +228,7 @@ class ChoiceScreen {
         PutText(y + 1 + i, 4, lines[i], COLS - 8);
       }
     }
-    y += descriptionHeight + 1;
+    y += descriptionHeight + gapBeforeLayout;
 
     const std::wstring label = L"Keyboard layout ";
     PutText(y, 2, label, COLS - 4);
@@ -226,15 +243,17 @@ class ChoiceScreen {
       attroff(A_REVERSE);
     m_layoutRect = {y, comboX, comboWidth};
 
-    y += 2;
+    y += 1 + gapBeforeButtons;
     const ButtonFace buttons[] = {{L"Start", m_focus == Focus::kStart, startEnabled()},
                                   {L"Cancel", m_focus == Focus::kCancel}};
     const auto places = DrawButtonRow(y, COLS - 2 - ButtonRowWidth(buttons), buttons);
     m_startRect = places[0];
     m_cancelRect = places[1];
-    attron(A_DIM);
-    PutText(LINES - 1, 1, CellsFromUtf8(kKeysHelp), COLS - 2);
-    attroff(A_DIM);
+    if (showHelp) {
+      attron(A_DIM);
+      PutText(LINES - 1, 1, CellsFromUtf8(kKeysHelp), COLS - 2);
+      attroff(A_DIM);
+    }
     refresh();
   }
 
@@ -276,12 +295,12 @@ class ChoiceScreen {
     }
   }
 
-  void DrawStatistics(int top, int left, int height) {
-    DrawFrame(top, left, height, kStatisticsWidth, L"Statistics");
+  void DrawStatistics(int top, int left) {
+    DrawFrame(top, left, kStatisticsHeight, kStatisticsWidth, L"Statistics");
     const int values[3] = {m_selected >= 0 ? m_info.lines : 0, m_selected >= 0 ? m_info.words : 0,
                            m_selected >= 0 ? m_info.characters : 0};
     const wchar_t* labels[3] = {L"Lines", L"Words", L"Characters"};
-    for (int i = 0; i < 3 && i < height - 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
       PutText(top + 1 + i, left + 2, labels[i], 11);
       const std::wstring number = std::to_wstring(values[i]);
       PutText(top + 1 + i, left + kStatisticsWidth - 2 - CellWidth(number), number, 10);

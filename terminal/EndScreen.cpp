@@ -40,7 +40,8 @@ constexpr const char* kLoadCourseText =
 constexpr const char* kReportExtension = "html";
 
 constexpr int kMinWidth = 60;
-constexpr int kMinHeight = 24;
+// The title, the thanks, the buttons and a row for what became of a report or course.
+constexpr int kSingleRows = 4;
 
 enum Button { kReport, kCourse, kClose, kButtonCount };
 constexpr const wchar_t* kButtonLabels[kButtonCount] = {L"Make Report...",
@@ -211,42 +212,63 @@ class EndScreen {
   }
 
   void Draw() {
-    if (!BeginScreen(kMinWidth, kMinHeight, CellsFromUtf8(kTitle)))
+    std::vector<std::wstring> texts;
+    for (const char* text : {kIntroduction, kCourseNote}) {
+      for (auto& line : WrapText(CellsFromUtf8(text), COLS - 4))
+        texts.push_back(std::move(line));
+    }
+    const int summaryHeight = static_cast<int>(m_summary.size()) + 2;
+    const int minHeight = kSingleRows + summaryHeight;
+    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kTitle)))
       return;
 
-    int y = 2;
-    for (const char* text : {kIntroduction, kCourseNote}) {
-      for (const auto& line : WrapText(CellsFromUtf8(text), COLS - 4)) {
+    // Rows beyond the least that holds the summary and the buttons go to a blank row before
+    // the buttons, then to the page's two texts, then to blank rows around them.
+    int spare = LINES - minHeight;
+    auto take = [&spare](int rows) {
+      if (rows > spare)
+        return 0;
+      spare -= rows;
+      return rows;
+    };
+    const int gapBeforeButtons = take(1);
+    const bool showTexts = take(static_cast<int>(texts.size())) > 0;
+    const int gapAfterTitle = take(1);
+    const int gapBeforeThanks = showTexts ? take(1) : 0;
+    const int gapBeforeNote = take(1);
+
+    int y = 1 + gapAfterTitle;
+    if (showTexts) {
+      for (const auto& line : texts)
         PutText(y++, 2, line, COLS - 4);
-      }
     }
-    ++y;
+    y += gapBeforeThanks;
     attron(A_BOLD);
     PutText(y++, 2, CellsFromUtf8(kThanks), COLS - 4);
     attroff(A_BOLD);
 
-    const int boxHeight = std::min(static_cast<int>(m_summary.size()) + 2,
-                                   LINES - y - 3);  // a blank row, the buttons, the note
-    DrawFrame(y, 2, boxHeight, COLS - 4);
-    for (int i = 0; i < static_cast<int>(m_summary.size()) && i < boxHeight - 2; ++i) {
+    DrawFrame(y, 2, summaryHeight, COLS - 4);
+    for (int i = 0; i < static_cast<int>(m_summary.size()); ++i)
       PutText(y + 1 + i, 4, m_summary[i], COLS - 8);
-    }
-    y += boxHeight + 1;
+    y += summaryHeight + gapBeforeButtons;
 
-    // "Close" stands apart at the right, as the sheet's own button.
+    // "Close" stands apart at the right, as the sheet's own button; on a narrow terminal it
+    // moves up to the page's buttons.
     const ButtonFace pageButtons[] = {{kButtonLabels[kReport], m_focus == kReport},
                                       {kButtonLabels[kCourse], m_focus == kCourse}};
     const ButtonFace closeButton[] = {{kButtonLabels[kClose], m_focus == kClose}};
     const auto pagePlaces = DrawButtonRow(y, 2, pageButtons);
-    const int closeX = std::max(2 + ButtonRowWidth(pageButtons) + kButtonGap,
-                                COLS - 2 - ButtonRowWidth(closeButton));
+    const int closeX =
+        std::max(2 + ButtonRowWidth(pageButtons) + 1, COLS - 2 - ButtonRowWidth(closeButton));
     m_buttons[kReport] = pagePlaces[0];
     m_buttons[kCourse] = pagePlaces[1];
     m_buttons[kClose] = DrawButtonRow(y, closeX, closeButton)[0];
+    y += 1 + gapBeforeNote;
+
     if (!m_note.empty()) {
       const auto lines = WrapText(CellsFromUtf8(m_note), COLS - 4);
-      for (int i = 0; i < static_cast<int>(lines.size()) && y + 2 + i < LINES; ++i) {
-        PutText(y + 2 + i, 2, lines[i], COLS - 4);
+      for (int i = 0; i < static_cast<int>(lines.size()) && y + i < LINES; ++i) {
+        PutText(y + i, 2, lines[i], COLS - 4);
       }
     }
     refresh();

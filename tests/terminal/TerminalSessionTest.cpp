@@ -137,6 +137,28 @@ TEST(TerminalSession, ChoiceScreenFollowsResizeAndCancelEndsQuietly) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+TEST(TerminalSession, SmallTerminalStillShowsEveryScreenWhole) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start());
+  session.Resize(60, 15);
+  ASSERT_TRUE(session.WaitFor("[ Cancel ]")) << session.Screen();
+  session.Keys({"Down", "Down"});
+  ASSERT_TRUE(session.WaitFor("A short drill for the tests.")) << session.Screen();
+  EXPECT_NE(session.LineWith("Characters").find(" 9 "), std::string::npos) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+
+  session.Type("ax");
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
+  // The whole summary and every button, "Close" not cut at the right edge.
+  EXPECT_NE(session.LineWith("Total errors made:").find(" 1 "), std::string::npos)
+      << session.Screen();
+  EXPECT_NE(session.Screen().find("Characters per minute:"), std::string::npos) << session.Screen();
+  EXPECT_NE(session.LineWith("[ Make Report... ]").find("[ Close ]"), std::string::npos)
+      << session.Screen();
+}
+
 TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   RuntimeFolder runtime;  // shared with the program, so that the companion finds it
   TmuxSession session(runtime.path());
