@@ -10,7 +10,7 @@ const char* const kCloseText = "Close";
 }  // namespace
 
 CEndSheet::CEndSheet(CPellimoreApp& app, pellimore::CTypingExercise& exercise, QWidget* parent)
-    : QWizard(parent), m_page(new CStatisticsPage(app, exercise, *this)) {
+    : QWizard(parent), m_page(new CStatisticsPage(app, exercise)) {
   setWizardStyle(QWizard::ClassicStyle);
   setWindowTitle(QString::fromLatin1(kSheetTitle));
   // "Make Report..." is the page's default button, so the finishing button must not be.

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -21,7 +20,6 @@
 #include "platform/Paths.h"
 #include "results/Course.h"
 #include "results/CoursePlacement.h"
-#include "results/EndSheet.h"
 #include "results/LoadCourseDialog.h"
 #include "results/Report.h"
 #include "results/Summary.h"
@@ -61,9 +59,8 @@ std::string AsFileText(const std::string& name) {
 
 }  // namespace
 
-CStatisticsPage::CStatisticsPage(CPellimoreApp& app, pellimore::CTypingExercise& exercise,
-                                 CEndSheet& sheet)
-    : m_pEndSheet(&sheet), m_app(app), m_exercise(exercise) {
+CStatisticsPage::CStatisticsPage(CPellimoreApp& app, pellimore::CTypingExercise& exercise)
+    : m_app(app), m_exercise(exercise) {
   buildControls();
   connect(m_reportButton, &QPushButton::clicked, this, &CStatisticsPage::OnMakeReport);
   connect(m_courseButton, &QPushButton::clicked, this, &CStatisticsPage::OnBuildCourse);

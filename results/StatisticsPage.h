@@ -3,7 +3,6 @@
 #include <QWizardPage>
 #include <string>
 
-class CEndSheet;
 class CPellimoreApp;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,7 +18,7 @@ class CStatisticsPage : public QWizardPage {
   Q_OBJECT
 
  public:
-  CStatisticsPage(CPellimoreApp& app, pellimore::CTypingExercise& exercise, CEndSheet& sheet);
+  CStatisticsPage(CPellimoreApp& app, pellimore::CTypingExercise& exercise);
   ~CStatisticsPage() override;
 
   // Each time the page is shown: the summary computed afresh.
@@ -35,7 +34,6 @@ class CStatisticsPage : public QWizardPage {
   QPushButton* reportButton() const { return m_reportButton; }
   QPushButton* courseButton() const { return m_courseButton; }
 
-  CEndSheet* m_pEndSheet;
   std::string m_summary;  // Windows-1252 bytes, as FormatSummary gives them
 
  private:
