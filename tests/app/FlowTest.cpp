@@ -151,6 +151,8 @@ class FlowTest : public QObject {
     QTest::addColumn<bool>("endSheet");
     QTest::newRow("before the first character") << QString() << false;
     QTest::newRow("while running") << QStringLiteral("ab") << true;
+    // The end sheet comes up once, for the last character; Stop then does nothing.
+    QTest::newRow("after the end") << QStringLiteral("ab cd") << true;
   }
 
   void stopOpensTheEndSheetOnlyWhileRunning() {
@@ -158,25 +160,15 @@ class FlowTest : public QObject {
     QFETCH(bool, endSheet);
     ProgramUnderTest t;
     t.Start();
-    t.Type(typedFirst.toLatin1().constData());
     QString summary;
     if (endSheet) {
       t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
     }
+    t.Type(typedFirst.toLatin1().constData());
     t.ClickStop();
     t.VerifyAnswered();
     QCOMPARE(t.exercise().m_finished, endSheet);
     // A second Stop, and one after the end, does nothing.
-    t.ClickStop();
-    t.VerifyAnswered();
-  }
-
-  void stopAfterTheEndDoesNothing() {
-    ProgramUnderTest t;
-    t.Start();
-    QString summary;
-    t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
-    t.Type("ab cd");
     t.ClickStop();
     t.VerifyAnswered();
   }
