@@ -83,6 +83,7 @@ Status TextPieceReader::Restart(bool convert) {
     return ReadFailure(errno);
   }
   m_convert = convert;
+  m_firstBlock = true;
   m_atEnd = false;
   m_failed = false;
   m_status = Status::Ok();
@@ -129,7 +130,13 @@ bool TextPieceReader::Refill() {
     std::memcpy(m_carried, text + usable, m_carry);
     usable = DropCrBeforeLf(text, usable);
     if (m_convert) {
-      m_converted = Utf8ToCp1252(std::string_view(text, usable));
+      std::string_view utf8(text, usable);
+      // Dropped as the settings and the exercise's description drop it: converted, the
+      // mark would be a '?' in front of the separator line and hide it.
+      if (m_firstBlock && utf8.starts_with(kUtf8ByteOrderMark)) {
+        utf8.remove_prefix(kUtf8ByteOrderMark.size());
+      }
+      m_converted = Utf8ToCp1252(utf8);
       m_data = m_converted.data();
       m_length = m_converted.size();
     } else {
@@ -137,6 +144,7 @@ bool TextPieceReader::Refill() {
       m_length = usable;
     }
     m_position = 0;
+    m_firstBlock = false;
     if (m_length > 0) {
       return true;
     }

@@ -16,7 +16,8 @@ namespace pellimore {
 // bytes are ordinary bytes. The file is read in blocks, never held whole.
 //
 // A file that is valid UTF-8 and holds a non-ASCII character is read as its Windows-1252
-// conversion, so that the 255 bytes are counted after conversion. Whether a file is one is
+// conversion, without a byte-order mark, so that the 255 bytes are counted after
+// conversion. Whether a file is one is
 // known only at its end: the reader takes it byte for byte and checks it on the way, and a
 // caller that has read to the end asks WantsConversion() and, if so, reads it once more
 // after Restart(true). Plain ASCII, the common case, is read once.
@@ -60,6 +61,7 @@ class TextPieceReader {
   FileHandle m_file;
   std::size_t m_fileSize = 0;
   bool m_convert = false;
+  bool m_firstBlock = true;
   bool m_atEnd = false;
   bool m_failed = false;
   Status m_status = Status::Ok();

@@ -12,7 +12,6 @@
 namespace pellimore {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kReadBlock = 1 << 16;
 
 Status Failure(const std::string& path, int error) {
@@ -89,8 +88,8 @@ Status ReadRest(const FileHandle& file, const std::string& path, std::string& by
 }
 
 std::string DecodeTextFile(std::string_view bytes) {
-  if (bytes.starts_with(kByteOrderMark) && IsValidUtf8(bytes)) {
-    return Utf8ToCp1252(bytes.substr(kByteOrderMark.size()));
+  if (bytes.starts_with(kUtf8ByteOrderMark) && IsValidUtf8(bytes)) {
+    return Utf8ToCp1252(bytes.substr(kUtf8ByteOrderMark.size()));
   }
   return DecodeFileText(bytes);
 }

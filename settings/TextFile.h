@@ -34,6 +34,9 @@ Status OpenForReading(const std::string& path, FileHandle& file);
 // Reads the rest of an open file into `bytes`; a read error fails with "<path>: <reason>".
 Status ReadRest(const FileHandle& file, const std::string& path, std::string& bytes);
 
+// What some editors put in front of a UTF-8 file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // The code-page rule for file text (DecodeFileText), except that a byte-order mark at the
 // start of a UTF-8 file is dropped: editors add one, and it would otherwise become a '?'
 // in front of the first key or description.

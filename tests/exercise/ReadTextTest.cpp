@@ -65,6 +65,9 @@ const ReadCase kReads[] = {
      "=\n\xE4\xB8\xAD"
      "x\n",
      {"?x", ""}},
+    {"utf8 byte order mark before the separator",
+     "\xEF\xBB\xBF=====\ncaf\xC3\xA9\n",
+     {"caf\xE9", ""}},
     {"latin1 is taken as it is", "=\ncaf\xE9\n", {"caf\xE9", ""}},
     {"one bad byte keeps utf8 bytes", "\xFF\n=\n\xC3\xA9\n", {"\xC3\xA9", ""}},
     {"utf8 cut after conversion",
