@@ -222,8 +222,9 @@ class EndScreen {
     if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kTitle)))
       return;
 
-    // Rows beyond the least that holds the summary and the buttons go to a blank row before
-    // the buttons, then to the page's two texts, then to blank rows around them.
+    // Rows beyond the least that holds the summary and the buttons go to the rest of the
+    // note, then to a blank row before the buttons, then to the page's two texts, then to
+    // blank rows around them.
     int spare = LINES - minHeight;
     auto take = [&spare](int rows) {
       if (rows > spare)
@@ -231,6 +232,9 @@ class EndScreen {
       spare -= rows;
       return rows;
     };
+    const auto note = WrapText(CellsFromUtf8(m_note), COLS - 4);
+    const int noteRows = 1 + std::min(spare, std::max(0, static_cast<int>(note.size()) - 1));
+    spare -= noteRows - 1;
     const int gapBeforeButtons = take(1);
     const bool showTexts = take(static_cast<int>(texts.size())) > 0;
     const int gapAfterTitle = take(1);
@@ -265,12 +269,8 @@ class EndScreen {
     m_buttons[kClose] = DrawButtonRow(y, closeX, closeButton)[0];
     y += 1 + gapBeforeNote;
 
-    if (!m_note.empty()) {
-      const auto lines = WrapText(CellsFromUtf8(m_note), COLS - 4);
-      for (int i = 0; i < static_cast<int>(lines.size()) && y + i < LINES; ++i) {
-        PutText(y + i, 2, lines[i], COLS - 4);
-      }
-    }
+    for (int i = 0; i < static_cast<int>(note.size()) && i < noteRows; ++i)
+      PutText(y + i, 2, note[i], COLS - 4);
     refresh();
   }
 
