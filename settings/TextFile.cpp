@@ -88,8 +88,9 @@ Status ReadRest(const FileHandle& file, const std::string& path, std::string& by
 }
 
 std::string DecodeTextFile(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8ByteOrderMark) && IsValidUtf8(bytes)) {
-    return Utf8ToCp1252(bytes.substr(kUtf8ByteOrderMark.size()));
+  if (bytes.starts_with(kUtf8ByteOrderMark)) {
+    return IsValidUtf8(bytes) ? Utf8ToCp1252(bytes.substr(kUtf8ByteOrderMark.size()))
+                              : std::string(bytes);
   }
   return DecodeFileText(bytes);
 }

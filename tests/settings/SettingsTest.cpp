@@ -172,6 +172,11 @@ const BadCase kBadInput[] = {
      [](CSettings& s) { s.font_size = 90, s.font_name = "Arial"; }},
     {"InvalidUtf8KeptAsBytes", Target::kFile, "font_name:Caf\xC3(\n", nullptr,
      [](CSettings& s) { s.font_name = "Caf\xC3("; }},
+    // Not UTF-8 after all, so the three bytes are Windows-1252 text in front of the key.
+    {"ByteOrderMarkBeforeWindows1252", Target::kFile,
+     "\xEF\xBB\xBF"
+     "font_size:90\nfont_name:Caf\xE9\n",
+     nullptr, [](CSettings& s) { s.font_name = "Caf\xE9"; }},
     {"Missing", Target::kMissing, "", "missing.txt: No such file or directory", Unchanged},
     {"Folder", Target::kFolder, "", "folder.txt: Is a directory", Unchanged},
     {"Pipe", Target::kPipe, "", "pipe.txt: not a regular file", Unchanged},
