@@ -9,12 +9,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
 #include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/PellimoreApp.h"
 #include "exercise/TypingExercise.h"
@@ -255,10 +258,24 @@ class EndSheetTest : public QObject {
                                : t.folder.filePath(answer);
     Offered offered;
     t.answerer.Expect<QFileDialog>(SaveAs(chosen, offered));
-    QString question;
+    QString question, shownText;
+    std::vector<bool> fileUnderlined;  // each letter of "File"
     if (saved && companion) {
-      t.answerer.Expect<CLoadCourseDialog>([&question, answerYes](CLoadCourseDialog* dialog) {
+      t.answerer.Expect<CLoadCourseDialog>([&, answerYes](CLoadCourseDialog* dialog) {
         question = dialog->windowTitle();
+        // The text as it reads on screen: the line break kept, the F of File underlined.
+        QTextDocument document;
+        document.setHtml(dialog->findChild<QLabel*>()->text());
+        shownText = document.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+        const auto underlinedAt = [&document](int position) {
+          QTextCursor cursor(&document);
+          cursor.setPosition(position + 1);  // the format of the character before the cursor
+          return cursor.charFormat().fontUnderline();
+        };
+        const int file = document.find(QStringLiteral("File")).selectionStart();
+        for (int i = 0; i < 4; ++i) {
+          fileUnderlined.push_back(underlinedAt(file + i));
+        }
         QVERIFY(dialog->yesButton()->isDefault());
         (answerYes ? dialog->yesButton() : dialog->noButton())->click();
       });
@@ -273,6 +290,12 @@ class EndSheetTest : public QObject {
     QCOMPARE(t.messages.size(), answer.startsWith(QLatin1Char('/')) ? size_t{1} : size_t{0});
     if (saved && companion) {
       QCOMPARE(question, QStringLiteral("Load Course into Wrenlow Freeware?"));
+      QCOMPARE(fileUnderlined, (std::vector<bool>{true, false, false, false}));
+      QCOMPARE(shownText,
+               QStringLiteral("Would you like to automatically load the course you have just "
+                              "saved into Wrenlow Freeware?\nIf you choose not to load the couse "
+                              "now, you can load it into Wrenlow Freeware by Choosing File/Load "
+                              "Course from the menu in Wrenlow Freeware"));
     }
     const std::optional<std::string> sent = peer.WaitForPath(
         answerYes ? std::chrono::milliseconds(5000) : std::chrono::milliseconds(200));
