@@ -138,6 +138,12 @@ class ChoiceScreen {
         MoveFocus(1);
       return;
     }
+    // The list has no use for Left and Right; they choose the layout from there too, as
+    // the help line says.
+    if (event.IsFunction(KEY_LEFT))
+      StepLayout(-1);
+    if (event.IsFunction(KEY_RIGHT))
+      StepLayout(1);
     const int page = std::max(1, m_listRows - 1);
     if (event.IsFunction(KEY_DOWN))
       Select(m_selected + 1);

@@ -127,6 +127,10 @@ TEST(TerminalSession, ChoiceScreenFollowsResizeAndCancelEndsQuietly) {
   EXPECT_LT(session.Screen().find("Second"), session.Screen().find("Short"));
   session.Keys({"Enter"});
   EXPECT_TRUE(session.WaitFor("Choose source exercise", 300ms));
+  // The first layout is offered; Left and Right choose another from the list.
+  EXPECT_NE(session.Screen().find("< US QWERTY >"), std::string::npos) << session.Screen();
+  session.Keys({"Right", "Right"});
+  EXPECT_TRUE(session.WaitFor("< US Dvorak >")) << session.Screen();
 
   session.Resize(30, 8);
   ASSERT_TRUE(session.WaitFor("too small")) << session.Screen();
