@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "results/Report.h"
 #include "results/ThreadMessages.h"
@@ -58,29 +60,58 @@ TEST_F(CoursePathTest, OtherFolderIsSpeltInUtf8) {
   EXPECT_EQ(BuildReportPath(settings, "Ada"), "/srv/r\xC3\xA9sum\xC3\xA9s/Report");
 }
 
-TEST_F(CoursePathTest, CompanionBesideTheProgramFolder) {
-  folder_.MakeFolder("Apps/Wrenlow");
-  folder_.MakeFolder("Apps/Wrenlow Espa\xC3\xB1ol");
-  MessageBoxCatcher boxes;
-  EXPECT_EQ(BuildPath(1, 0), folder_.File("Apps/Wrenlow/Courses/RorovExercise"));
-  EXPECT_TRUE(boxes.shown.empty());
+// The program lives in Apps/Typing; the companion's folders are made beside it.
+struct CompanionCase {
+  const char* name;
+  std::vector<std::string> folders;
+  int filename;
+  const char* expected;  // below Apps/
+  bool reported;
+};
+
+void PrintTo(const CompanionCase& c, std::ostream* out) {
+  *out << c.name;
 }
 
-TEST_F(CoursePathTest, SpanishCompanionWhenTheOtherIsMissing) {
-  folder_.MakeFolder("Apps/Wrenlow Espa\xC3\xB1ol");
+const CompanionCase kCompanionCases[] = {
+    {"BothFoldersTheFirstWins",
+     {"Wrenlow", "Wrenlow Espa\xC3\xB1ol"},
+     0,
+     "Wrenlow/Courses/RorovExercise",
+     false},
+    {"SpanishWhenTheOtherIsMissing",
+     {"Wrenlow Espa\xC3\xB1ol"},
+     2,
+     "Wrenlow Espa\xC3\xB1ol/Courses/Exercise_2026_12_17",
+     false},
+    {"NeitherIsReportedAndThePathStillOffered",
+     {},
+     0,
+     "Wrenlow Espa\xC3\xB1ol/Courses/RorovExercise",
+     true},
+};
+
+class CompanionFolderTest : public CoursePathTest,
+                            public ::testing::WithParamInterface<CompanionCase> {};
+
+TEST_P(CompanionFolderTest, FoundBesideTheProgramFolder) {
+  const CompanionCase& c = GetParam();
+  for (const std::string& folder : c.folders) {
+    folder_.MakeFolder("Apps/" + folder);
+  }
   MessageBoxCatcher boxes;
-  EXPECT_EQ(BuildPath(1, 2),
-            folder_.File("Apps/Wrenlow Espa\xC3\xB1ol/Courses/Exercise_2026_12_17"));
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(BuildPath(1, c.filename), folder_.File(std::string("Apps/") + c.expected));
+  if (c.reported) {
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].first, "Pellimore");
+    EXPECT_EQ(boxes.shown[0].second, "Sorry - can't find Wrenlow. Please reinstall it!");
+  } else {
+    EXPECT_TRUE(boxes.shown.empty());
+  }
 }
 
-TEST_F(CoursePathTest, MissingCompanionIsReportedAndThePathStillOffered) {
-  MessageBoxCatcher boxes;
-  EXPECT_EQ(BuildPath(1, 0), folder_.File("Apps/Wrenlow Espa\xC3\xB1ol/Courses/RorovExercise"));
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].first, "Pellimore");
-  EXPECT_EQ(boxes.shown[0].second, "Sorry - can't find Wrenlow. Please reinstall it!");
-}
+INSTANTIATE_TEST_SUITE_P(CoursePath, CompanionFolderTest, ::testing::ValuesIn(kCompanionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompanionThreadTest, LatestAnnouncementWinsAndZeroTurnsItOff) {
   std::uint32_t companion = 0;
