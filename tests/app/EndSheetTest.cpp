@@ -132,6 +132,22 @@ class EndSheetTest : public QObject {
     QVERIFY(close->isVisible());
     QVERIFY(close->isEnabled());
     QVERIFY(t.page().reportButton()->isDefault());
+    QStringList texts;
+    for (const QLabel* label : t.page().findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) {
+        texts << label->text();
+      }
+    }
+    QCOMPARE(texts,
+             (QStringList{QStringLiteral("Information about your typing appears below. You can "
+                                         "generate a more detailed report using the \"Make "
+                                         "Report\" button. "),
+                          QStringLiteral("Click \"Build Rorov course\" to generate a series of "
+                                         "exercises for the freeware Wrenlow program that will "
+                                         "focus on problems picked up during your typing"),
+                          QStringLiteral("Thank you for using Pellimore!")}));
+    QCOMPARE(t.page().reportButton()->text(), QStringLiteral("Make Report..."));
+    QCOMPARE(t.page().courseButton()->text(), QStringLiteral("Build Exercise course..."));
 
     QPlainTextEdit* summary = t.page().summaryBox();
     QVERIFY(summary->isReadOnly());

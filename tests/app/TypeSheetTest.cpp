@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -85,6 +87,25 @@ class TypeSheetTest : public QObject {
       QVERIFY(!t.sheet.button(which)->isEnabled());
     }
     QCOMPARE(t.sheet.windowTitle(), QStringLiteral("Choose source exercise"));
+    QStringList texts;
+    for (const QLabel* label : t.page().findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) {
+        texts << label->text();
+      }
+    }
+    texts << t.page().findChild<QGroupBox*>()->title();
+    texts.sort();
+    QCOMPARE(texts, (QStringList{
+                        QStringLiteral("Characters"),
+                        QStringLiteral("Exercise :"),
+                        QStringLiteral("Keyboard layout"),
+                        QStringLiteral("Lines"),
+                        QStringLiteral("Select an exercise from the list below. Information about "
+                                       "the selected exercise will appear below. Then click "
+                                       "\"Start\" to begin the typing exercise. "),
+                        QStringLiteral("Statistics"),
+                        QStringLiteral("Words"),
+                    }));
 
     QComboBox* layouts = t.page().layoutBox();
     QVERIFY(layouts->isEditable());

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWindow>
@@ -83,6 +84,15 @@ class MainFrameTest : public QObject {
     QVERIFY(features.testFlag(QDockWidget::DockWidgetFloatable));
     QVERIFY(!features.testFlag(QDockWidget::DockWidgetClosable));
     QCOMPARE(t.frame.gaugeBar().allowedAreas(), Qt::AllDockWidgetAreas);
+    QStringList texts;
+    for (const QLabel* label : t.frame.gaugeBar().findChildren<QLabel*>()) {
+      if (!label->text().isEmpty()) {
+        texts << label->text();
+      }
+    }
+    QCOMPARE(texts, (QStringList{"Progress", "Speed", "Accuracy"}));
+    QCOMPARE(t.frame.gaugeBar().findChild<QPushButton*>("stopButton")->text(),
+             QStringLiteral("Stop"));
     QCOMPARE(t.frame.gaugeBar().shownClock(),
              (pellimore::ClockDigits{kBlankDigit, kBlankDigit, kBlankDigit, 0, false}));
     QCOMPARE(t.frame.gaugeBar().shownErrors(),
