@@ -2,9 +2,11 @@
 #   make run    installs what is missing, builds, and starts Pellimore on the bundled files
 #   make test   installs what is missing, builds, and runs every test headless
 #   make bench  builds a release and runs the benchmarks
+#   make fuzz   runs every fuzz target for FUZZ_SECONDS (60) seconds
 
 BUILD_DIR ?= build/dev
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
 .PHONY: run test bench fuzz asan-test build format clean
 
@@ -41,7 +43,7 @@ fuzz:
 	tools/install-deps.sh fuzz
 	cmake --preset fuzz
 	cmake --build build/fuzz -j $(JOBS)
-	tools/run-fuzzers.sh build/fuzz 60
+	tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
