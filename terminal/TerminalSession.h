@@ -24,7 +24,6 @@ class TerminalSession {
   // Gives the terminal back; nothing happens when it is not taken.
   void Stop();
 
-  bool active() const { return m_active; }
   ColourDepth depth() const { return m_depth; }
 
   // A colour pair for text in `foreground` on `background` (0x00BBGGRR), or 0 (the

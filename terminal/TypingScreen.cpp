@@ -104,9 +104,9 @@ bool TypingScreen::NewExercise() {
   }
 }
 
-bool TypingScreen::Run() {
+void TypingScreen::Run() {
   if (!NewExercise())
-    return false;
+    return;
   while (!m_quit) {
     Draw();
     const Event event = m_events.Next(m_timerRunning ? MillisecondsToNextTick() : -1);
@@ -133,7 +133,6 @@ bool TypingScreen::Run() {
     if (m_events.quitting())
       m_quit = true;
   }
-  return true;
 }
 
 void TypingScreen::OnKey(const Event& event) {

@@ -21,8 +21,8 @@ class TypingScreen {
   virtual ~TypingScreen() = default;
 
   // Runs the choice screen and, when an exercise was chosen, the typing screen until the
-  // user quits. False when the first choice was cancelled.
-  bool Run();
+  // user quits; a cancelled first choice ends it at once.
+  void Run();
 
   // How many columns the text is scrolled to the left so that the caret at `caretColumn`
   // (counted from the left edge of the text) stays in a view `width` columns wide; it

@@ -135,16 +135,6 @@ bool TmuxSession::WaitFor(const std::string& text, std::chrono::milliseconds lim
   return false;
 }
 
-bool TmuxSession::WaitUntilGone(const std::string& text, std::chrono::milliseconds limit) const {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  do {
-    if (Screen().find(text) == std::string::npos)
-      return true;
-    std::this_thread::sleep_for(kPollInterval);
-  } while (std::chrono::steady_clock::now() < deadline);
-  return false;
-}
-
 void TmuxSession::Keys(const std::vector<std::string>& keys) const {
   std::vector<std::string> arguments = {"send-keys"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());

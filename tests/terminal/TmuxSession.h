@@ -47,7 +47,6 @@ class TmuxSession {
 
   // Waits until the screen shows the text; false when it did not within `limit`.
   bool WaitFor(const std::string& text, std::chrono::milliseconds limit = kWait) const;
-  bool WaitUntilGone(const std::string& text, std::chrono::milliseconds limit = kWait) const;
 
   // Named keys ("Enter", "BSpace", "C-q") and literal text.
   void Keys(const std::vector<std::string>& keys) const;
