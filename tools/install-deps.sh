@@ -4,10 +4,10 @@
 set -euo pipefail
 
 what=${1:-test}
-packages=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev libncurses-dev)
+packages=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev libncurses-dev fonts-dejavu-core)
 case "$what" in
   test) packages+=(libgtest-dev libgmock-dev tmux ncurses-term xauth xvfb fonts-dejavu-core clang libclang-rt-14-dev xdotool imagemagick) ;;
-  bench) packages+=(libbenchmark-dev libgtest-dev) ;;
+  bench) packages+=(libbenchmark-dev libgtest-dev libgmock-dev) ;;
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
   run) ;;
   *) echo "install-deps.sh: unknown set '$what'" >&2; exit 2 ;;
