@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/DialogUnits.h"
@@ -160,10 +161,20 @@ void CSourceChoosePage::initializePage() {
 
 void CSourceChoosePage::OnSelchangeExerciseList() {
   const QList<QListWidgetItem*> selected = m_exerciseList->selectedItems();
-  const int row = selected.isEmpty() ? -1 : m_exerciseList->row(selected.front());
+  if (selected.isEmpty()) {
+    // Control+click takes the selection away; like a list box, the list keeps the entry
+    // chosen last, which is the one "Start" would start.
+    if (m_chosenRow >= 0) {
+      const QSignalBlocker quiet(m_exerciseList);
+      m_exerciseList->item(m_chosenRow)->setSelected(true);
+    }
+    return;
+  }
+  const int row = m_exerciseList->row(selected.front());
   if (row < 0 || row >= static_cast<int>(m_exercises.size())) {
     return;
   }
+  m_chosenRow = row;
   const pellimore::ExerciseEntry& entry = m_exercises[row];
   m_app.m_exerciseName = entry.name;
   // The listed path keeps the file's own extension, so "Drills.TXT" opens as it is named.

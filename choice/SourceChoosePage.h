@@ -55,6 +55,7 @@ class CSourceChoosePage : public QWizardPage {
   std::vector<pellimore::ExerciseEntry> m_exercises;
   QString m_unreadableReason;  // why the selected exercise cannot be read, if it cannot
   bool m_haveExercise = false;
+  int m_chosenRow = -1;  // the list entry chosen last
 
   QListWidget* m_exerciseList = nullptr;
   QPlainTextEdit* m_descriptionBox = nullptr;

@@ -151,6 +151,19 @@ class TypeSheetTest : public QObject {
     QVERIFY(t.start()->isVisible());
   }
 
+  void selectionCannotBeTakenAway() {
+    // Control+click would leave "Start" offered with no entry chosen; a list box keeps its
+    // one selection.
+    WizardUnderTest t;
+    t.Click(QStringLiteral("beta"));
+    QListWidget* list = t.page().exerciseList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(1)).center());
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(list->selectedItems().front()->text(), QStringLiteral("beta"));
+    QCOMPARE(t.sheet.m_exercisePath, t.folder.filePath("beta.txt").toStdString());
+  }
+
   void exerciseThatCanNoLongerBeReadSaysWhyAndOffersNoStart() {
     WizardUnderTest t;
     QVERIFY(QFile::remove(t.folder.filePath("Alpha.txt")));
