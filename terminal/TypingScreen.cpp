@@ -147,12 +147,10 @@ void TypingScreen::OnKey(const Event& event) {
     return;
   }
   switch (event.key) {
-    case kCtrlN: {
+    case kCtrlN:
       // A new exercise replaces this one only when the user starts it.
-      if (!NewExercise() && !m_exercise)
-        m_quit = true;
+      NewExercise();
       return;
-    }
     case kCtrlQ:
       // Closing while an exercise runs ends it and shows the end screen first.
       Stop();
