@@ -283,7 +283,10 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     mvhline(row, 0, ' ', COLS);
 
   const int lineCount = exercise.m_sourceLines.GetLineCount();
-  const int scrollLimit = std::max(0, kTopMarginRows + lineCount - height);
+  // A short view keeps fewer rows above the current line, so that the lines still to come
+  // show as well.
+  const int topMargin = std::min(kTopMarginRows, (height - 1) / 2);
+  const int scrollLimit = std::max(0, topMargin + lineCount - height);
   const int scrollY = std::clamp(exercise.m_line, 0, scrollLimit);
 
   const int typedLength = std::max(0, exercise.m_typedLines.GetLineLength(exercise.m_line));
@@ -300,9 +303,9 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     mvaddnwstr(y, x, cell, 1);
   };
 
-  const int firstLine = std::max(0, scrollY - kTopMarginRows);
+  const int firstLine = std::max(0, scrollY - topMargin);
   for (int i = firstLine; i < lineCount; ++i) {
-    const int y = top + kTopMarginRows + i - scrollY;
+    const int y = top + topMargin + i - scrollY;
     if (y >= top + height)
       break;
     const std::string_view source = exercise.m_sourceLines.LineView(i);
@@ -323,7 +326,7 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   }
   SetStyle(stdscr, A_NORMAL, 0);
   CaretPlace caret;
-  caret.y = top + kTopMarginRows + exercise.m_line - scrollY;
+  caret.y = top + topMargin + exercise.m_line - scrollY;
   caret.x = caretColumn - m_scrollX;
   caret.shown = !exercise.m_finished && caret.y >= top && caret.y < top + height && caret.x >= 0 &&
                 caret.x < COLS;

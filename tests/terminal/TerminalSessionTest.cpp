@@ -144,8 +144,10 @@ TEST(TerminalSession, ChoiceScreenFollowsResizeAndCancelEndsQuietly) {
 TEST(TerminalSession, SmallTerminalStillShowsEveryScreenWhole) {
   TmuxSession session;
   ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
   session.Resize(60, 15);
-  ASSERT_TRUE(session.WaitFor("[ Cancel ]")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("list below. Information\n")) << session.Screen();
+  EXPECT_NE(session.Screen().find("[ Cancel ]"), std::string::npos) << session.Screen();
   session.Keys({"Down", "Down"});
   ASSERT_TRUE(session.WaitFor("A short drill for the tests.")) << session.Screen();
   EXPECT_NE(session.LineWith("Characters").find(" 9 "), std::string::npos) << session.Screen();
@@ -153,6 +155,11 @@ TEST(TerminalSession, SmallTerminalStillShowsEveryScreenWhole) {
   ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
 
   session.Type("ax");
+  // Three rows of text: the current line keeps one row above it, so the next line shows.
+  session.Resize(47, 8);
+  EXPECT_TRUE(session.WaitFor("    ef\n\u2500")) << session.Screen();
+  EXPECT_EQ(session.Cursor(), std::make_pair(6, 2)) << session.Screen();
+  session.Resize(60, 15);
   session.Keys({"Escape"});
   ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
   // The whole summary and every button, "Close" not cut at the right edge.
