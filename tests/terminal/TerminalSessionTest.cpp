@@ -313,6 +313,22 @@ TEST(TerminalSession, AccentedLettersAreTypedAndShownAsThemselves) {
       << session.Screen();
 }
 
+TEST(TerminalSession, ControlKeysTypeTheirCodesButCommandsAndAltKeysTypeNothing) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingShort(session));
+  // Copy, paste, cut, undo, open and save are commands, and Alt with a key is a menu key:
+  // once the "a" after them shows, only it has been typed.
+  session.Keys({"C-c", "C-v", "C-x", "C-z", "C-o", "C-s", "M-b"});
+  session.Type("a");
+  const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kWait;
+  while (session.Cursor() != std::make_pair(5, 3) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(session.Cursor(), std::make_pair(5, 3)) << session.Screen();
+  // Any other Ctrl with a letter types its code, and Tab is typed: both shown as pictures.
+  session.Keys({"C-b", "Tab"});
+  EXPECT_TRUE(session.WaitFor("    a\u2402\u2409cd")) << session.Screen();
+}
+
 TEST(TerminalSession, ClickingStopEndsTheRunningExercise) {
   TmuxSession session;
   ASSERT_TRUE(StartTypingShort(session));
