@@ -16,6 +16,11 @@ inline constexpr wint_t kEnterKey = 13;
 inline constexpr wint_t kEscapeKey = 27;
 inline constexpr wint_t kDeleteKey = 127;
 
+// The code that Ctrl with a letter (A to Z) sends.
+constexpr wint_t CtrlKey(char letter) {
+  return static_cast<wint_t>(letter - 'A' + 1);
+}
+
 // One thing a screen has to react to.
 struct Event {
   enum class Kind {

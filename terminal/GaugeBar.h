@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "terminal/EventSource.h"
 #include "terminal/ScreenText.h"
 
 namespace pellimore {
@@ -25,7 +26,7 @@ struct BarStyle {
 };
 
 // The key that stops a running exercise, as the bar names it.
-inline constexpr wint_t kStopKey = 5;  // Ctrl+E
+inline constexpr wint_t kStopKey = CtrlKey('E');
 inline constexpr const wchar_t* kStopLabel = L"Stop ^E";
 
 int GaugeBarHeight(bool largeDigits);

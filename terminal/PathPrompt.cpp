@@ -11,10 +11,6 @@ namespace {
 constexpr int kMinWidth = 30;
 constexpr int kMinHeight = 8;
 
-constexpr wint_t kCtrlA = 1;
-constexpr wint_t kCtrlE = 5;
-constexpr wint_t kCtrlK = 11;
-constexpr wint_t kCtrlU = 21;
 constexpr wint_t kFirstPrintable = 0x20;
 
 enum class Edit { kLeft, kRight, kHome, kEnd, kBackspace, kDelete, kCutToEnd, kCutToStart };
@@ -34,10 +30,10 @@ constexpr EditKey kEditKeys[] = {
     {KEY_DC, true, Edit::kDelete},
     {kBackspaceKey, false, Edit::kBackspace},
     {kDeleteKey, false, Edit::kBackspace},
-    {kCtrlA, false, Edit::kHome},
-    {kCtrlE, false, Edit::kEnd},
-    {kCtrlK, false, Edit::kCutToEnd},
-    {kCtrlU, false, Edit::kCutToStart},
+    {CtrlKey('A'), false, Edit::kHome},
+    {CtrlKey('E'), false, Edit::kEnd},
+    {CtrlKey('K'), false, Edit::kCutToEnd},
+    {CtrlKey('U'), false, Edit::kCutToStart},
 };
 
 // The path being edited, as characters, with the cursor between them.

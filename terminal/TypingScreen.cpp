@@ -27,15 +27,6 @@ constexpr int kLargeDigitsMinHeight = 20;
 
 constexpr int kTickMs = 1000;
 
-constexpr wint_t kCtrlA = 1;
-constexpr wint_t kCtrlC = 3;
-constexpr wint_t kCtrlN = 14;
-constexpr wint_t kCtrlO = 15;
-constexpr wint_t kCtrlS = 19;
-constexpr wint_t kCtrlV = 22;
-constexpr wint_t kCtrlX = 24;
-constexpr wint_t kCtrlZ = 26;
-constexpr wint_t kCtrlQ = 17;
 constexpr wint_t kFirstPrintable = 32;
 
 constexpr const wchar_t* kKeysHint = L"^N New exercise  ^E Stop  ^Q Quit";
@@ -45,8 +36,11 @@ const Colour kDigitGround = RgbColour(0, 0, 0);
 const Colour kGaugeBlue = RgbColour(0, 120, 215);
 
 bool IsCommandKey(wint_t key) {
-  return key == kCtrlC || key == kCtrlV || key == kCtrlX || key == kCtrlZ || key == kCtrlO ||
-         key == kCtrlS;
+  for (char letter : {'C', 'V', 'X', 'Z', 'O', 'S'}) {
+    if (key == CtrlKey(letter))
+      return true;
+  }
+  return false;
 }
 
 bool CanDrawBlocks() {
@@ -147,11 +141,11 @@ void TypingScreen::OnKey(const Event& event) {
     return;
   }
   switch (event.key) {
-    case kCtrlN:
+    case CtrlKey('N'):
       // A new exercise replaces this one only when the user starts it.
       NewExercise();
       return;
-    case kCtrlQ:
+    case CtrlKey('Q'):
       // Closing while an exercise runs ends it and shows the end screen first.
       Stop();
       m_quit = true;
@@ -178,7 +172,7 @@ void TypingScreen::OnKey(const Event& event) {
   // the keys that are commands there (copy, paste, cut, undo, open, save), which type
   // nothing; control with any other key types nothing either.
   if (event.key < kFirstPrintable) {
-    if (event.key >= kCtrlA && event.key <= kCtrlZ && !IsCommandKey(event.key)) {
+    if (event.key >= CtrlKey('A') && event.key <= CtrlKey('Z') && !IsCommandKey(event.key)) {
       TypeChar(static_cast<int>(event.key));
     }
     return;
