@@ -247,6 +247,23 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   }
   EXPECT_EQ(ReadFile(opened), "1\n" + report.string() + "\n");
 
+  // The same name again asks before replacing the file; No goes back to the name, and
+  // Escape there leaves the file as it was.
+  fs::remove(opened);
+  std::ofstream(report) << "kept";
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("File name:")) << session.Screen();
+  session.Keys({"C-u"});
+  session.Type(report.string());
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Do you want to replace it?")) << session.Screen();
+  session.Keys({"n"});
+  ASSERT_TRUE(session.WaitFor("File name:")) << session.Screen();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
+  EXPECT_EQ(ReadFile(report), "kept");
+  EXPECT_FALSE(fs::exists(opened));
+
   // The companion announces itself while the end screen waits for keys.
   const auto pellimore = WaitForPublishedThread(session);
   ASSERT_TRUE(pellimore.has_value());
