@@ -184,7 +184,9 @@ void TypingScreen::OnKey(const Event& event) {
 
 void TypingScreen::TypeChar(int code) {
   CTypingExercise& exercise = *m_exercise;
-  if (exercise.m_finished)
+  // Nothing is typed blind while the terminal is too small to show the text; Escape still
+  // ends the exercise.
+  if (exercise.m_finished || (!m_textShown && code != kEscape))
     return;
   const bool notStarted = exercise.m_startTime == 0;
   exercise.ProcessChar(code);
@@ -217,8 +219,11 @@ void TypingScreen::FinishExercise() {
 }
 
 void TypingScreen::Draw() {
-  if (!BeginScreen(GaugeBarMinWidth(false), MinHeight()))
+  m_textShown = BeginScreen(GaugeBarMinWidth(false), MinHeight());
+  if (!m_textShown) {
+    m_stopButton = {};
     return;
+  }
   const bool large =
       LINES >= kLargeDigitsMinHeight && COLS >= GaugeBarMinWidth(true) && CanDrawBlocks();
   const int barHeight = GaugeBarHeight(large);

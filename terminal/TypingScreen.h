@@ -59,6 +59,7 @@ class TypingScreen {
   bool m_timerRunning = false;
   bool m_quit = false;
   int m_scrollX = 0;
+  bool m_textShown = false;  // the last drawing had room for the text
   CellRect m_stopButton;
 };
 

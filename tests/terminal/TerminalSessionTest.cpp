@@ -159,7 +159,16 @@ TEST(TerminalSession, SmallTerminalStillShowsEveryScreenWhole) {
   session.Resize(47, 8);
   EXPECT_TRUE(session.WaitFor("    ef\n\u2500")) << session.Screen();
   EXPECT_EQ(session.Cursor(), std::make_pair(6, 2)) << session.Screen();
+  // Too small to show the text: a key typed then goes nowhere. The second resize shows
+  // once the key before it has been taken.
+  session.Resize(30, 8);
+  ASSERT_TRUE(session.WaitFor("too small")) << session.Screen();
+  session.Type("x");
+  session.Resize(31, 8);
+  ASSERT_TRUE(session.WaitFor("(now 31")) << session.Screen();
   session.Resize(60, 15);
+  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  EXPECT_EQ(session.Cursor(), std::make_pair(6, 3)) << session.Screen();
   session.Keys({"Escape"});
   ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
   // The whole summary and every button, "Close" not cut at the right edge.
@@ -337,10 +346,7 @@ TEST(TerminalSession, ControlKeysTypeTheirCodesButCommandsAndAltKeysTypeNothing)
   // once the "a" after them shows, only it has been typed.
   session.Keys({"C-c", "C-v", "C-x", "C-z", "C-o", "C-s", "M-b"});
   session.Type("a");
-  const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kWait;
-  while (session.Cursor() != std::make_pair(5, 3) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(session.Cursor(), std::make_pair(5, 3)) << session.Screen();
+  EXPECT_TRUE(session.WaitForCursor({5, 3})) << session.Screen();
   // Any other Ctrl with a letter types its code, and Tab is typed: both shown as pictures.
   session.Keys({"C-b", "Tab"});
   EXPECT_TRUE(session.WaitFor("    a\u2402\u2409cd")) << session.Screen();

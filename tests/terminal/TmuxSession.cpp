@@ -156,6 +156,16 @@ std::pair<int, int> TmuxSession::Cursor() const {
   return {x, y};
 }
 
+bool TmuxSession::WaitForCursor(std::pair<int, int> place, std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  do {
+    if (Cursor() == place)
+      return true;
+    std::this_thread::sleep_for(kPollInterval);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
 std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds limit) const {
   if (!WaitFor(kExitMark, limit))
     return std::nullopt;

@@ -55,6 +55,8 @@ class TmuxSession {
 
   // The cursor's column and row.
   std::pair<int, int> Cursor() const;
+  // Waits until the cursor stands at (column, row); false when it did not within `limit`.
+  bool WaitForCursor(std::pair<int, int> place, std::chrono::milliseconds limit = kWait) const;
 
   // The exit status once the command has ended, or nothing when it did not end in time.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit = kWait) const;
