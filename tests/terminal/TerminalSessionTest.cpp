@@ -81,17 +81,34 @@ std::string MouseClick(int column, int row) {
   return report;
 }
 
-// Starts the program (through `command` when one is given) and chooses the exercise
-// "Short" on the choice screen.
+// Selects the exercise "Short" on the choice screen, where its description and counts
+// show, and starts it.
+::testing::AssertionResult ChooseShort(TmuxSession& session) {
+  session.Keys({"Down", "Down"});
+  if (!session.WaitFor("A short drill for the tests."))
+    return ::testing::AssertionFailure() << session.Screen();
+  if (session.LineWith("Characters").find(" 9 ") == std::string::npos)
+    return ::testing::AssertionFailure() << "the counts are not shown\n" << session.Screen();
+  session.Keys({"Enter"});
+  if (!session.WaitFor("Short - Pellimore"))
+    return ::testing::AssertionFailure() << session.Screen();
+  return ::testing::AssertionSuccess();
+}
+
+// Starts the program (through `command` when one is given) and chooses "Short".
 ::testing::AssertionResult StartTypingShort(TmuxSession& session, const std::string& command = {}) {
   if (!session.Start(command))
     return ::testing::AssertionFailure() << "the terminal did not start";
   if (!session.WaitFor("Choose source exercise"))
     return ::testing::AssertionFailure() << session.Screen();
-  session.Keys({"Down", "Down", "Enter"});
-  if (!session.WaitFor("Short - Pellimore"))
-    return ::testing::AssertionFailure() << session.Screen();
-  return ::testing::AssertionSuccess();
+  return ChooseShort(session);
+}
+
+// Replaces the path the save prompt offers with `path` and takes it.
+void SavePathAs(const TmuxSession& session, const std::string& path) {
+  session.Keys({"C-u"});
+  session.Type(path);
+  session.Keys({"Enter"});
 }
 
 struct MissingFileCase {
@@ -148,11 +165,7 @@ TEST(TerminalSession, SmallTerminalStillShowsEveryScreenWhole) {
   session.Resize(60, 15);
   ASSERT_TRUE(session.WaitFor("list below. Information\n")) << session.Screen();
   EXPECT_NE(session.Screen().find("[ Cancel ]"), std::string::npos) << session.Screen();
-  session.Keys({"Down", "Down"});
-  ASSERT_TRUE(session.WaitFor("A short drill for the tests.")) << session.Screen();
-  EXPECT_NE(session.LineWith("Characters").find(" 9 "), std::string::npos) << session.Screen();
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  ASSERT_TRUE(ChooseShort(session));
 
   session.Type("ax");
   // Three rows of text: the current line keeps one row above it, so the next line shows.
@@ -190,16 +203,8 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   std::ofstream(session.root() / "bin" / "xdg-open")
       << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << opened.string() << "'\n";
   fs::permissions(session.root() / "bin" / "xdg-open", fs::perms::owner_all);
-  ASSERT_TRUE(session.Start("DISPLAY=:0 PATH=" + (session.root() / "bin").string() + ":$PATH " +
-                            session.program()));
-  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-
-  // Select "Short": the description and the counts show.
-  session.Keys({"Down", "Down"});
-  ASSERT_TRUE(session.WaitFor("A short drill for the tests.")) << session.Screen();
-  EXPECT_NE(session.LineWith("Characters").find(" 9 "), std::string::npos) << session.Screen();
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  ASSERT_TRUE(StartTypingShort(session, "DISPLAY=:0 PATH=" + (session.root() / "bin").string() +
+                                            ":$PATH " + session.program()));
 
   // x for a, taken back; then a wrong space for d.
   session.Type("x");
@@ -232,9 +237,7 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   // A report that cannot be written says why, and nothing is opened.
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor((session.home() / "Report.html").string())) << session.Screen();
-  session.Keys({"C-u"});
-  session.Type((session.root() / "missing" / "r.html").string());
-  session.Keys({"Enter"});
+  SavePathAs(session, (session.root() / "missing" / "r.html").string());
   ASSERT_TRUE(session.WaitFor("The report could not be saved.")) << session.Screen();
   EXPECT_NE(session.Screen().find("No such file"), std::string::npos) << session.Screen();
   session.Keys({"Enter"});
@@ -245,9 +248,7 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   const fs::path report = session.home() / "my report.html";
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor("File name:")) << session.Screen();
-  session.Keys({"C-u"});
-  session.Type((session.home() / "my report").string());
-  session.Keys({"Enter"});
+  SavePathAs(session, (session.home() / "my report").string());
   ASSERT_TRUE(session.WaitFor("opened in your viewer")) << session.Screen();
   EXPECT_NE(ReadFile(report).find("Short"), std::string::npos);
   const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kWait;
@@ -262,9 +263,7 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   std::ofstream(report) << "kept";
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor("File name:")) << session.Screen();
-  session.Keys({"C-u"});
-  session.Type(report.string());
-  session.Keys({"Enter"});
+  SavePathAs(session, report.string());
   ASSERT_TRUE(session.WaitFor("Do you want to replace it?")) << session.Screen();
   session.Keys({"n"});
   ASSERT_TRUE(session.WaitFor("File name:")) << session.Screen();
@@ -282,9 +281,7 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   const fs::path course = session.home() / "my course";
   session.Keys({"Tab", "Enter"});
   ASSERT_TRUE(session.WaitFor("RorovExercise")) << session.Screen();
-  session.Keys({"C-u"});
-  session.Type(course.string());
-  session.Keys({"Enter"});
+  SavePathAs(session, course.string());
   ASSERT_TRUE(session.WaitFor("Load Course into Wrenlow Freeware?")) << session.Screen();
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor("sent to Wrenlow")) << session.Screen();
