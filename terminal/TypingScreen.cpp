@@ -77,10 +77,15 @@ int TypingScreen::MillisecondsToNextTick() const {
 }
 
 bool TypingScreen::NewExercise() {
+  // The choice screen stores the name of each exercise as it is selected. When no new
+  // exercise is started, the report must go on naming the one on screen.
+  const std::string nameOnScreen = m_app.exerciseName;
   for (;;) {
     std::string path;
-    if (!RunChoiceScreen(m_events, m_app, path))
+    if (!RunChoiceScreen(m_events, m_app, path)) {
+      m_app.exerciseName = nameOnScreen;
       return false;
+    }
     auto exercise = std::make_unique<CTypingExercise>();
     if (Status loaded = exercise->LoadExercise(path); !loaded) {
       // An exercise that cannot be read would end at its first key; the user chooses again.

@@ -73,8 +73,12 @@ void CMainFrame::resetBar() {
 }
 
 bool CMainFrame::OnNewDocument() {
+  // The wizard stores the name of each exercise as it is selected. When it is cancelled over
+  // an exercise already on screen, the report must go on naming that exercise.
+  const std::string nameOnScreen = m_app.m_exerciseName;
   const std::optional<std::string> path = m_runWizard();
   if (!path) {
+    m_app.m_exerciseName = nameOnScreen;
     return false;
   }
   const pellimore::Status loaded = m_document.LoadNewExercise(*path);

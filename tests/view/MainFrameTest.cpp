@@ -28,6 +28,8 @@ struct FrameUnderTest {
   FrameUnderTest() {
     frame.SetWizardRunner([this]() -> std::optional<std::string> {
       ++wizardRuns;
+      // The real wizard names the exercise as soon as it is selected, before Start or Cancel.
+      app.m_exerciseName = "selected in wizard " + std::to_string(wizardRuns);
       if (answers.empty()) {
         return std::nullopt;
       }
@@ -140,10 +142,11 @@ class MainFrameTest : public QObject {
     t.frame.view().OnTimer();
     QVERIFY(t.frame.view().timer().isActive());
 
-    // Ctrl+N, cancelled: everything stays as it was.
+    // Ctrl+N, cancelled: everything stays as it was, the name the report quotes included.
     pellimore::CTypingExercise* before = &t.exercise();
     QTest::keyClick(&t.frame.view(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(t.wizardRuns, 2);
+    QCOMPARE(t.app.m_exerciseName, std::string("selected in wizard 1"));
     QCOMPARE(&t.exercise(), before);
     QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("ax"));
     QCOMPARE(t.frame.gaugeBar().shownErrors().units, 1);
@@ -155,6 +158,7 @@ class MainFrameTest : public QObject {
     t.answers.push_back(Fixture("Second.txt"));
     QTest::keyClick(&t.frame.view(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(t.wizardRuns, 3);
+    QCOMPARE(t.app.m_exerciseName, std::string("selected in wizard 3"));
     QCOMPARE(t.frame.windowTitle(), QStringLiteral("Second - Pellimore"));
     QCOMPARE(t.exercise().m_sourceLines.GetLine(0), std::string("xyz"));
     QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string(""));
