@@ -1,4 +1,5 @@
 #include "choice/SourceChoosePage.h"
+#include "choice/ChoiceTexts.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -20,10 +21,6 @@
 #include "platform/CodePage.h"
 
 namespace {
-
-const char* const kInstructions =
-    "Select an exercise from the list below. Information about the selected exercise will "
-    "appear below. Then click \"Start\" to begin the typing exercise. ";
 
 // Sizes of the controls in dialog units.
 constexpr int kPageWidth = 374, kPageHeight = 214;
@@ -79,7 +76,7 @@ CSourceChoosePage::~CSourceChoosePage() = default;
 void CSourceChoosePage::buildControls() {
   const DialogUnits units(font());
 
-  auto* instructions = new QLabel(QString::fromLatin1(kInstructions));
+  auto* instructions = new QLabel(QString::fromLatin1(pellimore::kChoiceInstructions));
   instructions->setWordWrap(true);
 
   m_exerciseList = new QListWidget;

@@ -1,24 +1,22 @@
 #include "choice/TypeSheet.h"
+#include "choice/ChoiceTexts.h"
 
 #include <QAbstractButton>
 
 #include "choice/SourceChoosePage.h"
 
-namespace {
-const char* const kWizardTitle = "Choose source exercise";
-const char* const kStartText = "Start";
-}  // namespace
+namespace {}  // namespace
 
 CTypeSheet::CTypeSheet(CPellimoreApp& app, QWidget* parent)
     : QWizard(parent), m_page(new CSourceChoosePage(app, *this)) {
   setWizardStyle(QWizard::ClassicStyle);
-  setWindowTitle(QString::fromLatin1(kWizardTitle));
+  setWindowTitle(QString::fromLatin1(pellimore::kChoiceTitle));
   // Until an exercise is chosen Back and Next stand there disabled and only Cancel can be
   // used; from then on the buttons are "Start" and Cancel.
   setOption(QWizard::HaveNextButtonOnLastPage);
   setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::NextButton,
                    QWizard::FinishButton, QWizard::CancelButton});
-  setButtonText(QWizard::FinishButton, QString::fromLatin1(kStartText));
+  setButtonText(QWizard::FinishButton, QString::fromLatin1(pellimore::kStartText));
   addPage(m_page);
   // Qt shows a disabled finish button on an incomplete last page and Back and Next beside a
   // finish button; this wizard shows one or the other. This runs after the wizard's own

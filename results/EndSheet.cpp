@@ -1,24 +1,22 @@
 #include "results/EndSheet.h"
+#include "results/EndSheetTexts.h"
 
 #include <QPushButton>
 
 #include "results/StatisticsPage.h"
 
-namespace {
-const char* const kSheetTitle = "Statistics";
-const char* const kCloseText = "Close";
-}  // namespace
+namespace {}  // namespace
 
 CEndSheet::CEndSheet(CPellimoreApp& app, pellimore::CTypingExercise& exercise, QWidget* parent)
     : QWizard(parent), m_page(new CStatisticsPage(app, exercise)) {
   setWizardStyle(QWizard::ClassicStyle);
-  setWindowTitle(QString::fromLatin1(kSheetTitle));
+  setWindowTitle(QString::fromLatin1(pellimore::kEndSheetTitle));
   // "Make Report..." is the page's default button, so the finishing button must not be.
   setOption(QWizard::NoDefaultButton);
   // One page: Back stays there but disabled, there is no Next, and "Close" ends the sheet.
   setButtonLayout(
       {QWizard::Stretch, QWizard::BackButton, QWizard::FinishButton, QWizard::CancelButton});
-  setButtonText(QWizard::FinishButton, QString::fromLatin1(kCloseText));
+  setButtonText(QWizard::FinishButton, QString::fromLatin1(pellimore::kCloseText));
   addPage(m_page);
 }
 

@@ -1,4 +1,5 @@
 #include "results/LoadCourseDialog.h"
+#include "results/EndSheetTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,18 +10,11 @@
 
 namespace {
 
-const char* const kCaption = "Load Course into Wrenlow Freeware?";
-// The "&F" marks the F of the companion's menu, drawn underlined.
-const char* const kQuestion =
-    "Would you like to automatically load the course you have just saved into Wrenlow "
-    "Freeware?\nIf you choose not to load the couse now, you can load it into Wrenlow "
-    "Freeware by Choosing &File/Load Course from the menu in Wrenlow Freeware";
-
 constexpr int kTextWidth = 172, kTextHeight = 41;
 constexpr int kButtonWidth = 50, kButtonHeight = 14;
 
 QString QuestionAsRichText() {
-  QString text = QString::fromLatin1(kQuestion).toHtmlEscaped();
+  QString text = QString::fromLatin1(pellimore::kLoadCourseQuestion).toHtmlEscaped();
   text.replace(QStringLiteral("&amp;F"), QStringLiteral("<u>F</u>"));
   text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
   return text;
@@ -32,7 +26,7 @@ CLoadCourseDialog::CLoadCourseDialog(QWidget* parent)
     : QDialog(parent),
       m_yes(new QPushButton(QStringLiteral("Yes"))),
       m_no(new QPushButton(QStringLiteral("No"))) {
-  setWindowTitle(QString::fromLatin1(kCaption));
+  setWindowTitle(QString::fromLatin1(pellimore::kLoadCourseCaption));
   const DialogUnits units(font());
 
   auto* question = new QLabel(QuestionAsRichText());

@@ -1,4 +1,5 @@
 #include "results/StatisticsPage.h"
+#include "results/EndSheetTexts.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -26,13 +27,6 @@
 
 namespace {
 
-const char* const kReportText =
-    "Information about your typing appears below. You can generate a more detailed report "
-    "using the \"Make Report\" button. ";
-const char* const kCourseText =
-    "Click \"Build Rorov course\" to generate a series of exercises for the freeware Wrenlow "
-    "program that will focus on problems picked up during your typing";
-const char* const kThanksText = "Thank you for using Pellimore!";
 const char* const kReportSuffix = "html";
 const char* const kReportFilters[] = {"HTML FIles (*.htm *.html)", "All Files (*)"};
 
@@ -92,9 +86,9 @@ void CStatisticsPage::buildControls() {
 
   auto* right = new QVBoxLayout;
   right->addSpacing(units.y(10));
-  right->addWidget(MakeText(kReportText, units));
-  right->addWidget(MakeText(kCourseText, units));
-  right->addWidget(MakeText(kThanksText, units));
+  right->addWidget(MakeText(pellimore::kReportIntroduction, units));
+  right->addWidget(MakeText(pellimore::kCourseIntroduction, units));
+  right->addWidget(MakeText(pellimore::kThanksText, units));
   right->addWidget(m_summaryBox);
   right->addLayout(buttons);
   right->addStretch();

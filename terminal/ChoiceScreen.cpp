@@ -1,4 +1,5 @@
 #include "terminal/ChoiceScreen.h"
+#include "choice/ChoiceTexts.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -10,10 +11,6 @@
 namespace pellimore {
 namespace {
 
-constexpr const char* kTitle = "Choose source exercise";
-constexpr const char* kInstructions =
-    "Select an exercise from the list below. Information about the selected exercise will "
-    "appear below. Then click \"Start\" to begin the typing exercise. ";
 constexpr const char* kKeysHelp =
     "Up/Down: choose  Tab: next  Left/Right: layout  Enter: Start  Esc: Cancel";
 
@@ -190,10 +187,10 @@ class ChoiceScreen {
   }
 
   void Draw() {
-    const auto instructions = WrapText(CellsFromUtf8(kInstructions), COLS - 4);
+    const auto instructions = WrapText(CellsFromUtf8(kChoiceInstructions), COLS - 4);
     const int instructionRows = static_cast<int>(instructions.size());
     const int minHeight = kSingleRows + instructionRows + kMinListHeight + kMinDescriptionHeight;
-    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kTitle)))
+    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kChoiceTitle)))
       return;
 
     // Rows beyond the least that holds everything go to blank rows between the parts and

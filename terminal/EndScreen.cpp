@@ -1,4 +1,5 @@
 #include "terminal/EndScreen.h"
+#include "results/EndSheetTexts.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,21 +23,6 @@
 namespace pellimore {
 namespace {
 
-constexpr const char* kTitle = "Statistics";
-constexpr const char* kIntroduction =
-    "Information about your typing appears below. You can generate a more detailed report "
-    "using the \"Make Report\" button. ";
-constexpr const char* kCourseNote =
-    "Click \"Build Rorov course\" to generate a series of exercises for the freeware Wrenlow "
-    "program that will focus on problems picked up during your typing";
-constexpr const char* kThanks = "Thank you for using Pellimore!";
-
-constexpr const char* kLoadCourseCaption = "Load Course into Wrenlow Freeware?";
-constexpr const char* kLoadCourseText =
-    "Would you like to automatically load the course you have just saved into Wrenlow "
-    "Freeware?\nIf you choose not to load the couse now, you can load it into Wrenlow "
-    "Freeware by Choosing File/Load Course from the menu in Wrenlow Freeware";
-
 constexpr const char* kReportExtension = "html";
 
 constexpr int kMinWidth = 60;
@@ -46,6 +32,13 @@ constexpr int kSingleRows = 4;
 enum Button { kReport, kCourse, kClose, kButtonCount };
 constexpr const wchar_t* kButtonLabels[kButtonCount] = {L"Make Report...",
                                                         L"Build Exercise course...", L"Close"};
+
+// A terminal underlines no letters: the question reads without the window's "&" mark.
+std::string LoadCourseQuestion() {
+  std::string question = kLoadCourseQuestion;
+  std::erase(question, '&');
+  return question;
+}
 
 bool FileExists(const std::string& path) {
   struct stat info {};
@@ -202,7 +195,7 @@ class EndScreen {
     m_note = "Course saved as " + *path + ".";
     if (m_app.companionThreadId == 0)
       return;
-    if (!AskQuestion(m_events, kLoadCourseCaption, kLoadCourseText))
+    if (!AskQuestion(m_events, kLoadCourseCaption, LoadCourseQuestion()))
       return;
     if (Status sent = SendPathToCompanion(*path, m_app.companionThreadId); sent) {
       m_note = "Course saved as " + *path + " and sent to Wrenlow.";
@@ -213,13 +206,13 @@ class EndScreen {
 
   void Draw() {
     std::vector<std::wstring> texts;
-    for (const char* text : {kIntroduction, kCourseNote}) {
+    for (const char* text : {kReportIntroduction, kCourseIntroduction}) {
       for (auto& line : WrapText(CellsFromUtf8(text), COLS - 4))
         texts.push_back(std::move(line));
     }
     const int summaryHeight = static_cast<int>(m_summary.size()) + 2;
     const int minHeight = kSingleRows + summaryHeight;
-    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kTitle)))
+    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kEndSheetTitle)))
       return;
 
     // Rows beyond the least that holds the summary and the buttons go to the rest of the
@@ -248,7 +241,7 @@ class EndScreen {
     }
     y += gapBeforeThanks;
     attron(A_BOLD);
-    PutText(y++, 2, CellsFromUtf8(kThanks), COLS - 4);
+    PutText(y++, 2, CellsFromUtf8(kThanksText), COLS - 4);
     attroff(A_BOLD);
 
     DrawFrame(y, 2, summaryHeight, COLS - 4);

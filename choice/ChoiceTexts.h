@@ -1,0 +1,13 @@
+#pragma once
+
+// The texts of the start wizard, shown alike by the windowed program and the terminal.
+
+namespace pellimore {
+
+inline constexpr const char* kChoiceTitle = "Choose source exercise";
+inline constexpr const char* kChoiceInstructions =
+    "Select an exercise from the list below. Information about the selected exercise will "
+    "appear below. Then click \"Start\" to begin the typing exercise. ";
+inline constexpr const char* kStartText = "Start";
+
+}  // namespace pellimore

@@ -1,0 +1,25 @@
+#pragma once
+
+// The texts of the end sheet and of the question that hands a course to the companion,
+// shown alike by the windowed program and the terminal.
+
+namespace pellimore {
+
+inline constexpr const char* kEndSheetTitle = "Statistics";
+inline constexpr const char* kReportIntroduction =
+    "Information about your typing appears below. You can generate a more detailed report "
+    "using the \"Make Report\" button. ";
+inline constexpr const char* kCourseIntroduction =
+    "Click \"Build Rorov course\" to generate a series of exercises for the freeware Wrenlow "
+    "program that will focus on problems picked up during your typing";
+inline constexpr const char* kThanksText = "Thank you for using Pellimore!";
+inline constexpr const char* kCloseText = "Close";
+
+inline constexpr const char* kLoadCourseCaption = "Load Course into Wrenlow Freeware?";
+// The "&" marks the F of the companion's menu, which a window draws underlined.
+inline constexpr const char* kLoadCourseQuestion =
+    "Would you like to automatically load the course you have just saved into Wrenlow "
+    "Freeware?\nIf you choose not to load the couse now, you can load it into Wrenlow "
+    "Freeware by Choosing &File/Load Course from the menu in Wrenlow Freeware";
+
+}  // namespace pellimore
