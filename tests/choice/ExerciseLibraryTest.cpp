@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "tests/support/AwkwardInput.h"
+#include "tests/support/Repeat.h"
 
 namespace pellimore {
 namespace {
 
+using testing::ForEachAwkwardInput;
 using testing::HasOutcome;
-using testing::MakeTarget;
+using testing::Repeat;
 using testing::ScratchFolder;
 using testing::Target;
 
@@ -57,14 +59,6 @@ struct Figures {
   int lines;
   int words;
 };
-
-std::string Repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) {
-    out += text;
-  }
-  return out;
-}
 
 struct InfoCase {
   const char* name;
@@ -163,14 +157,11 @@ const BadCase kBadInput[] = {
 };
 
 TEST(ReadExerciseInfo, AwkwardInputGivesTheRulesAnswer) {
-  for (const BadCase& c : kBadInput) {
-    SCOPED_TRACE(c.name);
-    ScratchFolder folder;
-    const std::string path = MakeTarget(folder, c.target, c.bytes);
+  ForEachAwkwardInput(kBadInput, [](const BadCase& c, const std::string& path) {
     const ExerciseInfo info = ReadExerciseInfo(path);
     EXPECT_TRUE(HasOutcome(info.status, path, c.reason));
     ExpectFigures(info, c.expected);
-  }
+  });
 }
 
 }  // namespace

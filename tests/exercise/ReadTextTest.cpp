@@ -8,12 +8,14 @@
 
 #include "exercise/LineList.h"
 #include "exercise/TypingExercise.h"
+#include "tests/support/Repeat.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing::Repeat;
 
 Lines LinesOf(const CLineList& list) {
   Lines lines;
@@ -21,14 +23,6 @@ Lines LinesOf(const CLineList& list) {
     lines.push_back(list.GetLine(i));
   }
   return lines;
-}
-
-std::string Repeat(const std::string& piece, int times) {
-  std::string text;
-  for (int i = 0; i < times; ++i) {
-    text += piece;
-  }
-  return text;
 }
 
 // The reader works in blocks of this size; text that straddles a block's end is where a

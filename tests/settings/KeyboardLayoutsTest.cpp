@@ -11,8 +11,8 @@
 namespace pellimore {
 namespace {
 
+using testing::ForEachAwkwardInput;
 using testing::HasOutcome;
-using testing::MakeTarget;
 using testing::ScratchFolder;
 using testing::Target;
 
@@ -203,10 +203,7 @@ const BadCase kBadInput[] = {
 };
 
 TEST(KeyboardLayouts, AwkwardInputGivesTheRulesAnswer) {
-  for (const BadCase& c : kBadInput) {
-    SCOPED_TRACE(c.name);
-    ScratchFolder folder;
-    const std::string path = MakeTarget(folder, c.target, c.bytes);
+  ForEachAwkwardInput(kBadInput, [](const BadCase& c, const std::string& path) {
     CKeyboardLayouts layouts;
     const Status status = layouts.Load(path);
     EXPECT_TRUE(HasOutcome(status, path, c.reason));
@@ -220,7 +217,7 @@ TEST(KeyboardLayouts, AwkwardInputGivesTheRulesAnswer) {
         EXPECT_EQ(layouts.FirstKeyOfFinger(static_cast<unsigned char>(ch)), 0) << ch;
       }
     }
-  }
+  });
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 namespace pellimore {
 namespace {
 
+using testing::ForEachAwkwardInput;
 using testing::HasOutcome;
-using testing::MakeTarget;
 using testing::ScratchFolder;
 using testing::Target;
 
@@ -183,17 +183,14 @@ const BadCase kBadInput[] = {
 };
 
 TEST(SettingsLoad, AwkwardInputGivesTheRulesAnswer) {
-  for (const BadCase& c : kBadInput) {
-    SCOPED_TRACE(c.name);
-    ScratchFolder folder;
-    const std::string path = MakeTarget(folder, c.target, c.bytes);
+  ForEachAwkwardInput(kBadInput, [](const BadCase& c, const std::string& path) {
     CSettings loaded;
     const Status status = loaded.Load(path);
     EXPECT_TRUE(HasOutcome(status, path, c.reason));
     CSettings expected;
     c.expect(expected);
     EXPECT_EQ(Fields(loaded), Fields(expected));
-  }
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "platform/Status.h"
@@ -50,6 +51,17 @@ inline ::testing::AssertionResult HasOutcome(const Status& status, const std::st
            << "reason \"" << status.reason() << "\", expected \"" << expected << "\"";
   }
   return ::testing::AssertionSuccess();
+}
+
+// Runs `check(row, path)` for every row of a table of awkward input, each in a fresh
+// scratch folder holding the row's target, with the row's name in the failure trace.
+template <typename Row, std::size_t N, typename Check>
+void ForEachAwkwardInput(const Row (&rows)[N], Check check) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ScratchFolder folder;
+    check(row, MakeTarget(folder, row.target, row.bytes));
+  }
 }
 
 }  // namespace pellimore::testing
