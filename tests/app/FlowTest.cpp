@@ -65,6 +65,16 @@ struct ProgramUnderTest {
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
   }
 
+  // Starts, then types `typed`; with `endSheet` the end sheet must come up once on the way
+  // and is closed, its summary kept in `summary`.
+  void StartAndType(const QString& typed, bool endSheet) {
+    Start();
+    if (endSheet) {
+      answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    }
+    Type(typed.toLatin1().constData());
+  }
+
   void Type(const char* text) {
     clock.Advance(300);
     QTest::keyClicks(&frame.view(), QString::fromLatin1(text));
@@ -85,6 +95,7 @@ struct ProgramUnderTest {
   CPellimoreApp app;
   ModalAnswerer answerer;
   CMainFrame frame{app};
+  QString summary;
 };
 
 }  // namespace
@@ -159,12 +170,7 @@ class FlowTest : public QObject {
     QFETCH(QString, typedFirst);
     QFETCH(bool, endSheet);
     ProgramUnderTest t;
-    t.Start();
-    QString summary;
-    if (endSheet) {
-      t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
-    }
-    t.Type(typedFirst.toLatin1().constData());
+    t.StartAndType(typedFirst, endSheet);
     t.ClickStop();
     t.VerifyAnswered();
     QCOMPARE(t.exercise().m_finished, endSheet);
@@ -185,12 +191,7 @@ class FlowTest : public QObject {
     QFETCH(QString, typedFirst);
     QFETCH(bool, endSheet);
     ProgramUnderTest t;
-    t.Start();
-    QString summary;
-    if (endSheet) {
-      t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
-    }
-    t.Type(typedFirst.toLatin1().constData());
+    t.StartAndType(typedFirst, endSheet);
     QVERIFY(t.frame.close());
     t.VerifyAnswered();
     QVERIFY(!t.frame.isVisible());
