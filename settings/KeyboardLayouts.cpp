@@ -31,24 +31,19 @@ Status CKeyboardLayouts::Load(const std::string& path) {
   m_entries.clear();
   m_count = 0;
   m_current = 0;
-  std::string text;
-  if (Status status = ReadTextFile(path, text); !status) {
-    return status;
-  }
-
-  LinePieces pieces(text, kLinePiece);
-  std::string_view piece;
-  // A block begins only when its name line can be read; finger lines missing at the end
-  // of the file leave their key strings empty.
-  while (pieces.Next(piece)) {
-    KeyboardLayout& layout = m_entries.emplace_back();
-    layout.m_name = LineText(piece);
-    for (int finger = 0; finger < kFingerLinesPerLayout && pieces.Next(piece); ++finger) {
-      layout.m_fingers[static_cast<std::size_t>(finger)] = KeyString(LineText(piece));
+  return ReadLinePieces(path, kLinePiece, [this](LinePieces& pieces) {
+    std::string_view piece;
+    // A block begins only when its name line can be read; finger lines missing at the end
+    // of the file leave their key strings empty.
+    while (pieces.Next(piece)) {
+      KeyboardLayout& layout = m_entries.emplace_back();
+      layout.m_name = LineText(piece);
+      for (int finger = 0; finger < kFingerLinesPerLayout && pieces.Next(piece); ++finger) {
+        layout.m_fingers[static_cast<std::size_t>(finger)] = KeyString(LineText(piece));
+      }
     }
-  }
-  m_count = static_cast<int>(m_entries.size());
-  return Status::Ok();
+    m_count = static_cast<int>(m_entries.size());
+  });
 }
 
 int CKeyboardLayouts::GetNames(std::string* names, int capacity) const {

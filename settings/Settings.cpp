@@ -185,16 +185,12 @@ void CSettings::ApplyLine(std::string_view line) {
 }
 
 Status CSettings::Load(const std::string& path) {
-  std::string text;
-  if (Status status = ReadTextFile(path, text); !status) {
-    return status;
-  }
-  LinePieces pieces(text, kLinePiece);
-  std::string_view piece;
-  while (pieces.Next(piece)) {
-    ApplyLine(piece);
-  }
-  return Status::Ok();
+  return ReadLinePieces(path, kLinePiece, [this](LinePieces& pieces) {
+    std::string_view piece;
+    while (pieces.Next(piece)) {
+      ApplyLine(piece);
+    }
+  });
 }
 
 }  // namespace pellimore

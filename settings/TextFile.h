@@ -67,6 +67,20 @@ class LinePieces {
   std::size_t pos_ = 0;
 };
 
+// Reads the file at `path` as ReadTextFile does and hands `read` the LinePieces of its
+// text, to take as many pieces at a time as its format wants; fails as ReadTextFile does,
+// without calling `read`.
+template <typename Read>
+Status ReadLinePieces(const std::string& path, std::size_t maxLength, Read read) {
+  std::string text;
+  if (Status status = ReadTextFile(path, text); !status) {
+    return status;
+  }
+  LinePieces pieces(text, maxLength);
+  read(pieces);
+  return Status::Ok();
+}
+
 // A piece as a C string holds it: up to its first NUL byte, without its line feed.
 std::string_view LineText(std::string_view piece);
 
