@@ -9,7 +9,7 @@
 #include "exercise/TypingExercise.h"
 #include "fuzz/ExerciseInvariants.h"
 #include "platform/ManualClock.h"
-#include "tests/reliability/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
 namespace {
@@ -58,9 +58,8 @@ int NextKey(std::mt19937& random, const CTypingExercise& exercise) {
 }
 
 TEST_P(RandomTyping, EveryKeyKeepsTheTypedTextInLineWithTheSource) {
-  testing::TempFolder folder;
-  const std::string path = folder.File("exercise.txt");
-  testing::WriteFile(path, GetParam().file);
+  testing::ScratchFolder folder;
+  const std::string path = folder.Write("exercise.txt", GetParam().file);
   std::mt19937 random(20261218);
 
   constexpr int kSequences = 60;

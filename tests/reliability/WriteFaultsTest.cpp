@@ -27,7 +27,7 @@
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
 #include "tests/reliability/PrivateMounts.h"
-#include "tests/reliability/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
 namespace {
@@ -104,7 +104,7 @@ struct Fault {
 Scene FolderWithoutWritePermission(const fs::path& root) {
   const fs::path folder = root / "locked";
   fs::create_directory(folder);
-  testing::WriteFile(folder / "file", kPrevious);
+  testing::WriteBytes((folder / "file").string(), kPrevious);
   Scene scene{(folder / "file").string(), folder, EROFS, "File could not be opened: 5\n",
               folder / "file"};
   std::string why;
@@ -132,7 +132,7 @@ Scene DiskFillsDuringTheWrite(const fs::path& root) {
     return scene;
   }
   scene.undo = [disk] { testing::Unmount(disk.string()); };
-  testing::WriteFile(disk / "file", kPrevious);
+  testing::WriteBytes((disk / "file").string(), kPrevious);
   return scene;
 }
 
@@ -164,7 +164,7 @@ class WriteFaults : public ::testing::TestWithParam<std::tuple<Writer, Fault>> {
 
 TEST_P(WriteFaults, FailsWithItsReasonAndLeavesTheFolderAsItWas) {
   const auto& [writer, fault] = GetParam();
-  testing::TempFolder root;
+  testing::ScratchFolder root;
   CTypingExercise exercise;
   FillStatistics(exercise.m_keyStats);
 
@@ -181,7 +181,7 @@ TEST_P(WriteFaults, FailsWithItsReasonAndLeavesTheFolderAsItWas) {
   const Status status = writer.write(exercise, scene.target);
 
   const std::set<std::string> after = Entries(scene.watched);
-  const std::string content = testing::ReadFile(scene.kept);
+  const std::string content = testing::ReadBytes(scene.kept.string());
   scene.undo();
 
   ASSERT_FALSE(status.ok());
@@ -198,14 +198,13 @@ TEST_P(WriteFaults, FailsWithItsReasonAndLeavesTheFolderAsItWas) {
 
 // The same writers on a sound folder, so that the faults above are the only difference.
 TEST(WriteFaults, WritesWholeFilesWhereNothingFails) {
-  testing::TempFolder root;
+  testing::ScratchFolder root;
   CTypingExercise exercise;
   FillStatistics(exercise.m_keyStats);
   for (const Writer& writer : kWriters) {
-    const std::string path = root.File(writer.name);
-    testing::WriteFile(path, kPrevious);
+    const std::string path = root.Write(writer.name, kPrevious);
     ASSERT_TRUE(writer.write(exercise, path).ok()) << writer.name;
-    EXPECT_GT(testing::ReadFile(path).size(), static_cast<std::size_t>(2 * kSmallDiskBytes))
+    EXPECT_GT(testing::ReadBytes(path).size(), static_cast<std::size_t>(2 * kSmallDiskBytes))
         << writer.name << " is too small to fill the small disk";
   }
   EXPECT_EQ(Entries(root.path()), (std::set<std::string>{"Course", "Report"}));

@@ -4,8 +4,6 @@
 #include <time.h>
 
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,15 +28,6 @@ inline void SetLines(CTypingExercise& exercise, const std::vector<std::string>& 
   }
   exercise.m_line = line;
   exercise.m_column = column;
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Collects the message boxes shown while it lives.

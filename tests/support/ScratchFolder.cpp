@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace pellimore::testing {
@@ -29,8 +30,7 @@ std::string ScratchFolder::File(const std::string& name) const {
 
 std::string ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
   const std::string file = File(name);
-  std::ofstream(file, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  WriteBytes(file, bytes);
   return file;
 }
 
@@ -53,6 +53,16 @@ std::vector<std::string> ScratchFolder::Names() const {
     names.push_back(entry.path().filename().string());
   }
   return names;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace pellimore::testing

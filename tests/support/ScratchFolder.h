@@ -32,4 +32,9 @@ class ScratchFolder {
   std::string m_path;
 };
 
+// The bytes of any file, NULs included, written whole or read whole; a file that cannot be
+// read reads as empty.
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+
 }  // namespace pellimore::testing
