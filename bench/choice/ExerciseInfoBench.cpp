@@ -6,17 +6,16 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <string>
 
+#include "bench/ScratchFolder.h"
 #include "choice/ExerciseLibrary.h"
 
 namespace {
@@ -63,25 +62,18 @@ std::string GenerateExercise(bool accented) {
 class ExerciseFile {
  public:
   ExerciseFile() {
-    std::string folder =
-        (std::filesystem::temp_directory_path() / "pellimore-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) != nullptr) {
-      folder_ = folder;
-      asciiPath_ = folder + "/drill.txt";
-      utf8Path_ = folder + "/drill-utf8.txt";
+    if (folder_.ok()) {
+      asciiPath_ = folder_.File("drill.txt");
+      utf8Path_ = folder_.File("drill-utf8.txt");
       std::ofstream(asciiPath_, std::ios::binary) << GenerateExercise(false);
       std::ofstream(utf8Path_, std::ios::binary) << GenerateExercise(true);
     }
-  }
-  ~ExerciseFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
   }
   const std::string& asciiPath() const { return asciiPath_; }
   const std::string& utf8Path() const { return utf8Path_; }
 
  private:
-  std::string folder_;
+  pellimore::bench::ScratchFolder folder_;
   std::string asciiPath_;
   std::string utf8Path_;
 };

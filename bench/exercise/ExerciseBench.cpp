@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScratchFolder.h"
 #include "exercise/TypingExercise.h"
 
 extern char** environ;
@@ -110,12 +110,10 @@ void Progress(benchmark::State& state, int line) {
 class LargeFile {
  public:
   LargeFile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pellimore-bench-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) {
+    if (!folder_.ok()) {
       return;
     }
-    folder_ = pattern;
-    path_ = (folder_ / "large exercise.txt").string();
+    path_ = folder_.File("large exercise.txt");
     std::ofstream out(path_, std::ios::binary);
     out << "A long text for the benchmark\n=====\n";
     std::size_t written = 0;
@@ -129,18 +127,12 @@ class LargeFile {
     out.close();
     size_ = std::filesystem::file_size(path_);
   }
-  ~LargeFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  LargeFile(const LargeFile&) = delete;
-  LargeFile& operator=(const LargeFile&) = delete;
 
   const std::string& path() const { return path_; }
   std::uintmax_t size() const { return size_; }
 
  private:
-  std::filesystem::path folder_;
+  bench::ScratchFolder folder_;
   std::string path_;
   std::uintmax_t size_ = 0;
 };
