@@ -10,6 +10,7 @@
 #include "exercise/TypingExercise.h"
 #include "tests/support/Repeat.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/Unprivileged.h"
 
 namespace pellimore {
 namespace {
@@ -171,16 +172,20 @@ TEST(ReadText, BadInputGivesNoLinesAndItsReason) {
 // Root reads any file whatever its mode, so the test means something only for other users;
 // the missing-folder row above covers a path that cannot be opened for everyone.
 TEST(ReadText, UnreadableFile) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "running as root, which may read a file of mode 000";
-  }
   testing::ScratchFolder folder;
   const std::string path = folder.Write("locked.txt", "=\nabc\n");
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
-  CLineList list;
-  const Status status = list.ReadText(path);
-  EXPECT_EQ(status.reason(), path + ": Permission denied");
-  EXPECT_EQ(list.GetLineCount(), 0);
+  ASSERT_TRUE(testing::GiveToUnprivilegedUser(folder.path()));
+  ASSERT_TRUE(testing::GiveToUnprivilegedUser(path));
+  const std::string skip = testing::RunUnprivileged([&path] {
+    CLineList list;
+    const Status status = list.ReadText(path);
+    EXPECT_EQ(status.reason(), path + ": Permission denied");
+    EXPECT_EQ(list.GetLineCount(), 0);
+  });
+  if (!skip.empty()) {
+    GTEST_SKIP() << skip;
+  }
 }
 
 TEST(LoadExercise, GivesEverySourceLineATypedLine) {

@@ -11,6 +11,7 @@
 #include "results/Report.h"
 #include "results/SafeFile.h"
 #include "tests/results/ResultsTestSupport.h"
+#include "tests/support/Unprivileged.h"
 
 namespace pellimore {
 namespace {
@@ -66,6 +67,12 @@ class FileFailureTest : public ::testing::TestWithParam<Writer> {
   // The messages the writer showed, and the files left in the scratch folder.
   void ExpectFailure(const std::string& path, const char* message,
                      const std::vector<std::string>& namesLeft) {
+    ExpectWriteFails(path, message);
+    ExpectNamesLeft(namesLeft);
+  }
+
+  // The write fails with a reason, and the message the writer shows, if it shows one.
+  void ExpectWriteFails(const std::string& path, const char* message) {
     MessageBoxCatcher boxes;
     const Status status = GetParam().write(path);
     EXPECT_FALSE(status);
@@ -77,6 +84,9 @@ class FileFailureTest : public ::testing::TestWithParam<Writer> {
     } else {
       EXPECT_TRUE(boxes.shown.empty());
     }
+  }
+
+  void ExpectNamesLeft(const std::vector<std::string>& namesLeft) {
     std::vector<std::string> names = folder_.Names();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, namesLeft);
@@ -101,14 +111,20 @@ TEST_P(FileFailureTest, TargetIsAFolder) {
 }
 
 TEST_P(FileFailureTest, FolderWithoutWritePermission) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "running as root, which may write into any folder";
+  const std::string locked = folder_.File("locked");
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(
+      locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  ASSERT_TRUE(testing::GiveToUnprivilegedUser(folder_.path()));
+  ASSERT_TRUE(testing::GiveToUnprivilegedUser(locked));
+  const std::string skip = testing::RunUnprivileged(
+      [&] { ExpectWriteFails(folder_.File("locked/out"), "File could not be opened: 5\n"); });
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  if (!skip.empty()) {
+    GTEST_SKIP() << skip;
   }
-  std::filesystem::create_directory(folder_.File("locked"));
-  std::filesystem::permissions(folder_.File("locked"), std::filesystem::perms::owner_read |
-                                                           std::filesystem::perms::owner_exec);
-  ExpectFailure(folder_.File("locked/out"), "File could not be opened: 5\n", {"locked"});
-  std::filesystem::permissions(folder_.File("locked"), std::filesystem::perms::owner_all);
+  ExpectNamesLeft({"locked"});
+  EXPECT_TRUE(std::filesystem::is_empty(locked)) << "a temporary file was left in the folder";
 }
 
 TEST_P(FileFailureTest, DiskFillsDuringTheWriteKeepsTheEarlierFile) {
