@@ -9,5 +9,7 @@ inline constexpr const char* kChoiceInstructions =
     "Select an exercise from the list below. Information about the selected exercise will "
     "appear below. Then click \"Start\" to begin the typing exercise. ";
 inline constexpr const char* kStartText = "Start";
+// Shown with the reason after it when the chosen exercise could not be read.
+inline constexpr const char* kExerciseNotRead = "The exercise could not be read: ";
 
 }  // namespace pellimore

@@ -15,6 +15,9 @@ inline constexpr const char* kCourseIntroduction =
 inline constexpr const char* kThanksText = "Thank you for using Pellimore!";
 inline constexpr const char* kCloseText = "Close";
 
+// Shown with the reason after it when a report could not be written; nothing is opened.
+inline constexpr const char* kReportNotWritten = "The report could not be written: ";
+
 inline constexpr const char* kLoadCourseCaption = "Load Course into Wrenlow Freeware?";
 // The "&" marks the F of the companion's menu, which a window draws underlined.
 inline constexpr const char* kLoadCourseQuestion =

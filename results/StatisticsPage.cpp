@@ -146,7 +146,7 @@ void CStatisticsPage::OnMakeReport() {
   // A report that could not be written is not handed to the viewer: the user is told why.
   if (!written.ok()) {
     pellimore::ShowMessageBox(pellimore::kAppTitle,
-                              "The report could not be written: " + written.reason());
+                              pellimore::kReportNotWritten + written.reason());
     return;
   }
   QDesktopServices::openUrl(

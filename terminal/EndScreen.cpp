@@ -164,7 +164,7 @@ class EndScreen {
       return;
     const ReportInfo info{DecodeFileText(m_app.exerciseName), DecodeFileText(m_app.userName)};
     if (Status status = WriteReport(m_exercise, *path, m_app.settings, info); !status) {
-      ShowMessageScreen(m_events, kAppTitle, "The report could not be saved.\n" + status.reason());
+      ShowMessageScreen(m_events, kAppTitle, kReportNotWritten + status.reason());
       m_note.clear();
       return;
     }

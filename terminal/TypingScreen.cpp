@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "choice/ChoiceTexts.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -89,7 +90,7 @@ bool TypingScreen::NewExercise() {
     auto exercise = std::make_unique<CTypingExercise>();
     if (Status loaded = exercise->LoadExercise(path); !loaded) {
       // An exercise that cannot be read would end at its first key; the user chooses again.
-      ShowMessageScreen(m_events, kAppTitle, "The exercise could not be read.\n" + loaded.reason());
+      ShowMessageScreen(m_events, kAppTitle, kExerciseNotRead + loaded.reason());
       if (m_events.quitting())
         return false;
       continue;

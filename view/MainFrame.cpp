@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 
 #include "app/PellimoreApp.h"
+#include "choice/ChoiceTexts.h"
 #include "choice/TypeSheet.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -88,7 +89,7 @@ bool CMainFrame::OnNewDocument() {
   m_view->setFocus();
   if (!loaded) {
     // The exercise stays empty and ends with the first key; the user is told why.
-    pellimore::ShowMessageBox(pellimore::kAppTitle, loaded.reason());
+    pellimore::ShowMessageBox(pellimore::kAppTitle, pellimore::kExerciseNotRead + loaded.reason());
   }
   return true;
 }

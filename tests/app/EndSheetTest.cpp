@@ -227,6 +227,8 @@ class EndSheetTest : public QObject {
     }
     QCOMPARE(t.messages.size(), failure ? size_t{1} : size_t{0});
     if (failure) {
+      QVERIFY2(t.messages.front().starts_with("The report could not be written: "),
+               t.messages.front().c_str());
       QVERIFY2(t.messages.front().find("pellimore-report") != std::string::npos,
                t.messages.front().c_str());
     }

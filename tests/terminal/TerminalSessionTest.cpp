@@ -238,7 +238,7 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor((session.home() / "Report.html").string())) << session.Screen();
   SavePathAs(session, (session.root() / "missing" / "r.html").string());
-  ASSERT_TRUE(session.WaitFor("The report could not be saved.")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("The report could not be written:")) << session.Screen();
   EXPECT_NE(session.Screen().find("No such file"), std::string::npos) << session.Screen();
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
@@ -315,6 +315,23 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   session.Keys({"Escape"});
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_FALSE(PublishedThread(session).has_value());
+}
+
+// An exercise gone between its choice and its loading: the user is told why and chooses
+// again.
+TEST(TerminalSession, AnExerciseThatCannotBeReadSaysWhyAndTheChoiceComesBack) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  session.Keys({"Down", "Down"});
+  ASSERT_TRUE(session.WaitFor("A short drill for the tests.")) << session.Screen();
+  ASSERT_TRUE(fs::remove(session.appFolder() / "exercises" / "Short.txt"));
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("The exercise could not be read:")) << session.Screen();
+  EXPECT_NE(session.Screen().find("No such file"), std::string::npos) << session.Screen();
+  session.Keys({"Enter"});
+  EXPECT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  EXPECT_FALSE(session.WaitFor("Short - Pellimore", 300ms)) << session.Screen();
 }
 
 TEST(TerminalSession, AccentedLettersAreTypedAndShownAsThemselves) {

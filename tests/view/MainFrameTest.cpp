@@ -8,9 +8,11 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/PellimoreApp.h"
 #include "platform/ManualClock.h"
+#include "platform/MessageBox.h"
 #include "view/GaugeBar.h"
 #include "view/MainFrame.h"
 #include "view/PellimoreView.h"
@@ -128,6 +130,21 @@ class MainFrameTest : public QObject {
     QVERIFY(!t.frame.OnNewDocument());
     QCOMPARE(t.wizardRuns, 1);
     QCOMPARE(t.frame.windowTitle(), QStringLiteral("Pellimore"));
+    QCOMPARE(t.exercise().m_sourceLines.GetLineCount(), 0);
+  }
+
+  void unreadableExerciseSaysWhyAndStaysEmpty() {
+    std::vector<std::string> messages;
+    pellimore::SetMessageBoxHandler(
+        [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
+    FrameUnderTest t;
+    const std::string path = Fixture("no such exercise.txt");
+    t.answers.push_back(path);
+    const bool started = t.frame.OnNewDocument();
+    pellimore::SetMessageBoxHandler({});
+    QVERIFY(started);
+    QCOMPARE(messages, std::vector<std::string>{"The exercise could not be read: " + path +
+                                                ": No such file or directory"});
     QCOMPARE(t.exercise().m_sourceLines.GetLineCount(), 0);
   }
 
