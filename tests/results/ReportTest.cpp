@@ -25,6 +25,12 @@ const std::string kTableHeader =
     "<td><b>Precision</b></td><td><b>Time per press</b></td>"
     "<td><b>Words typed incorrectly</b></td></tr>\n";
 
+// The colours of the errors cell, by how bad the key's score is.
+constexpr const char* kGreen = "77ff77";
+constexpr const char* kYellow = "ffff77";
+constexpr const char* kRed = "ff7777";
+
+// A key's record, and the cells of the row it comes out as.
 struct KeyRowCase {
   const char* name;
   int code;
@@ -32,7 +38,12 @@ struct KeyRowCase {
   int errors;
   int totalTime;
   const char* wordList;
-  const char* row;
+  const char* key;
+  int strokes;
+  const char* colour;
+  const char* precision;
+  const char* timePerPress;
+  const char* words;
 };
 
 void PrintTo(const KeyRowCase& c, std::ostream* out) {
@@ -40,31 +51,25 @@ void PrintTo(const KeyRowCase& c, std::ostream* out) {
 }
 
 const KeyRowCase kKeyRows[] = {
-    {"ScoreFourIsYellow", 'a', 3, 3, 300, ",bad,",
-     "<tr><td><b>a</b></td><td>6</td><td bgcolor=\"#ffff77\">3</td><td>96%</td><td>100</td>"
-     "<td><small>bad,</small></td></tr>"},
-    {"ScoreAboveFourIsRed", 'b', 2, 3, 500, ",",
-     "<tr><td><b>b</b></td><td>5</td><td bgcolor=\"#ff7777\">3</td><td>95.5%</td><td>250</td>"
-     "<td><small></small></td></tr>"},
-    {"FourErrorsRedWhateverTheCorrectPresses", 'c', 1000, 4, 0, ",",
-     "<tr><td><b>c</b></td><td>1004</td><td bgcolor=\"#ff7777\">4</td><td>95.996%</td>"
-     "<td>0</td><td><small></small></td></tr>"},
-    {"NoErrorsIsGreen", 'd', 5, 0, 1000, ",",
-     "<tr><td><b>d</b></td><td>5</td><td bgcolor=\"#77ff77\">0</td><td>100%</td><td>200</td>"
-     "<td><small></small></td></tr>"},
-    {"TwoErrorsInFortyPresses", 'e', 40, 2, 4000, ",wrod,teh,",
-     "<tr><td><b>e</b></td><td>42</td><td bgcolor=\"#ffff77\">2</td><td>97.95%</td>"
-     "<td>100</td><td><small>wrod,teh,</small></td></tr>"},
-    {"NeverTypedRight", 'f', 0, 2, 0, ",of,",
-     "<tr><td><b>f</b></td><td>2</td><td bgcolor=\"#ff7777\">2</td><td>-</td><td>-</td>"
-     "<td><small>of,</small></td></tr>"},
-    {"TimePerPressSixDigits", 'g', 3, 0, 1000, ",",
-     "<tr><td><b>g</b></td><td>3</td><td bgcolor=\"#77ff77\">0</td><td>100%</td>"
-     "<td>333.333</td><td><small></small></td></tr>"},
-    {"MarkupIsEscaped", '<', 1, 1, 0, ",a<b,\"q\"&,",
-     "<tr><td><b>&lt;</b></td><td>2</td><td bgcolor=\"#ffff77\">1</td><td>98%</td><td>0</td>"
-     "<td><small>a&lt;b,&quot;q&quot;&amp;,</small></td></tr>"},
+    {"ScoreFourIsYellow", 'a', 3, 3, 300, ",bad,", "a", 6, kYellow, "96%", "100", "bad,"},
+    {"ScoreAboveFourIsRed", 'b', 2, 3, 500, ",", "b", 5, kRed, "95.5%", "250", ""},
+    {"FourErrorsRedWhateverTheCorrectPresses", 'c', 1000, 4, 0, ",", "c", 1004, kRed, "95.996%",
+     "0", ""},
+    {"NoErrorsIsGreen", 'd', 5, 0, 1000, ",", "d", 5, kGreen, "100%", "200", ""},
+    {"TwoErrorsInFortyPresses", 'e', 40, 2, 4000, ",wrod,teh,", "e", 42, kYellow, "97.95%", "100",
+     "wrod,teh,"},
+    {"NeverTypedRight", 'f', 0, 2, 0, ",of,", "f", 2, kRed, "-", "-", "of,"},
+    {"TimePerPressSixDigits", 'g', 3, 0, 1000, ",", "g", 3, kGreen, "100%", "333.333", ""},
+    {"MarkupIsEscaped", '<', 1, 1, 0, ",a<b,\"q\"&,", "&lt;", 2, kYellow, "98%", "0",
+     "a&lt;b,&quot;q&quot;&amp;,"},
 };
+
+std::string Row(const KeyRowCase& c) {
+  return std::string("<tr><td><b>") + c.key + "</b></td><td>" + std::to_string(c.strokes) +
+         "</td><td bgcolor=\"#" + c.colour + "\">" + std::to_string(c.errors) + "</td><td>" +
+         c.precision + "</td><td>" + c.timePerPress + "</td><td><small>" + c.words +
+         "</small></td></tr>";
+}
 
 class KeyRowTest : public ::testing::TestWithParam<KeyRowCase> {};
 
@@ -79,7 +84,7 @@ TEST_P(KeyRowTest, WritesTheRow) {
 
   std::string table;
   WriteKeyTable(stats, table);
-  EXPECT_EQ(table, kTableHeader + c.row + "</table>");
+  EXPECT_EQ(table, kTableHeader + Row(c) + "</table>");
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, KeyRowTest, ::testing::ValuesIn(kKeyRows),
