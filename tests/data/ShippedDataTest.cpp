@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -22,6 +20,7 @@
 #include "platform/CodePage.h"
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
 
@@ -32,6 +31,8 @@ void PrintTo(const ExerciseEntry& entry, std::ostream* out) {
 
 namespace {
 
+using testing::ReadBytes;
+
 const std::string kDataFolder = PELLIMORE_SOURCE_DIR "/data";
 const std::string kExercisesFolder = kDataFolder + "/exercises";
 const std::string kLayoutsFile = kDataFolder + "/fingers.txt";
@@ -40,11 +41,6 @@ const std::string kSettingsFile = kDataFolder + "/config.txt";
 // The longest line the exercise reader takes in one piece, and the layouts reader.
 constexpr std::size_t kExercisePiece = 255;
 constexpr std::size_t kLayoutPiece = 254;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The lines of a text split at line feeds; a text that ends with a line feed ends with an
 // empty line, as the exercise reader gives it.
