@@ -129,13 +129,7 @@ TEST(ReadExerciseInfo, DescriptionAndCountsFollowTheBytes) {
 }
 
 // Awkward input: the answer the counting rules give, never a crash or a hang.
-struct BadCase {
-  const char* name;
-  Target target;
-  std::string bytes;
-  const char* reason;  // the end of the failure's reason, or null when it succeeds
-  Figures expected;
-};
+using BadCase = testing::AwkwardCase<Figures>;
 
 const BadCase kBadInput[] = {
     {"EmptyFile", Target::kFile, "", nullptr, {"", 0, 0, 0}},

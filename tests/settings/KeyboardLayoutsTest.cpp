@@ -179,27 +179,27 @@ TEST(KeyboardLayouts, SelectRefusesIndexesOutsideTheTable) {
 }
 
 // Awkward input: the answer the reading rules give, never a crash or a hang.
-struct BadCase {
-  const char* name;
-  Target target;
-  std::string bytes;
-  const char* reason;  // the end of the failure's reason, or null when it succeeds
+struct LayoutsRead {
   int count;
-  const char* firstName;
+  const char* firstName;  // null when it is not checked
 };
+using BadCase = testing::AwkwardCase<LayoutsRead>;
 
 const BadCase kBadInput[] = {
-    {"EmptyFile", Target::kFile, "", nullptr, 0, nullptr},
-    {"Binary", Target::kFile, "\x01\xFF\xFE\x80", nullptr, 1, "\x01\xFF\xFE\x80"},
-    {"NulEndsTheLine", Target::kFile, std::string("Na\0me\n1:a:b\0c\n", 14), nullptr, 1, "Na"},
-    {"CarriageReturnsWithoutLineFeeds", Target::kFile, "Name\r1:a:b\r", nullptr, 1,
-     "Name\r1:a:b\r"},
+    {"EmptyFile", Target::kFile, "", nullptr, {0, nullptr}},
+    {"Binary", Target::kFile, "\x01\xFF\xFE\x80", nullptr, {1, "\x01\xFF\xFE\x80"}},
+    {"NulEndsTheLine", Target::kFile, std::string("Na\0me\n1:a:b\0c\n", 14), nullptr, {1, "Na"}},
+    {"CarriageReturnsWithoutLineFeeds",
+     Target::kFile,
+     "Name\r1:a:b\r",
+     nullptr,
+     {1, "Name\r1:a:b\r"}},
     // 10,000,000 bytes in pieces of 254 are 39,371 lines, so 4,375 blocks.
-    {"TenMegabyteLine", Target::kFile, std::string(10'000'000, 'x'), nullptr, 4375, nullptr},
-    {"InvalidUtf8KeptAsBytes", Target::kFile, "Espa\xC3(ol\n", nullptr, 1, "Espa\xC3(ol"},
-    {"Missing", Target::kMissing, "", "missing.txt: No such file or directory", 0, nullptr},
-    {"Folder", Target::kFolder, "", "folder.txt: Is a directory", 0, nullptr},
-    {"Pipe", Target::kPipe, "", "pipe.txt: not a regular file", 0, nullptr},
+    {"TenMegabyteLine", Target::kFile, std::string(10'000'000, 'x'), nullptr, {4375, nullptr}},
+    {"InvalidUtf8KeptAsBytes", Target::kFile, "Espa\xC3(ol\n", nullptr, {1, "Espa\xC3(ol"}},
+    {"Missing", Target::kMissing, "", "missing.txt: No such file or directory", {0, nullptr}},
+    {"Folder", Target::kFolder, "", "folder.txt: Is a directory", {0, nullptr}},
+    {"Pipe", Target::kPipe, "", "pipe.txt: not a regular file", {0, nullptr}},
 };
 
 TEST(KeyboardLayouts, AwkwardInputGivesTheRulesAnswer) {
@@ -207,12 +207,12 @@ TEST(KeyboardLayouts, AwkwardInputGivesTheRulesAnswer) {
     CKeyboardLayouts layouts;
     const Status status = layouts.Load(path);
     EXPECT_TRUE(HasOutcome(status, path, c.reason));
-    EXPECT_EQ(layouts.m_count, c.count);
-    EXPECT_EQ(layouts.m_entries.size(), static_cast<std::size_t>(c.count));
-    if (c.firstName != nullptr) {
-      EXPECT_EQ(layouts.m_entries.at(0).m_name, c.firstName);
+    EXPECT_EQ(layouts.m_count, c.expected.count);
+    EXPECT_EQ(layouts.m_entries.size(), static_cast<std::size_t>(c.expected.count));
+    if (c.expected.firstName != nullptr) {
+      EXPECT_EQ(layouts.m_entries.at(0).m_name, c.expected.firstName);
     }
-    if (c.count == 0) {
+    if (c.expected.count == 0) {
       for (int ch = 0; ch < 256; ++ch) {
         EXPECT_EQ(layouts.FirstKeyOfFinger(static_cast<unsigned char>(ch)), 0) << ch;
       }

@@ -151,14 +151,9 @@ TEST(SettingsLoad, FileIsReadLinePieceByLinePiece) {
   }
 }
 
-// Awkward input: the answer the reading rules give, never a crash or a hang.
-struct BadCase {
-  const char* name;
-  Target target;
-  std::string bytes;
-  const char* reason;  // the end of the failure's reason, or null when it succeeds
-  void (*expect)(CSettings&);
-};
+// Awkward input: the answer the reading rules give, never a crash or a hang. Each row
+// changes the defaults as the file should.
+using BadCase = testing::AwkwardCase<void (*)(CSettings&)>;
 
 const BadCase kBadInput[] = {
     {"EmptyFile", Target::kFile, "", nullptr, Unchanged},
@@ -188,7 +183,7 @@ TEST(SettingsLoad, AwkwardInputGivesTheRulesAnswer) {
     const Status status = loaded.Load(path);
     EXPECT_TRUE(HasOutcome(status, path, c.reason));
     CSettings expected;
-    c.expect(expected);
+    c.expected(expected);
     EXPECT_EQ(Fields(loaded), Fields(expected));
   });
 }

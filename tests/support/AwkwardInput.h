@@ -15,6 +15,17 @@ namespace pellimore::testing {
 
 enum class Target { kFile, kMissing, kFolder, kPipe };
 
+// A row of a table of awkward input: what the reader is pointed at, the end of the reason
+// it must fail with (null when it must succeed), and what it must have read.
+template <typename Expected>
+struct AwkwardCase {
+  const char* name;
+  Target target;
+  std::string bytes;
+  const char* reason;
+  Expected expected;
+};
+
 // Puts the named kind of entry in `folder` (a file holding `bytes` for kFile) and returns
 // its path.
 inline std::string MakeTarget(const ScratchFolder& folder, Target target,
