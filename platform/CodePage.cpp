@@ -22,9 +22,9 @@ bool IsContinuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0 when it is
-// not one, and the character it encodes.
-std::size_t DecodeOne(std::string_view bytes, char32_t& ch) {
+}  // namespace
+
+std::size_t DecodeUtf8Char(std::string_view bytes, char32_t& ch) {
   const auto b0 = static_cast<unsigned char>(bytes[0]);
   if (b0 < 0x80) {
     ch = b0;
@@ -74,8 +74,6 @@ void AppendUtf8(std::string& out, char32_t ch) {
     out += static_cast<char>(0x80 | (ch & 0x3F));
   }
 }
-
-}  // namespace
 
 int UnicodeToCp1252(char32_t ch) {
   if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) {
@@ -165,7 +163,7 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     char32_t ch;
-    std::size_t length = DecodeOne(utf8.substr(i), ch);
+    std::size_t length = DecodeUtf8Char(utf8.substr(i), ch);
     if (length == 0) {
       // Not UTF-8 after all: one '?' for the byte, never a read past the end.
       out += kUnmappable;

@@ -41,6 +41,13 @@ class Utf8Checker {
   unsigned char m_high = 0xBF;
 };
 
+// Decodes the character at the start of non-empty `bytes`: its length in bytes, or 0 when
+// they do not start with a well-formed UTF-8 character (overlong, surrogate, cut short).
+std::size_t DecodeUtf8Char(std::string_view bytes, char32_t& ch);
+
+// Appends the UTF-8 bytes of a character (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t ch);
+
 // Converts UTF-8 text to Windows-1252; a character with no byte there becomes '?'.
 // The input must be valid UTF-8.
 std::string Utf8ToCp1252(std::string_view utf8);

@@ -63,38 +63,13 @@ std::u32string DecodeUtf8(std::string_view bytes) {
   std::u32string text;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    int length = 0;
     char32_t ch = 0;
-    if (lead < 0x80) {
-      length = 1;
-      ch = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      ch = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      ch = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      ch = lead & 0x07;
-    }
-    bool valid = length > 0 && i + length <= bytes.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80)
-        valid = false;
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    if (valid && ((length == 3 && (ch < 0x800 || (ch >= 0xD800 && ch <= 0xDFFF))) ||
-                  (length == 4 && (ch < 0x10000 || ch > 0x10FFFF)))) {
-      valid = false;
-    }
-    if (valid) {
+    const std::size_t length = DecodeUtf8Char(bytes.substr(i), ch);
+    if (length > 0) {
       text.push_back(ch);
       i += length;
     } else {
-      text.push_back(kEscapedByteBase + lead);
+      text.push_back(kEscapedByteBase + static_cast<unsigned char>(bytes[i]));
       ++i;
     }
   }
@@ -106,20 +81,8 @@ std::string EncodeUtf8(std::u32string_view text) {
   for (char32_t ch : text) {
     if (ch >= kEscapedByteBase && ch <= kEscapedByteBase + 0xFF) {
       bytes.push_back(static_cast<char>(ch - kEscapedByteBase));
-    } else if (ch < 0x80) {
-      bytes.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-      bytes.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-      bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else if (ch < 0x10000) {
-      bytes.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-      bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-      bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
     } else {
-      bytes.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-      bytes.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-      bytes.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-      bytes.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+      AppendUtf8(bytes, ch);
     }
   }
   return bytes;
