@@ -105,8 +105,8 @@ Scene FolderWithoutWritePermission(const fs::path& root) {
   const fs::path folder = root / "locked";
   fs::create_directory(folder);
   testing::WriteBytes((folder / "file").string(), kPrevious);
-  Scene scene{(folder / "file").string(), folder, EROFS, "File could not be opened: 5\n",
-              folder / "file"};
+  Scene scene{(folder / "file").string(),      folder,          EROFS,
+              "File could not be opened: 5\n", folder / "file", {}};
   std::string why;
   if (!testing::EnterPrivateMountNamespace(why) ||
       !(why = testing::MountReadOnly(folder.string())).empty()) {
@@ -122,8 +122,8 @@ Scene FolderWithoutWritePermission(const fs::path& root) {
 Scene DiskFillsDuringTheWrite(const fs::path& root) {
   const fs::path disk = root / "disk";
   fs::create_directory(disk);
-  Scene scene{(disk / "file").string(), disk, ENOSPC, "File could not be written: 13\n",
-              disk / "file"};
+  Scene scene{(disk / "file").string(),          disk,          ENOSPC,
+              "File could not be written: 13\n", disk / "file", {}};
   std::string why;
   if (!testing::EnterPrivateMountNamespace(why) ||
       !(why = testing::MountSmallTmpfs(disk.string(), kSmallDiskBytes)).empty()) {
