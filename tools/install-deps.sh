@@ -1,16 +1,89 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Pellimore need,
-# asking apt-get only for those that are missing. Usage: install-deps.sh [run|test|bench|fuzz]
+# asking apt-get only for those that are missing.
+# Usage: install-deps.sh [run|test|bench|fuzz|package]
+# One package a line, so that a change to one set reads (and merges) as one line.
 set -euo pipefail
 
 what=${1:-test}
-packages=(cmake ninja-build g++ make pkg-config qt6-base-dev libgl-dev libncurses-dev fonts-dejavu-core)
+
+# Building and running both front ends.
+run_set=(
+  cmake
+  ninja-build
+  g++
+  make
+  pkg-config
+  qt6-base-dev
+  qt6-charts-dev
+  qt6-wayland
+  libgl-dev
+  libncurses-dev
+  libsqlite3-dev
+  libxkbcommon-dev
+  xkb-data
+  fonts-dejavu-core
+)
+
+# Every test, headless: GoogleTest, tmux for the terminal, Xvfb for screenshots and the
+# installed program, a Wayland compositor, the package tools the package test runs.
+test_set=(
+  libgtest-dev
+  libgmock-dev
+  tmux
+  ncurses-term
+  xauth
+  xvfb
+  clang
+  libclang-rt-14-dev
+  xdotool
+  imagemagick
+  weston
+  dpkg-dev
+  fakeroot
+  desktop-file-utils
+  appstream
+)
+
+# The benchmarks, including the key-to-pixel run through a real X server.
+bench_set=(
+  libbenchmark-dev
+  libgtest-dev
+  libgmock-dev
+  xvfb
+  xauth
+  openbox
+  xterm
+  libx11-dev
+  libxext-dev
+  libxtst-dev
+)
+
+fuzz_set=(
+  clang
+  libclang-rt-14-dev
+)
+
+# Building the Debian package and checking it.
+package_set=(
+  dpkg-dev
+  fakeroot
+  lintian
+  desktop-file-utils
+  appstream
+)
+
+packages=("${run_set[@]}")
 case "$what" in
-  test) packages+=(libgtest-dev libgmock-dev tmux ncurses-term xauth xvfb fonts-dejavu-core clang libclang-rt-14-dev xdotool imagemagick) ;;
-  bench) packages+=(libbenchmark-dev libgtest-dev libgmock-dev) ;;
-  fuzz) packages+=(clang libclang-rt-14-dev) ;;
   run) ;;
-  *) echo "install-deps.sh: unknown set '$what'" >&2; exit 2 ;;
+  test) packages+=("${test_set[@]}") ;;
+  bench) packages+=("${bench_set[@]}") ;;
+  fuzz) packages+=("${fuzz_set[@]}") ;;
+  package) packages+=("${package_set[@]}") ;;
+  *)
+    echo "install-deps.sh: unknown set '$what'" >&2
+    exit 2
+    ;;
 esac
 
 missing=()
@@ -23,7 +96,10 @@ done
 echo "Installing: ${missing[*]}"
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
-  command -v sudo >/dev/null || { echo "install-deps.sh: not root and no sudo; install ${missing[*]} by hand" >&2; exit 1; }
+  command -v sudo >/dev/null || {
+    echo "install-deps.sh: not root and no sudo; install ${missing[*]} by hand" >&2
+    exit 1
+  }
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
