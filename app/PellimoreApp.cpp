@@ -6,9 +6,9 @@
 
 #include "app/AboutBox.h"
 #include "platform/MessageBox.h"
+#include "platform/ThreadMessages.h"
 #include "platform/UserFolders.h"
 #include "results/CoursePlacement.h"
-#include "results/ThreadMessages.h"
 #include "settings/StartupFiles.h"
 #include "view/MainFrame.h"
 

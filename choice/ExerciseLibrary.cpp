@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/Paths.h"
-#include "settings/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace pellimore {
 namespace {

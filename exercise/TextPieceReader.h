@@ -6,7 +6,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Status.h"
-#include "settings/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace pellimore {
 

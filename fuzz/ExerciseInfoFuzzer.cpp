@@ -8,7 +8,7 @@
 
 #include "choice/ExerciseLibrary.h"
 #include "fuzz/FuzzSupport.h"
-#include "settings/TextFile.h"
+#include "platform/TextFile.h"
 
 using namespace pellimore;
 

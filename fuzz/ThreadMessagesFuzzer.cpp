@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/ThreadMessages.h"
 #include "results/CoursePlacement.h"
-#include "results/ThreadMessages.h"
 
 using namespace pellimore;
 

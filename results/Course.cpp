@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/MessageBox.h"
-#include "results/SafeFile.h"
+#include "platform/SafeFile.h"
 
 namespace pellimore {
 

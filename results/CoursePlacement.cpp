@@ -6,8 +6,8 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/ThreadMessages.h"
 #include "platform/UserFolders.h"
-#include "results/ThreadMessages.h"
 
 namespace pellimore {
 

@@ -6,8 +6,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "results/CoursePlacement.h"
-#include "results/SafeFile.h"
 #include "results/Summary.h"
 
 namespace pellimore {

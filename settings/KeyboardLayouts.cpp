@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "settings/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace pellimore {
 namespace {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "settings/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace pellimore {
 namespace {

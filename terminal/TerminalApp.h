@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "results/ThreadMessages.h"
+#include "platform/ThreadMessages.h"
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
 

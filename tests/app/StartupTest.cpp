@@ -18,7 +18,7 @@
 #include "choice/SourceChoosePage.h"
 #include "choice/TypeSheet.h"
 #include "platform/MessageBox.h"
-#include "results/ThreadMessages.h"
+#include "platform/ThreadMessages.h"
 #include "tests/app/ModalAnswerer.h"
 #include "tests/support/CompanionPeer.h"
 #include "tests/support/RuntimeFolder.h"

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ThreadMessages.h"
 #include "results/CoursePlacement.h"
-#include "results/ThreadMessages.h"
 #include "tests/support/RuntimeFolder.h"
 
 namespace pellimore {

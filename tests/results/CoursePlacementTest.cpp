@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ThreadMessages.h"
 #include "results/Report.h"
-#include "results/ThreadMessages.h"
 #include "tests/results/ResultsTestSupport.h"
 #include "tests/support/CompanionPeer.h"
 #include "tests/support/RuntimeFolder.h"

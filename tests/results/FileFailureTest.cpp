@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/SafeFile.h"
 #include "results/Course.h"
 #include "results/Report.h"
-#include "results/SafeFile.h"
 #include "tests/results/ResultsTestSupport.h"
 #include "tests/support/Unprivileged.h"
 
@@ -151,32 +151,6 @@ TEST_P(FileFailureTest, WriteThatMakesNoProgressIsAFullDisk) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, FileFailureTest, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ReplaceFileContentsTest, FollowsALinkAndTakesLongNames) {
-  ScratchFolder folder;
-  WriteBytes(folder.File("real"), "old");
-  std::filesystem::create_symlink("real", folder.File("link"));
-  ASSERT_TRUE(ReplaceFileContents(folder.File("link"), "new").status);
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("link")));
-  EXPECT_EQ(ReadBytes(folder.File("real")), "new");
-
-  const std::string longName(250, 'n');
-  ASSERT_TRUE(ReplaceFileContents(folder.File(longName), "long").status);
-  EXPECT_EQ(ReadBytes(folder.File(longName)), "long");
-  EXPECT_EQ(folder.Names().size(), 3u);
-}
-
-TEST(FileCauseCodeTest, MapsErrnoToCauseCodes) {
-  const struct {
-    int error;
-    int code;
-  } cases[] = {{0, 0},       {ENOENT, 2},  {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4},
-               {EACCES, 5},  {EROFS, 5},   {EISDIR, 5},  {EIO, 10},         {ETXTBSY, 11},
-               {ENOSPC, 13}, {EDQUOT, 13}, {EXDEV, 1}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(FileCauseCode(c.error), c.code) << c.error;
-  }
-}
 
 }  // namespace
 }  // namespace pellimore

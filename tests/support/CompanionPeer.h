@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Status.h"
-#include "results/ThreadMessages.h"
+#include "platform/ThreadMessages.h"
 
 namespace pellimore::testing {
 

@@ -1,4 +1,4 @@
-#include "results/ThreadMessages.h"
+#include "platform/ThreadMessages.h"
 
 #include <poll.h>
 #include <sys/socket.h>

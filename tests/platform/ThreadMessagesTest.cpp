@@ -1,4 +1,4 @@
-#include "results/ThreadMessages.h"
+#include "platform/ThreadMessages.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "settings/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <errno.h>
 #include <fcntl.h>
