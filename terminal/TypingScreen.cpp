@@ -12,6 +12,7 @@
 #include "terminal/MessageScreen.h"
 #include "terminal/ScreenText.h"
 #include "view/Gauges.h"
+#include "view/TextDrawing.h"
 
 namespace pellimore {
 namespace {
@@ -42,6 +43,12 @@ bool IsCommandKey(wint_t key) {
       return true;
   }
   return false;
+}
+
+// The line-end mark's cell: the middle dot where the terminal can show it, else a full stop.
+wchar_t LineEndMarkCell() {
+  const wchar_t dot = CellForByte(static_cast<unsigned char>(kLineEndMark));
+  return dot == L'\u00B7' ? dot : L'.';
 }
 
 bool CanDrawBlocks() {
@@ -269,14 +276,24 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   const int sourcePair = m_session.Pair(settings.col_srce, settings.col_bgnd);
   const int goodPair = m_session.Pair(settings.col_good, settings.col_bgnd);
   const int badPair = m_session.Pair(settings.col_bad, settings.col_bgnd);
+  const Colour markColour = LineEndMarkColour(settings);
+  int markPair = m_session.Pair(markColour, settings.col_bgnd);
   // Where colour cannot tell typed text from the rest, or errors from correct keys,
   // attributes do.
   attr_t goodAttributes = A_NORMAL;
   attr_t badAttributes = A_NORMAL;
+  attr_t markAttributes = A_NORMAL;
   if (monochrome) {
     goodAttributes = A_BOLD;
     badAttributes = A_REVERSE | A_UNDERLINE;
+    markAttributes = A_DIM;
   } else {
+    // A palette too coarse for the halfway colour shows the mark as dim source text.
+    if (m_session.SameOnScreen(markColour, settings.col_bgnd) ||
+        m_session.SameOnScreen(markColour, settings.col_srce)) {
+      markPair = sourcePair;
+      markAttributes = A_DIM;
+    }
     if (m_session.SameOnScreen(settings.col_good, settings.col_srce))
       goodAttributes = A_BOLD;
     if (m_session.SameOnScreen(settings.col_bad, settings.col_good))
@@ -299,14 +316,17 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   if (!exercise.m_finished)
     m_scrollX = HorizontalScroll(m_scrollX, caretColumn, COLS);
 
-  auto put = [&](int y, int column, unsigned char byte, attr_t attributes, int pair) {
+  auto putCell = [&](int y, int column, wchar_t cell, attr_t attributes, int pair) {
     const int x = column - m_scrollX;
     if (x < 0 || x >= COLS)
       return;
     SetStyle(stdscr, attributes, pair);
-    const wchar_t cell[1] = {CellForByte(byte)};
-    mvaddnwstr(y, x, cell, 1);
+    mvaddnwstr(y, x, &cell, 1);
   };
+  auto put = [&](int y, int column, unsigned char byte, attr_t attributes, int pair) {
+    putCell(y, column, CellForByte(byte), attributes, pair);
+  };
+  const wchar_t markCell = LineEndMarkCell();
 
   const int firstLine = std::max(0, scrollY - topMargin);
   for (int i = firstLine; i < lineCount; ++i) {
@@ -324,9 +344,14 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
       put(y, kLeftMarginColumns + static_cast<int>(j), shown, good ? goodAttributes : badAttributes,
           good ? goodPair : badPair);
     }
+    const std::size_t mark = LineEndMarkColumn(source, typed.size());
     for (std::size_t j = typed.size(); j < source.size(); ++j) {
-      put(y, kLeftMarginColumns + static_cast<int>(j), static_cast<unsigned char>(source[j]),
-          A_NORMAL, sourcePair);
+      const int column = kLeftMarginColumns + static_cast<int>(j);
+      if (j == mark) {
+        putCell(y, column, markCell, markAttributes, markPair);
+      } else {
+        put(y, column, static_cast<unsigned char>(source[j]), A_NORMAL, sourcePair);
+      }
     }
   }
   SetStyle(stdscr, A_NORMAL, 0);

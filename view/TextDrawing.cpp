@@ -30,29 +30,57 @@ void DrawRow(const CTypingExercise& exercise, DrawingSurface& surface, const CSe
   const std::string_view typed = haveTyped ? exercise.m_typedLines.LineView(row) : "";
   const int y = kTextTop + row * exercise.m_lineHeight;
 
-  if (typed.empty()) {
-    if (!source.empty()) {
-      surface.TextOut(kTextLeft, y, source, settings.col_srce, settings.col_bgnd);
+  int restX = kTextLeft;
+  if (!typed.empty()) {
+    // Every cell is placed at the width of the typed text before it; the widths are
+    // measured once for the whole row.
+    const std::vector<int> widths = surface.GetPrefixWidths(typed);
+    for (std::size_t j = 0; j < typed.size(); ++j) {
+      const bool good = j < source.size() && typed[j] == source[j];
+      const char shown = (!good && typed[j] == ' ') ? kWrongSpaceMark : typed[j];
+      surface.TextOut(kTextLeft + widths[j], y, std::string_view(&shown, 1),
+                      good ? settings.col_good : settings.col_bad, settings.col_bgnd);
     }
+    restX += widths.back();
+  }
+  if (typed.size() >= source.size()) {
     return;
   }
 
-  // Every cell is placed at the width of the typed text before it; the widths are measured
-  // once for the whole row.
-  const std::vector<int> widths = surface.GetPrefixWidths(typed);
-  for (std::size_t j = 0; j < typed.size(); ++j) {
-    const bool good = j < source.size() && typed[j] == source[j];
-    const char shown = (!good && typed[j] == ' ') ? kWrongSpaceMark : typed[j];
-    surface.TextOut(kTextLeft + widths[j], y, std::string_view(&shown, 1),
-                    good ? settings.col_good : settings.col_bad, settings.col_bgnd);
+  const std::size_t mark = LineEndMarkColumn(source, typed.size());
+  const std::string_view rest =
+      source.substr(typed.size(), mark == std::string_view::npos ? mark : mark - typed.size());
+  if (!rest.empty()) {
+    surface.TextOut(restX, y, rest, settings.col_srce, settings.col_bgnd);
   }
-  if (typed.size() < source.size()) {
-    surface.TextOut(kTextLeft + widths.back(), y, source.substr(typed.size()), settings.col_srce,
+  if (mark != std::string_view::npos) {
+    const int markX = rest.empty() ? restX : restX + surface.GetTextExtent(rest).cx;
+    surface.TextOut(markX, y, std::string_view(&kLineEndMark, 1), LineEndMarkColour(settings),
                     settings.col_bgnd);
   }
 }
 
 }  // namespace
+
+Colour LineEndMarkColour(const CSettings& settings) {
+  constexpr int kChannels = 3;  // red, green, blue; the top byte stays 0
+  constexpr int kChannelBits = 8;
+  constexpr Colour kChannel = 0xFF;
+  Colour mark = 0;
+  for (int shift = 0; shift < kChannels * kChannelBits; shift += kChannelBits) {
+    const Colour source = (settings.col_srce >> shift) & kChannel;
+    const Colour background = (settings.col_bgnd >> shift) & kChannel;
+    mark |= ((source + background + 1) / 2) << shift;
+  }
+  return mark;
+}
+
+std::size_t LineEndMarkColumn(std::string_view source, std::size_t typedLength) {
+  if (source.empty() || source.back() != ' ' || typedLength >= source.size()) {
+    return std::string_view::npos;
+  }
+  return source.size() - 1;
+}
 
 void MeasureLineHeight(CTypingExercise& exercise, DrawingSurface& surface,
                        const CSettings& settings) {

@@ -4,6 +4,7 @@
 // the colour of every typed character, the caret and the size of the scrollable document.
 // Everything is drawn on a DrawingSurface, so these rules know no widget.
 
+#include <cstddef>
 #include <string_view>
 
 #include "exercise/TypingExercise.h"
@@ -30,6 +31,11 @@ inline constexpr Colour kEraseCaret = 0xFFFFFF;
 // A typed character that differs from the source and is a space shows as this.
 inline constexpr char kWrongSpaceMark = '_';
 
+// A source line that ends with a space asks for a keystroke there that nothing would show.
+// Until that space is typed its cell holds this mark, the middle dot, in a colour halfway
+// between the source colour and the background.
+inline constexpr char kLineEndMark = '\xB7';
+
 // The row spacing is the height of these characters, which reach from the highest ascender
 // to the lowest descender.
 inline constexpr std::string_view kLineHeightSample = "AgfylQ";
@@ -54,6 +60,15 @@ struct LayoutSize {
   bool operator==(const LayoutSize&) const = default;
 };
 
+// The colour of the line-end mark: each of its channels halfway between col_srce and
+// col_bgnd, rounded up.
+Colour LineEndMarkColour(const CSettings& settings);
+
+// Where a row shows the line-end mark: the index of the source line's last character when
+// that is a space still to be typed (the typed line is shorter than the source), otherwise
+// npos. Once typed, the cell follows the rules of any typed character.
+std::size_t LineEndMarkColumn(std::string_view source, std::size_t typedLength);
+
 // Measures the row spacing if the exercise has none yet (m_lineHeight -1): the taller of the
 // sample in the measuring font and in the typing font, so that rows never overlap however
 // large the typing font is. With the default font the measuring font is the taller.
@@ -73,10 +88,11 @@ void DrawCaret(CTypingExercise& exercise, DrawingSurface& surface, const CSettin
                Colour colour);
 
 // Draws the rows of the exercise in the typing font: typed characters in the good or bad
-// colour, the rest of each source line in the source colour, every cell on the background
-// colour; then the caret, unless the exercise is finished. With `allLines` it draws every row
-// that reaches into the clip box, otherwise the current row alone. Nothing is drawn for
-// typed lines beyond the last source line.
+// colour, the rest of each source line in the source colour with the line-end mark in place
+// of a trailing space still to be typed, every cell on the background colour; then the caret,
+// unless the exercise is finished. With `allLines` it draws every row that reaches into the clip
+// box, otherwise the current row alone. Nothing is drawn for typed lines beyond the last source
+// line.
 void DrawLines(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
                bool allLines);
 

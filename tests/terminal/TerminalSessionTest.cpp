@@ -13,6 +13,7 @@
 #include "tests/support/CompanionPeer.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/terminal/TmuxSession.h"
+#include "view/TextDrawing.h"
 
 namespace pellimore::testing {
 namespace {
@@ -332,6 +333,62 @@ TEST(TerminalSession, AnExerciseThatCannotBeReadSaysWhyAndTheChoiceComesBack) {
   session.Keys({"Enter"});
   EXPECT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
   EXPECT_FALSE(session.WaitFor("Short - Pellimore", 300ms)) << session.Screen();
+}
+
+// The first line of "Two lines" ends with the space typed between the lines: a faint dot
+// holds its cell until it is typed, and a wrong key there shows as itself.
+TEST(TerminalSession, ALineEndStillToBeTypedShowsAFaintMark) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  session.Keys({"End", "Up"});
+  ASSERT_TRUE(session.WaitFor("the space typed between them")) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Two lines - Pellimore")) << session.Screen();
+
+  CSettings fixture;  // the colours of the fixture's config.txt
+  fixture.col_srce = 0x808080;
+  fixture.col_bgnd = 0xFFFFFF;
+  fixture.col_good = 0x00FF00;
+  fixture.col_bad = 0x0000FF;
+  const std::string dot = "\u00b7";
+  const std::string mark = Foreground256(LineEndMarkColour(fixture)) + dot;
+  const std::string good = Foreground256(fixture.col_good);
+  ASSERT_TRUE(session.WaitFor("    ab cd" + dot)) << session.Screen();
+  EXPECT_NE(session.ScreenWithColours().find("ab cd" + mark), std::string::npos)
+      << session.ScreenWithColours();
+
+  session.Type("ab c");
+  ASSERT_TRUE(session.WaitForCursor({8, 3})) << session.Screen();
+  EXPECT_NE(session.ScreenWithColours().find(good + "ab c" + Foreground256(fixture.col_srce) + "d" +
+                                             mark),
+            std::string::npos)
+      << session.ScreenWithColours();
+  session.Type("d");
+  ASSERT_TRUE(session.WaitForCursor({9, 3})) << session.Screen();
+  EXPECT_NE(session.ScreenWithColours().find(good + "ab cd" + mark), std::string::npos)
+      << session.ScreenWithColours();
+
+  session.Type("x");
+  ASSERT_TRUE(session.WaitFor("    ab cdx")) << session.Screen();
+  EXPECT_NE(session.ScreenWithColours().find(good + "ab cd" + Foreground256(fixture.col_bad) + "x"),
+            std::string::npos)
+      << session.ScreenWithColours();
+  EXPECT_EQ(session.Screen().find(dot), std::string::npos) << session.Screen();
+
+  // The first Backspace steps back over the line end, the second takes the x back.
+  session.Keys({"BSpace", "BSpace"});
+  ASSERT_TRUE(session.WaitFor("    ab cd" + dot)) << session.Screen();
+  session.Type(" ");
+  ASSERT_TRUE(session.WaitForCursor({4, 4})) << session.Screen();
+  EXPECT_EQ(session.Screen().find(dot), std::string::npos) << session.Screen();
+  EXPECT_NE(session.ScreenWithColours().find(good + "ab cd \x1b"), std::string::npos)
+      << session.ScreenWithColours();
+
+  session.Type("ef");
+  ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
+  EXPECT_NE(session.LineWith("Total errors made:").find(" 1 "), std::string::npos)
+      << session.Screen();
 }
 
 TEST(TerminalSession, AccentedLettersAreTypedAndShownAsThemselves) {

@@ -28,9 +28,13 @@ CSettings TestSettings() {
 }
 
 RecordingSurface MakeSurface(Rect clip = {0, 0, 750, 600}, int textHeight = kHeight) {
-  return RecordingSurface(
-      {{0x10, "bgnd"}, {0x20, "srce"}, {0x30, "good"}, {0x40, "bad"}, {kCaretColour, "caret"}},
-      clip, textHeight);
+  return RecordingSurface({{0x10, "bgnd"},
+                           {0x20, "srce"},
+                           {0x30, "good"},
+                           {0x40, "bad"},
+                           {LineEndMarkColour(TestSettings()), "mark"},
+                           {kCaretColour, "caret"}},
+                          clip, textHeight);
 }
 
 // An exercise in a given state, with its rows already measured kHeight apart.
@@ -89,26 +93,55 @@ TEST_P(RowDrawing, ShowsTypedCellsThenTheRestOfTheSource) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RowDrawing,
-    ::testing::Values(RowCase{"untyped", "abc", "", {"TextOut(70,80,abc,srce,bgnd)"}},
-                      RowCase{"wrongMiddle",
-                              "abc",
-                              "ax",
-                              {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,x,bad,bgnd)",
-                               "TextOut(90,80,c,srce,bgnd)"}},
-                      RowCase{"wrongSpace",
-                              "ab",
-                              "a ",
-                              {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,_,bad,bgnd)"}},
-                      RowCase{"rightSpace",
-                              "a b",
-                              "a ",
-                              {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80, ,good,bgnd)",
-                               "TextOut(90,80,b,srce,bgnd)"}},
-                      RowCase{"typedPastSource",
-                              "a",
-                              "ab",
-                              {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,bad,bgnd)"}},
-                      RowCase{"emptySource", "", "", {}}),
+    ::testing::Values(
+        RowCase{"untyped", "abc", "", {"TextOut(70,80,abc,srce,bgnd)"}},
+        RowCase{"wrongMiddle",
+                "abc",
+                "ax",
+                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,x,bad,bgnd)",
+                 "TextOut(90,80,c,srce,bgnd)"}},
+        RowCase{
+            "wrongSpace", "ab", "a ", {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,_,bad,bgnd)"}},
+        RowCase{"rightSpace",
+                "a b",
+                "a ",
+                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80, ,good,bgnd)",
+                 "TextOut(90,80,b,srce,bgnd)"}},
+        RowCase{"typedPastSource",
+                "a",
+                "ab",
+                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,bad,bgnd)"}},
+        RowCase{"emptySource", "", "", {}},
+        RowCase{"lineEndUntyped",
+                "ab ",
+                "",
+                {"TextOut(70,80,ab,srce,bgnd)", "TextOut(90,80,\xB7,mark,bgnd)"}},
+        RowCase{"lineEndMidLine",
+                "abc ",
+                "a",
+                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,bc,srce,bgnd)",
+                 "TextOut(100,80,\xB7,mark,bgnd)"}},
+        RowCase{"lineEndAfterAnError",
+                "ab ",
+                "ax",
+                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,x,bad,bgnd)",
+                 "TextOut(90,80,\xB7,mark,bgnd)"}},
+        RowCase{"lineEndTypedRight",
+                "ab ",
+                "ab ",
+                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,good,bgnd)",
+                 "TextOut(90,80, ,good,bgnd)"}},
+        RowCase{"lineEndTypedWrong",
+                "ab ",
+                "abx",
+                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,good,bgnd)",
+                 "TextOut(90,80,x,bad,bgnd)"}},
+        RowCase{"lineOfOneSpace", " ", "", {"TextOut(70,80,\xB7,mark,bgnd)"}},
+        RowCase{"twoTrailingSpacesMarkTheLast",
+                "a  ",
+                "",
+                {"TextOut(70,80,a ,srce,bgnd)", "TextOut(90,80,\xB7,mark,bgnd)"}},
+        RowCase{"leadingAndInnerSpacesUnmarked", " a b", "", {"TextOut(70,80, a b,srce,bgnd)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CaretCase {
@@ -179,6 +212,48 @@ TEST(LineDrawing, CurrentLineOnlyDrawsThatRowAndTheCaret) {
   EXPECT_EQ(surface.DrawingCalls(),
             Join({"TextOut(70,100,c,good,bgnd)", "TextOut(80,100,d,srce,bgnd)"}, Caret(80, 100)));
   EXPECT_EQ(surface.calls.front(), "SelectTextFont(Face,140)");
+}
+
+TEST(LineDrawing, OnlyLineEndsStillToBeTypedShowTheMark) {
+  CTypingExercise exercise;
+  Fill(exercise, {{"ab ", "cd ", "e f"}, {"ab ", "c"}, 1, 1});
+  RecordingSurface all = MakeSurface();
+  DrawLines(exercise, all, TestSettings(), true);
+  EXPECT_EQ(all.DrawingCalls(),
+            Join({"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,good,bgnd)",
+                  "TextOut(90,80, ,good,bgnd)", "TextOut(70,100,c,good,bgnd)",
+                  "TextOut(80,100,d,srce,bgnd)", "TextOut(90,100,\xB7,mark,bgnd)",
+                  "TextOut(70,120,e f,srce,bgnd)"},
+                 Caret(80, 100)));
+
+  // A keystroke that stays on the line redraws that row alone, mark included.
+  RecordingSurface current = MakeSurface();
+  DrawLines(exercise, current, TestSettings(), false);
+  EXPECT_EQ(current.DrawingCalls(),
+            Join({"TextOut(70,100,c,good,bgnd)", "TextOut(80,100,d,srce,bgnd)",
+                  "TextOut(90,100,\xB7,mark,bgnd)"},
+                 Caret(80, 100)));
+}
+
+TEST(LineEndMark, ColourIsHalfwayBetweenSourceAndBackground) {
+  const struct {
+    const char* name;
+    Colour source;
+    Colour background;
+    Colour expected;
+  } cases[] = {
+      {"black on white", 0x000000, 0xFFFFFF, 0x808080},
+      {"white on black", 0xFFFFFF, 0x000000, 0x808080},
+      {"channels apart", 0xFF00FF, 0x00FF00, 0x808080},
+      {"shipped colours", 0x8C7060, 0xDDE3E3, 0xB5AAA2},
+      {"one colour", 0x123456, 0x123456, 0x123456},
+  };
+  for (const auto& c : cases) {
+    CSettings settings;
+    settings.col_srce = c.source;
+    settings.col_bgnd = c.background;
+    EXPECT_EQ(LineEndMarkColour(settings), c.expected) << c.name;
+  }
 }
 
 TEST(LineDrawing, AllLinesDrawsOnlyRowsReachingIntoTheClipBox) {
