@@ -66,7 +66,7 @@ xdotool key Return
 main=$(window_of ' - Pellimore$')
 click_into "$main" 400 300
 # The first line of the first exercise with two slips, and the start of the second.
-xdotool type --delay 100 "asdf jkl; asdg jkl; asdf jlk; asdf jkl;ffff jjjj dddd"
+xdotool type --delay 100 "asdf jkl; asdg jkl; asdf jlk; asdf jkl; ffff jjjj dddd"
 sleep 1.2
 shoot "$main" typing.png
 

@@ -20,39 +20,24 @@
 #include "platform/CodePage.h"
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
+#include "tests/data/ShippedFiles.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
-
-// Names a failing case by its file rather than by its bytes.
-void PrintTo(const ExerciseEntry& entry, std::ostream* out) {
-  *out << entry.name;
-}
 
 namespace {
 
 using testing::ReadBytes;
 
-const std::string kDataFolder = PELLIMORE_SOURCE_DIR "/data";
-const std::string kExercisesFolder = kDataFolder + "/exercises";
-const std::string kLayoutsFile = kDataFolder + "/fingers.txt";
-const std::string kSettingsFile = kDataFolder + "/config.txt";
+using test_support::Identifier;
+using test_support::kExercisesFolder;
+using test_support::kLayoutsFile;
+using test_support::kSettingsFile;
+using test_support::SplitLines;
 
 // The longest line the exercise reader takes in one piece, and the layouts reader.
 constexpr std::size_t kExercisePiece = 255;
 constexpr std::size_t kLayoutPiece = 254;
-
-// The lines of a text split at line feeds; a text that ends with a line feed ends with an
-// empty line, as the exercise reader gives it.
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
-    lines.emplace_back(text.substr(start, end - start));
-  }
-  lines.emplace_back(text.substr(start));
-  return lines;
-}
 
 // Every shipped file is UTF-8, so that one stray Windows-1252 byte cannot make the reader
 // take the whole file byte for byte and show its accents as pairs of odd characters; and
@@ -95,17 +80,6 @@ std::string LayoutFor(const std::string& exerciseName) {
     }
   }
   return "US QWERTY";
-}
-
-// A test name made of the letters and digits of a file or layout name.
-std::string Identifier(std::string_view name) {
-  std::string identifier;
-  for (char ch : name) {
-    if (std::isalnum(static_cast<unsigned char>(ch))) {
-      identifier += ch;
-    }
-  }
-  return identifier;
 }
 
 // ---- Exercises -------------------------------------------------------------------------
@@ -186,14 +160,28 @@ TEST_P(ShippedExercise, EveryLineIsReadWholeAndHasNothingUntypeable) {
   CLineList lines;
   ASSERT_TRUE(lines.ReadText(entry.path).ok());
   ASSERT_EQ(lines.GetLineCount(), static_cast<int>(expected.size()));
+  int lastText = lines.GetLineCount() - 1;
+  while (lastText >= 0 && lines.GetLine(lastText).empty()) {
+    --lastText;
+  }
+  ASSERT_GE(lastText, 0);
   for (int i = 0; i < lines.GetLineCount(); ++i) {
     const std::string line = lines.GetLine(i);
     SCOPED_TRACE("line " + std::to_string(i + 1) + ": " + Cp1252ToUtf8(line));
     EXPECT_EQ(line, expected[static_cast<std::size_t>(i)]);
     EXPECT_LE(line.size(), kExercisePiece);
-    // A trailing space or a tab would have to be typed but cannot be seen.
-    EXPECT_TRUE(line.empty() || line.back() != ' ');
     EXPECT_EQ(line.find_first_of("\t\r"), std::string::npos);
+    if (line.empty()) {
+      continue;
+    }
+    // Where another line follows, the typist presses the space bar or Enter, which types
+    // a space: the line ends with exactly that one space. The last line ends with none.
+    const std::size_t lastVisible = line.find_last_not_of(' ');
+    if (lastVisible == std::string::npos) {
+      ADD_FAILURE() << "a line of spaces only";
+      continue;
+    }
+    EXPECT_EQ(line.size() - 1 - lastVisible, i < lastText ? 1u : 0u) << "spaces at the end";
   }
 }
 
