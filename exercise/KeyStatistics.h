@@ -6,15 +6,16 @@
 
 namespace pellimore {
 
-// Number of character codes that have per-character figures: the 7-bit codes 0 to 127.
-inline constexpr int kRecordedCodes = 128;
+// Number of character codes that have per-character figures: every byte, 0 to 255, so that
+// accented letters count like any other key.
+inline constexpr int kRecordedCodes = 256;
 
-// One counter for each 7-bit character code.
+// One counter for each character code.
 class CharCounts {
  public:
   virtual ~CharCounts() = default;
 
-  // Adds one to the counter of the code; codes outside 0..127 are ignored.
+  // Adds one to the counter of the code; codes outside 0..255 are ignored.
   void Increment(int code);
 
   std::array<std::int32_t, kRecordedCodes> m_counts{};
@@ -46,15 +47,15 @@ class KeyRecord {
   std::string m_wordList = ",";
 };
 
-// The error count of an exercise and the record of every 7-bit character.
+// The error count of an exercise and the record of every character code.
 class CKeyStatistics {
  public:
   virtual ~CKeyStatistics() = default;
 
-  // Records a correct keystroke on `code`; codes outside 0..127 change nothing.
+  // Records a correct keystroke on `code`; codes outside 0..255 change nothing.
   void RecordCorrect(int code, std::int32_t interval);
 
-  // Records a wrong keystroke in the record of `expected`; codes outside 0..127 change no
+  // Records a wrong keystroke in the record of `expected`; codes outside 0..255 change no
   // record. The caller has already raised m_errorCount.
   void RecordError(int expected, int previous, int typed, const std::string& word);
 

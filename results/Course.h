@@ -15,7 +15,8 @@ namespace pellimore {
 // second score; among entries equal in both, the one inserted later comes first.
 class RankedKeyList {
  public:
-  static constexpr int kCapacity = 127;
+  // Room for every character code, so that no key asked for is ever left out.
+  static constexpr int kCapacity = kRecordedCodes;
 
   virtual ~RankedKeyList() = default;
 
@@ -35,7 +36,7 @@ class RankedKeyList {
     float score;
     float second;
   };
-  Entry m_entries[kCapacity + 1] = {};
+  Entry m_entries[kCapacity] = {};
   int m_count = 0;
 };
 
@@ -55,12 +56,12 @@ class WordArray {
   std::vector<std::string> m_words;
 };
 
-// Ranks every code 0..127 that was asked for (correct + errors > 0) by error score
+// Ranks every code that was asked for (correct + errors > 0) by error score
 // (errors + errors / correct), then mean time per press. `keys` receives them in ranked
 // order; the result is the number of keys with at least one error.
 int RankProblemKeys(const CKeyStatistics& stats, std::string& keys);
 
-// The codes 33..127 counted in the table, most frequent first, equal counts in descending
+// The codes from 33 up counted in the table, most frequent first, equal counts in descending
 // code order.
 std::string RankCharacters(const CharCounts& counts);
 

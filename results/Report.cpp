@@ -139,7 +139,9 @@ std::string BuildReportText(const CTypingExercise& exercise, const CSettings& se
   const std::string date = FormatReportDate(CurrentLocalTime());
   const ExerciseFigures f = ComputeFigures(exercise);
   std::string out;
-  out += "<html><head><title>Typing report</title></head><body>\n";
+  // The report's bytes are Windows-1252, which a browser is told, so that accented keys and
+  // words show as themselves.
+  out += "<html><head><meta charset=\"windows-1252\"><title>Typing report</title></head><body>\n";
   if (settings.bigname) {
     out += "<table width=\"100%\"><tr><td width=\"100%\" align=\"right\">";
     out += HtmlEscape(info.userName);

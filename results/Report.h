@@ -31,7 +31,7 @@ Status WriteReport(const CTypingExercise& exercise, const std::string& path,
 std::string BuildReportText(const CTypingExercise& exercise, const CSettings& settings,
                             const ReportInfo& info);
 
-// Appends the per-key table: one row for every code 0..127 but the space that was struck,
+// Appends the per-key table: one row for every code but the space that was struck,
 // in ascending code order, ending in "</table>" without a line break.
 void WriteKeyTable(const CKeyStatistics& stats, std::string& out);
 

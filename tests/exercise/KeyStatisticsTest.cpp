@@ -49,11 +49,34 @@ TEST(KeyStatistics, ErrorIsRecordedOnTheExpectedCharacter) {
   EXPECT_EQ(stats.m_records['r'].m_errors, 0);
 }
 
-TEST(KeyStatistics, CodesFrom128HaveNoRecord) {
+TEST(KeyStatistics, AccentedLettersHaveRecordsLikeAnyOther) {
   CKeyStatistics stats;
-  stats.RecordError(0xE9, 'a', 'b', "caf\xE9");
+  stats.RecordError(0xE9, 'a', 0xE8, "caf\xE9");
   stats.RecordCorrect(0xE9, 100);
   stats.RecordError('a', 0xE9, 0xE0, "a");
+  stats.RecordCorrect(0xFF, 50);  // the last code has its record too
+
+  const KeyRecord& e = stats.m_records[0xE9];
+  EXPECT_EQ(e.m_errors, 1);
+  EXPECT_EQ(e.m_correct, 1);
+  EXPECT_EQ(e.m_totalTime, 100);
+  EXPECT_EQ(e.m_typedInstead.m_counts[0xE8], 1);
+  EXPECT_EQ(e.m_typedBefore.m_counts['a'], 1);
+  EXPECT_EQ(e.m_wordList, ",caf\xE9,");
+  const KeyRecord& a = stats.m_records['a'];
+  EXPECT_EQ(a.m_typedInstead.m_counts[0xE0], 1);
+  EXPECT_EQ(a.m_typedBefore.m_counts[0xE9], 1);
+  EXPECT_EQ(stats.m_records[0xFF].m_correct, 1);
+  EXPECT_EQ(stats.m_errorCount, 0) << "the caller raises the error count";
+}
+
+TEST(KeyStatistics, CodesOutsideTheByteChangeNoRecord) {
+  CKeyStatistics stats;
+  for (const int code : {-1, kRecordedCodes, 1000}) {
+    stats.RecordError(code, 'a', 'b', "word");
+    stats.RecordCorrect(code, 100);
+    stats.RecordError('a', code, code, "");
+  }
   int errors = 0;
   int correct = 0;
   int instead = 0;
@@ -66,14 +89,12 @@ TEST(KeyStatistics, CodesFrom128HaveNoRecord) {
       before += record.m_typedBefore.m_counts[code];
     }
   }
-  // Only the error on 'a' left a trace, and neither accented letter was counted in it.
-  EXPECT_EQ(errors, 1);
-  EXPECT_EQ(stats.m_records['a'].m_errors, 1);
+  // Only the three errors on 'a' left a trace, and none of the bad codes was counted in them.
+  EXPECT_EQ(errors, 3);
+  EXPECT_EQ(stats.m_records['a'].m_errors, 3);
   EXPECT_EQ(correct, 0);
   EXPECT_EQ(instead, 0);
   EXPECT_EQ(before, 0);
-  EXPECT_EQ(stats.m_records['a'].m_wordList, ",a,");
-  EXPECT_EQ(stats.m_errorCount, 0) << "the caller raises the error count";
 }
 
 TEST(KeyStatistics, CorrectKeystrokesAddTheirIntervals) {

@@ -158,7 +158,7 @@ const WordCase kWords[] = {
     {"inside a word", "the cat", "thx", 'e', ",the,"},
     {"start of a word", "the cat", "the x", 'c', ",cat,"},
     {"comma between spaces", "a , b", "a x", ',', ","},
-    {"apostrophe and accents", "l'\xE9t\xE9 est", "l'x", 0xE9, ","},
+    {"apostrophe and accents", "l'\xE9t\xE9 est", "l'x", 0xE9, ",l'\xE9t\xE9,"},
     {"digits separate", "ab1cd", "abx", '1', ",ab,"},
 };
 
@@ -169,9 +169,7 @@ TEST(CheckChar, ErrorRecordsTheWordAtThePosition) {
     Load(exercise, {c.text});
     Type(exercise, c.keys);
     EXPECT_EQ(exercise.m_keyStats.m_errorCount, 1) << c.name;
-    if (c.expected < kRecordedCodes) {
-      EXPECT_EQ(exercise.m_keyStats.m_records[c.expected].m_wordList, c.wordList) << c.name;
-    }
+    EXPECT_EQ(exercise.m_keyStats.m_records[c.expected].m_wordList, c.wordList) << c.name;
   }
 }
 

@@ -93,7 +93,10 @@ TEST(RankCharactersTest, MostFrequentFirstTiesByHigherCode) {
   counts.m_counts['\t'] = 9;  // nor a control code
   counts.m_counts['!'] = 1;   // 33, the first code ranked
   counts.m_counts[127] = 1;
-  EXPECT_EQ(RankCharacters(counts), std::string("bca\x7F!"));
+  counts.m_counts[0xE9] = 2;  // accented letters rank like any other
+  counts.m_counts[0xFF] = 1;  // up to the last code
+  EXPECT_EQ(RankCharacters(counts), std::string("b\xE9"
+                                                "ca\xFF\x7F!"));
 }
 
 TEST(WordArrayTest, OutOfRangeIsReportedAndHarmless) {

@@ -211,7 +211,8 @@ TEST_F(ScriptedReportTest, MatchesGoldenFile) {
 
 TEST_F(ScriptedReportTest, WithoutBignameStartsWithTheHeading) {
   const std::string text = BuildReportText(exercise_, CSettings{}, ReportInfo{"x", "Ada"});
-  EXPECT_EQ(text.rfind("<html><head><title>Typing report</title></head><body>\n"
+  EXPECT_EQ(text.rfind("<html><head><meta charset=\"windows-1252\"><title>Typing report</title>"
+                       "</head><body>\n"
                        "<h1>Pellimore Typing Report</h1>\n",
                        0),
             0u);
