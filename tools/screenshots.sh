@@ -2,9 +2,14 @@
 # Takes the README's screenshots of the windowed program on a virtual X display:
 #   docs/screenshots/wizard.png     the start wizard with the first exercise chosen
 #   docs/screenshots/typing.png     the typing view part way through, with errors
+#   docs/screenshots/typing-line-end.png  the same at the end of a line, where the faint dot
+#                                   asks for the space that joins it to the next
 #   docs/screenshots/end-sheet.png  the end sheet after Escape
+#   docs/screenshots/terminal-typing.png, terminal-typing-line-end.png
+#                                   the terminal front end (pellimore-terminal beside the
+#                                   program) in xterm, at the same two places
 # Usage: tools/screenshots.sh [path/to/pellimore]   (default: build/dev/bin/pellimore)
-# Needs xvfb-run, xdotool and ImageMagick's import (tools/install-deps.sh test).
+# Needs xvfb-run, xdotool, xterm and ImageMagick's import (tools/install-deps.sh test).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -69,9 +74,38 @@ click_into "$main" 400 300
 xdotool type --delay 100 "asdf jkl; asdg jkl; asdf jlk; asdf jkl; ffff jjjj dddd"
 sleep 1.2
 shoot "$main" typing.png
+# On to the end of the second line, before the space that its dot stands for.
+xdotool type --delay 100 " kkkk ssss llll aaaa ;;;;"
+sleep 1.2
+shoot "$main" typing-line-end.png
 
 xdotool key Escape
 sheet=$(window_of '^(end|Statistics)$')
 shoot "$sheet" end-sheet.png
 click_into "$sheet" 20 20
 xdotool key Escape
+
+# The terminal front end, typed to the same two places.
+terminal=$(dirname "$exe")/pellimore-terminal
+if [[ -x "$terminal" ]]; then
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -u8 -fa Monospace -fs 11 -geometry 100x30 \
+    -title "pellimore-terminal" -e "$terminal" &
+  pid=$!
+  term=$(window_of '^pellimore-terminal$')
+  click_into "$term" 300 200
+  xdotool key Home Return
+  sleep 1
+  xdotool type --delay 100 "asdf jkl; asdg jkl; asdf jlk; asdf jkl; ffff jjjj dddd"
+  sleep 1.2
+  shoot "$term" terminal-typing.png
+  # With no window manager the keyboard follows the pointer, which the shot moved away.
+  xdotool mousemove --window "$term" 300 200
+  xdotool type --delay 100 " kkkk ssss llll aaaa ;;;;"
+  sleep 1.2
+  shoot "$term" terminal-typing-line-end.png
+  xdotool key ctrl+q
+  sleep 1
+  xdotool key Escape
+fi
