@@ -1,13 +1,14 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 
 #include "app/PellimoreApp.h"
 #include "app/QtMessageBox.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "res/AppIcon.h"
+#include "settings/CommandLine.h"
 #include "settings/Settings.h"
 #ifndef PELLIMORE_WITHOUT_TERMINAL
 #include "terminal/TerminalMain.h"
@@ -15,19 +16,9 @@
 
 namespace {
 
-const char* const kTerminalOption = "--terminal";
 // Set by the start-up tests, which run the program without anyone to dismiss a message
 // box: messages then go to standard error (the core's default) instead of a window.
 const char* const kMessagesToStandardError = "PELLIMORE_MESSAGES_TO_STDERR";
-
-bool AskedForTerminal(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], kTerminalOption) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -43,18 +34,25 @@ bool HaveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const pellimore::CommandLine line = pellimore::ParseCommandLine(argc, argv);
+  if (const std::optional<int> status = pellimore::AnswerCommandLine(line)) {
+    return *status;
+  }
 #ifndef PELLIMORE_WITHOUT_TERMINAL
-  if (AskedForTerminal(argc, argv) || !HaveDisplay()) {
+  if (line.terminal || !HaveDisplay()) {
     return pellimore::RunTerminal(argc, argv);
   }
 #else
-  if (AskedForTerminal(argc, argv)) {
+  if (line.terminal) {
     std::fputs("pellimore: this build has no terminal front end\n", stderr);
     return EXIT_FAILURE;
   }
 #endif
 
-  QApplication application(argc, argv);
+  // The arguments are the program's own, read above; Qt is given none of them, so that a
+  // file named "-style" is not taken for one of Qt's options.
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
   QApplication::setApplicationName(QString::fromLatin1(pellimore::kAppTitle));
   QApplication::setOrganizationName(QStringLiteral("Brackenfold"));
   QApplication::setWindowIcon(AppIcon());

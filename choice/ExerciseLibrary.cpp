@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -203,6 +204,29 @@ std::vector<ExerciseEntry> ListExercises(const std::string& folder) {
   }
   ::closedir(dir);
   std::sort(entries.begin(), entries.end(), ListBoxOrder);
+  return entries;
+}
+
+std::vector<ExerciseEntry> ListExerciseFolders(const std::vector<std::string>& folders) {
+  std::vector<ExerciseEntry> entries;
+  for (const std::string& folder : folders) {
+    std::vector<ExerciseEntry> added;
+    for (ExerciseEntry& entry : ListExercises(folder)) {
+      const auto sameName = [&entry](const ExerciseEntry& listed) {
+        return listed.name == entry.name;
+      };
+      const auto same = std::find_if(entries.begin(), entries.end(), sameName);
+      if (same == entries.end()) {
+        added.push_back(std::move(entry));
+        continue;
+      }
+      // "Drills.txt" and "Drills.TXT" of one folder are both listed as "Drills"; the
+      // entry that takes the place stands for all of them.
+      entries.erase(std::remove_if(same + 1, entries.end(), sameName), entries.end());
+      *same = std::move(entry);
+    }
+    std::move(added.begin(), added.end(), std::back_inserter(entries));
+  }
   return entries;
 }
 

@@ -32,6 +32,12 @@ struct ExerciseInfo {
 // gives an empty list.
 std::vector<ExerciseEntry> ListExercises(const std::string& folder);
 
+// The exercises of several folders (the bundled ones, then the user's), each listed as
+// ListExercises lists it and appended in turn. An exercise with the name of one listed
+// from an earlier folder takes that one's place, so a user's own copy of a bundled
+// exercise keeps the course order.
+std::vector<ExerciseEntry> ListExerciseFolders(const std::vector<std::string>& folders);
+
 // Reads the description (everything before the first '=') and counts the characters,
 // line feeds and words of the text after the separator run.
 ExerciseInfo ReadExerciseInfo(const std::string& path);

@@ -41,15 +41,6 @@ std::optional<PasswordEntry> CurrentUserEntry() {
   return PasswordEntry{text(entry.pw_name), text(entry.pw_gecos), text(entry.pw_dir)};
 }
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') {
-    return home;
-  }
-  const auto entry = CurrentUserEntry();
-  return entry ? entry->home : std::string();
-}
-
 // Reads the value of `key` from user-dirs.dirs, whose lines look like
 // XDG_DOCUMENTS_DIR="$HOME/Documents". The value is either absolute or starts with $HOME;
 // inside the quotes a backslash escapes the next character.
@@ -125,6 +116,15 @@ std::string UserFolder(const std::string& key, const char* fallbackName) {
 }
 
 }  // namespace
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') {
+    return home;
+  }
+  const auto entry = CurrentUserEntry();
+  return entry ? entry->home : std::string();
+}
 
 std::string DocumentsFolder() {
   return UserFolder("XDG_DOCUMENTS_DIR", "Documents");

@@ -4,6 +4,9 @@
 
 namespace pellimore {
 
+// The user's home folder: $HOME, else the home folder of the account, else "".
+std::string HomeFolder();
+
 // The user's documents folder: XDG_DOCUMENTS_DIR from $XDG_CONFIG_HOME/user-dirs.dirs
 // (default ~/.config), else $HOME/Documents when it exists, else $HOME.
 std::string DocumentsFolder();

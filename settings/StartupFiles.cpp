@@ -1,16 +1,21 @@
 #include "settings/StartupFiles.h"
 
-#include "choice/ExerciseLibrary.h"
-#include "platform/Paths.h"
-
 namespace pellimore {
 
-Status ReadStartupFiles(const std::string& folder, StartupFiles& files) {
-  files.exercisesFolder = PathAppend(folder, kExercisesFolderName);
-  if (Status status = files.settings.Load(PathAppend(folder, kSettingsFileName)); !status) {
+Status ReadStartupFiles(const StartupFilePaths& paths, StartupFiles& files) {
+  files.exercisesFolder = paths.bundledExercises;
+  files.exerciseFolders = {paths.bundledExercises};
+  if (!paths.userExercises.empty()) {
+    files.exerciseFolders.push_back(paths.userExercises);
+  }
+  if (Status status = files.settings.Load(paths.settingsFile); !status) {
     return status;
   }
-  return files.layouts.Load(PathAppend(folder, kLayoutsFileName));
+  return files.layouts.Load(paths.layoutsFile);
+}
+
+Status ReadStartupFiles(const std::string& folder, StartupFiles& files) {
+  return ReadStartupFiles(FindStartupFiles(folder, UserFileFoldersFromEnvironment()), files);
 }
 
 }  // namespace pellimore

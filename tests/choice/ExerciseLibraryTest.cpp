@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Paths.h"
 #include "tests/support/AwkwardInput.h"
 #include "tests/support/Repeat.h"
 
@@ -51,6 +52,58 @@ TEST(ListExercises, MissingOrEmptyFolderGivesAnEmptyList) {
   EXPECT_TRUE(ListExercises(folder.path()).empty());
   EXPECT_TRUE(ListExercises(folder.File("absent")).empty());
   EXPECT_TRUE(ListExercises(folder.Write("file", "")).empty());
+}
+
+// The bundled folder, then the user's: each row the files of both and the list they give,
+// as "name=folder" with b for bundled and u for the user's.
+TEST(ListExerciseFolders, UsersExercisesFollowTheBundledOnesAndReplaceTheirNamesakes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> bundled;
+    std::vector<std::string> user;
+    std::vector<std::string> listed;
+  };
+  const Case kCases[] = {
+      {.name = "UserFolderMissing",
+       .bundled = {"02 b.txt", "01 a.txt"},
+       .user = {},
+       .listed = {"01 a=b", "02 b=b"}},
+      {.name = "UserOnesAfterTheBundled",
+       .bundled = {"02 b.txt"},
+       .user = {"01 mine.txt", "99 z.txt"},
+       .listed = {"02 b=b", "01 mine=u", "99 z=u"}},
+      {.name = "SameNameTakesTheBundledPlace",
+       .bundled = {"01 a.txt", "02 b.txt", "03 c.txt"},
+       .user = {"02 b.txt", "00 new.txt"},
+       .listed = {"01 a=b", "02 b=u", "03 c=b", "00 new=u"}},
+      {.name = "NamesDifferingInCaseAreDifferent",
+       .bundled = {"Drill.txt"},
+       .user = {"drill.txt"},
+       .listed = {"Drill=b", "drill=u"}},
+      {.name = "ExtensionsInAnyCaseAreOneName",
+       .bundled = {"Drill.txt", "Drill.TXT"},
+       .user = {"Drill.Txt"},
+       .listed = {"Drill=u"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder bundled;
+    ScratchFolder user;
+    for (const std::string& file : c.bundled) {
+      bundled.Write(file, "b\n=\nb\n");
+    }
+    const std::string userFolder = c.user.empty() ? user.File("absent") : user.path();
+    for (const std::string& file : c.user) {
+      user.Write(file, "u\n=\nu\n");
+    }
+    std::vector<std::string> listed;
+    for (const ExerciseEntry& entry : ListExerciseFolders({bundled.path(), userFolder})) {
+      const bool fromUser = entry.path.starts_with(user.path() + "/");
+      EXPECT_EQ(PathFindFileName(entry.path).substr(0, entry.name.size()), entry.name);
+      listed.push_back(entry.name + (fromUser ? "=u" : "=b"));
+    }
+    EXPECT_EQ(listed, c.listed);
+  }
 }
 
 struct Figures {

@@ -4,16 +4,26 @@
 
 #include <string>
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
 namespace {
 
+using testing::ScopedEnv;
 using testing::ScratchFolder;
+
+// Start-up reads the user's own files too; these tests see only the bundled ones.
+struct NoUserFiles {
+  ScratchFolder empty;
+  ScopedEnv configHome{"XDG_CONFIG_HOME", empty.path()};
+  ScopedEnv dataHome{"XDG_DATA_HOME", empty.path()};
+};
 
 const std::string kLayout = "Home\n1:a:a\n2:b:s\n3:c:d\n4:d:f\n5:e:j\n6:f:k\n7:g:l\n8:h:;\n";
 
 TEST(StartupFiles, ReadsBothFilesAndNamesTheExercisesFolder) {
+  const NoUserFiles none;
   ScratchFolder folder;
   folder.Write("config.txt", "font_size:90\n");
   folder.Write("fingers.txt", kLayout);
@@ -37,6 +47,7 @@ TEST(StartupFiles, StopsAtTheFirstFileThatCannotBeOpened) {
       {"ConfigMissing", false, true, "config.txt", 140},
       {"FingersMissing", true, false, "fingers.txt", 90},
   };
+  const NoUserFiles none;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
@@ -57,6 +68,7 @@ TEST(StartupFiles, StopsAtTheFirstFileThatCannotBeOpened) {
 }
 
 TEST(StartupFiles, BundledFilesAreReadable) {
+  const NoUserFiles none;
   StartupFiles files;
   const Status status = ReadStartupFiles(std::string(PELLIMORE_SOURCE_DIR) + "/data", files);
   ASSERT_TRUE(status.ok()) << status.reason();

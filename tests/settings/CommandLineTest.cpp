@@ -1,0 +1,146 @@
+#include "settings/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/Settings.h"
+
+namespace pellimore {
+namespace {
+
+using Action = CommandLineAction;
+
+struct Case {
+  std::vector<std::string_view> arguments;
+  Action action = Action::kRun;
+  bool terminal = false;
+  std::string exercisePath{};
+  std::optional<std::string> layoutName{};
+  std::string error{};
+};
+
+const Case kCases[] = {
+    {.arguments = {}},
+    {.arguments = {"--help"}, .action = Action::kHelp},
+    {.arguments = {"-h"}, .action = Action::kHelp},
+    {.arguments = {"--version"}, .action = Action::kVersion},
+    {.arguments = {"--version", "--help"}, .action = Action::kHelp},
+    {.arguments = {"--terminal"}, .terminal = true},
+    {.arguments = {"Drills.txt"}, .exercisePath = "Drills.txt"},
+    {.arguments = {"-"}, .exercisePath = "-"},
+    {.arguments = {"--layout", "UK", "a b.txt", "--terminal"},
+     .terminal = true,
+     .exercisePath = "a b.txt",
+     .layoutName = "UK"},
+    {.arguments = {"--layout=Fran\xC3\xA7"
+                   "ais"},
+     .layoutName = "Fran\xC3\xA7"
+                   "ais"},
+    {.arguments = {"--layout", "--terminal"}, .layoutName = "--terminal"},
+    {.arguments = {"--layout", "A", "--layout", "B"}, .layoutName = "B"},
+    {.arguments = {"--", "--help"}, .exercisePath = "--help"},
+    {.arguments = {"--terminal", "--", "-x.txt"}, .terminal = true, .exercisePath = "-x.txt"},
+    {.arguments = {"--bogus"}, .action = Action::kUsageError, .error = "unknown option '--bogus'"},
+    {.arguments = {"--help", "-x"}, .action = Action::kUsageError, .error = "unknown option '-x'"},
+    {.arguments = {"--layoutUK"},
+     .action = Action::kUsageError,
+     .error = "unknown option '--layoutUK'"},
+    {.arguments = {"--Terminal"},
+     .action = Action::kUsageError,
+     .error = "unknown option '--Terminal'"},
+    {.arguments = {"--layout"},
+     .action = Action::kUsageError,
+     .error = "option '--layout' needs the name of a keyboard layout"},
+    {.arguments = {"--layout="},
+     .action = Action::kUsageError,
+     .error = "option '--layout' needs the name of a keyboard layout"},
+    {.arguments = {"--layout", ""},
+     .action = Action::kUsageError,
+     .error = "option '--layout' needs the name of a keyboard layout"},
+    {.arguments = {"a.txt", "b.txt"},
+     .action = Action::kUsageError,
+     .error = "only one exercise file can be named, not also 'b.txt'"},
+};
+
+std::string Joined(const std::vector<std::string_view>& arguments) {
+  std::string text;
+  for (std::string_view argument : arguments) {
+    text += "[" + std::string(argument) + "]";
+  }
+  return text;
+}
+
+TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(Joined(c.arguments));
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.error, c.error);
+    if (c.action == Action::kUsageError) {
+      continue;
+    }
+    EXPECT_EQ(line.terminal, c.terminal);
+    EXPECT_EQ(line.exercisePath, c.exercisePath);
+    EXPECT_EQ(line.layoutName, c.layoutName);
+  }
+}
+
+TEST(CommandLine, ArgvSkipsTheProgramNameAndStopsAtArgc) {
+  const char* const argv[] = {"--terminal", "Drills.txt", "--bogus", nullptr};
+  const CommandLine line = ParseCommandLine(2, argv);
+  EXPECT_EQ(line.action, Action::kRun);
+  EXPECT_FALSE(line.terminal);
+  EXPECT_EQ(line.exercisePath, "Drills.txt");
+}
+
+TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
+  const std::string help = HelpText();
+  EXPECT_TRUE(help.starts_with(UsageText().substr(0, UsageText().find('\n') + 1)));
+  for (const char* text : {"--layout NAME", "--terminal", "-h, --help", "--version",
+                           "$XDG_CONFIG_HOME/pellimore/", "$XDG_DATA_HOME/pellimore/exercises/"}) {
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+  }
+  for (int status : {kExitSuccess, kImportantFileMissingStatus, kExitUsage}) {
+    EXPECT_NE(help.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
+  }
+  EXPECT_EQ(VersionText(), "Pellimore " + std::string(PELLIMORE_VERSION) + "\nBrackenfold\n");
+}
+
+TEST(CommandLine, LayoutNamedInUtf8FindsItsWindows1252Name) {
+  const std::vector<std::string> names = {"English (UK)",
+                                          "Fran\xE7"
+                                          "ais",
+                                          "Deutsch"};
+  struct Row {
+    const char* wanted;
+    int index;
+  };
+  const Row kRows[] = {
+      {"English (UK)", 0},
+      {"Fran\xC3\xA7"
+       "ais",
+       1},  // UTF-8, as a terminal sends it
+      {"Fran\xE7"
+       "ais",
+       1},  // not UTF-8: taken byte for byte
+      {"Deutsch", 2},
+      {"deutsch", -1},
+      {"English", -1},
+  };
+  for (const Row& row : kRows) {
+    EXPECT_EQ(FindLayoutNamed(names, row.wanted), row.index) << row.wanted;
+  }
+  EXPECT_EQ(UnknownLayoutError(names, "Dvorak"),
+            "fingers.txt has no keyboard layout 'Dvorak'; its layouts are: 'English (UK)', "
+            "'Fran\xC3\xA7"
+            "ais', 'Deutsch'");
+  EXPECT_EQ(UnknownLayoutError({}, "Dvorak"),
+            "fingers.txt has no keyboard layout 'Dvorak' (it has none)");
+}
+
+}  // namespace
+}  // namespace pellimore
