@@ -1,25 +1,28 @@
 # The two commands of the README, and the benchmarks.
-#   make run    installs what is missing, builds, and starts Pellimore on the bundled files
+#   make run    installs what is missing, builds an optimised program in build/run, and starts
+#               it on the bundled files
 #   make test   installs what is missing, builds, and runs every test headless
 #   make bench  builds a release and runs the benchmarks
 #   make fuzz   runs every fuzz target for FUZZ_SECONDS (60) seconds
+#   make package  builds the Debian package in build/package and checks it with lintian
 
 BUILD_DIR ?= build/dev
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench fuzz asan-test build format clean
+.PHONY: run test bench fuzz asan-test build package format clean
 
 build:
 	tools/install-deps.sh run
 	cmake --preset dev
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Its own build folder, so that running and testing do not rebuild each other.
 run:
 	tools/install-deps.sh run
-	cmake --preset dev -DPELLIMORE_BUILD_TESTS=OFF
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target pellimore
-	tools/run-pellimore.sh $(BUILD_DIR)/bin/pellimore
+	cmake --preset run
+	cmake --build build/run -j $(JOBS) --target pellimore
+	tools/run-pellimore.sh build/run/bin/pellimore
 
 test:
 	tools/install-deps.sh test
@@ -44,6 +47,12 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build build/fuzz -j $(JOBS)
 	tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
+package:
+	tools/install-deps.sh package
+	cmake --preset package
+	cmake --build build/package -j $(JOBS)
+	tools/build-package.sh build/package
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -9,7 +9,7 @@ if(NOT result EQUAL 0)
 endif()
 
 foreach(path lib/pellimore/pellimore lib/pellimore/config.txt lib/pellimore/fingers.txt
-             lib/pellimore/exercises share/applications/pellimore.desktop
+             lib/pellimore/exercises share/applications/org.brackenfold.pellimore.desktop
              share/icons/hicolor/scalable/apps/pellimore.svg)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
@@ -30,7 +30,7 @@ if(NOT target STREQUAL "../lib/pellimore/pellimore")
   message(FATAL_ERROR "bin/pellimore points to ${target}")
 endif()
 
-file(READ "${PREFIX}/share/applications/pellimore.desktop" entry)
+file(READ "${PREFIX}/share/applications/org.brackenfold.pellimore.desktop" entry)
 foreach(line "Exec=pellimore" "Icon=pellimore" "Name=Pellimore")
   string(FIND "${entry}" "${line}" found)
   if(found EQUAL -1)

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder, unpacks it into a scratch root as dpkg
+# would install it, and runs the installed program from there: --version, the manual page
+# against --help, the desktop entry and metainfo validated, and a start-up under Xvfb that
+# shows the start wizard, which it can only do after finding its files.
+# Usage: PackageTest.sh BUILD_DIR SCRATCH_DIR VERSION
+# Ends with 77 (skipped) where the Debian package tools are missing.
+set -euo pipefail
+
+build=$1
+scratch=$2
+version=$3
+readonly kSkipped=77
+
+for tool in dpkg-deb dpkg-shlibdeps cpack; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is missing (tools/install-deps.sh test installs dpkg-dev)"
+    exit "$kSkipped"
+  fi
+done
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch/out" "$scratch/root" "$scratch/home"
+trap 'rm -rf "$scratch"' EXIT
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+  fail "cpack: $(cat "$scratch/cpack.log")"
+deb=$(ls "$scratch"/out/pellimore_*.deb)
+dpkg-deb -x "$deb" "$scratch/root"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in qt6-qpa-plugins qt6-wayland libqt6widgets6 libncursesw6; do
+  [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
+done
+
+usr=$scratch/root/usr
+program=$usr/bin/pellimore
+[[ -L "$program" && -x "$program" ]] || fail "no program at /usr/bin/pellimore"
+for file in lib/pellimore/config.txt lib/pellimore/fingers.txt \
+  share/applications/org.brackenfold.pellimore.desktop \
+  share/metainfo/org.brackenfold.pellimore.metainfo.xml \
+  share/icons/hicolor/scalable/apps/pellimore.svg share/man/man1/pellimore.1.gz \
+  share/doc/pellimore/copyright share/doc/pellimore/changelog.gz; do
+  [[ -f "$usr/$file" ]] || fail "not installed: /usr/$file"
+done
+ls "$usr"/lib/pellimore/exercises/*.txt >/dev/null || fail "no exercises installed"
+
+# Nothing of the user's is read from the tester's own folders.
+export HOME=$scratch/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share
+export XDG_RUNTIME_DIR=$HOME/runtime PELLIMORE_MESSAGES_TO_STDERR=1
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY
+
+out=$("$program" --version) || fail "--version ended with $?"
+[[ "$out" == "Pellimore $version"$'\n'* ]] || fail "--version printed: $out"
+
+status=0
+"$program" --no-such-option 2>/dev/null || status=$?
+[[ $status -eq 2 ]] || fail "an unknown option ended with $status, not 2"
+
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$usr/share/applications/org.brackenfold.pellimore.desktop" ||
+    fail "desktop entry"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$usr/share/metainfo/org.brackenfold.pellimore.metainfo.xml" \
+    >/dev/null || fail "metainfo"
+fi
+
+# Every option and exit status of --help is in the manual page as well.
+if command -v man >/dev/null; then
+  manual=$(MANWIDTH=200 man --warnings -l "$usr/share/man/man1/pellimore.1.gz" 2>&1) ||
+    fail "man: $manual"
+  [[ "$manual" != *warning* ]] || fail "the manual page has warnings: $manual"
+  while read -r option; do
+    [[ "$manual" == *"$option"* ]] || fail "the manual page lacks $option"
+  done < <("$program" --help | grep -oE -- '(^| )--?[a-z]+' | tr -d ' ' | sort -u)
+  statuses=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<<"$manual")
+  for status in 0 1 2; do
+    grep -qE "^ +$status  " <<<"$("$program" --help)" || fail "--help lacks exit status $status"
+    grep -qE "^ +$status +[^ ]" <<<"$statuses" || fail "the manual page lacks exit status $status"
+  done
+fi
+
+# The installed program starts on a display and shows its start wizard.
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "SKIPPED: the start-up under Xvfb needs xvfb-run and xdotool"
+  exit "$kSkipped"
+fi
+cat >"$scratch/start.sh" <<'INNER'
+#!/usr/bin/env bash
+# Inside the virtual display: starts the program, waits for the wizard, ends the program.
+program=$1
+"$program" &
+pid=$!
+for _ in $(seq 200); do
+  if xdotool search --onlyvisible --pid "$pid" --name '^Choose source exercise$' >/dev/null; then
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    exit 0
+  fi
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null
+wait "$pid"
+echo "no start wizard came up (the program ended with $?)"
+exit 1
+INNER
+chmod +x "$scratch/start.sh"
+xvfb-run -a -s '-screen 0 1280x1024x24' "$scratch/start.sh" "$program" ||
+  fail "the installed program did not start on Xvfb"
+echo "PASSED: $(basename "$deb") installs and starts"

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a configured and built folder and checks it: the desktop
+# entry and the AppStream metainfo validated, then lintian over the whole package, which
+# must report no error.
+# Usage: tools/build-package.sh BUILD_DIR   (make package runs it on build/package)
+set -euo pipefail
+
+build=$(realpath "${1:?usage: build-package.sh BUILD_DIR}")
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+desktop-file-validate "$root/app/org.brackenfold.pellimore.desktop"
+appstreamcli validate --no-net "$root/packaging/org.brackenfold.pellimore.metainfo.xml"
+
+rm -f "$build"/pellimore_*.deb
+(cd "$build" && cpack -G DEB)
+deb=$(ls "$build"/pellimore_*.deb)
+# Errors fail the build; warnings and notes are shown for whoever reads on.
+lintian --fail-on error --info "$deb"
+echo "Built $deb"
