@@ -39,6 +39,7 @@ pellimore::Status CPellimoreApp::ReadStartupFiles(const std::string& folder) {
   m_settings = std::move(files.settings);
   m_layouts = std::move(files.layouts);
   m_exercisesFolder = std::move(files.exercisesFolder);
+  m_userExercisesFolder = std::move(files.userExercisesFolder);
   return status;
 }
 

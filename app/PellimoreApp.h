@@ -59,6 +59,7 @@ class CPellimoreApp : public QObject {
   // file name where they use it (FileNameFromUserName).
   std::string m_userName;
   std::string m_exercisesFolder;
+  std::string m_userExercisesFolder;  // listed after m_exercisesFolder; empty: none
   pellimore::CKeyboardLayouts m_layouts;
   std::uint32_t m_companionThreadId = 0;
 

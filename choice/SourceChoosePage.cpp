@@ -138,7 +138,8 @@ void CSourceChoosePage::buildControls() {
 }
 
 void CSourceChoosePage::fillExerciseList() {
-  m_exercises = pellimore::ListExercises(m_app.m_exercisesFolder);
+  m_exercises =
+      pellimore::ListExerciseFolders({m_app.m_exercisesFolder, m_app.m_userExercisesFolder});
   for (const pellimore::ExerciseEntry& entry : m_exercises) {
     // Names show as the file system spells them.
     m_exerciseList->addItem(QFile::decodeName(QByteArray::fromStdString(entry.name)));

@@ -4,10 +4,7 @@ namespace pellimore {
 
 Status ReadStartupFiles(const StartupFilePaths& paths, StartupFiles& files) {
   files.exercisesFolder = paths.bundledExercises;
-  files.exerciseFolders = {paths.bundledExercises};
-  if (!paths.userExercises.empty()) {
-    files.exerciseFolders.push_back(paths.userExercises);
-  }
+  files.userExercisesFolder = paths.userExercises;
   if (Status status = files.settings.Load(paths.settingsFile); !status) {
     return status;
   }

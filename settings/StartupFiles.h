@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/Status.h"
 #include "settings/KeyboardLayouts.h"
@@ -16,8 +15,9 @@ struct StartupFiles {
   CSettings settings;
   CKeyboardLayouts layouts;
   std::string exercisesFolder;  // the bundled exercises folder, no trailing separator
-  // The folders to list, the bundled one first and the user's after it (ListExercises).
-  std::vector<std::string> exerciseFolders;
+  // The user's own exercises, listed after the bundled ones (ListExerciseFolders); empty
+  // when the user has no data folder.
+  std::string userExercisesFolder;
 };
 
 // Reads config.txt and then fingers.txt from where `paths` names them. Stops at the first

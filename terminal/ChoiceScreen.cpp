@@ -33,7 +33,7 @@ class ChoiceScreen {
   ChoiceScreen(EventSource& events, TerminalApp& app)
       : m_events(events),
         m_app(app),
-        m_entries(ListExercises(app.exercisesFolder)),
+        m_entries(ListExerciseFolders({app.exercisesFolder, app.userExercisesFolder})),
         m_layoutNames(app.layouts.Names()) {}
 
   bool Run(std::string& exercisePath) {

@@ -15,8 +15,9 @@ struct TerminalApp {
   CSettings settings;
   CKeyboardLayouts layouts;
   std::string exercisesFolder;
-  std::string exerciseName;  // as listed on the choice screen (file system bytes)
-  std::string userName;      // UTF-8, as the system spells it
+  std::string userExercisesFolder;  // listed after exercisesFolder; empty: none
+  std::string exerciseName;         // as listed on the choice screen (file system bytes)
+  std::string userName;             // UTF-8, as the system spells it
   std::uint32_t companionThreadId = 0;
   ThreadMessageReceiver receiver;
 };

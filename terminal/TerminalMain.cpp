@@ -33,6 +33,7 @@ int RunProgram() {
     app.settings = files.settings;
     app.layouts = files.layouts;
     app.exercisesFolder = files.exercisesFolder;
+    app.userExercisesFolder = files.userExercisesFolder;
   }
   app.userName = UserFullName();
   // Without a message queue the program still runs; it only cannot hear the companion.

@@ -88,6 +88,35 @@ if command -v man >/dev/null; then
   done
 fi
 
+# In the terminal, the installed program reads the user's own layouts and lists the user's
+# own copy of a bundled exercise in its place.
+if command -v tmux >/dev/null; then
+  mkdir -p "$XDG_CONFIG_HOME/pellimore" "$XDG_DATA_HOME/pellimore/exercises"
+  { echo "My Own Layout"; sed -n 2,9p "$usr/lib/pellimore/fingers.txt"; } \
+    >"$XDG_CONFIG_HOME/pellimore/fingers.txt"
+  first=$(cd "$usr/lib/pellimore/exercises" && ls | sort | head -1)
+  printf 'My own first steps\n=====\nfff jjj\n' >"$XDG_DATA_HOME/pellimore/exercises/$first"
+  socket=$scratch/tmux.socket
+  tmux -S "$socket" new-session -d -x 100 -y 40 \
+    "TERM=xterm-256color '$program' --terminal; sleep 60"
+  screen=
+  for _ in $(seq 100); do
+    screen=$(tmux -S "$socket" capture-pane -p)
+    [[ "$screen" == *"My Own Layout"* ]] && break
+    sleep 0.1
+  done
+  tmux -S "$socket" send-keys Down
+  for _ in $(seq 100); do
+    screen=$(tmux -S "$socket" capture-pane -p)
+    [[ "$screen" == *"My own first steps"* ]] && break
+    sleep 0.1
+  done
+  tmux -S "$socket" kill-server
+  [[ "$screen" == *"My Own Layout"* && "$screen" == *"My own first steps"* ]] ||
+    fail "the terminal did not show the user's own layout and exercise: $screen"
+  rm -r "$XDG_CONFIG_HOME/pellimore" "$XDG_DATA_HOME/pellimore"
+fi
+
 # The installed program starts on a display and shows its start wizard.
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "SKIPPED: the start-up under Xvfb needs xvfb-run and xdotool"

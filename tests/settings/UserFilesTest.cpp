@@ -132,9 +132,7 @@ TEST(ReadStartupFiles, ReadsTheUsersOwnFilesNamedByTheEnvironment) {
   EXPECT_EQ(files.settings.font_size, 200);
   EXPECT_EQ(files.layouts.Names(), std::vector<std::string>{"Bundled"});
   EXPECT_EQ(files.exercisesFolder, bundled.File("exercises"));
-  EXPECT_EQ(
-      files.exerciseFolders,
-      (std::vector<std::string>{bundled.File("exercises"), user.File("data/pellimore/exercises")}));
+  EXPECT_EQ(files.userExercisesFolder, user.File("data/pellimore/exercises"));
 
   // A file of the user's that cannot be read is reported by its own path.
   user.MakeFolder("config/pellimore/fingers.txt");
