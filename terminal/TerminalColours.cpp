@@ -1,5 +1,7 @@
 #include "terminal/TerminalColours.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -28,6 +30,27 @@ constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 constexpr int kCubeStart = 16;
 constexpr int kGreyStart = 232;
 constexpr int kGreySteps = 24;
+constexpr int kGreyFirstLevel = 8;
+constexpr int kGreyLevelStep = 10;
+
+// WCAG 2: the relative luminance of a colour, and the contrast of two, from 1 to 21.
+double Linear(int channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(Colour colour) {
+  const Rgb rgb = ToRgb(colour);
+  return 0.2126 * Linear(rgb.red) + 0.7152 * Linear(rgb.green) + 0.0722 * Linear(rgb.blue);
+}
+
+double ContrastRatio(Colour a, Colour b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast that body text needs to read easily (WCAG 2, level AA).
+constexpr double kBodyTextContrast = 4.5;
 
 int NearestCubeLevel(int value) {
   int best = 0;
@@ -73,7 +96,7 @@ int NearestXterm256(Colour colour) {
   int grey = 0;
   int greyDistance = std::numeric_limits<int>::max();
   for (int i = 0; i < kGreySteps; ++i) {
-    const int level = 8 + 10 * i;
+    const int level = kGreyFirstLevel + kGreyLevelStep * i;
     const int distance = DistanceSquared(rgb, {level, level, level});
     if (distance < greyDistance) {
       greyDistance = distance;
@@ -91,6 +114,56 @@ int NearestAnsi(Colour colour, int count) {
       best = i;
   }
   return best;
+}
+
+Colour PaletteColour(int number) {
+  if (number < 0 || number >= kGreyStart + kGreySteps) {
+    return 0;
+  }
+  if (number < kCubeStart) {
+    const Rgb ansi = kAnsi[number];
+    return RgbColour(ansi.red, ansi.green, ansi.blue);
+  }
+  if (number < kGreyStart) {
+    const int cube = number - kCubeStart;
+    return RgbColour(kCubeLevels[cube / 36], kCubeLevels[(cube / 6) % 6], kCubeLevels[cube % 6]);
+  }
+  const int level = kGreyFirstLevel + kGreyLevelStep * (number - kGreyStart);
+  return RgbColour(level, level, level);
+}
+
+int TextColourNumber(Colour text, Colour background, ColourDepth depth) {
+  int first = 0;
+  int end = 0;
+  switch (depth) {
+    case ColourDepth::kPalette256:
+      first = kCubeStart;
+      end = kGreyStart + kGreySteps;
+      break;
+    case ColourDepth::kPalette16:
+      end = 16;
+      break;
+    case ColourDepth::kPalette8:
+      end = 8;
+      break;
+    case ColourDepth::kDirect:
+    case ColourDepth::kMonochrome:
+      return TerminalColourNumber(text, depth);
+  }
+  const Colour shownBackground = PaletteColour(TerminalColourNumber(background, depth));
+  const double wanted = std::min(ContrastRatio(text, background), kBodyTextContrast);
+  const Rgb rgb = ToRgb(text);
+  int best = -1;
+  int bestDistance = std::numeric_limits<int>::max();
+  for (int number = first; number < end; ++number) {
+    const Colour candidate = PaletteColour(number);
+    const int distance = DistanceSquared(rgb, ToRgb(candidate));
+    if (distance < bestDistance && ContrastRatio(candidate, shownBackground) >= wanted) {
+      best = number;
+      bestDistance = distance;
+    }
+  }
+  return best < 0 ? TerminalColourNumber(text, depth) : best;
 }
 
 int TerminalColourNumber(Colour colour, ColourDepth depth) {

@@ -28,10 +28,20 @@ bool AnnouncesTrueColour(const char* colorterm);
 // colour.
 int TerminalColourNumber(Colour colour, ColourDepth depth);
 
+// The terminal's colour number for text of colour `text` on `background`: as
+// TerminalColourNumber, but in a palette the nearest colour that keeps the contrast the two
+// colours have, up to the 4.5:1 of body text, against the background as the palette shows
+// it. The plain nearest colour can fall on the background's own colour, or near it.
+int TextColourNumber(Colour text, Colour background, ColourDepth depth);
+
 // The nearest entry of the xterm 256-colour palette among 16-255.
 int NearestXterm256(Colour colour);
 
 // The nearest of the first `count` (8 or 16) ANSI colours, taken at xterm's default values.
 int NearestAnsi(Colour colour, int count);
+
+// The colour (0x00BBGGRR) that the xterm palette shows for a colour number 0-255, the
+// ANSI colours at xterm's default values; black for a number outside the palette.
+Colour PaletteColour(int number);
 
 }  // namespace pellimore

@@ -167,7 +167,7 @@ void TerminalSession::Stop() {
 int TerminalSession::Pair(Colour foreground, Colour background) {
   if (m_depth == ColourDepth::kMonochrome)
     return 0;
-  const int pair = alloc_pair(TerminalColourNumber(foreground, m_depth),
+  const int pair = alloc_pair(TextColourNumber(foreground, background, m_depth),
                               TerminalColourNumber(background, m_depth));
   return pair < 0 ? 0 : pair;
 }
@@ -179,8 +179,8 @@ int TerminalSession::ForegroundPair(Colour foreground) {
   return pair < 0 ? 0 : pair;
 }
 
-bool TerminalSession::SameOnScreen(Colour a, Colour b) const {
-  return TerminalColourNumber(a, m_depth) == TerminalColourNumber(b, m_depth);
+bool TerminalSession::SameOnScreen(Colour a, Colour b, Colour background) const {
+  return TextColourNumber(a, background, m_depth) == TextColourNumber(b, background, m_depth);
 }
 
 int TerminalSession::SignalFd() {

@@ -289,14 +289,14 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     markAttributes = A_DIM;
   } else {
     // A palette too coarse for the halfway colour shows the mark as dim source text.
-    if (m_session.SameOnScreen(markColour, settings.col_bgnd) ||
-        m_session.SameOnScreen(markColour, settings.col_srce)) {
+    if (m_session.SameOnScreen(markColour, settings.col_bgnd, settings.col_bgnd) ||
+        m_session.SameOnScreen(markColour, settings.col_srce, settings.col_bgnd)) {
       markPair = sourcePair;
       markAttributes = A_DIM;
     }
-    if (m_session.SameOnScreen(settings.col_good, settings.col_srce))
+    if (m_session.SameOnScreen(settings.col_good, settings.col_srce, settings.col_bgnd))
       goodAttributes = A_BOLD;
-    if (m_session.SameOnScreen(settings.col_bad, settings.col_good))
+    if (m_session.SameOnScreen(settings.col_bad, settings.col_good, settings.col_bgnd))
       badAttributes = A_BOLD | A_UNDERLINE;
   }
 

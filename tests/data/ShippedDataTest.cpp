@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <set>
@@ -21,6 +22,7 @@
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
 #include "tests/data/ShippedFiles.h"
+#include "tests/support/ColourMetrics.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
@@ -29,15 +31,27 @@ namespace {
 
 using testing::ReadBytes;
 
+using test_support::ColourVision;
+using test_support::ContrastRatio;
+using test_support::DeltaE;
 using test_support::Identifier;
 using test_support::kExercisesFolder;
 using test_support::kLayoutsFile;
 using test_support::kSettingsFile;
+using test_support::Lightness;
 using test_support::SplitLines;
 
 // The longest line the exercise reader takes in one piece, and the layouts reader.
 constexpr std::size_t kExercisePiece = 255;
 constexpr std::size_t kLayoutPiece = 254;
+
+// WCAG 2 level AA for normal text.
+constexpr double kReadableContrast = 4.5;
+// CIE 1976 differences: colours that must never be taken for each other, colours that must
+// be told apart at a glance, and a step of lightness that shows without any hue.
+constexpr double kDistinctColours = 40.0;
+constexpr double kTellApart = 10.0;
+constexpr double kLightnessStep = 10.0;
 
 // Every shipped file is UTF-8, so that one stray Windows-1252 byte cannot make the reader
 // take the whole file byte for byte and show its accents as pairs of odd characters; and
@@ -398,20 +412,58 @@ TEST(ShippedSettings, EveryActiveLineSetsAKnownKeyAndEveryKeyIsDocumented) {
   }
 }
 
-TEST(ShippedSettings, LoadsToAReadableTypingView) {
+TEST(ShippedSettings, LoadsToATypingViewEveryLearnerCanRead) {
   CSettings settings;
   ASSERT_TRUE(settings.Load(kSettingsFile).ok());
   EXPECT_FALSE(settings.font_name.empty());
   EXPECT_GT(settings.font_size, 0);
-  // Source, good and bad text must each stand out from the background and from each
-  // other; colours are 0x00BBGGRR, so a red written as RGB would show blue here.
-  const std::set<Colour> colours = {settings.col_bgnd, settings.col_srce, settings.col_good,
-                                    settings.col_bad};
-  EXPECT_EQ(colours.size(), 4u);
+  // Colours are 0x00BBGGRR, so a red written as RGB would show blue here.
   const auto red = [](Colour c) { return static_cast<int>(c & 0xFF); };
   const auto blue = [](Colour c) { return static_cast<int>((c >> 16) & 0xFF); };
   EXPECT_GT(red(settings.col_bad), blue(settings.col_bad));
+
+  // The text still to type, the correct keys and the wrong ones each read against the
+  // background at the WCAG level for body text.
+  const struct {
+    const char* name;
+    Colour colour;
+  } kText[] = {{"col_srce", settings.col_srce},
+               {"col_good", settings.col_good},
+               {"col_bad", settings.col_bad}};
+  for (const auto& text : kText) {
+    EXPECT_GE(ContrastRatio(text.colour, settings.col_bgnd), kReadableContrast) << text.name;
+  }
+  // A learner with red-green colour blindness tells a correct key from a wrong one, and
+  // typed text from what is still to type; the correct and wrong colours differ in
+  // lightness too, not only in hue.
+  for (const ColourVision vision :
+       {ColourVision::kNormal, ColourVision::kProtanopia, ColourVision::kDeuteranopia}) {
+    SCOPED_TRACE(static_cast<int>(vision));
+    EXPECT_GE(DeltaE(settings.col_good, settings.col_bad, vision), kDistinctColours);
+    EXPECT_GE(DeltaE(settings.col_good, settings.col_srce, vision), kTellApart);
+    EXPECT_GE(DeltaE(settings.col_bad, settings.col_srce, vision), kTellApart);
+  }
+  EXPECT_GE(std::abs(Lightness(settings.col_good) - Lightness(settings.col_bad)), kLightnessStep);
 }
 
+// The measures that the test above relies on, at values worked out by hand.
+TEST(ColourMetrics, AgreeWithWorkedValues) {
+  EXPECT_NEAR(ContrastRatio(RgbColour(0, 0, 0), RgbColour(255, 255, 255)), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(RgbColour(255, 255, 255), RgbColour(118, 118, 118)), 4.54, 0.01);
+  // The grey-blue source colour shipped before, on the default background.
+  EXPECT_NEAR(ContrastRatio(0x008C7060, 0x00DDE3E3), 3.89, 0.01);
+  EXPECT_NEAR(Lightness(RgbColour(255, 255, 255)), 100.0, 1e-3);
+  // The dark green and clear red shipped before: far apart for most eyes, close together
+  // for a protanope, nearer for a deuteranope.
+  const Colour green = 0x00286E00, red = 0x000000C8;
+  EXPECT_NEAR(DeltaE(green, red, ColourVision::kNormal), 112.67, 0.05);
+  EXPECT_NEAR(DeltaE(green, red, ColourVision::kProtanopia), 11.11, 0.05);
+  EXPECT_NEAR(DeltaE(green, red, ColourVision::kDeuteranopia), 27.15, 0.05);
+  // Neither simulation changes a grey: white and grey stay as far apart as they were.
+  const Colour white = 0x00FFFFFF, grey = 0x00808080;
+  for (const ColourVision vision : {ColourVision::kProtanopia, ColourVision::kDeuteranopia}) {
+    EXPECT_NEAR(DeltaE(white, grey, vision), DeltaE(white, grey, ColourVision::kNormal), 0.5);
+  }
+}
 }  // namespace
 }  // namespace pellimore

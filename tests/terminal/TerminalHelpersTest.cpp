@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "terminal/SevenSegment.h"
 #include "terminal/TerminalColours.h"
 #include "terminal/TypingScreen.h"
+#include "tests/support/ColourMetrics.h"
 
 namespace pellimore {
 namespace {
@@ -44,6 +46,94 @@ TEST(TerminalColours, DirectColourPacksRedGreenBlue) {
   EXPECT_EQ(TerminalColourNumber(0x00336699, ColourDepth::kMonochrome), -1);
   EXPECT_EQ(NearestAnsi(0x0000FF, 16), 9);
   EXPECT_EQ(NearestAnsi(0x0000FF, 8), 1);
+}
+
+TEST(TerminalColours, PaletteColoursAreXtermsAndTheNearestOfEachIsItself) {
+  const PaletteCase kCases[] = {
+      {"ANSI black", 0x000000, 0},
+      {"ANSI red", RgbColour(205, 0, 0), 1},
+      {"bright red", RgbColour(255, 0, 0), 9},
+      {"cube black", 0x000000, 16},
+      {"cube blue", RgbColour(0, 0, 255), 21},
+      {"cube 95-135-175", RgbColour(95, 135, 175), 67},
+      {"cube white", 0xFFFFFF, 231},
+      {"first grey", RgbColour(8, 8, 8), 232},
+      {"last grey", RgbColour(238, 238, 238), 255},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(PaletteColour(c.expected), c.colour) << c.name;
+  }
+  for (int number = 16; number < 256; ++number) {
+    EXPECT_EQ(NearestXterm256(PaletteColour(number)), number);
+  }
+  EXPECT_EQ(PaletteColour(256), 0u);
+  EXPECT_EQ(PaletteColour(-1), 0u);
+}
+
+TEST(TerminalColours, TextKeepsItsContrastWhereTheNearestColourWouldLoseIt) {
+  const Colour background = 0xDDE3E3;
+  struct Case {
+    const char* name;
+    Colour text;
+    ColourDepth depth;
+    bool moves;  // whether the plain nearest colour loses contrast, so another is taken
+  };
+  const Case kCases[] = {
+      {.name = "mid grey, 16 colours",
+       .text = 0x606060,
+       .depth = ColourDepth::kPalette16,
+       .moves = true},
+      {.name = "vermilion, 256 colours",
+       .text = 0x0030B8,
+       .depth = ColourDepth::kPalette256,
+       .moves = true},
+      {.name = "black, 8 colours",
+       .text = 0x000000,
+       .depth = ColourDepth::kPalette8,
+       .moves = false},
+      {.name = "a faint grey stays faint",
+       .text = 0x9FA2A2,
+       .depth = ColourDepth::kPalette256,
+       .moves = false},
+      {.name = "the background itself",
+       .text = background,
+       .depth = ColourDepth::kPalette8,
+       .moves = false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Colour shownBackground = PaletteColour(TerminalColourNumber(background, c.depth));
+    const int plain = TerminalColourNumber(c.text, c.depth);
+    const int text = TextColourNumber(c.text, background, c.depth);
+    const double wanted = std::min(test_support::ContrastRatio(c.text, background), 4.5);
+    EXPECT_GE(test_support::ContrastRatio(PaletteColour(text), shownBackground), wanted - 1e-9);
+    EXPECT_EQ(test_support::ContrastRatio(PaletteColour(plain), shownBackground) < wanted, c.moves);
+    EXPECT_EQ(text != plain, c.moves);
+  }
+  EXPECT_EQ(TextColourNumber(0x606060, background, ColourDepth::kDirect), 0x606060);
+  EXPECT_EQ(TextColourNumber(0x606060, background, ColourDepth::kMonochrome), -1);
+}
+
+// Whatever the terminal can show, the shipped colours read as well as they do in the
+// window: each text colour keeps the contrast of body text against the background, and a
+// wrong key never takes the colour of a correct one.
+TEST(TerminalColours, ShippedColoursKeepTheirContrastInEveryPalette) {
+  CSettings settings;
+  ASSERT_TRUE(settings.Load(PELLIMORE_SOURCE_DIR "/data/config.txt").ok());
+  constexpr double kReadableContrast = 4.5;
+  for (const ColourDepth depth :
+       {ColourDepth::kPalette256, ColourDepth::kPalette16, ColourDepth::kPalette8}) {
+    SCOPED_TRACE(static_cast<int>(depth));
+    const Colour background = PaletteColour(TerminalColourNumber(settings.col_bgnd, depth));
+    auto shown = [&](Colour colour) {
+      return PaletteColour(TextColourNumber(colour, settings.col_bgnd, depth));
+    };
+    for (const Colour text : {settings.col_srce, settings.col_good, settings.col_bad}) {
+      EXPECT_GE(test_support::ContrastRatio(shown(text), background), kReadableContrast)
+          << std::hex << text;
+    }
+    EXPECT_NE(shown(settings.col_good), shown(settings.col_bad));
+  }
 }
 
 TEST(TerminalColours, DepthFollowsTheTerminalDescription) {

@@ -245,7 +245,7 @@ TEST(LineEndMark, ColourIsHalfwayBetweenSourceAndBackground) {
       {"black on white", 0x000000, 0xFFFFFF, 0x808080},
       {"white on black", 0xFFFFFF, 0x000000, 0x808080},
       {"channels apart", 0xFF00FF, 0x00FF00, 0x808080},
-      {"shipped colours", 0x8C7060, 0xDDE3E3, 0xB5AAA2},
+      {"shipped colours", 0x606060, 0xDDE3E3, 0x9FA2A2},
       {"one colour", 0x123456, 0x123456, 0x123456},
   };
   for (const auto& c : cases) {
