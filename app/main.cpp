@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, argv);
   QApplication::setApplicationName(QString::fromLatin1(pellimore::kAppTitle));
   QApplication::setOrganizationName(QStringLiteral("Brackenfold"));
+  // Names the desktop entry, so that a Wayland desktop (which knows a window only by this
+  // id) shows the window with the entry's name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.brackenfold.pellimore"));
   QApplication::setWindowIcon(AppIcon());
   if (!IsSet(kMessagesToStandardError)) {
     InstallQtMessageBoxHandler();
