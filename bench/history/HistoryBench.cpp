@@ -1,0 +1,307 @@
+// The costs that decide whether the history stays out of the learner's way:
+//  - storing one exercise when 10,000 are stored already (bound: median under 5 ms);
+//  - reading everything the Progress page shows when 100,000 are stored (bound: median
+//    under 200 ms), and the growth of the peak resident memory while doing so (under 50 MB).
+// A verdict line for each bound follows the figures; the exit status is 1 when one fails.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/ScratchFolder.h"
+#include "history/Progress.h"
+#include "history/SqliteHistory.h"
+
+extern char** environ;
+
+namespace pellimore {
+namespace {
+
+constexpr int kStoredBeforeAdd = 10'000;
+constexpr int kStoredForProgress = 100'000;
+// Exercises stored one by one; the long history repeats them by copying rows.
+constexpr int kDistinctExercises = 1'000;
+constexpr int kRepetitions = 9;
+constexpr double kAddBoundMs = 5.0;
+constexpr double kProgressBoundMs = 200.0;
+constexpr long kProgressMemoryBoundKb = 50 * 1024;
+constexpr const char* kPeakOption = "--progress-peak";
+
+using Clock = std::chrono::steady_clock;
+
+// The figures of a typical exercise: some forty keys typed, a few of them missed in words.
+std::unique_ptr<CKeyStatistics> TypicalKeys(int variant) {
+  auto keys = std::make_unique<CKeyStatistics>();
+  const std::string typed = "abcdefghijklmnopqrstuvwxyz ,.'ABCDEFGHIJT";
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    KeyRecord& record = keys->m_records[static_cast<unsigned char>(typed[i])];
+    record.m_correct = 20 + static_cast<int>((i * 7 + variant) % 30);
+    record.m_totalTime = record.m_correct * (150 + static_cast<int>(i * 13 % 90));
+    if ((i + variant) % 6 == 0) {
+      record.AddError('s', typed[(i + 1) % typed.size()], "word" + std::to_string(variant % 50));
+      record.AddError('e', typed[(i + 2) % typed.size()], "other" + std::to_string(i));
+      keys->m_errorCount += 2;
+    }
+  }
+  return keys;
+}
+
+HistoryEntry TypicalEntry(int variant) {
+  HistoryEntry entry;
+  entry.endedAt = 1'800'000'000 + variant * 600;
+  entry.userName = "Ada Tester";
+  entry.exerciseName = "Exercise " + std::to_string(variant % 40);
+  entry.textHash = "hash" + std::to_string(variant % 40);
+  entry.layoutName = "English (UK)";
+  entry.figures.charactersTyped = 600;
+  entry.figures.wordsTyped = 110;
+  entry.figures.wordsPerMinute = 30 + variant % 25;
+  entry.figures.accuracy = 90 + variant % 10;
+  return entry;
+}
+
+// Stores `count` exercises through the store, then repeats them by copying their rows
+// until `total` are stored: storing 100,000 one by one would take the benchmark minutes.
+bool FillHistory(const std::string& path, int count, int total) {
+  {
+    SqliteHistory store;
+    if (!store.Open(path)) {
+      return false;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (!store.Add(TypicalEntry(i), *TypicalKeys(i))) {
+        return false;
+      }
+    }
+  }
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_stmt* copyEntries = nullptr;
+  sqlite3_stmt* copyKeys = nullptr;
+  ok = ok &&
+       sqlite3_prepare_v2(
+           db,
+           "INSERT INTO exercises SELECT id + ?1, ended_at + ?1 * 600, user_name, exercise_name,"
+           " text_hash, layout_name, characters_typed, words_typed, errors_made,"
+           " errors_remaining, accuracy, elapsed_ms, words_per_minute, characters_per_minute"
+           " FROM exercises WHERE id <= ?2",
+           -1, &copyEntries, nullptr) == SQLITE_OK &&
+       sqlite3_prepare_v2(db,
+                          "INSERT INTO key_figures SELECT exercise_id + ?1, code, correct, errors,"
+                          " total_time, typed_instead, words, typed_before FROM key_figures"
+                          " WHERE exercise_id <= ?2",
+                          -1, &copyKeys, nullptr) == SQLITE_OK;
+  for (int offset = count; ok && offset < total; offset += count) {
+    for (sqlite3_stmt* copy : {copyEntries, copyKeys}) {
+      sqlite3_bind_int64(copy, 1, offset);
+      sqlite3_bind_int64(copy, 2, std::min(count, total - offset));
+      ok = ok && sqlite3_step(copy) == SQLITE_DONE;
+      sqlite3_reset(copy);
+    }
+  }
+  sqlite3_finalize(copyEntries);
+  sqlite3_finalize(copyKeys);
+  ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+// A history of `total` exercises, made once into a folder of its own.
+class FilledHistory {
+ public:
+  explicit FilledHistory(int total) {
+    path_ = folder_.File("history.sqlite");
+    ok_ = folder_.ok() && FillHistory(path_, std::min(total, kDistinctExercises), total);
+  }
+  bool ok() const { return ok_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  bench::ScratchFolder folder_;
+  std::string path_;
+  bool ok_ = false;
+};
+
+void AddOneExercise(benchmark::State& state) {
+  static FilledHistory history(kStoredBeforeAdd);
+  SqliteHistory store;
+  if (!history.ok() || !store.Open(history.path())) {
+    state.SkipWithError("the history could not be made");
+    return;
+  }
+  const HistoryEntry entry = TypicalEntry(7);
+  const std::unique_ptr<CKeyStatistics> keys = TypicalKeys(7);
+  for (auto _ : state) {
+    if (Status status = store.Add(entry, *keys); !status) {
+      state.SkipWithError(status.reason().c_str());
+      break;
+    }
+  }
+}
+
+FilledHistory& LongHistory() {
+  static FilledHistory history(kStoredForProgress);
+  return history;
+}
+
+void ReadProgressPage(benchmark::State& state) {
+  FilledHistory& history = LongHistory();
+  SqliteHistory store;
+  if (!history.ok() || !store.Open(history.path())) {
+    state.SkipWithError("the history could not be made");
+    return;
+  }
+  for (auto _ : state) {
+    ProgressData progress;
+    if (Status status = ReadProgress(store, ExerciseFilter::All(), progress); !status) {
+      state.SkipWithError(status.reason().c_str());
+      break;
+    }
+    if (progress.points.size() != static_cast<std::size_t>(kStoredForProgress)) {
+      state.SkipWithError("not every exercise was read");
+      break;
+    }
+    benchmark::DoNotOptimize(progress.weakKeys.data());
+  }
+}
+
+std::optional<long> StatusKilobytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.starts_with(prefix)) {
+      return std::stol(line.substr(prefix.size()));
+    }
+  }
+  return std::nullopt;
+}
+
+// Run as `bench-history --progress-peak PATH`: opens the history, reads the Progress page
+// and prints the growth of the peak resident memory in kB, -1 when it could not be measured.
+int ReportPeakGrowthOfProgress(const char* path) {
+  SqliteHistory store;
+  if (!store.Open(path)) {
+    std::printf("-1\n");
+    return 0;
+  }
+  // Resets the peak to the present size, so that the peak after the reading is its own.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = StatusKilobytes("VmRSS").value_or(-1);
+  ProgressData progress;
+  const bool read = ReadProgress(store, ExerciseFilter::All(), progress).ok();
+  const long peak = StatusKilobytes("VmHWM").value_or(-1);
+  std::printf("%ld\n", read && before >= 0 && peak >= 0 ? peak - before : -1L);
+  return 0;
+}
+
+// Measured in a new run of this program: in this one, memory freed by the benchmarks before
+// would be taken again without counting.
+long PeakGrowthOfProgressKilobytes() {
+  std::string name = "bench-history";
+  std::string option = kPeakOption;
+  std::string path = LongHistory().path();
+  char* argv[] = {name.data(), option.data(), path.data(), nullptr};
+  int pipeEnds[2];
+  if (!LongHistory().ok() || pipe(pipeEnds) != 0) {
+    return -1;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  pid_t child = 0;
+  const bool spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  std::string output;
+  char buffer[64];
+  for (ssize_t n; spawned && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  if (!spawned || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0 || output.empty()) {
+    return -1;
+  }
+  return std::stol(output);
+}
+
+// Passes every run to the console and keeps the medians for the verdicts.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median" && !run.error_occurred) {
+        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::optional<double> Median(const std::string& name) const {
+    const auto found = medians_.find(name);
+    return found == medians_.end() ? std::nullopt : std::optional<double>(found->second);
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+};
+
+bool Verdict(bool pass, const std::string& what) {
+  std::printf("%s  %s\n", pass ? "PASS" : "FAIL", what.c_str());
+  return pass;
+}
+
+}  // namespace
+}  // namespace pellimore
+
+int main(int argc, char** argv) {
+  using namespace pellimore;
+  if (argc == 3 && std::string(argv[1]) == kPeakOption) {
+    return ReportPeakGrowthOfProgress(argv[2]);
+  }
+  benchmark::RegisterBenchmark("AddExercise/stored:10000", AddOneExercise)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true);
+  benchmark::RegisterBenchmark("ReadProgress/stored:100000", ReadProgressPage)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true);
+  benchmark::Initialize(&argc, argv);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  bool pass = true;
+  char line[160];
+  const std::optional<double> add = reporter.Median("AddExercise/stored:10000");
+  std::snprintf(line, sizeof line,
+                "storing one exercise with 10,000 stored: median %.3f ms (bound %.0f ms)",
+                add.value_or(-1), kAddBoundMs);
+  pass &= Verdict(add && *add < kAddBoundMs, line);
+  const std::optional<double> progress = reporter.Median("ReadProgress/stored:100000");
+  std::snprintf(line, sizeof line,
+                "reading the Progress page with 100,000 stored: median %.1f ms (bound %.0f ms)",
+                progress.value_or(-1), kProgressBoundMs);
+  pass &= Verdict(progress && *progress < kProgressBoundMs, line);
+  const long growth = PeakGrowthOfProgressKilobytes();
+  std::snprintf(line, sizeof line, "peak memory growth reading it: %ld kB (bound %ld kB)", growth,
+                kProgressMemoryBoundKb);
+  pass &= Verdict(growth >= 0 && growth < kProgressMemoryBoundKb, line);
+  return pass ? 0 : 1;
+}

@@ -1,0 +1,99 @@
+// Feeds arbitrary bytes to the history as its file, and reads back everything the program
+// reads from it: the Progress page, the export and the course and practice built from it.
+// A file from anywhere may be refused, but must never crash the program or make it hand
+// on figures it could not have stored.
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "fuzz/FuzzSupport.h"
+#include "history/HistoryCsv.h"
+#include "history/HistoryPractice.h"
+#include "history/Progress.h"
+#include "history/SqliteHistory.h"
+
+using namespace pellimore;
+
+namespace {
+
+CKeyboardLayouts OneLayout() {
+  CKeyboardLayouts layouts;
+  KeyboardLayout layout;
+  layout.m_name = "Fuzz";
+  layout.m_fingers[0] = "aqz";
+  layout.m_fingers[3] = "frvtgb";
+  layouts.m_entries.push_back(layout);
+  layouts.m_count = 1;
+  return layouts;
+}
+
+void CheckProgress(const ProgressData& progress) {
+  fuzz::Check(
+      progress.bestIndex >= -1 && progress.bestIndex < static_cast<int>(progress.points.size()),
+      "the best point is not a point");
+  fuzz::Check(progress.points.empty() == (progress.bestIndex == -1),
+              "points without a best, or a best without points");
+  fuzz::Check(progress.weakKeys.size() <= static_cast<std::size_t>(kWeakestKeysShown),
+              "more weak keys than are shown");
+  fuzz::Check(progress.mistypedWords.size() <= static_cast<std::size_t>(kMistypedWordsShown),
+              "more mistyped words than are shown");
+  for (std::size_t i = 0; i < progress.weakKeys.size(); ++i) {
+    const WeakKey& key = progress.weakKeys[i];
+    fuzz::Check(key.code < kRecordedCodes, "a weak key without a record");
+    fuzz::Check(key.recent.presses() > 0, "a weak key that was never asked for");
+    fuzz::Check(key.recent.errorRate >= 0 && key.recent.errorRate <= 1,
+                "an error rate outside 0 to 1");
+    fuzz::Check(key.recent.millisecondsPerPress >= 0, "a negative time per press");
+    if (i > 0) {
+      fuzz::Check(progress.weakKeys[i - 1].recent.errorRate >= key.recent.errorRate,
+                  "weak keys out of order");
+    }
+  }
+  for (const MistypedWord& word : progress.mistypedWords) {
+    fuzz::Check(!word.word.empty() && word.word.find(',') == std::string::npos,
+                "a mistyped word that is no word");
+    fuzz::Check(word.exercises > 0 && word.exercises <= kRecentExercises,
+                "a word counted in more exercises than were read");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::SilenceMessageBoxes();
+  const std::string path = (fuzz::ScratchFolder() / "history.sqlite").string();
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    ::unlink((path + suffix).c_str());
+  }
+  {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    fuzz::Check(file != nullptr, "the scratch file cannot be made");
+    fuzz::Check(size == 0 || std::fwrite(data, 1, size, file) == size, "writing the scratch file");
+    std::fclose(file);
+  }
+  SqliteHistory store;
+  // No waiting: nothing else holds this file.
+  if (!store.Open(path, 0)) {
+    return 0;
+  }
+  ProgressData progress;
+  if (ReadProgress(store, ExerciseFilter::All(), progress)) {
+    CheckProgress(progress);
+  }
+  std::string csv;
+  if (FormatHistoryCsv(store, csv)) {
+    fuzz::Check(csv.starts_with("Date,"), "an export without its header");
+  }
+  const CKeyboardLayouts layouts = OneLayout();
+  std::mt19937 shuffle(1);
+  std::string text;
+  if (BuildPracticeText(store, layouts, shuffle, text)) {
+    fuzz::Check(text.find('\t') == std::string::npos, "a title line in the practice text");
+  }
+  return 0;
+}

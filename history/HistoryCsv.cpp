@@ -1,0 +1,93 @@
+#include "history/HistoryCsv.h"
+
+#include <charconv>
+#include <ctime>
+
+#include "platform/SafeFile.h"
+
+namespace pellimore {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr int kDecimals = 2;
+constexpr const char* kHeader =
+    "Date,User,Exercise,Text hash,Layout,Characters typed,Words typed,Errors made,"
+    "Errors uncorrected,Accuracy (%),Time (s),Words per minute,Characters per minute";
+
+void AppendField(std::string& csv, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    csv += field;
+    return;
+  }
+  csv += '"';
+  for (const char c : field) {
+    if (c == '"') {
+      csv += '"';
+    }
+    csv += c;
+  }
+  csv += '"';
+}
+
+// Numbers through to_chars, which never takes a decimal comma from the locale.
+void AppendNumber(std::string& csv, double value) {
+  char buffer[64];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, kDecimals);
+  csv.append(buffer, error == std::errc() ? end : buffer);
+}
+
+void AppendNumber(std::string& csv, long long value) {
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  csv.append(buffer, error == std::errc() ? end : buffer);
+}
+
+void AppendDate(std::string& csv, std::time_t when) {
+  std::tm local{};
+  char buffer[32] = "";
+  if (localtime_r(&when, &local) != nullptr) {
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+  }
+  csv += buffer;
+}
+
+void AppendRow(std::string& csv, const HistoryEntry& entry) {
+  const ExerciseFigures& f = entry.figures;
+  AppendDate(csv, entry.endedAt);
+  for (const std::string* text :
+       {&entry.userName, &entry.exerciseName, &entry.textHash, &entry.layoutName}) {
+    csv += ',';
+    AppendField(csv, *text);
+  }
+  for (const long long count : {f.charactersTyped, f.wordsTyped, f.errorsMade, f.errorsRemaining}) {
+    csv += ',';
+    AppendNumber(csv, count);
+  }
+  for (const double figure :
+       {f.accuracy, f.timeForExercise, f.wordsPerMinute, f.charactersPerMinute}) {
+    csv += ',';
+    AppendNumber(csv, figure);
+  }
+  csv += kLineEnd;
+}
+
+}  // namespace
+
+Status FormatHistoryCsv(HistoryStore& store, std::string& csv) {
+  csv = kHeader;
+  csv += kLineEnd;
+  return store.ForEachEntry(ExerciseFilter::All(),
+                            [&](const HistoryEntry& entry) { AppendRow(csv, entry); });
+}
+
+Status ExportHistoryCsv(HistoryStore& store, const std::string& path) {
+  std::string csv;
+  if (Status status = FormatHistoryCsv(store, csv); !status) {
+    return status;
+  }
+  return ReplaceFileContents(path, csv).status;
+}
+
+}  // namespace pellimore

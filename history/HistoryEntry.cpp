@@ -1,0 +1,50 @@
+#include "history/HistoryEntry.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace pellimore {
+
+namespace {
+
+constexpr std::uint64_t kFnvOffsetBasis = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+void HashBytes(std::uint64_t& hash, std::string_view bytes) {
+  for (const char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= kFnvPrime;
+  }
+}
+
+}  // namespace
+
+std::string TextHash(const CLineList& sourceLines) {
+  std::uint64_t hash = kFnvOffsetBasis;
+  for (int i = 0; i < sourceLines.GetLineCount(); ++i) {
+    HashBytes(hash, sourceLines.LineView(i));
+    HashBytes(hash, "\n");
+  }
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  return digits;
+}
+
+HistoryEntry MakeHistoryEntry(const CTypingExercise& exercise, std::time_t endedAt,
+                              std::string userName, std::string exerciseName,
+                              std::string layoutName) {
+  HistoryEntry entry;
+  entry.endedAt = endedAt;
+  entry.userName = std::move(userName);
+  entry.exerciseName = std::move(exerciseName);
+  entry.textHash = TextHash(exercise.m_sourceLines);
+  entry.layoutName = std::move(layoutName);
+  entry.figures = ComputeFigures(exercise);
+  return entry;
+}
+
+bool HasTypedKeys(const CTypingExercise& exercise) {
+  return exercise.m_startTime != 0;
+}
+
+}  // namespace pellimore

@@ -1,0 +1,96 @@
+#include "history/HistoryPractice.h"
+
+#include <memory>
+
+#include "history/Progress.h"
+#include "results/Course.h"
+
+namespace pellimore {
+
+namespace {
+
+// A line of mistyped words is ended once it is longer than this, like the course's word
+// lines.
+constexpr std::size_t kWordLineLength = 40;
+
+Status SumRecent(HistoryStore& store, CKeyStatistics& sum) {
+  return SumKeyFigures(store, ExerciseFilter::All(), 0, kRecentExercises, sum);
+}
+
+// Every line of the text except the title lines, which start with a tab.
+std::string WithoutTitleLines(const std::string& course) {
+  std::string drills;
+  std::size_t start = 0;
+  while (start < course.size()) {
+    std::size_t end = course.find('\n', start);
+    end = end == std::string::npos ? course.size() : end + 1;
+    if (course[start] != '\t') {
+      drills.append(course, start, end - start);
+    }
+    start = end;
+  }
+  return drills;
+}
+
+std::string WordLines(const std::vector<MistypedWord>& words) {
+  std::string lines;
+  std::string line;
+  for (const MistypedWord& word : words) {
+    if (!line.empty()) {
+      line += ' ';
+    }
+    line += word.word;
+    if (line.size() >= kWordLineLength) {
+      lines += line + '\n';
+      line.clear();
+    }
+  }
+  if (!line.empty()) {
+    lines += line + '\n';
+  }
+  return lines;
+}
+
+}  // namespace
+
+Status BuildCourseTextFromHistory(HistoryStore& store, const CKeyboardLayouts& layouts,
+                                  std::mt19937& shuffle, std::string& course) {
+  auto sum = std::make_unique<CKeyStatistics>();
+  if (Status status = SumRecent(store, *sum); !status) {
+    return status;
+  }
+  course = BuildCourseText(*sum, layouts, shuffle);
+  return Status::Ok();
+}
+
+Status WriteCourseFromHistory(HistoryStore& store, const std::string& path,
+                              const CKeyboardLayouts& layouts) {
+  auto sum = std::make_unique<CKeyStatistics>();
+  if (Status status = SumRecent(store, *sum); !status) {
+    return status;
+  }
+  return WriteCourse(*sum, path, layouts);
+}
+
+Status BuildPracticeText(HistoryStore& store, const CKeyboardLayouts& layouts,
+                         std::mt19937& shuffle, std::string& text) {
+  text.clear();
+  ProgressData progress;
+  if (Status status = ReadWeakSpots(store, ExerciseFilter::All(), progress); !status) {
+    return status;
+  }
+  auto recent = std::make_unique<CKeyStatistics>();
+  if (Status status = SumRecent(store, *recent); !status) {
+    return status;
+  }
+  // Only the weakest keys keep their figures, so the course drills exactly those.
+  auto weakest = std::make_unique<CKeyStatistics>();
+  for (const WeakKey& key : progress.weakKeys) {
+    weakest->m_records[key.code] = recent->m_records[key.code];
+  }
+  text = WithoutTitleLines(BuildCourseText(*weakest, layouts, shuffle)) +
+         WordLines(progress.mistypedWords);
+  return Status::Ok();
+}
+
+}  // namespace pellimore

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <random>
+#include <string>
+
+#include "history/HistoryStore.h"
+#include "platform/Status.h"
+#include "settings/KeyboardLayouts.h"
+
+namespace pellimore {
+
+// The remedial course built from the per-key figures of the last kRecentExercises
+// exercises instead of the last one alone: the same blocks, in the same order, so that a
+// key missed in an earlier exercise is drilled too. Empty when nothing is stored.
+Status BuildCourseTextFromHistory(HistoryStore& store, const CKeyboardLayouts& layouts,
+                                  std::mt19937& shuffle, std::string& course);
+
+// Writes that course to `path` as the end sheet writes the course of one exercise, with the
+// same messages when the file cannot be written.
+Status WriteCourseFromHistory(HistoryStore& store, const std::string& path,
+                              const CKeyboardLayouts& layouts);
+
+// The text of a "Practise weak keys" exercise: the drills of the course for the weakest
+// keys of the recent exercises (without the title lines, which hold a tab), then lines of
+// the most often mistyped words. Lines end in a line feed; empty when nothing was stored.
+Status BuildPracticeText(HistoryStore& store, const CKeyboardLayouts& layouts,
+                         std::mt19937& shuffle, std::string& text);
+
+}  // namespace pellimore

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Status.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pellimore {
+
+// One connection to an SQLite database file, closed with the object. Every failure carries
+// SQLite's own wording of the reason ("database is locked", "file is not a database").
+class SqliteDatabase {
+ public:
+  SqliteDatabase() = default;
+  ~SqliteDatabase();
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+  SqliteDatabase(SqliteDatabase&& other) noexcept;
+  SqliteDatabase& operator=(SqliteDatabase&& other) noexcept;
+
+  // Opens the file for reading and writing, creating it when `create` is set. Extensions
+  // stay off, and the schema is not trusted: a file from elsewhere cannot make a statement
+  // of ours call functions through its triggers or views.
+  Status Open(const std::string& path, bool create);
+
+  bool isOpen() const { return m_db != nullptr; }
+
+  // How long a statement waits for another connection's lock before it fails as busy.
+  void SetBusyTimeout(int milliseconds);
+
+  // Runs statements that take no parameters and return nothing of interest.
+  Status Execute(const char* sql);
+
+  // The reason of the connection's last failure, as SQLite words it.
+  std::string LastError() const;
+
+  std::int64_t LastInsertRowId() const;
+
+  sqlite3* handle() const { return m_db; }
+
+ private:
+  void Close();
+
+  sqlite3* m_db = nullptr;
+};
+
+// A prepared statement, finalised with the object. Parameters are bound by their index
+// from 1; columns are read by their index from 0.
+class SqliteStatement {
+ public:
+  SqliteStatement() = default;
+  ~SqliteStatement();
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  Status Prepare(SqliteDatabase& db, const char* sql);
+  bool isPrepared() const { return m_statement != nullptr; }
+  // Finalises the statement, as before it was prepared.
+  void Finalize();
+
+  void BindInt(int index, std::int64_t value);
+  void BindDouble(int index, double value);
+  // Text and blobs are copied by SQLite, so the argument need not outlive the call.
+  void BindText(int index, std::string_view text);
+  void BindBlob(int index, std::string_view bytes);
+
+  // The outcome of one step: a row to read, the end, or a failure with its reason.
+  enum class StepResult { kRow, kDone, kFailed };
+  StepResult Step();
+  // Steps a statement that returns no rows; a row is taken as success too.
+  Status Run();
+  // The reason of the last failed step or bind.
+  std::string LastError() const;
+
+  // Resets the statement for another run with new parameters.
+  void Reset();
+
+  std::int64_t ColumnInt(int index) const;
+  double ColumnDouble(int index) const;
+  // The column's bytes, valid until the next step; NULL reads as empty.
+  std::string_view ColumnBytes(int index) const;
+
+ private:
+  sqlite3_stmt* m_statement = nullptr;
+  sqlite3* m_db = nullptr;
+};
+
+// A transaction that rolls back unless committed, so that a failure at any step leaves
+// nothing half-written.
+class SqliteTransaction {
+ public:
+  explicit SqliteTransaction(SqliteDatabase& db) : m_db(db) {}
+  ~SqliteTransaction();
+  SqliteTransaction(const SqliteTransaction&) = delete;
+  SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+  // BEGIN IMMEDIATE: the write lock is taken at once, so that a second writer waits in the
+  // busy handler instead of failing when it would upgrade a read lock.
+  Status Begin();
+  Status Commit();
+
+ private:
+  SqliteDatabase& m_db;
+  bool m_open = false;
+};
+
+}  // namespace pellimore

@@ -1,0 +1,465 @@
+#include "history/SqliteHistory.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "platform/Paths.h"
+
+namespace pellimore {
+
+namespace {
+
+constexpr mode_t kFileMode = 0600;    // the history is the learner's own business
+constexpr mode_t kFolderMode = 0700;  // as the XDG base directories ask for new folders
+constexpr const char* kFileName = "history.sqlite";
+constexpr const char* kAppFolder = "pellimore";
+
+// One step per schema version: kMigrations[v] brings a file of version v to v + 1.
+// Version 1 is the first schema; version 2 keeps the characters typed just before each
+// miss, which the course drills need.
+constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
+    "CREATE TABLE exercises ("
+    " id INTEGER PRIMARY KEY,"
+    " ended_at INTEGER NOT NULL,"
+    " user_name TEXT NOT NULL,"
+    " exercise_name TEXT NOT NULL,"
+    " text_hash TEXT NOT NULL,"
+    " layout_name TEXT NOT NULL,"
+    " characters_typed INTEGER NOT NULL,"
+    " words_typed INTEGER NOT NULL,"
+    " errors_made INTEGER NOT NULL,"
+    " errors_remaining INTEGER NOT NULL,"
+    " accuracy REAL NOT NULL,"
+    " elapsed_ms INTEGER NOT NULL,"
+    " words_per_minute REAL NOT NULL,"
+    " characters_per_minute REAL NOT NULL);"
+    "CREATE TABLE key_figures ("
+    " exercise_id INTEGER NOT NULL REFERENCES exercises (id) ON DELETE CASCADE,"
+    " code INTEGER NOT NULL,"
+    " correct INTEGER NOT NULL,"
+    " errors INTEGER NOT NULL,"
+    " total_time INTEGER NOT NULL,"
+    " typed_instead BLOB NOT NULL,"
+    " words BLOB NOT NULL,"
+    " PRIMARY KEY (exercise_id, code)) WITHOUT ROWID;",
+
+    "ALTER TABLE key_figures ADD COLUMN typed_before BLOB NOT NULL DEFAULT x'';"
+    "CREATE INDEX exercises_by_exercise ON exercises (exercise_name, text_hash, id);",
+};
+
+constexpr const char* kInsertEntry =
+    "INSERT INTO exercises (ended_at, user_name, exercise_name, text_hash, layout_name,"
+    " characters_typed, words_typed, errors_made, errors_remaining, accuracy, elapsed_ms,"
+    " words_per_minute, characters_per_minute)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+
+constexpr const char* kInsertKey =
+    "INSERT INTO key_figures (exercise_id, code, correct, errors, total_time, typed_instead,"
+    " typed_before, words) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+
+constexpr const char* kAllEntries =
+    "SELECT id, ended_at, user_name, exercise_name, text_hash, layout_name, characters_typed,"
+    " words_typed, errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
+    " characters_per_minute FROM exercises ORDER BY id";
+constexpr const char* kEntriesOfExercise =
+    "SELECT id, ended_at, user_name, exercise_name, text_hash, layout_name, characters_typed,"
+    " words_typed, errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
+    " characters_per_minute FROM exercises WHERE exercise_name = ?1 AND text_hash = ?2"
+    " ORDER BY id";
+
+constexpr const char* kAllPoints =
+    "SELECT id, ended_at, words_per_minute, accuracy FROM exercises ORDER BY id";
+constexpr const char* kPointsOfExercise =
+    "SELECT id, ended_at, words_per_minute, accuracy FROM exercises"
+    " WHERE exercise_name = ?1 AND text_hash = ?2 ORDER BY id";
+
+// The exercises are picked newest first, and their figures handed on oldest first. IN
+// rather than a join: it makes SQLite look each picked exercise up by the key of
+// key_figures instead of walking the whole table.
+constexpr const char* kRecentKeys =
+    "SELECT exercise_id, code, correct, errors, total_time, typed_instead, typed_before, words"
+    " FROM key_figures WHERE exercise_id IN"
+    " (SELECT id FROM exercises ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
+    " ORDER BY exercise_id, code";
+constexpr const char* kRecentKeysOfExercise =
+    "SELECT exercise_id, code, correct, errors, total_time, typed_instead, typed_before, words"
+    " FROM key_figures WHERE exercise_id IN"
+    " (SELECT id FROM exercises WHERE exercise_name = ?1 AND text_hash = ?2"
+    " ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
+    " ORDER BY exercise_id, code";
+
+// A table of counts as a blob of (code, count) pairs for the codes counted at all: one
+// byte of code, then the count as four bytes, little-endian.
+constexpr std::size_t kPairBytes = 5;
+
+std::string EncodeCounts(const CharCounts& counts) {
+  std::string bytes;
+  for (int code = 0; code < kRecordedCodes; ++code) {
+    const auto count = static_cast<std::uint32_t>(counts.m_counts[static_cast<std::size_t>(code)]);
+    if (count == 0) {
+      continue;
+    }
+    bytes += static_cast<char>(code);
+    for (int shift = 0; shift < 32; shift += 8) {
+      bytes += static_cast<char>((count >> shift) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+// The blob as written by EncodeCounts. A file may come from anywhere, so codes without a
+// record, negative counts and a cut-off last pair are left out.
+void DecodeCounts(std::string_view bytes, CharCounts& counts) {
+  counts.m_counts.fill(0);
+  for (std::size_t at = 0; at + kPairBytes <= bytes.size(); at += kPairBytes) {
+    const int code = static_cast<unsigned char>(bytes[at]);
+    std::uint32_t count = 0;
+    for (int i = 0; i < 4; ++i) {
+      count |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1 + i])) << (8 * i);
+    }
+    const auto value = static_cast<std::int32_t>(count);
+    if (code < kRecordedCodes && value > 0) {
+      counts.m_counts[static_cast<std::size_t>(code)] = value;
+    }
+  }
+}
+
+// A count read back from the file, kept to what the statistics can hold.
+std::int32_t CountColumn(const SqliteStatement& statement, int column) {
+  const std::int64_t value = statement.ColumnInt(column);
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string Describe(const std::string& what, const std::string& path, int error) {
+  return what + " " + path + ": " + std::strerror(error);
+}
+
+// Makes the folder and those above it that are missing.
+Status MakeFolders(const std::string& folder) {
+  if (folder.empty() || PathIsDirectory(folder)) {
+    return Status::Ok();
+  }
+  const std::string parent = PathRemoveFileSpec(folder);
+  if (parent != folder) {
+    if (Status status = MakeFolders(parent); !status) {
+      return status;
+    }
+  }
+  if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+    return Status::Failure(Describe("cannot make the folder", folder, errno));
+  }
+  return Status::Ok();
+}
+
+// Creates the file with the history's own mode before SQLite opens it: SQLite would make it
+// with the umask's mode, and gives its WAL and shared-memory files the mode of the file.
+Status CreateFileIfMissing(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+  if (fd >= 0) {
+    ::close(fd);
+    return Status::Ok();
+  }
+  if (errno == EEXIST) {
+    return Status::Ok();
+  }
+  return Status::Failure(Describe("cannot create", path, errno));
+}
+
+Status ReadVersion(SqliteDatabase& db, int& version) {
+  SqliteStatement statement;
+  if (Status status = statement.Prepare(db, "PRAGMA user_version"); !status) {
+    return status;
+  }
+  if (statement.Step() != SqliteStatement::StepResult::kRow) {
+    return Status::Failure(statement.LastError());
+  }
+  version = static_cast<int>(statement.ColumnInt(0));
+  return Status::Ok();
+}
+
+Status BindAndVisitEntries(SqliteStatement& statement,
+                           const std::function<void(const HistoryEntry&)>& visit) {
+  HistoryEntry entry;
+  for (;;) {
+    switch (statement.Step()) {
+      case SqliteStatement::StepResult::kDone:
+        return Status::Ok();
+      case SqliteStatement::StepResult::kFailed:
+        return Status::Failure(statement.LastError());
+      case SqliteStatement::StepResult::kRow:
+        break;
+    }
+    entry.id = statement.ColumnInt(0);
+    entry.endedAt = static_cast<std::time_t>(statement.ColumnInt(1));
+    entry.userName = statement.ColumnBytes(2);
+    entry.exerciseName = statement.ColumnBytes(3);
+    entry.textHash = statement.ColumnBytes(4);
+    entry.layoutName = statement.ColumnBytes(5);
+    ExerciseFigures& figures = entry.figures;
+    figures.charactersTyped = CountColumn(statement, 6);
+    figures.wordsTyped = CountColumn(statement, 7);
+    figures.errorsMade = CountColumn(statement, 8);
+    figures.errorsRemaining = CountColumn(statement, 9);
+    figures.accuracy = statement.ColumnDouble(10);
+    figures.elapsedMilliseconds = static_cast<std::uint32_t>(std::clamp<std::int64_t>(
+        statement.ColumnInt(11), 0, std::numeric_limits<std::uint32_t>::max()));
+    figures.timeForExercise = figures.elapsedMilliseconds * 0.001;
+    figures.wordsPerMinute = statement.ColumnDouble(12);
+    figures.charactersPerMinute = statement.ColumnDouble(13);
+    visit(entry);
+  }
+}
+
+}  // namespace
+
+std::string DefaultHistoryPath() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  std::string folder;
+  if (dataHome != nullptr && dataHome[0] == '/') {
+    folder = dataHome;
+  } else {
+    const char* home = std::getenv("HOME");
+    folder = PathAppend(home != nullptr ? home : "", ".local/share");
+  }
+  return PathAppend(PathAppend(folder, kAppFolder), kFileName);
+}
+
+Status SqliteHistory::Open(const std::string& path, int busyTimeoutMs) {
+  // Statements belong to the connection they were prepared on.
+  m_insertEntry.Finalize();
+  m_insertKey.Finalize();
+  m_db = SqliteDatabase();
+  if (Status status = MakeFolders(PathRemoveFileSpec(path)); !status) {
+    return status;
+  }
+  if (Status status = CreateFileIfMissing(path); !status) {
+    return status;
+  }
+  SqliteDatabase db;
+  if (Status status = db.Open(path, false); !status) {
+    return status;
+  }
+  db.SetBusyTimeout(busyTimeoutMs);
+  m_db = std::move(db);
+  if (Status status = Migrate(); !status) {
+    m_db = SqliteDatabase();
+    return status;
+  }
+  return Status::Ok();
+}
+
+Status SqliteHistory::Migrate() {
+  // The version is read before anything is written, so that a file from a newer Pellimore,
+  // or one that is not a database at all, is not changed in the least.
+  int version = 0;
+  if (Status status = ReadVersion(m_db, version); !status) {
+    return status;
+  }
+  if (version > kSchemaVersion || version < 0) {
+    return Status::Failure("it was written by a newer Pellimore (schema version " +
+                           std::to_string(version) + ")");
+  }
+  // WAL lets readers and a writer work at once; with it, NORMAL synchronisation still never
+  // corrupts the file and spares a flush to disk on every exercise.
+  if (Status status = m_db.Execute("PRAGMA journal_mode = WAL"); !status) {
+    return status;
+  }
+  if (Status status = m_db.Execute("PRAGMA synchronous = NORMAL"); !status) {
+    return status;
+  }
+  if (version == kSchemaVersion) {
+    return Status::Ok();
+  }
+  SqliteTransaction transaction(m_db);
+  if (Status status = transaction.Begin(); !status) {
+    return status;
+  }
+  // A second Pellimore may have brought the file forward while this one waited.
+  if (Status status = ReadVersion(m_db, version); !status) {
+    return status;
+  }
+  for (; version < kSchemaVersion; ++version) {
+    if (Status status = m_db.Execute(kMigrations[version]); !status) {
+      return status;
+    }
+  }
+  // A pragma takes no parameters; the version is our own constant, not outside text.
+  const std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+  if (Status status = m_db.Execute(setVersion.c_str()); !status) {
+    return status;
+  }
+  return transaction.Commit();
+}
+
+Status SqliteHistory::Add(const HistoryEntry& entry, const CKeyStatistics& keys) {
+  if (!m_db.isOpen()) {
+    return Status::Failure("the history is not open");
+  }
+  SqliteTransaction transaction(m_db);
+  if (Status status = transaction.Begin(); !status) {
+    return status;
+  }
+  if (Status status = AddInTransaction(entry, keys); !status) {
+    return status;
+  }
+  return transaction.Commit();
+}
+
+Status SqliteHistory::AddInTransaction(const HistoryEntry& entry, const CKeyStatistics& keys) {
+  if (!m_insertEntry.isPrepared()) {
+    if (Status status = m_insertEntry.Prepare(m_db, kInsertEntry); !status) {
+      return status;
+    }
+  }
+  if (!m_insertKey.isPrepared()) {
+    if (Status status = m_insertKey.Prepare(m_db, kInsertKey); !status) {
+      return status;
+    }
+  }
+  const ExerciseFigures& figures = entry.figures;
+  SqliteStatement& insertEntry = m_insertEntry;
+  insertEntry.Reset();
+  insertEntry.BindInt(1, static_cast<std::int64_t>(entry.endedAt));
+  insertEntry.BindText(2, entry.userName);
+  insertEntry.BindText(3, entry.exerciseName);
+  insertEntry.BindText(4, entry.textHash);
+  insertEntry.BindText(5, entry.layoutName);
+  insertEntry.BindInt(6, figures.charactersTyped);
+  insertEntry.BindInt(7, figures.wordsTyped);
+  insertEntry.BindInt(8, figures.errorsMade);
+  insertEntry.BindInt(9, figures.errorsRemaining);
+  insertEntry.BindDouble(10, figures.accuracy);
+  insertEntry.BindInt(11, figures.elapsedMilliseconds);
+  insertEntry.BindDouble(12, figures.wordsPerMinute);
+  insertEntry.BindDouble(13, figures.charactersPerMinute);
+  if (Status status = insertEntry.Run(); !status) {
+    return status;
+  }
+  const std::int64_t id = m_db.LastInsertRowId();
+  for (int code = 0; code < kRecordedCodes; ++code) {
+    const KeyRecord& record = keys.m_records[static_cast<std::size_t>(code)];
+    if (record.m_correct == 0 && record.m_errors == 0) {
+      continue;
+    }
+    SqliteStatement& insertKey = m_insertKey;
+    insertKey.Reset();
+    insertKey.BindInt(1, id);
+    insertKey.BindInt(2, code);
+    insertKey.BindInt(3, record.m_correct);
+    insertKey.BindInt(4, record.m_errors);
+    insertKey.BindInt(5, record.m_totalTime);
+    insertKey.BindBlob(6, EncodeCounts(record.m_typedInstead));
+    insertKey.BindBlob(7, EncodeCounts(record.m_typedBefore));
+    insertKey.BindBlob(8, record.m_wordList);
+    if (Status status = insertKey.Run(); !status) {
+      return status;
+    }
+  }
+  return Status::Ok();
+}
+
+Status SqliteHistory::ForEachEntry(const ExerciseFilter& filter,
+                                   const std::function<void(const HistoryEntry&)>& visit) {
+  if (!m_db.isOpen()) {
+    return Status::Failure("the history is not open");
+  }
+  SqliteStatement statement;
+  if (Status status = statement.Prepare(m_db, filter.all() ? kAllEntries : kEntriesOfExercise);
+      !status) {
+    return status;
+  }
+  if (!filter.all()) {
+    statement.BindText(1, filter.exerciseName);
+    statement.BindText(2, filter.textHash);
+  }
+  return BindAndVisitEntries(statement, visit);
+}
+
+Status SqliteHistory::ForEachPoint(const ExerciseFilter& filter,
+                                   const std::function<void(const ProgressPoint&)>& visit) {
+  if (!m_db.isOpen()) {
+    return Status::Failure("the history is not open");
+  }
+  SqliteStatement statement;
+  if (Status status = statement.Prepare(m_db, filter.all() ? kAllPoints : kPointsOfExercise);
+      !status) {
+    return status;
+  }
+  if (!filter.all()) {
+    statement.BindText(1, filter.exerciseName);
+    statement.BindText(2, filter.textHash);
+  }
+  for (;;) {
+    switch (statement.Step()) {
+      case SqliteStatement::StepResult::kDone:
+        return Status::Ok();
+      case SqliteStatement::StepResult::kFailed:
+        return Status::Failure(statement.LastError());
+      case SqliteStatement::StepResult::kRow:
+        break;
+    }
+    visit({.id = statement.ColumnInt(0),
+           .endedAt = static_cast<std::time_t>(statement.ColumnInt(1)),
+           .wordsPerMinute = statement.ColumnDouble(2),
+           .accuracy = statement.ColumnDouble(3)});
+  }
+}
+
+Status SqliteHistory::ForEachKeyRecord(const ExerciseFilter& filter, int skipNewest, int count,
+                                       const KeyRecordVisitor& visit) {
+  if (!m_db.isOpen()) {
+    return Status::Failure("the history is not open");
+  }
+  SqliteStatement statement;
+  if (Status status = statement.Prepare(m_db, filter.all() ? kRecentKeys : kRecentKeysOfExercise);
+      !status) {
+    return status;
+  }
+  if (!filter.all()) {
+    statement.BindText(1, filter.exerciseName);
+    statement.BindText(2, filter.textHash);
+  }
+  statement.BindInt(3, std::max(count, 0));
+  statement.BindInt(4, std::max(skipNewest, 0));
+  // One record reused for every row: it is large (two tables of counts), and each row
+  // overwrites every field.
+  auto record = std::make_unique<KeyRecord>();
+  for (;;) {
+    switch (statement.Step()) {
+      case SqliteStatement::StepResult::kDone:
+        return Status::Ok();
+      case SqliteStatement::StepResult::kFailed:
+        return Status::Failure(statement.LastError());
+      case SqliteStatement::StepResult::kRow:
+        break;
+    }
+    const std::int64_t exerciseId = statement.ColumnInt(0);
+    const std::int64_t code = statement.ColumnInt(1);
+    if (code < 0 || code >= kRecordedCodes) {
+      continue;
+    }
+    record->m_correct = CountColumn(statement, 2);
+    record->m_errors = CountColumn(statement, 3);
+    record->m_totalTime = CountColumn(statement, 4);
+    DecodeCounts(statement.ColumnBytes(5), record->m_typedInstead);
+    DecodeCounts(statement.ColumnBytes(6), record->m_typedBefore);
+    const std::string_view words = statement.ColumnBytes(7);
+    // A list always starts with its comma; anything else is not one of ours.
+    record->m_wordList = !words.empty() && words.front() == ',' ? std::string(words) : ",";
+    if (record->m_wordList.back() != ',') {
+      record->m_wordList += ',';
+    }
+    visit(exerciseId, static_cast<int>(code), *record);
+  }
+}
+
+}  // namespace pellimore

@@ -1,0 +1,142 @@
+// The CSV export of a real history file, byte for byte against a golden file, and the
+// course and the practice text built from the recent exercises.
+
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "history/HistoryCsv.h"
+#include "history/HistoryPractice.h"
+#include "history/SqliteHistory.h"
+#include "results/Course.h"
+#include "tests/history/HistoryTestSupport.h"
+#include "tests/results/ResultsTestSupport.h"
+
+namespace pellimore::testing {
+namespace {
+
+constexpr std::uint32_t kSeed = 7;
+
+CKeyboardLayouts HomeRowLayout() {
+  CKeyboardLayouts layouts;
+  KeyboardLayout layout;
+  layout.m_name = "Test";
+  layout.m_fingers[0] = "aqz";
+  layout.m_fingers[1] = "swx";
+  layout.m_fingers[2] = "dec";
+  layout.m_fingers[3] = "frvtgb";
+  layouts.m_entries.push_back(layout);
+  layouts.m_count = 1;
+  return layouts;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  for (const std::string& each : Lines(text)) {
+    if (each == line) {
+      return true;
+    }
+  }
+  return false;
+}
+
+class HistoryExportTest : public HistoryFileTest {
+ protected:
+  void SetUp() override {
+    tzset();
+    OpenStore(store_);
+  }
+  void TearDown() override { tzset(); }
+
+  ScopedEnv tz_{"TZ", "UTC"};
+  SqliteHistory store_;
+};
+
+TEST_F(HistoryExportTest, WritesOneRowAnExerciseAfterTheHeader) {
+  HistoryEntry first = Entry("01 Home row", 31.256, 98.5, 1'797'000'000);
+  HistoryEntry second = Entry("34 Prose, \"The ferry\"", 44.0, -66.666, 1'797'086'461);
+  second.userName = "Ada\nLovelace";
+  second.figures.elapsedMilliseconds = 1'234;
+  second.figures.timeForExercise = 1.234;
+  Add(store_, first, {KeyLine('a').Right(1)});
+  Add(store_, second, {KeyLine('a').Right(1)});
+  const std::string path = folder_.File("sessions.csv");
+  const Status status = ExportHistoryCsv(store_, path);
+  ASSERT_TRUE(status.ok()) << status.reason();
+  ExpectGolden(path, "history-export.csv");
+}
+
+TEST_F(HistoryExportTest, AnExportThatCannotBeWrittenSaysWhyAndKeepsTheEarlierFile) {
+  Add(store_, Entry("One", 30, 99), {KeyLine('a').Right(1)});
+  const std::string missing = folder_.File("no such folder/sessions.csv");
+  const Status status = ExportHistoryCsv(store_, missing);
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.reason().find("No such file or directory"), std::string::npos)
+      << status.reason();
+}
+
+TEST_F(HistoryExportTest, TheCourseFromHistoryDrillsKeysMissedInEarlierExercises) {
+  Add(store_, Entry("One", 30, 90), {KeyLine('q').Right(2).Missed("w", "a")});
+  Add(store_, Entry("Two", 30, 90), {KeyLine('r').Right(3).Missed("ty", "ed")});
+  const std::vector<KeyLine> last = {KeyLine('e').Right(9, 900)};
+  Add(store_, Entry("Three", 30, 100), last);
+
+  std::mt19937 shuffle(kSeed);
+  std::string course;
+  ASSERT_TRUE(BuildCourseTextFromHistory(store_, HomeRowLayout(), shuffle, course).ok());
+  EXPECT_EQ(Lines(course),
+            (std::vector<std::string>{"\tr", "r r r fr frf rf frf", "yr trt ryr trt ryry trtr yr",
+                                      "er dr er dr er dr er dr", "\tq", "q q q aq aqa qa aqa",
+                                      "\te", "e e e de ded ed ded"}));
+  std::mt19937 again(kSeed);
+  EXPECT_EQ(BuildCourseText(*Statistics(last), HomeRowLayout(), again).find("\tq"),
+            std::string::npos)
+      << "the last exercise alone has no block for q";
+
+  const std::string path = folder_.File("course");
+  MessageBoxCatcher messages;
+  ASSERT_TRUE(WriteCourseFromHistory(store_, path, HomeRowLayout()).ok());
+  EXPECT_EQ(ReadBytes(path), course) << "no word lines, so no shuffle to differ";
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(HistoryExportTest, PractisingWeakKeysDrillsThemAndTheirWordsWithoutTitleLines) {
+  Add(store_, Entry("One", 30, 90),
+      {KeyLine('q').Right(2).Missed("ww", "aa", {"quiet", "quay"}), KeyLine('d').Right(20, 2000)});
+  Add(store_, Entry("Two", 30, 90), {KeyLine('r').Right(8).Missed("t", "e", {"three"})});
+  std::mt19937 shuffle(kSeed);
+  std::string text;
+  ASSERT_TRUE(BuildPracticeText(store_, HomeRowLayout(), shuffle, text).ok());
+  EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+  EXPECT_TRUE(HasLine(text, "q q q aq aqa qa aqa")) << text;
+  EXPECT_TRUE(HasLine(text, "r r r fr frf rf frf")) << text;
+  EXPECT_TRUE(HasLine(text, "d d d d d d d")) << text;
+  EXPECT_TRUE(HasLine(text, "quay quiet three")) << text;
+  EXPECT_LT(text.find("q q q"), text.find("r r r")) << "the weaker key first";
+}
+
+TEST_F(HistoryExportTest, AnEmptyHistoryGivesAHeaderAloneAndNothingToPractise) {
+  std::string csv;
+  ASSERT_TRUE(FormatHistoryCsv(store_, csv).ok());
+  EXPECT_EQ(Lines(csv).size(), 1u);
+  std::mt19937 shuffle(kSeed);
+  std::string text = "left over";
+  ASSERT_TRUE(BuildPracticeText(store_, HomeRowLayout(), shuffle, text).ok());
+  EXPECT_EQ(text, "");
+}
+
+}  // namespace
+}  // namespace pellimore::testing

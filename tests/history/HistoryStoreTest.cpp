@@ -1,0 +1,466 @@
+// The history file on a real SQLite database in a scratch folder: what is stored comes back
+// whole, the file is private and in WAL mode, older files are brought forward and newer or
+// foreign ones left alone, and every failure has its reason and leaves nothing half-written.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "exercise/TypingExercise.h"
+#include "history/History.h"
+#include "history/SqliteHistory.h"
+#include "platform/MessageBox.h"
+#include "tests/history/HistoryTestSupport.h"
+#include "tests/reliability/PrivateMounts.h"
+#include "tests/results/ResultsTestSupport.h"
+#include "tests/support/Unprivileged.h"
+
+namespace pellimore::testing {
+namespace {
+
+// The first schema, as the first Pellimore with a history wrote it.
+constexpr const char* kFirstSchema =
+    "CREATE TABLE exercises (id INTEGER PRIMARY KEY, ended_at INTEGER NOT NULL,"
+    " user_name TEXT NOT NULL, exercise_name TEXT NOT NULL, text_hash TEXT NOT NULL,"
+    " layout_name TEXT NOT NULL, characters_typed INTEGER NOT NULL,"
+    " words_typed INTEGER NOT NULL, errors_made INTEGER NOT NULL,"
+    " errors_remaining INTEGER NOT NULL, accuracy REAL NOT NULL, elapsed_ms INTEGER NOT NULL,"
+    " words_per_minute REAL NOT NULL, characters_per_minute REAL NOT NULL);"
+    "CREATE TABLE key_figures (exercise_id INTEGER NOT NULL REFERENCES exercises (id)"
+    " ON DELETE CASCADE, code INTEGER NOT NULL, correct INTEGER NOT NULL,"
+    " errors INTEGER NOT NULL, total_time INTEGER NOT NULL, typed_instead BLOB NOT NULL,"
+    " words BLOB NOT NULL, PRIMARY KEY (exercise_id, code)) WITHOUT ROWID;"
+    "INSERT INTO exercises VALUES (1, 1700000000, 'Ada', '01 Home row', 'abc', 'UK',"
+    " 40, 8, 2, 0, 95.0, 30000, 16.0, 80.0);"
+    // t typed right 9 times in 1800 ms, wrong twice (r, then y) in the word "the".
+    "INSERT INTO key_figures VALUES (1, 116, 9, 2, 1800,"
+    " x'72010000007901000000', ',the,');"
+    "PRAGMA user_version = 1;";
+
+// A connection of the test's own, beside the store's, for what the store must not hide.
+class RawDatabase {
+ public:
+  explicit RawDatabase(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+  }
+  ~RawDatabase() { sqlite3_close(db_); }
+  RawDatabase(const RawDatabase&) = delete;
+  RawDatabase& operator=(const RawDatabase&) = delete;
+
+  void Execute(const char* sql) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK)
+        << (error != nullptr ? error : "");
+    sqlite3_free(error);
+  }
+  std::string Text(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    std::string value;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    return value;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::vector<HistoryEntry> Entries(HistoryStore& store) {
+  std::vector<HistoryEntry> entries;
+  const Status status = store.ForEachEntry(ExerciseFilter::All(),
+                                           [&](const HistoryEntry& e) { entries.push_back(e); });
+  EXPECT_TRUE(status.ok()) << status.reason();
+  return entries;
+}
+
+struct StoredKey {
+  std::int64_t exerciseId;
+  int code;
+  std::int32_t correct, errors, totalTime;
+  std::int32_t insteadR, insteadY, beforeS, beforeA;
+  std::string words;
+};
+
+std::vector<StoredKey> Keys(HistoryStore& store, int skip = 0, int count = 100) {
+  std::vector<StoredKey> keys;
+  const Status status = store.ForEachKeyRecord(
+      ExerciseFilter::All(), skip, count, [&](std::int64_t id, int code, const KeyRecord& r) {
+        keys.push_back({id, code, r.m_correct, r.m_errors, r.m_totalTime,
+                        r.m_typedInstead.m_counts['r'], r.m_typedInstead.m_counts['y'],
+                        r.m_typedBefore.m_counts['s'], r.m_typedBefore.m_counts['a'],
+                        r.m_wordList});
+      });
+  EXPECT_TRUE(status.ok()) << status.reason();
+  return keys;
+}
+
+std::size_t EntryCount(const std::string& path) {
+  SqliteHistory store;
+  const Status status = store.Open(path);
+  EXPECT_TRUE(status.ok()) << status.reason();
+  return status.ok() ? Entries(store).size() : 0;
+}
+
+const std::vector<KeyLine> kMissedT = {
+    KeyLine('t').Right(20, 4000).Missed("rry", "ssa", {"first", "best", "first"}),
+    KeyLine('h').Right(12, 3000),
+};
+
+using HistoryStoreTest = HistoryFileTest;
+
+TEST_F(HistoryStoreTest, GivesBackEveryFieldOfAnEntryAndTheKeysThatWereTyped) {
+  SqliteHistory store;
+  OpenStore(store);
+  HistoryEntry entry = Entry("34 Prose, \"The ferry\"", 41.5, 97.25);
+  entry.figures.elapsedMilliseconds = 61'234;
+  Add(store, entry, kMissedT);
+
+  const std::vector<HistoryEntry> entries = Entries(store);
+  ASSERT_EQ(entries.size(), 1u);
+  const HistoryEntry& back = entries[0];
+  EXPECT_EQ(back.id, 1);
+  EXPECT_EQ(back.endedAt, entry.endedAt);
+  EXPECT_EQ(back.userName, entry.userName);
+  EXPECT_EQ(back.exerciseName, entry.exerciseName);
+  EXPECT_EQ(back.textHash, entry.textHash);
+  EXPECT_EQ(back.layoutName, entry.layoutName);
+  EXPECT_EQ(back.figures.charactersTyped, 250);
+  EXPECT_EQ(back.figures.wordsTyped, 50);
+  EXPECT_EQ(back.figures.errorsMade, 5);
+  EXPECT_EQ(back.figures.errorsRemaining, 1);
+  EXPECT_DOUBLE_EQ(back.figures.accuracy, 97.25);
+  EXPECT_EQ(back.figures.elapsedMilliseconds, 61'234u);
+  EXPECT_DOUBLE_EQ(back.figures.timeForExercise, 61.234);
+  EXPECT_DOUBLE_EQ(back.figures.wordsPerMinute, 41.5);
+  EXPECT_DOUBLE_EQ(back.figures.charactersPerMinute, 207.5);
+
+  const std::vector<StoredKey> keys = Keys(store);
+  ASSERT_EQ(keys.size(), 2u) << "only the keys asked for are stored";
+  EXPECT_EQ(keys[0].code, 'h');
+  EXPECT_EQ(keys[0].correct, 12);
+  EXPECT_EQ(keys[0].errors, 0);
+  EXPECT_EQ(keys[0].words, ",");
+  EXPECT_EQ(keys[1].code, 't');
+  EXPECT_EQ(keys[1].correct, 20);
+  EXPECT_EQ(keys[1].errors, 3);
+  EXPECT_EQ(keys[1].totalTime, 4000);
+  EXPECT_EQ(keys[1].insteadR, 2);
+  EXPECT_EQ(keys[1].insteadY, 1);
+  EXPECT_EQ(keys[1].beforeS, 2);
+  EXPECT_EQ(keys[1].beforeA, 1);
+  EXPECT_EQ(keys[1].words, ",first,best,");
+}
+
+TEST_F(HistoryStoreTest, KeepsATypedExerciseWithItsFiguresAndTheHashOfItsText) {
+  ManualClock clock(5000, 1'800'000'000);
+  CTypingExercise exercise;
+  SetLines(exercise, {"the cat", "sat"}, {}, 0, 0);
+  exercise.m_typedLines.EnsureLines(2);
+  EXPECT_FALSE(HasTypedKeys(exercise)) << "nothing typed yet";
+  for (const char key : std::string("thw cat")) {
+    clock.Advance(200);
+    exercise.ProcessChar(static_cast<unsigned char>(key));
+  }
+  exercise.Finish();
+  ASSERT_TRUE(HasTypedKeys(exercise));
+
+  const HistoryEntry entry =
+      MakeHistoryEntry(exercise, CurrentTime(), "Ada", "01 Cats", "English (UK)");
+  SqliteHistory store;
+  OpenStore(store);
+  ASSERT_TRUE(store.Add(entry, exercise.m_keyStats).ok());
+  const std::vector<HistoryEntry> entries = Entries(store);
+  ASSERT_EQ(entries.size(), 1u);
+  const ExerciseFigures expected = ComputeFigures(exercise);
+  EXPECT_EQ(entries[0].endedAt, 1'800'000'000);
+  EXPECT_EQ(entries[0].figures.charactersTyped, expected.charactersTyped);
+  EXPECT_EQ(entries[0].figures.errorsMade, 1);
+  EXPECT_EQ(entries[0].figures.elapsedMilliseconds, expected.elapsedMilliseconds);
+  EXPECT_DOUBLE_EQ(entries[0].figures.wordsPerMinute, expected.wordsPerMinute);
+  const std::vector<StoredKey> keys = Keys(store);
+  ASSERT_FALSE(keys.empty());
+  bool missedE = false;
+  for (const StoredKey& key : keys) {
+    missedE = missedE || (key.code == 'e' && key.errors == 1 && key.words == ",the,");
+  }
+  EXPECT_TRUE(missedE) << "the e of \"the\" was typed as w";
+
+  CTypingExercise same;
+  SetLines(same, {"the cat", "sat"}, {}, 0, 0);
+  CTypingExercise changed;
+  SetLines(changed, {"the cat", "sit"}, {}, 0, 0);
+  CTypingExercise joined;
+  SetLines(joined, {"the catsat"}, {}, 0, 0);
+  EXPECT_EQ(TextHash(same.m_sourceLines), entry.textHash);
+  EXPECT_NE(TextHash(changed.m_sourceLines), entry.textHash);
+  EXPECT_NE(TextHash(joined.m_sourceLines), entry.textHash) << "line ends are part of the text";
+}
+
+TEST_F(HistoryStoreTest, PicksTheRecentExercisesNewestFirstAndHandsThemOnOldestFirst) {
+  SqliteHistory store;
+  OpenStore(store);
+  for (int i = 1; i <= 5; ++i) {
+    Add(store, Entry("e" + std::to_string(i), i, 100), {KeyLine('a').Right(i)});
+  }
+  std::vector<std::int32_t> correct;
+  for (const StoredKey& key : Keys(store, 1, 3)) {
+    correct.push_back(key.correct);
+  }
+  EXPECT_EQ(correct, (std::vector<std::int32_t>{2, 3, 4}));
+}
+
+TEST_F(HistoryStoreTest, MakesAPrivateFileInWalModeInAFolderOfItsOwn) {
+  SqliteHistory store;
+  OpenStore(store);
+  struct stat file {};
+  struct stat folder {};
+  ASSERT_EQ(::stat(path_.c_str(), &file), 0);
+  ASSERT_EQ(::stat(folder_.File("data/pellimore").c_str(), &folder), 0);
+  EXPECT_EQ(file.st_mode & 0777, 0600u);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  Add(store, Entry("One", 30, 99), kMissedT);
+  struct stat wal {};
+  ASSERT_EQ(::stat((path_ + "-wal").c_str(), &wal), 0) << "the WAL file is there while open";
+  EXPECT_EQ(wal.st_mode & 0777, 0600u);
+
+  RawDatabase raw(path_);
+  EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(SqliteHistory::kSchemaVersion));
+}
+
+TEST_F(HistoryStoreTest, BringsAFileOfTheFirstSchemaForwardKeepingWhatItHeld) {
+  folder_.MakeFolder("data/pellimore");
+  {
+    RawDatabase raw(path_);
+    raw.Execute(kFirstSchema);
+  }
+  SqliteHistory store;
+  OpenStore(store);
+  const std::vector<HistoryEntry> entries = Entries(store);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].exerciseName, "01 Home row");
+  EXPECT_DOUBLE_EQ(entries[0].figures.wordsPerMinute, 16.0);
+  const std::vector<StoredKey> keys = Keys(store);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].code, 't');
+  EXPECT_EQ(keys[0].errors, 2);
+  EXPECT_EQ(keys[0].insteadR, 1);
+  EXPECT_EQ(keys[0].insteadY, 1);
+  EXPECT_EQ(keys[0].beforeS + keys[0].beforeA, 0) << "the first schema kept no preceding keys";
+  EXPECT_EQ(keys[0].words, ",the,");
+
+  Add(store, Entry("Two", 20, 90), kMissedT);
+  EXPECT_EQ(Entries(store).size(), 2u);
+  EXPECT_EQ(Keys(store, 0, 1).at(1).beforeS, 2);
+  RawDatabase raw(path_);
+  EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(SqliteHistory::kSchemaVersion));
+}
+
+// Files the store must refuse without changing a byte of them.
+struct ForeignFile {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  const char* reason;
+};
+
+const ForeignFile kForeignFiles[] = {
+    {.name = "NewerSchema",
+     .make =
+         [](const std::string& path) {
+           RawDatabase raw(path);
+           raw.Execute(
+               "CREATE TABLE exercises (id INTEGER PRIMARY KEY, future BLOB);"
+               "PRAGMA user_version = 7;");
+         },
+     .reason = "written by a newer Pellimore (schema version 7)"},
+    {.name = "Garbage",
+     .make = [](const std::string& path) { WriteBytes(path, std::string(8192, 'x')); },
+     .reason = "file is not a database"},
+};
+
+class ForeignFileTest : public HistoryFileTest,
+                        public ::testing::WithParamInterface<ForeignFile> {};
+
+TEST_P(ForeignFileTest, IsRefusedWithItsReasonAndLeftExactlyAsItWas) {
+  folder_.MakeFolder("data/pellimore");
+  GetParam().make(path_);
+  const std::string before = ReadBytes(path_);
+
+  MessageBoxCatcher messages;
+  History history(path_, true);
+  const Status status = history.Record(Entry("One", 30, 99), *Statistics(kMissedT));
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.reason().find(GetParam().reason), std::string::npos) << status.reason();
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_FALSE(::access((path_ + "-wal").c_str(), F_OK) == 0) << "no WAL file was made";
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].second, HistorySaveFailureText(status.reason()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest, ::testing::ValuesIn(kForeignFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryStoreTest, ALockHeldByASecondConnectionFailsTheAddAndLeavesNothingOfIt) {
+  SqliteHistory store;
+  OpenStore(store, 0);
+  RawDatabase other(path_);
+  other.Execute("BEGIN EXCLUSIVE");
+  const Status locked = store.Add(Entry("One", 30, 99), *Statistics(kMissedT));
+  EXPECT_FALSE(locked.ok());
+  EXPECT_NE(locked.reason().find("locked"), std::string::npos) << locked.reason();
+  other.Execute("ROLLBACK");
+
+  Add(store, Entry("Two", 30, 99), kMissedT);
+  const std::vector<HistoryEntry> entries = Entries(store);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].exerciseName, "Two");
+  EXPECT_EQ(Keys(store).size(), 2u);
+}
+
+TEST_F(HistoryStoreTest, TwoProgramsStoringAtTheSameMomentBothGetEveryExerciseStored) {
+  constexpr int kEach = 25;
+  {
+    SqliteHistory made;
+    OpenStore(made);
+  }
+  std::latch start(2);
+  std::vector<Status> failures[2];
+  auto writer = [&](int which) {
+    SqliteHistory store;
+    Status status = store.Open(path_);
+    start.arrive_and_wait();
+    for (int i = 0; i < kEach && status.ok(); ++i) {
+      status = store.Add(Entry("writer" + std::to_string(which), i, 100), *Statistics(kMissedT));
+    }
+    if (!status.ok()) {
+      failures[which].push_back(status);
+    }
+  };
+  std::thread first(writer, 0);
+  std::thread second(writer, 1);
+  first.join();
+  second.join();
+  for (const auto& list : failures) {
+    for (const Status& failure : list) {
+      ADD_FAILURE() << failure.reason();
+    }
+  }
+  EXPECT_EQ(EntryCount(path_), 2u * kEach);
+}
+
+TEST_F(HistoryStoreTest, AFolderThatMayNotBeWrittenGivesItsReason) {
+  const std::string locked = folder_.MakeFolder("locked");
+  ASSERT_TRUE(GiveToUnprivilegedUser(folder_.path()));
+  ASSERT_TRUE(GiveToUnprivilegedUser(locked));
+  ASSERT_EQ(::chmod(locked.c_str(), 0500), 0);
+  const std::string why = RunUnprivileged([&] {
+    SqliteHistory store;
+    const Status status = store.Open(locked + "/pellimore/history.sqlite");
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.reason().find("Permission denied"), std::string::npos) << status.reason();
+  });
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
+}
+
+TEST_F(HistoryStoreTest, AReadOnlyFileKeepsWhatItHeldAndSaysWhy) {
+  {
+    SqliteHistory store;
+    OpenStore(store);
+    Add(store, Entry("One", 30, 99), kMissedT);
+  }
+  for (const std::string& own :
+       {folder_.path(), folder_.File("data"), folder_.File("data/pellimore"), path_, path_ + "-wal",
+        path_ + "-shm"}) {
+    ASSERT_TRUE(::access(own.c_str(), F_OK) != 0 || GiveToUnprivilegedUser(own)) << own;
+  }
+  ASSERT_EQ(::chmod(path_.c_str(), 0400), 0);
+  const std::string why = RunUnprivileged([&] {
+    SqliteHistory store;
+    Status status = store.Open(path_);
+    if (status.ok()) {
+      status = store.Add(Entry("Two", 30, 99), *Statistics(kMissedT));
+    }
+    EXPECT_FALSE(status.ok());
+    EXPECT_NE(status.reason().find("readonly"), std::string::npos) << status.reason();
+  });
+  if (!why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
+  EXPECT_EQ(EntryCount(path_), 1u);
+}
+
+TEST_F(HistoryStoreTest, AFullDiskFailsTheAddWholeAndKeepsTheExercisesBefore) {
+  std::string why;
+  if (!EnterPrivateMountNamespace(why)) {
+    GTEST_SKIP() << why;
+  }
+  const std::string disk = folder_.MakeFolder("data/pellimore");
+  constexpr long kDiskBytes = 96 * 1024;
+  ASSERT_EQ(MountSmallTmpfs(disk, kDiskBytes), "");
+  // Every printable key with a few words: some kilobytes an exercise.
+  std::vector<KeyLine> heavy;
+  for (char key = '!'; key <= '~'; ++key) {
+    heavy.push_back(KeyLine(key).Right(3, 600).Missed(
+        "abc", "def", {std::string(30, key) + "1", std::string(30, key) + "2"}));
+  }
+  Status status = Status::Ok();
+  std::size_t stored = 0;
+  {
+    SqliteHistory store;
+    OpenStore(store);
+    constexpr int kEnoughToFill = 200;
+    for (int i = 0; i < kEnoughToFill && status.ok(); ++i) {
+      status = store.Add(Entry("Fill", i, 100), *Statistics(heavy));
+      stored += status.ok() ? 1 : 0;
+    }
+    EXPECT_FALSE(status.ok()) << "the disk never filled";
+    EXPECT_NE(status.reason().find("full"), std::string::npos) << status.reason();
+    EXPECT_EQ(Entries(store).size(), stored);
+    EXPECT_EQ(Keys(store, 0, kEnoughToFill).size(), stored * heavy.size());
+  }
+  EXPECT_GT(stored, 0u);
+  EXPECT_EQ(EntryCount(path_), stored);
+  Unmount(disk);
+}
+
+TEST_F(HistoryStoreTest, SwitchedOffItKeepsNothingAndMakesNoFile) {
+  History history(path_, false);
+  EXPECT_TRUE(history.Record(Entry("One", 30, 99), *Statistics(kMissedT)).ok());
+  Status why = Status::Ok();
+  EXPECT_EQ(history.Store(why), nullptr);
+  EXPECT_FALSE(why.ok());
+  EXPECT_NE(::access(path_.c_str(), F_OK), 0);
+}
+
+TEST_F(HistoryStoreTest, OpensTheFileOnlyWhenFirstNeededAndTellsAFailureOnce) {
+  folder_.MakeFolder("data/pellimore");
+  WriteBytes(path_, std::string(8192, 'x'));
+  MessageBoxCatcher messages;
+  History history(path_, true);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_FALSE(history.Record(Entry("One", 30, 99), *Statistics(kMissedT)).ok());
+  EXPECT_FALSE(history.Record(Entry("Two", 30, 99), *Statistics(kMissedT)).ok());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].first, kAppTitle);
+  EXPECT_EQ(messages.shown[0].second, "The history could not be saved: file is not a database");
+
+  // Once the file is sound again, the next exercise is stored.
+  ASSERT_EQ(::unlink(path_.c_str()), 0);
+  EXPECT_TRUE(history.Record(Entry("Three", 30, 99), *Statistics(kMissedT)).ok());
+  EXPECT_EQ(EntryCount(path_), 1u);
+}
+
+}  // namespace
+}  // namespace pellimore::testing
