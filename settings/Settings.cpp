@@ -177,6 +177,12 @@ void CSettings::ApplyLine(std::string_view line) {
     if (value.front() == kCaretBarValue) {
       cursor_shape = false;
     }
+  } else if (key == "history") {
+    if (value.starts_with("off")) {
+      history = false;
+    } else if (value.starts_with("on")) {
+      history = true;
+    }
   } else if (key == "cursor_flash") {
     if (value.starts_with("no")) {
       cursor_flash = false;

@@ -45,6 +45,8 @@ class CSettings {
   Colour col_bgnd = 0xDDE3E3;
   std::int32_t font_size = 140;
   std::string font_name = "MS San Serif";
+  // Whether ended exercises are kept in the history file.
+  bool history = true;
 };
 
 // The name of the settings file beside the executable.

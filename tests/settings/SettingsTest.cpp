@@ -19,7 +19,7 @@ using testing::Target;
 auto Fields(const CSettings& s) {
   return std::tie(s.bigname, s.default_report, s.other_pathname, s.default_course, s.filename,
                   s.cursor_flash, s.cursor_shape, s.col_caret, s.col_bad, s.col_good, s.col_srce,
-                  s.col_bgnd, s.font_size, s.font_name);
+                  s.col_bgnd, s.font_size, s.font_name, s.history);
 }
 
 // A line, and what it changes in the defaults; every other field must stay as it was.
@@ -47,6 +47,9 @@ const LineCase kLines[] = {
     {"filename:dates", [](CSettings& s) { s.filename = 2; }},
     {"bigname:true", [](CSettings& s) { s.bigname = true; }},
     {"bigname:True", Unchanged},
+    {"history:off", [](CSettings& s) { s.history = false; }},
+    {"history: off", Unchanged},
+    {"history:no", Unchanged},
     {"col_bgnd:ffffff # white", [](CSettings& s) { s.col_bgnd = 0xFFFFFF; }},
     {"col_good:0x00ff00", [](CSettings& s) { s.col_good = RgbColour(0, 255, 0); }},
     {"col_bad:ff0000", [](CSettings& s) { s.col_bad = RgbColour(0, 0, 255); }},
@@ -93,6 +96,14 @@ TEST(SettingsApplyLine, EachLineChangesOnlyWhatItsKeyAndValueSelect) {
     c.expect(expected);
     EXPECT_EQ(Fields(applied), Fields(expected));
   }
+}
+
+TEST(SettingsApplyLine, TheHistoryFollowsTheLastOfOffAndOn) {
+  CSettings settings;
+  settings.ApplyLine("history:off");
+  EXPECT_FALSE(settings.history);
+  settings.ApplyLine("history:on");
+  EXPECT_TRUE(settings.history);
 }
 
 TEST(SettingsApplyLine, NoWordSetsABooleanBackOnceALaterLineTriesTo) {
