@@ -30,6 +30,7 @@ run_set=(
 test_set=(
   libgtest-dev
   libgmock-dev
+  libx11-data
   tmux
   ncurses-term
   xauth
