@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace pellimore {
@@ -132,7 +133,12 @@ Colour PaletteColour(int number) {
   return RgbColour(level, level, level);
 }
 
-int TextColourNumber(Colour text, Colour background, ColourDepth depth) {
+namespace {
+
+// The nearest palette colour to `text` that keeps its contrast against `background`,
+// passing over the numbers in `taken` while a readable colour is left without them.
+int ReadableColourNumber(Colour text, Colour background, ColourDepth depth,
+                         std::initializer_list<int> taken) {
   int first = 0;
   int end = 0;
   switch (depth) {
@@ -154,16 +160,51 @@ int TextColourNumber(Colour text, Colour background, ColourDepth depth) {
   const double wanted = std::min(ContrastRatio(text, background), kBodyTextContrast);
   const Rgb rgb = ToRgb(text);
   int best = -1;
+  int bestFree = -1;
   int bestDistance = std::numeric_limits<int>::max();
+  int bestFreeDistance = std::numeric_limits<int>::max();
   for (int number = first; number < end; ++number) {
     const Colour candidate = PaletteColour(number);
+    if (ContrastRatio(candidate, shownBackground) < wanted) {
+      continue;
+    }
     const int distance = DistanceSquared(rgb, ToRgb(candidate));
-    if (distance < bestDistance && ContrastRatio(candidate, shownBackground) >= wanted) {
+    if (distance < bestDistance) {
       best = number;
       bestDistance = distance;
     }
+    const bool free = std::find(taken.begin(), taken.end(), number) == taken.end();
+    if (free && distance < bestFreeDistance) {
+      bestFree = number;
+      bestFreeDistance = distance;
+    }
   }
-  return best < 0 ? TerminalColourNumber(text, depth) : best;
+  if (bestFree >= 0) {
+    return bestFree;
+  }
+  return best >= 0 ? best : TerminalColourNumber(text, depth);
+}
+
+}  // namespace
+
+int TextColourNumber(Colour text, Colour background, ColourDepth depth) {
+  return ReadableColourNumber(text, background, depth, {});
+}
+
+TypingColourNumbers TypingTextColours(Colour background, Colour source, Colour good, Colour bad,
+                                      ColourDepth depth) {
+  TypingColourNumbers numbers;
+  numbers.background = TerminalColourNumber(background, depth);
+  numbers.source = TextColourNumber(source, background, depth);
+  // Colours that were the same stay the same: only a palette that merges different colours
+  // is asked for another one.
+  numbers.good = good == source ? numbers.source
+                                : ReadableColourNumber(good, background, depth, {numbers.source});
+  numbers.bad = bad == good ? numbers.good
+                : bad == source
+                    ? numbers.source
+                    : ReadableColourNumber(bad, background, depth, {numbers.source, numbers.good});
+  return numbers;
 }
 
 int TerminalColourNumber(Colour colour, ColourDepth depth) {

@@ -34,6 +34,19 @@ int TerminalColourNumber(Colour colour, ColourDepth depth);
 // it. The plain nearest colour can fall on the background's own colour, or near it.
 int TextColourNumber(Colour text, Colour background, ColourDepth depth);
 
+// The colour numbers of the typing view: its background, and its source, correct and wrong
+// text, each keeping its contrast as TextColourNumber does. Where the palette has colours
+// enough, the three texts also keep apart: the correct text takes another readable colour
+// than the source, the wrong text another than both. All -1 without colour.
+struct TypingColourNumbers {
+  int background = -1;
+  int source = -1;
+  int good = -1;
+  int bad = -1;
+};
+TypingColourNumbers TypingTextColours(Colour background, Colour source, Colour good, Colour bad,
+                                      ColourDepth depth);
+
 // The nearest entry of the xterm 256-colour palette among 16-255.
 int NearestXterm256(Colour colour);
 

@@ -167,8 +167,16 @@ void TerminalSession::Stop() {
 int TerminalSession::Pair(Colour foreground, Colour background) {
   if (m_depth == ColourDepth::kMonochrome)
     return 0;
-  const int pair = alloc_pair(TextColourNumber(foreground, background, m_depth),
+  const int pair = alloc_pair(TerminalColourNumber(foreground, m_depth),
                               TerminalColourNumber(background, m_depth));
+  return pair < 0 ? 0 : pair;
+}
+
+int TerminalSession::PairOfNumbers(int foreground, int background) {
+  if (m_depth == ColourDepth::kMonochrome) {
+    return 0;
+  }
+  const int pair = alloc_pair(foreground, background);
   return pair < 0 ? 0 : pair;
 }
 
@@ -177,10 +185,6 @@ int TerminalSession::ForegroundPair(Colour foreground) {
     return 0;
   const int pair = alloc_pair(TerminalColourNumber(foreground, m_depth), -1);
   return pair < 0 ? 0 : pair;
-}
-
-bool TerminalSession::SameOnScreen(Colour a, Colour b, Colour background) const {
-  return TextColourNumber(a, background, m_depth) == TextColourNumber(b, background, m_depth);
 }
 
 int TerminalSession::SignalFd() {

@@ -33,9 +33,9 @@ class TerminalSession {
   // A colour pair for text in `foreground` on the terminal's own background.
   int ForegroundPair(Colour foreground);
 
-  // True when the two colours look the same on this terminal as text on `background`, so
-  // that something other than colour has to tell them apart.
-  bool SameOnScreen(Colour a, Colour b, Colour background) const;
+  // A colour pair of two terminal colour numbers (TerminalColours.h); pair 0 when the
+  // terminal shows no colour.
+  int PairOfNumbers(int foreground, int background);
 
   // Becomes readable when SIGINT, SIGTERM or SIGHUP has asked the program to end.
   static int SignalFd();

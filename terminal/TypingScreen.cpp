@@ -273,9 +273,14 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   const CSettings& settings = m_app.settings;
   const CTypingExercise& exercise = *m_exercise;
   const bool monochrome = m_session.depth() == ColourDepth::kMonochrome;
-  const int sourcePair = m_session.Pair(settings.col_srce, settings.col_bgnd);
-  const int goodPair = m_session.Pair(settings.col_good, settings.col_bgnd);
-  const int badPair = m_session.Pair(settings.col_bad, settings.col_bgnd);
+  // The texts keep their contrast and stay apart in any palette; the faint mark is meant
+  // to be faint, so it takes the plain nearest colour.
+  const TypingColourNumbers numbers =
+      TypingTextColours(settings.col_bgnd, settings.col_srce, settings.col_good, settings.col_bad,
+                        m_session.depth());
+  const int sourcePair = m_session.PairOfNumbers(numbers.source, numbers.background);
+  const int goodPair = m_session.PairOfNumbers(numbers.good, numbers.background);
+  const int badPair = m_session.PairOfNumbers(numbers.bad, numbers.background);
   const Colour markColour = LineEndMarkColour(settings);
   int markPair = m_session.Pair(markColour, settings.col_bgnd);
   // Where colour cannot tell typed text from the rest, or errors from correct keys,
@@ -289,14 +294,14 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     markAttributes = A_DIM;
   } else {
     // A palette too coarse for the halfway colour shows the mark as dim source text.
-    if (m_session.SameOnScreen(markColour, settings.col_bgnd, settings.col_bgnd) ||
-        m_session.SameOnScreen(markColour, settings.col_srce, settings.col_bgnd)) {
+    const int markNumber = TerminalColourNumber(markColour, m_session.depth());
+    if (markNumber == numbers.background || markNumber == numbers.source) {
       markPair = sourcePair;
       markAttributes = A_DIM;
     }
-    if (m_session.SameOnScreen(settings.col_good, settings.col_srce, settings.col_bgnd))
+    if (numbers.good == numbers.source)
       goodAttributes = A_BOLD;
-    if (m_session.SameOnScreen(settings.col_bad, settings.col_good, settings.col_bgnd))
+    if (numbers.bad == numbers.good)
       badAttributes = A_BOLD | A_UNDERLINE;
   }
 

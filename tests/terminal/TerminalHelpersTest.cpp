@@ -115,8 +115,8 @@ TEST(TerminalColours, TextKeepsItsContrastWhereTheNearestColourWouldLoseIt) {
 }
 
 // Whatever the terminal can show, the shipped colours read as well as they do in the
-// window: each text colour keeps the contrast of body text against the background, and a
-// wrong key never takes the colour of a correct one.
+// window: each text keeps the contrast of body text against the background, and source,
+// correct and wrong text each take a colour of their own.
 TEST(TerminalColours, ShippedColoursKeepTheirContrastInEveryPalette) {
   CSettings settings;
   ASSERT_TRUE(settings.Load(PELLIMORE_SOURCE_DIR "/data/config.txt").ok());
@@ -124,16 +124,44 @@ TEST(TerminalColours, ShippedColoursKeepTheirContrastInEveryPalette) {
   for (const ColourDepth depth :
        {ColourDepth::kPalette256, ColourDepth::kPalette16, ColourDepth::kPalette8}) {
     SCOPED_TRACE(static_cast<int>(depth));
-    const Colour background = PaletteColour(TerminalColourNumber(settings.col_bgnd, depth));
-    auto shown = [&](Colour colour) {
-      return PaletteColour(TextColourNumber(colour, settings.col_bgnd, depth));
-    };
-    for (const Colour text : {settings.col_srce, settings.col_good, settings.col_bad}) {
-      EXPECT_GE(test_support::ContrastRatio(shown(text), background), kReadableContrast)
-          << std::hex << text;
+    const TypingColourNumbers numbers = TypingTextColours(
+        settings.col_bgnd, settings.col_srce, settings.col_good, settings.col_bad, depth);
+    const Colour background = PaletteColour(numbers.background);
+    for (const int text : {numbers.source, numbers.good, numbers.bad}) {
+      EXPECT_GE(test_support::ContrastRatio(PaletteColour(text), background), kReadableContrast)
+          << text;
     }
-    EXPECT_NE(shown(settings.col_good), shown(settings.col_bad));
+    EXPECT_NE(numbers.good, numbers.source);
+    EXPECT_NE(numbers.bad, numbers.source);
+    EXPECT_NE(numbers.bad, numbers.good);
   }
+}
+
+TEST(TerminalColours, TypingTextsTakeColoursOfTheirOwnWhereThePaletteHasThem) {
+  const Colour background = 0xDDE3E3;
+  // Grey, dark blue-green and vermilion all come nearest to black among eight colours;
+  // the readable ones left are blue and red.
+  const TypingColourNumbers eight =
+      TypingTextColours(background, 0x606060, 0x404000, 0x0030B8, ColourDepth::kPalette8);
+  EXPECT_EQ(eight.background, 7);
+  EXPECT_EQ(eight.source, 0);
+  EXPECT_EQ(eight.good, 4);
+  EXPECT_EQ(eight.bad, 1);
+  // The same colour for two texts is kept: only different colours are kept apart.
+  const TypingColourNumbers same =
+      TypingTextColours(background, 0x000000, 0x000000, 0x0000C0, ColourDepth::kPalette8);
+  EXPECT_EQ(same.good, same.source);
+  EXPECT_EQ(same.bad, 1);
+  // A direct-colour terminal shows the colours themselves, and no colour is no colour.
+  const TypingColourNumbers direct =
+      TypingTextColours(background, 0x606060, 0x404000, 0x0030B8, ColourDepth::kDirect);
+  EXPECT_EQ(direct.source, 0x606060);
+  EXPECT_EQ(direct.good, 0x004040);
+  EXPECT_EQ(direct.bad, 0xB83000);
+  const TypingColourNumbers none =
+      TypingTextColours(background, 0x606060, 0x404000, 0x0030B8, ColourDepth::kMonochrome);
+  EXPECT_EQ(none.source, -1);
+  EXPECT_EQ(none.bad, -1);
 }
 
 TEST(TerminalColours, DepthFollowsTheTerminalDescription) {
