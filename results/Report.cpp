@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "keyboard/ErrorReport.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -165,6 +166,10 @@ std::string BuildReportText(const CTypingExercise& exercise, const CSettings& se
             "</td></tr></table>\n");
   out += "<h2>Accuracy of Letters</h2>\n";
   WriteKeyTable(exercise.m_keyStats, out);
+  if (info.keyboard != nullptr) {
+    out += "\n";
+    AppendErrorKeyboardSection(*info.keyboard, exercise.m_keyStats, out);
+  }
   out += "</body></html>\n";
   return out;
 }

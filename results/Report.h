@@ -5,6 +5,7 @@
 
 #include "exercise/KeyStatistics.h"
 #include "exercise/TypingExercise.h"
+#include "keyboard/GuideKeyboard.h"
 #include "platform/Status.h"
 #include "settings/Settings.h"
 
@@ -15,10 +16,12 @@ namespace pellimore {
 // filename ("Report", the user's name, or "Report_YYYY_MM_DD" from CurrentLocalTime()).
 std::string BuildReportPath(const CSettings& settings, const std::string& userName);
 
-// What the report says about the exercise beyond its figures. Both are Windows-1252 bytes.
+// What the report says about the exercise beyond its figures. Both names are Windows-1252
+// bytes. With a keyboard, the key table is followed by where the errors were on it.
 struct ReportInfo {
   std::string exerciseName;
   std::string userName;
+  const GuideKeyboard* keyboard = nullptr;
 };
 
 // Writes the HTML typing report (Windows-1252, CR LF line ends) to `path`. The file is

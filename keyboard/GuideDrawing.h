@@ -1,0 +1,100 @@
+#pragma once
+
+// The drawing rules of the keyboard guide and of the error keyboard on the core's drawing
+// surface: where every key stands in pixels, how a key looks in each state, the caption
+// that names the next key, and the legend of finger colours.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "keyboard/GuideKeyboard.h"
+#include "keyboard/KeyGuide.h"
+#include "view/DrawingSurface.h"
+
+namespace pellimore {
+
+// The face the guide labels its keys in, and the key unit the window starts from.
+inline constexpr const char* kGuideFontFace = "Sans";
+inline constexpr int kDefaultKeyUnit = 40;
+// A board without keys (a layout keyboards.txt lacks) still lays its legend out this wide.
+inline constexpr int kBareBoardQuarters = 15 * kQuartersPerUnit;
+// The legend shows the fingers in two rows of at most this many.
+inline constexpr int kLegendColumns = 5;
+
+// The guide's colours.
+inline constexpr Colour kGuideBackground = RgbColour(0xF4, 0xF4, 0xF4);
+inline constexpr Colour kGuideText = RgbColour(0x20, 0x20, 0x20);
+inline constexpr Colour kGuideLitText = RgbColour(0xFF, 0xFF, 0xFF);
+inline constexpr Colour kKeyBorder = RgbColour(0x8C, 0x8C, 0x8C);
+inline constexpr Colour kLitBorder = RgbColour(0x10, 0x10, 0x10);
+inline constexpr Colour kUnassignedKey = RgbColour(0xE4, 0xE4, 0xE4);
+inline constexpr Colour kHoldKey = RgbColour(0x42, 0x42, 0x42);
+inline constexpr Colour kDeadKeyFirst = RgbColour(0xFF, 0xC1, 0x07);
+
+// Each finger's own colour, left little to right little and the thumb: the legend's
+// swatches and a lit key. The keys a finger strikes are drawn in a pale tint of it.
+extern const std::array<Colour, kGuideFingers> kFingerColours;
+Colour FingerColour(int finger);
+Colour PaleFingerColour(int finger);
+
+// Where the parts of the guide stand, in pixels, for a key unit of `unit` pixels.
+struct GuideMetrics {
+  int unit = kDefaultKeyUnit;
+  int margin = 0;
+  int gap = 0;
+  int fontTenths = 0;
+  int captionHeight = 0;
+  int boardTop = 0;
+  int boardWidth = 0;
+  int legendTop = 0;
+  int legendRowHeight = 0;
+  int width = 0;
+  int height = 0;
+};
+
+GuideMetrics MeasureGuide(const GuideKeyboard& keyboard, int unit);
+
+// The key unit at which the guide fits `width` pixels, between a small floor and the
+// default unit.
+int KeyUnitForWidth(const GuideKeyboard& keyboard, int width);
+
+// The rectangle of a key's top part, and of the part that reaches into the next row (empty
+// for all but an ISO Enter key).
+Rect KeyRect(const GuideMetrics& metrics, const BoardKey& key);
+Rect LowerKeyRect(const GuideMetrics& metrics, const BoardKey& key);
+
+// How a key is drawn: its fill, the colour of its labels and its border.
+struct KeyLook {
+  Colour fill = kUnassignedKey;
+  Colour text = kGuideText;
+  Colour border = kKeyBorder;
+  int borderWidth = 1;
+
+  bool operator==(const KeyLook&) const = default;
+};
+
+// The look of a key of the guide in a state of light.
+KeyLook GuideKeyLook(const GuideKey& key, KeyLight light, const GuideMetrics& metrics);
+
+// Draws one key: border, fill, its labels (Shift level above, plain below, AltGr at the
+// right; a letter shows once) and, for a home key, a bar.
+void DrawKey(DrawingSurface& surface, const GuideMetrics& metrics, const GuideKey& key,
+             const KeyLook& look);
+
+// Draws the caption line (the guide in words) over its whole width.
+void DrawCaption(DrawingSurface& surface, const GuideMetrics& metrics, const std::string& text);
+
+// Draws the legend entry of a finger, lit when it is the finger to use.
+void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int finger, bool lit);
+
+// The whole guide: background, caption, every key, the legend.
+void PaintGuide(DrawingSurface& surface, const GuideKeyboard& keyboard, const GuideMetrics& metrics,
+                const GuideState& state);
+
+// After a keystroke: draws only what changed from `before` to `after`: the keys whose light
+// changed, the legend entries of the fingers that changed, and the caption if its words did.
+void UpdateGuide(DrawingSurface& surface, const GuideKeyboard& keyboard,
+                 const GuideMetrics& metrics, const GuideState& before, const GuideState& after);
+
+}  // namespace pellimore
