@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "settings/TextFile.h"
+#include "platform/TextFile.h"
 
 namespace pellimore {
 namespace {

@@ -34,9 +34,10 @@ TEST(ErrorKeyboard, FiguresGoToTheKeyStruckLast) {
   CKeyStatistics stats;
   Type(stats, 'e', 3, 100, "w");
   Type(stats, 'E', 1, 300);
+  Type(stats, '\xE9', 1, 500, "e");  // made with the dead key, then e
   Type(stats, '~', 2, 100, "q");  // no key makes it
   const std::vector<KeyFigures> figures = FiguresByKey(keyboard, stats);
-  EXPECT_EQ(figures[kAD02], (KeyFigures{.correct = 4, .errors = 1, .totalTime = 600}));
+  EXPECT_EQ(figures[kAD02], (KeyFigures{.correct = 5, .errors = 2, .totalTime = 1100}));
   EXPECT_EQ(figures[kAB02], KeyFigures{});
   for (std::size_t key = 0; key < figures.size(); ++key) {
     if (key != kAD02) {
@@ -102,6 +103,7 @@ TEST(ErrorKeyboard, ReportSectionIsWellFormedAndEscaped) {
   const GuideKeyboard odd = GuideKeyboard::Build(geometry, fingers);
   CKeyStatistics stats;
   Type(stats, '<', 3, 100, "&>");
+  Type(stats, '\xE9', 1, 100, "\x80");
 
   std::string section;
   AppendErrorKeyboardSection(odd, stats, section);
@@ -114,6 +116,7 @@ TEST(ErrorKeyboard, ReportSectionIsWellFormedAndEscaped) {
   EXPECT_NE(section.find(">&amp;</text>"), std::string::npos);
   EXPECT_NE(section.find(">&quot;</text>"), std::string::npos);
   EXPECT_NE(section.find("<li>&lt;: typed &amp; 1&#215;, &gt; 1&#215;</li>"), std::string::npos);
+  EXPECT_NE(section.find("<li>&#233;: typed &#8364; 1&#215;</li>"), std::string::npos);
   EXPECT_NE(section.find(">&#8364;</text>"), std::string::npos);
   EXPECT_NE(section.find(">&#178;</text>"), std::string::npos);
   EXPECT_NE(section.find("<title>&lt;: 5 strokes, 2 errors (40%), 100 ms per press</title>"),
