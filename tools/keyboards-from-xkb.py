@@ -33,10 +33,13 @@ KEYS = (["TLDE"] + ["AE%02d" % i for i in range(1, 13)] +
         ["AC%02d" % i for i in range(1, 12)] + ["LSGT"] +
         ["AB%02d" % i for i in range(1, 11)])
 
-# The spacing character each dead key stands for.
+# The spacing character each dead key stands for: its accent, or for the ring above the
+# degree sign, which is what it gives before a space. The caron, breve, ogonek, double acute
+# and dot have no such character in Windows-1252, so their dead keys are left out.
 DEAD = {
     "dead_grave": "`", "dead_acute": "\u00b4", "dead_circumflex": "^", "dead_tilde": "~",
     "dead_diaeresis": "\u00a8", "dead_cedilla": "\u00b8", "dead_macron": "\u00af",
+    "dead_abovering": "\u00b0",
 }
 
 KEYSYMDEF = "/usr/include/X11/keysymdef.h"

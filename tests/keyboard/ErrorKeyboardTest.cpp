@@ -35,7 +35,7 @@ TEST(ErrorKeyboard, FiguresGoToTheKeyStruckLast) {
   Type(stats, 'e', 3, 100, "w");
   Type(stats, 'E', 1, 300);
   Type(stats, '\xE9', 1, 500, "e");  // made with the dead key, then e
-  Type(stats, '~', 2, 100, "q");  // no key makes it
+  Type(stats, '~', 2, 100, "q");     // no key makes it
   const std::vector<KeyFigures> figures = FiguresByKey(keyboard, stats);
   EXPECT_EQ(figures[kAD02], (KeyFigures{.correct = 5, .errors = 2, .totalTime = 1100}));
   EXPECT_EQ(figures[kAB02], KeyFigures{});

@@ -234,9 +234,10 @@ TEST(KeyGuide, ExpectedNextFollowsTheExercise) {
 
 // The shipped files agree: every layout of fingers.txt is drawn, and every character its
 // fingers strike is made by a key, so the guide never says "no key" for what a layout
-// claims to type. The exceptions are the characters that only Caps Lock makes, which the
-// guide does not teach.
+// claims to type. Left out: the letters that only the caron dead key makes, since Windows-1252
+// has no caron for the key to show, and Ç on the French keyboard, which only Caps Lock makes.
 TEST(KeyGuide, ShippedLayoutsMakeEveryCharacterTheirFingersStrike) {
+  const std::string kCaronLetters = "\x8A\x8E\x9A\x9E";
   const std::map<std::string, std::string> kOnlyWithCapsLock = {{"French AZERTY", "\xC7"}};
   CKeyboardGeometry geometry;
   ASSERT_TRUE(geometry.Load(PELLIMORE_SOURCE_DIR "/data/keyboards.txt"));
@@ -247,16 +248,19 @@ TEST(KeyGuide, ShippedLayoutsMakeEveryCharacterTheirFingersStrike) {
     SCOPED_TRACE(layout.m_name);
     const GuideKeyboard keyboard = GuideKeyboard::Build(geometry, layout);
     ASSERT_TRUE(keyboard.HasKeys());
+    const auto capsLock = kOnlyWithCapsLock.find(layout.m_name);
+    const std::string allowed =
+        kCaronLetters + (capsLock != kOnlyWithCapsLock.end() ? capsLock->second : "");
     std::string unmade;
     for (const std::string& keys : layout.m_fingers) {
       for (const char ch : keys) {
-        if (!keyboard.StrokesFor(static_cast<unsigned char>(ch)).made) {
+        if (!keyboard.StrokesFor(static_cast<unsigned char>(ch)).made &&
+            allowed.find(ch) == std::string::npos) {
           unmade += ch;
         }
       }
     }
-    const auto exception = kOnlyWithCapsLock.find(layout.m_name);
-    EXPECT_EQ(unmade, exception != kOnlyWithCapsLock.end() ? exception->second : "");
+    EXPECT_EQ(unmade, "");
     // A home key is marked on every finger's string that has one.
     int homes = 0;
     for (const GuideKey& key : keyboard.m_keys) {

@@ -93,7 +93,7 @@ TEST(KeyboardGeometry, ShippedLayoutsKnowTheirKeysAndDeadKeys) {
       {"US QWERTY", "ANSI", "AE01", {Char('1'), Char('!'), {}, {}}},
       {"UK QWERTY", "ISO", "AD03", {Char('e'), Char('E'), Char('\xE9'), Char('\xC9')}},
       {"German QWERTZ", "ISO", "AE12", {Dead('\xB4'), Dead('`'), Dead('\xB8'), {}}},
-      {"French AZERTY", "ISO", "AD11", {Dead('^'), Dead('\xA8'), Dead('\xA8'), {}}},
+      {"French AZERTY", "ISO", "AD11", {Dead('^'), Dead('\xA8'), Dead('\xA8'), Dead('\xB0')}},
       {"US Dvorak", "ANSI", "AC01", {Char('a'), Char('A'), {}, {}}},
   };
   for (const Probe& p : kProbes) {
