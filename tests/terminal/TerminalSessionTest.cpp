@@ -105,6 +105,23 @@ std::string MouseClick(int column, int row) {
   return ChooseShort(session);
 }
 
+// Starts the program (through `command` when one is given) and chooses "Two lines", whose
+// first line ends with the space typed between the two.
+::testing::AssertionResult StartTypingTwoLines(TmuxSession& session,
+                                               const std::string& command = {}) {
+  if (!session.Start(command))
+    return ::testing::AssertionFailure() << "the terminal did not start";
+  if (!session.WaitFor("Choose source exercise"))
+    return ::testing::AssertionFailure() << session.Screen();
+  session.Keys({"Down", "Down", "Down"});
+  if (!session.WaitFor("the space typed between them"))
+    return ::testing::AssertionFailure() << session.Screen();
+  session.Keys({"Enter"});
+  if (!session.WaitFor("Two lines - Pellimore"))
+    return ::testing::AssertionFailure() << session.Screen();
+  return ::testing::AssertionSuccess();
+}
+
 // Replaces the path the save prompt offers with `path` and takes it.
 void SavePathAs(const TmuxSession& session, const std::string& path) {
   session.Keys({"C-u"});
@@ -339,12 +356,7 @@ TEST(TerminalSession, AnExerciseThatCannotBeReadSaysWhyAndTheChoiceComesBack) {
 // holds its cell until it is typed, and a wrong key there shows as itself.
 TEST(TerminalSession, ALineEndStillToBeTypedShowsAFaintMark) {
   TmuxSession session;
-  ASSERT_TRUE(session.Start());
-  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  session.Keys({"End", "Up"});
-  ASSERT_TRUE(session.WaitFor("the space typed between them")) << session.Screen();
-  session.Keys({"Enter"});
-  ASSERT_TRUE(session.WaitFor("Two lines - Pellimore")) << session.Screen();
+  ASSERT_TRUE(StartTypingTwoLines(session));
 
   CSettings fixture;  // the colours of the fixture's config.txt
   fixture.col_srce = 0x808080;
@@ -473,6 +485,39 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalKind,
                                            TerminalKindCase{"Monochrome", "TERM=vt100", "\x1b[1m",
                                                             "\x1b[0;4;7m\x1b[39m\x1b[49m"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The line-end mark on terminals of each kind: the sequence tmux records just before it.
+// Where the palette has no colour between the source and the background, the mark is dim
+// source text; a terminal without dim shows the dot alone.
+struct LineEndMarkCase {
+  const char* name;
+  const char* environment;  // put before the program on its command line
+  const char* beforeDot;
+};
+
+class LineEndMarkOnTerminal : public ::testing::TestWithParam<LineEndMarkCase> {};
+
+TEST_P(LineEndMarkOnTerminal, ShowsTheDotApartFromTheText) {
+  TmuxSession session;
+  ASSERT_TRUE(
+      StartTypingTwoLines(session, std::string(GetParam().environment) + " " + session.program()));
+  ASSERT_TRUE(session.WaitFor("    ab cd\u00b7")) << session.Screen();
+  const std::string screen = session.ScreenWithColours();
+  EXPECT_NE(screen.find(std::string(GetParam().beforeDot) + "\u00b7"), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, LineEndMarkOnTerminal,
+    ::testing::Values(
+        LineEndMarkCase{.name = "DirectColour",
+                        .environment = "COLORTERM=truecolor",
+                        .beforeDot = "ab cd\x1b[38;2;192;192;192m"},
+        LineEndMarkCase{
+            .name = "Palette256", .environment = "COLORTERM=", .beforeDot = "ab cd\x1b[38;5;250m"},
+        LineEndMarkCase{
+            .name = "Palette8", .environment = "TERM=xterm", .beforeDot = "ab cd\x1b[2m"},
+        LineEndMarkCase{.name = "Monochrome", .environment = "TERM=vt100", .beforeDot = "ab cd"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalSession, TerminationSignalRestoresTheTerminal) {
   TmuxSession session;
