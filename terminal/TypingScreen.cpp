@@ -275,9 +275,8 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   const bool monochrome = m_session.depth() == ColourDepth::kMonochrome;
   // The texts keep their contrast and stay apart in any palette; the faint mark is meant
   // to be faint, so it takes the plain nearest colour.
-  const TypingColourNumbers numbers =
-      TypingTextColours(settings.col_bgnd, settings.col_srce, settings.col_good, settings.col_bad,
-                        m_session.depth());
+  const TypingColourNumbers numbers = TypingTextColours(
+      settings.col_bgnd, settings.col_srce, settings.col_good, settings.col_bad, m_session.depth());
   const int sourcePair = m_session.PairOfNumbers(numbers.source, numbers.background);
   const int goodPair = m_session.PairOfNumbers(numbers.good, numbers.background);
   const int badPair = m_session.PairOfNumbers(numbers.bad, numbers.background);
@@ -293,9 +292,13 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     badAttributes = A_REVERSE | A_UNDERLINE;
     markAttributes = A_DIM;
   } else {
-    // A palette too coarse for the halfway colour shows the mark as dim source text.
+    // Eight or sixteen colours hold nothing halfway between two of their own, and a finer
+    // palette may still fall on the source or the background: the mark is then dim
+    // source text.
+    const bool coarsePalette =
+        m_session.depth() == ColourDepth::kPalette8 || m_session.depth() == ColourDepth::kPalette16;
     const int markNumber = TerminalColourNumber(markColour, m_session.depth());
-    if (markNumber == numbers.background || markNumber == numbers.source) {
+    if (coarsePalette || markNumber == numbers.background || markNumber == numbers.source) {
       markPair = sourcePair;
       markAttributes = A_DIM;
     }

@@ -515,6 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndMarkCase{
             .name = "Palette256", .environment = "COLORTERM=", .beforeDot = "ab cd\x1b[38;5;250m"},
         LineEndMarkCase{
+            .name = "Palette16", .environment = "TERM=xterm-16color", .beforeDot = "ab cd\x1b[2m"},
+        LineEndMarkCase{
             .name = "Palette8", .environment = "TERM=xterm", .beforeDot = "ab cd\x1b[2m"},
         LineEndMarkCase{.name = "Monochrome", .environment = "TERM=vt100", .beforeDot = "ab cd"}),
     [](const auto& info) { return std::string(info.param.name); });
