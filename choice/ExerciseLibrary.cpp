@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -228,6 +229,26 @@ std::vector<ExerciseEntry> ListExerciseFolders(const std::vector<std::string>& f
     std::move(added.begin(), added.end(), std::back_inserter(entries));
   }
   return entries;
+}
+
+int OfferExerciseFile(std::vector<ExerciseEntry>& entries, const std::string& path) {
+  struct stat wanted {};
+  if (::stat(path.c_str(), &wanted) == 0) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      struct stat listed {};
+      if (::stat(entries[i].path.c_str(), &listed) == 0 && listed.st_dev == wanted.st_dev &&
+          listed.st_ino == wanted.st_ino) {
+        return static_cast<int>(i);
+      }
+    }
+  }
+  // Not listed, or not there at all: it is offered anyway, and selecting it shows why it
+  // cannot be read.
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  std::string full = error ? path : absolute.lexically_normal().string();
+  entries.push_back({PathRemoveExtension(PathFindFileName(full)), std::move(full)});
+  return static_cast<int>(entries.size()) - 1;
 }
 
 ExerciseInfo ReadExerciseInfo(const std::string& path) {

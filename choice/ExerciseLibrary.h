@@ -38,6 +38,12 @@ std::vector<ExerciseEntry> ListExercises(const std::string& folder);
 // exercise keeps the course order.
 std::vector<ExerciseEntry> ListExerciseFolders(const std::vector<std::string>& folders);
 
+// The index in `entries` of the exercise file `path` (one named on the command line), so
+// that the choice can open with it selected. A path that names a listed file (the same file,
+// however the path spells it) gives that entry; any other path is added at the end under
+// its file name without the extension, made absolute so that it keeps naming the same file.
+int OfferExerciseFile(std::vector<ExerciseEntry>& entries, const std::string& path);
+
 // Reads the description (everything before the first '=') and counts the characters,
 // line feeds and words of the text after the separator run.
 ExerciseInfo ReadExerciseInfo(const std::string& path);

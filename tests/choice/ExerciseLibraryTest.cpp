@@ -106,6 +106,63 @@ TEST(ListExerciseFolders, UsersExercisesFollowTheBundledOnesAndReplaceTheirNames
   }
 }
 
+TEST(OfferExerciseFile, SelectsTheListedFileElseAddsItAtTheEnd) {
+  ScratchFolder folder;
+  folder.MakeFolder("exercises");
+  folder.Write("exercises/01 a.txt", "a\n=\na\n");
+  folder.Write("exercises/02 b.txt", "b\n=\nb\n");
+  folder.Write("mine.story.txt", "m\n=\nm\n");
+  ASSERT_EQ(::symlink("exercises/02 b.txt", folder.File("linked.txt").c_str()), 0);
+  struct Case {
+    std::string path;
+    int index;
+    std::string addedName;
+    std::string addedPath;
+  };
+  const Case kCases[] = {
+      {.path = folder.File("exercises/02 b.txt"), .index = 1, .addedName = "", .addedPath = ""},
+      {.path = folder.File("exercises/../exercises/01 a.txt"),
+       .index = 0,
+       .addedName = "",
+       .addedPath = ""},
+      {.path = folder.File("linked.txt"), .index = 1, .addedName = "", .addedPath = ""},
+      {.path = folder.File("mine.story.txt"),
+       .index = 2,
+       .addedName = "mine.story",
+       .addedPath = folder.File("mine.story.txt")},
+      {.path = folder.File("exercises/./gone.txt"),
+       .index = 2,
+       .addedName = "gone",
+       .addedPath = folder.File("exercises/gone.txt")},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    std::vector<ExerciseEntry> entries = ListExercises(folder.File("exercises"));
+    EXPECT_EQ(OfferExerciseFile(entries, c.path), c.index);
+    ASSERT_EQ(entries.size(), c.addedName.empty() ? 2u : 3u);
+    if (!c.addedName.empty()) {
+      EXPECT_EQ(entries.back().name, c.addedName);
+      EXPECT_EQ(entries.back().path, c.addedPath);
+    }
+  }
+}
+
+TEST(OfferExerciseFile, ARelativePathIsMadeAbsolute) {
+  ScratchFolder folder;
+  folder.Write("drill.txt", "d\n=\nd\n");
+  char* before = ::getcwd(nullptr, 0);
+  ASSERT_EQ(::chdir(folder.path().c_str()), 0);
+  std::vector<ExerciseEntry> entries;
+  const int index = OfferExerciseFile(entries, "drill.txt");
+  ASSERT_EQ(::chdir(before), 0);
+  std::free(before);
+  ASSERT_EQ(index, 0);
+  EXPECT_EQ(entries[0].name, "drill");
+  // The scratch folder may itself lie behind a link; the file is the same either way.
+  EXPECT_EQ(ReadExerciseInfo(entries[0].path).description, "d\n");
+  EXPECT_TRUE(entries[0].path.starts_with("/"));
+}
+
 struct Figures {
   std::string description;
   int characters;
