@@ -76,6 +76,20 @@ TEST(RankProblemKeysTest, NeverRightThenScoreThenSlownessThenCode) {
   EXPECT_EQ(keys, "kqdcbafge");
 }
 
+TEST(RankProblemKeysTest, EveryCodeAskedForIsRankedAccentedLettersToo) {
+  CKeyStatistics stats;
+  for (int code = 0; code < kRecordedCodes; ++code) {
+    SetRecord(stats, code, 1, code % 2, 100);
+  }
+  std::string keys;
+  EXPECT_EQ(RankProblemKeys(stats, keys), kRecordedCodes / 2);
+  ASSERT_EQ(keys.size(), static_cast<std::size_t>(kRecordedCodes));
+  // Equal scores and times: higher codes first, so the last code leads each half.
+  EXPECT_EQ(static_cast<unsigned char>(keys.front()), 0xFF);
+  EXPECT_EQ(static_cast<unsigned char>(keys[kRecordedCodes / 2]), 0xFE);
+  EXPECT_EQ(keys.back(), '\0');
+}
+
 TEST(RankProblemKeysTest, KeysNeverAskedForAreLeftOut) {
   CKeyStatistics stats;
   stats.m_records['m'].m_typedInstead.m_counts['n'] = 3;  // counts alone ask for nothing
