@@ -16,6 +16,7 @@ run_set=(
   pkg-config
   qt6-base-dev
   qt6-charts-dev
+  libqt6opengl6-dev
   qt6-wayland
   libgl-dev
   libncurses-dev

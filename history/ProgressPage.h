@@ -1,0 +1,92 @@
+#pragma once
+
+// Windowed program: the Progress page, drawn from the history store.
+
+#include <QDialog>
+#include <QString>
+
+#include "history/HistoryStore.h"
+#include "history/Progress.h"
+
+class QChartView;
+class QComboBox;
+class QLabel;
+class QLineSeries;
+class QListWidget;
+class QPushButton;
+class QScatterSeries;
+class QStackedWidget;
+class QTableWidget;
+
+namespace pellimore {
+
+// Words per minute and accuracy over time, for all exercises or the current one, with the
+// personal best marked; the weakest keys of the recent exercises with their trend, and the
+// words mistyped most often. Its buttons build a course from the history, start a practice
+// of the weak keys (both handled by whoever opened the page) and export the history as CSV.
+class ProgressPage : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The most points the chart draws; a longer history is drawn as means of runs.
+  static constexpr int kMostChartPoints = 1000;
+
+  // `store` may be null when the history cannot be read; `why` then says why. `current`
+  // names the exercise just typed (its name empty when there is none).
+  ProgressPage(HistoryStore* store, const Status& why, ExerciseFilter current,
+               const QString& currentName, QWidget* parent = nullptr);
+  ~ProgressPage() override;
+
+  // For tests: what the page shows.
+  QLineSeries* speedSeries() const { return m_speed; }
+  QLineSeries* accuracySeries() const { return m_accuracy; }
+  QScatterSeries* bestSeries() const { return m_best; }
+  QComboBox* scopeBox() const { return m_scope; }
+  QTableWidget* weakKeysTable() const { return m_weakKeys; }
+  QListWidget* wordsList() const { return m_words; }
+  QLabel* emptyLabel() const { return m_empty; }
+  QStackedWidget* stack() const { return m_stack; }
+  QPushButton* courseButton() const { return m_course; }
+  QPushButton* practiseButton() const { return m_practise; }
+  QPushButton* exportButton() const { return m_export; }
+
+  // Writes the CSV to `path`; a failure is shown with its reason. True when written.
+  bool ExportTo(const QString& path);
+
+ signals:
+  void buildCourseRequested();
+  void practiseRequested();
+
+ private slots:
+  void Reload();
+  void AskExportPath();
+
+ private:
+  void CreateChart();
+  void CreateTables();
+  void CreateButtons();
+  void ShowChart(const ProgressData& progress);
+  void ShowWeakKeys(const ProgressData& progress);
+  void ShowWords(const ProgressData& progress);
+
+  HistoryStore* m_store;
+  ExerciseFilter m_current;
+  QComboBox* m_scope = nullptr;
+  QStackedWidget* m_stack = nullptr;
+  QLabel* m_empty = nullptr;
+  QChartView* m_chartView = nullptr;
+  QLineSeries* m_speed = nullptr;
+  QLineSeries* m_accuracy = nullptr;
+  QScatterSeries* m_best = nullptr;
+  QTableWidget* m_weakKeys = nullptr;
+  QListWidget* m_words = nullptr;
+  QPushButton* m_course = nullptr;
+  QPushButton* m_practise = nullptr;
+  QPushButton* m_export = nullptr;
+};
+
+// The name of a key as the page shows it: the character, or a word for the space and the
+// control codes.
+QString KeyName(unsigned char code);
+
+}  // namespace pellimore

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "history/HistoryStore.h"
+#include "platform/Status.h"
+#include "terminal/EventSource.h"
+
+namespace pellimore {
+
+// What the user asked of the Progress screen when it closed.
+enum class ProgressAction { kClose, kBuildCourse, kPractise };
+
+// The terminal's Progress page: words per minute and accuracy over time as braille charts
+// with the personal best marked, for all exercises or the current one (a and t), the
+// weakest keys of the recent exercises with their trend, the words mistyped most often,
+// and the buttons "Build course from history" (b), "Practise weak keys" (p), "Export CSV..."
+// (x, asked for a path and written here) and "Close" (Escape). `store` may be null when the
+// history cannot be read; `why` then says why.
+ProgressAction RunProgressScreen(EventSource& events, HistoryStore* store, const Status& why,
+                                 const ExerciseFilter& current, const std::string& currentName);
+
+}  // namespace pellimore

@@ -1,0 +1,158 @@
+// The Progress page of the window, offscreen, on a real history file: the chart series it
+// records, the personal best, the weak keys and words, the empty state and its buttons.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtTest>
+#include <memory>
+
+#include "history/ProgressPage.h"
+#include "history/SqliteHistory.h"
+#include "platform/MessageBox.h"
+#include "tests/history/HistoryTestSupport.h"
+
+using namespace pellimore;
+using pellimore::testing::Entry;
+using pellimore::testing::KeyLine;
+using pellimore::testing::Statistics;
+
+namespace {
+
+QList<QPointF> Points(const QXYSeries* series) {
+  return series->points();
+}
+
+}  // namespace
+
+class ProgressPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<pellimore::testing::ScratchFolder> m_folder;
+  std::unique_ptr<SqliteHistory> m_store;
+
+  void Add(const HistoryEntry& entry, const std::vector<KeyLine>& keys) {
+    const Status status = m_store->Add(entry, *Statistics(keys));
+    QVERIFY2(status.ok(), status.reason().c_str());
+  }
+
+  void AddThreeExercises() {
+    Add(Entry("Drill", 30, 91),
+        {KeyLine('q').Right(2, 600).Missed("ww", "aa", {"quiet"}), KeyLine('e').Right(9, 900)});
+    Add(Entry("Prose", 45, 96), {KeyLine('e').Right(9, 900).Missed("r", "", {"the"})});
+    Add(Entry("Drill", 40, 99), {KeyLine('e').Right(9, 900), KeyLine(' ').Right(5, 500)});
+  }
+
+  ExerciseFilter Drill() const { return {.exerciseName = "Drill", .textHash = "hash-of-Drill"}; }
+
+ private slots:
+  void init() {
+    m_folder = std::make_unique<pellimore::testing::ScratchFolder>();
+    m_store = std::make_unique<SqliteHistory>();
+    const Status status = m_store->Open(m_folder->File("history.sqlite"));
+    QVERIFY2(status.ok(), status.reason().c_str());
+  }
+
+  void cleanup() {
+    m_store.reset();
+    m_folder.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  void threeExercisesAreThreePointsWithTheBestMarked() {
+    AddThreeExercises();
+    ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));
+    QCOMPARE(page.stack()->currentIndex(), 1);
+    QCOMPARE(Points(page.speedSeries()), (QList<QPointF>{{1, 30}, {2, 45}, {3, 40}}));
+    QCOMPARE(Points(page.accuracySeries()), (QList<QPointF>{{1, 91}, {2, 96}, {3, 99}}));
+    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{2, 45}}));
+    QCOMPARE(page.bestSeries()->name(), QStringLiteral("Personal best: 45.00 wpm"));
+  }
+
+  void thisExerciseShowsItsOwnPointsAndBest() {
+    AddThreeExercises();
+    ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));
+    QCOMPARE(page.scopeBox()->count(), 2);
+    QCOMPARE(page.scopeBox()->itemText(1), QStringLiteral("This exercise: Drill"));
+    page.scopeBox()->setCurrentIndex(1);
+    QCOMPARE(Points(page.speedSeries()), (QList<QPointF>{{1, 30}, {2, 40}}));
+    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{2, 40}}));
+  }
+
+  void listsTheWeakKeysAndTheMistypedWordsOfAllThree() {
+    AddThreeExercises();
+    ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
+    QCOMPARE(page.scopeBox()->count(), 1);
+    QTableWidget* keys = page.weakKeysTable();
+    QCOMPARE(keys->rowCount(), 3);
+    QCOMPARE(keys->item(0, 0)->text(), QStringLiteral("q"));
+    QCOMPARE(keys->item(0, 1)->text(), QStringLiteral("50.0%"));
+    QCOMPARE(keys->item(0, 2)->text(), QStringLiteral("300 ms"));
+    QCOMPARE(keys->item(0, 3)->text(), QStringLiteral("new"));
+    QCOMPARE(keys->item(1, 0)->text(), QStringLiteral("e"));
+    QCOMPARE(keys->item(2, 0)->text(), QStringLiteral("space"));
+    QCOMPARE(page.wordsList()->count(), 2);
+    QCOMPARE(page.wordsList()->item(0)->text(), QStringLiteral("quiet (1 exercise)"));
+  }
+
+  void anEmptyHistorySaysWhatWillAppear() {
+    ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
+    QCOMPARE(page.stack()->currentIndex(), 0);
+    QVERIFY(page.emptyLabel()->text().startsWith(QStringLiteral("No exercises yet.")));
+    QVERIFY(!page.courseButton()->isEnabled());
+    QVERIFY(!page.practiseButton()->isEnabled());
+    QVERIFY(page.speedSeries()->points().isEmpty());
+  }
+
+  void anUnreadableHistorySaysWhy() {
+    ProgressPage page(nullptr, Status::Failure("file is not a database"), ExerciseFilter::All(),
+                      QString());
+    QCOMPARE(page.stack()->currentIndex(), 0);
+    QCOMPARE(page.emptyLabel()->text(),
+             QStringLiteral("The history could not be read: file is not a database"));
+    QVERIFY(!page.exportButton()->isEnabled());
+  }
+
+  void theButtonsHaveMnemonicsAndAskForTheirActions() {
+    AddThreeExercises();
+    ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
+    QCOMPARE(page.courseButton()->text(), QStringLiteral("&Build course from history"));
+    QCOMPARE(page.practiseButton()->text(), QStringLiteral("&Practise weak keys"));
+    QSignalSpy course(&page, &ProgressPage::buildCourseRequested);
+    QSignalSpy practise(&page, &ProgressPage::practiseRequested);
+    page.courseButton()->click();
+    page.practiseButton()->click();
+    QCOMPARE(course.count(), 1);
+    QCOMPARE(practise.count(), 1);
+  }
+
+  void exportsTheHistoryOrSaysWhyNot() {
+    AddThreeExercises();
+    ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
+    const QString path = QString::fromStdString(m_folder->File("out.csv"));
+    QVERIFY(page.ExportTo(path));
+    const std::string csv = pellimore::testing::ReadBytes(path.toStdString());
+    QVERIFY(csv.starts_with("Date,"));
+    QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), 4);
+
+    QStringList shown;
+    SetMessageBoxHandler([&](const std::string&, const std::string& text) {
+      shown << QString::fromStdString(text);
+    });
+    QVERIFY(!page.ExportTo(QString::fromStdString(m_folder->File("missing/out.csv"))));
+    SetMessageBoxHandler({});
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown[0].startsWith(QStringLiteral("The history could not be exported: ")));
+  }
+};
+
+QTEST_MAIN(ProgressPageTest)
+#include "ProgressPageTest.moc"
