@@ -3,14 +3,19 @@
 #               it on the bundled files
 #   make test   installs what is missing, builds, and runs every test headless
 #   make bench  builds a release and runs the benchmarks
-#   make fuzz   runs every fuzz target for FUZZ_SECONDS (60) seconds
+#   make fuzz   replays the fuzz seeds and findings, then runs every fuzz target for
+#               FUZZ_SECONDS (60) seconds
+#   make fuzz-long  the same replay, then FUZZ_WORKERS (one per core) fuzzing processes
+#               shared out over the targets for FUZZ_LONG_SECONDS (an hour)
 #   make package  builds the Debian package in build/package and checks it with lintian
 
 BUILD_DIR ?= build/dev
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_LONG_SECONDS ?= 3600
+FUZZ_WORKERS ?= $(shell nproc)
 
-.PHONY: run test bench fuzz asan-test build package format clean
+.PHONY: run test bench fuzz fuzz-long fuzz-build asan-test build package format clean
 
 build:
 	tools/install-deps.sh run
@@ -42,11 +47,18 @@ bench:
 	cmake --build build/release -j $(JOBS)
 	tools/run-benchmarks.sh build/release
 
-fuzz:
+fuzz-build:
 	tools/install-deps.sh fuzz
 	cmake --preset fuzz
 	cmake --build build/fuzz -j $(JOBS)
-	tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
+fuzz: fuzz-build
+	tools/run-fuzzers.sh replay build/fuzz
+	tools/run-fuzzers.sh brief build/fuzz $(FUZZ_SECONDS)
+
+fuzz-long: fuzz-build
+	tools/run-fuzzers.sh replay build/fuzz
+	FUZZ_WORKERS=$(FUZZ_WORKERS) tools/run-fuzzers.sh long build/fuzz $(FUZZ_LONG_SECONDS)
 
 package:
 	tools/install-deps.sh package

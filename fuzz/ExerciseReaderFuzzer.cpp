@@ -1,6 +1,11 @@
 // Feeds arbitrary bytes to the loading of an exercise file and compares the lines with a
 // plain reading of the whole file: convert it as a whole, drop the carriage returns before
 // line feeds, and cut it as a text-mode line reader with a 256-byte buffer would.
+//
+// The conversion is DecodeTextFile, the rule of every reader of the program's own files:
+// a byte-order mark in front of a valid UTF-8 file is dropped, so that a separator line
+// right after it is found. Decoding with the bare code-page rule (DecodeFileText) would
+// keep the mark and expect no separator where the loader rightly finds one.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +15,7 @@
 
 #include "exercise/TypingExercise.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/CodePage.h"
+#include "settings/TextFile.h"
 
 using namespace pellimore;
 
@@ -24,7 +29,7 @@ struct ExpectedText {
 };
 
 PELLIMORE_FUZZ_REFERENCE ExpectedText ReadPlainly(std::string_view file) {
-  const std::string decoded = DecodeFileText(file);
+  const std::string decoded = DecodeTextFile(file);
   std::string text;
   for (std::size_t from = 0; from < decoded.size();) {
     const std::size_t pair = decoded.find("\r\n", from);

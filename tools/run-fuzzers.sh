@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a while and prints how many inputs each ran.
-# Usage: run-fuzzers.sh BUILD_DIR SECONDS
-#   BUILD_DIR  a build of the "fuzz" preset (its targets are BUILD_DIR/bin/fuzz-*)
-#   SECONDS    how long each target runs; the targets run side by side
-# Environment: FUZZ_WORKERS=N runs N processes per target on a shared corpus (default 1).
-# Each target starts from the seeds in fuzz/corpus/<name>/ (copied, the seeds stay as they
-# are) and keeps what it finds in BUILD_DIR/fuzz-corpus/<name>/. A crashing input is saved
-# in BUILD_DIR/fuzz-artifacts/<name>/ and makes the script fail.
+# Runs the fuzz targets of a fuzz build (BUILD_DIR/bin/fuzz-*), in one of three ways:
+#
+#   run-fuzzers.sh replay BUILD_DIR
+#       every input of fuzz/corpus/NAME/ and fuzz/findings/NAME/ through its target once.
+#       The same inputs give the same answer every time: this is the part of CI that must
+#       never fail at random.
+#   run-fuzzers.sh brief BUILD_DIR SECONDS
+#       every target side by side, one process each, for SECONDS.
+#   run-fuzzers.sh long BUILD_DIR SECONDS
+#       FUZZ_WORKERS processes (default: one per core) shared out over the targets for
+#       SECONDS in all. Work goes out in slices of FUZZ_SLICE seconds (default 300); a free
+#       worker takes the target with the fewest executions so far, so slow targets get more
+#       time and every target ends with about the same count.
+#
+# Fuzzing starts from the seeds (copied; fuzz/ stays as it is) and keeps what it finds in
+# BUILD_DIR/fuzz-corpus/NAME/, so later runs go on from there. A failing input is saved in
+# BUILD_DIR/fuzz-artifacts/NAME/, printed (base64 and hex), and makes the script fail; copy
+# it into fuzz/findings/NAME/ with the fix so that every replay runs it from then on.
+# Both fuzzing modes end with a table of executions per target.
 set -euo pipefail
 
-if [[ $# -ne 2 || ! $2 =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 BUILD_DIR SECONDS" >&2
+usage() {
+  echo "usage: $0 replay BUILD_DIR | brief BUILD_DIR SECONDS | long BUILD_DIR SECONDS" >&2
   exit 2
-fi
-build=$(cd "$1" && pwd)
-seconds=$2
-workers=${FUZZ_WORKERS:-1}
+}
+
+[[ $# -ge 2 ]] || usage
+mode=$1
+case $mode in
+  replay) [[ $# -eq 2 ]] || usage ;;
+  brief | long) [[ $# -eq 3 && $3 =~ ^[0-9]+$ ]] || usage ;;
+  *) usage ;;
+esac
+build=$(cd "$2" && pwd)
+seconds=${3:-0}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 shopt -s nullglob
@@ -24,43 +42,201 @@ if [[ ${#targets[@]} -eq 0 ]]; then
   echo "$0: no fuzz targets in $build/bin; build the fuzz preset first" >&2
   exit 1
 fi
-
-declare -A pids
+names=()
 for target in "${targets[@]}"; do
-  name=${target##*/fuzz-}
-  corpus=$build/fuzz-corpus/$name
-  artifacts=$build/fuzz-artifacts/$name
-  logs=$build/fuzz-logs/$name
-  mkdir -p "$corpus" "$artifacts" "$logs"
-  rm -f "$logs"/*.log
-  if [[ -d $source_dir/fuzz/corpus/$name ]]; then
-    cp -n "$source_dir"/fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
-  fi
-  options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/"
+  names+=("${target##*/fuzz-}")
+done
+
+# Prints a failing input so that the log alone is enough to reproduce it.
+show_input() {
+  local file=$1
+  echo "  input $file ($(stat -c %s "$file") bytes), base64:"
+  base64 -w 76 "$file" | head -n 40 | sed 's/^/    /'
+  echo "  first bytes:"
+  od -A d -t x1z -v "$file" | head -n 16 | sed 's/^/    /'
+}
+
+# The options of every fuzzing process of target NAME.
+fuzz_options() {
+  local name=$1
+  options=(-print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name/"
            -rss_limit_mb=2048 -timeout=10)
   if [[ -f $source_dir/fuzz/$name.dict ]]; then
     options+=(-dict="$source_dir/fuzz/$name.dict")
   fi
-  for ((w = 0; w < workers; w++)); do
-    "$target" "${options[@]}" "$corpus" >"$logs/$w.log" 2>&1 &
-    pids["$name/$w"]=$!
-  done
-done
+}
 
-failed=0
-for key in "${!pids[@]}"; do
-  wait "${pids[$key]}" || { echo "fuzz-${key%/*}: worker ${key#*/} failed, see $build/fuzz-logs/$key.log" >&2; failed=1; }
-done
+prepare() {
+  local name=$1
+  mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts/$name" "$build/fuzz-logs/$name"
+  rm -f "$build/fuzz-logs/$name"/*.log
+  local seeds=("$source_dir/fuzz/corpus/$name"/*)
+  if [[ ${#seeds[@]} -gt 0 ]]; then
+    cp -n "${seeds[@]}" "$build/fuzz-corpus/$name"/
+  fi
+}
 
-printf '%-24s %14s %10s\n' target executions corpus
-for target in "${targets[@]}"; do
-  name=${target##*/fuzz-}
-  total=0
-  for log in "$build/fuzz-logs/$name"/*.log; do
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    total=$((total + ${runs:-0}))
+# Executions recorded in one log: the final figure, or the last status line of a process
+# that stopped on a finding.
+executions_in() {
+  local runs
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$1" | tail -n 1)
+  if [[ -z $runs ]]; then
+    runs=$(sed -n 's/^#\([0-9][0-9]*\).*/\1/p' "$1" | tail -n 1)
+  fi
+  echo "${runs:-0}"
+}
+
+executions_of() {
+  local total=0 log
+  for log in "$build/fuzz-logs/$1"/*.log; do
+    total=$((total + $(executions_in "$log")))
   done
-  files=$(find "$build/fuzz-corpus/$name" -type f | wc -l)
-  printf '%-24s %14d %10d\n' "fuzz-$name" "$total" "$files"
-done
-exit "$failed"
+  echo "$total"
+}
+
+# The artifacts a process of NAME left, newest last, after it failed.
+report_failure() {
+  local name=$1 log=$2 artifact
+  echo "fuzz-$name: a finding, see $log" >&2
+  grep -m 3 -E 'invariant broken|ERROR: (Address|Undefined|Leak)Sanitizer|runtime error|ERROR: libFuzzer' "$log" |
+    sed 's/^/  /' >&2 || true
+  for artifact in "$build/fuzz-artifacts/$name"/*; do
+    show_input "$artifact" >&2
+  done
+}
+
+declare -A seconds_used=()
+print_table() {
+  printf '%-24s %14s %12s %10s %8s %9s\n' target executions worker-s exec/s corpus findings
+  local name runs used files found
+  for name in "${names[@]}"; do
+    runs=$(executions_of "$name")
+    used=${seconds_used[$name]:-0}
+    files=$(find "$build/fuzz-corpus/$name" -type f | wc -l)
+    found=$(find "$build/fuzz-artifacts/$name" -type f | wc -l)
+    printf '%-24s %14d %12d %10d %8d %9d\n' "fuzz-$name" "$runs" "$used" \
+      $((used > 0 ? runs / used : 0)) "$files" "$found"
+  done
+}
+
+replay() {
+  local failed=0 name inputs log
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  for name in "${names[@]}"; do
+    inputs=("$source_dir/fuzz/corpus/$name"/* "$source_dir/fuzz/findings/$name"/*)
+    if [[ ${#inputs[@]} -eq 0 ]]; then
+      echo "fuzz-$name: no seeds or findings to replay"
+      continue
+    fi
+    log=$(mktemp)
+    # Given files rather than folders, libFuzzer runs each once, names it as it goes, and
+    # mutates nothing. A failing input is in the tree already: its artifact copy is not kept.
+    if "$build/bin/fuzz-$name" -runs=0 -artifact_prefix="$scratch/" "${inputs[@]}" >"$log" 2>&1; then
+      echo "fuzz-$name: ${#inputs[@]} inputs replayed"
+    else
+      failed=1
+      echo "fuzz-$name: replay failed" >&2
+      grep -E 'invariant broken|ERROR:|runtime error|SUMMARY' "$log" | head -n 5 | sed 's/^/  /' >&2 || true
+      # The input that failed is the last one libFuzzer named before it stopped.
+      local last
+      last=$(sed -n 's/^Running: //p' "$log" | tail -n 1)
+      [[ -n $last ]] && show_input "$last" >&2
+    fi
+    rm -f "$log"
+  done
+  return "$failed"
+}
+
+brief() {
+  local name
+  declare -A pids=()
+  for name in "${names[@]}"; do
+    prepare "$name"
+    fuzz_options "$name"
+    "$build/bin/fuzz-$name" "${options[@]}" -max_total_time="$seconds" \
+      "$build/fuzz-corpus/$name" >"$build/fuzz-logs/$name/0.log" 2>&1 &
+    pids[$name]=$!
+  done
+  local failed=0
+  for name in "${names[@]}"; do
+    if ! wait "${pids[$name]}"; then
+      report_failure "$name" "$build/fuzz-logs/$name/0.log"
+      failed=1
+    fi
+    seconds_used[$name]=$seconds
+  done
+  print_table
+  return "$failed"
+}
+
+long() {
+  local workers=${FUZZ_WORKERS:-$(nproc)}
+  local slice=${FUZZ_SLICE:-300}
+  local shortest=10
+  [[ $workers =~ ^[1-9][0-9]*$ && $slice =~ ^[1-9][0-9]*$ ]] || {
+    echo "$0: FUZZ_WORKERS and FUZZ_SLICE must be positive numbers" >&2
+    exit 2
+  }
+  local name
+  declare -A running=() stopped=() last_slice=()
+  for name in "${names[@]}"; do
+    prepare "$name"
+    running[$name]=0
+    last_slice[$name]=0
+    seconds_used[$name]=0
+  done
+  declare -A pid_name=() pid_log=() pid_seconds=()
+  local end=$((SECONDS + seconds)) count=0 failed=0
+  echo "fuzzing ${#names[@]} targets with $workers workers for ${seconds}s, slices of ${slice}s"
+
+  while :; do
+    # Hand out slices while there are free workers and time for a useful slice.
+    while [[ ${#pid_name[@]} -lt $workers ]]; do
+      local left=$((end - SECONDS))
+      [[ $left -ge $shortest ]] || break
+      # The target with the fewest executions, counting what its running slices will add.
+      local best="" best_key=""
+      for name in "${names[@]}"; do
+        [[ -z ${stopped[$name]:-} ]] || continue
+        local key=$(($(executions_of "$name") + running[$name] * last_slice[$name]))
+        # A target whose first slice is still running has an unknown rate: others first.
+        if [[ ${running[$name]} -gt 0 && ${last_slice[$name]} -eq 0 ]]; then
+          key=$((1 << 62))
+        fi
+        if [[ -z $best || $key -lt $best_key ||
+              ($key -eq $best_key && ${running[$name]} -lt ${running[$best]}) ]]; then
+          best=$name best_key=$key
+        fi
+      done
+      [[ -n $best ]] || break
+      local length=$((left < slice ? left : slice))
+      local log="$build/fuzz-logs/$best/$count.log"
+      fuzz_options "$best"
+      "$build/bin/fuzz-$best" "${options[@]}" -max_total_time="$length" \
+        "$build/fuzz-corpus/$best" >"$log" 2>&1 &
+      pid_name[$!]=$best pid_log[$!]=$log pid_seconds[$!]=$length
+      running[$best]=$((running[$best] + 1))
+      count=$((count + 1))
+    done
+    [[ ${#pid_name[@]} -gt 0 ]] || break
+
+    local done_pid status=0
+    wait -n -p done_pid "${!pid_name[@]}" || status=$?
+    name=${pid_name[$done_pid]}
+    running[$name]=$((running[$name] - 1))
+    seconds_used[$name]=$((seconds_used[$name] + pid_seconds[$done_pid]))
+    last_slice[$name]=$(executions_in "${pid_log[$done_pid]}")
+    if [[ $status -ne 0 ]]; then
+      report_failure "$name" "${pid_log[$done_pid]}"
+      stopped[$name]=1
+      failed=1
+    fi
+    unset "pid_name[$done_pid]" "pid_log[$done_pid]" "pid_seconds[$done_pid]"
+  done
+  print_table
+  return "$failed"
+}
+
+"$mode"
