@@ -15,7 +15,7 @@
 
 #include "exercise/TypingExercise.h"
 #include "fuzz/FuzzSupport.h"
-#include "settings/TextFile.h"
+#include "platform/TextFile.h"
 
 using namespace pellimore;
 
