@@ -1,9 +1,7 @@
 #include "choice/ExerciseLibrary.h"
 
 #include <dirent.h>
-#include <errno.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -13,6 +11,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/ByteSource.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
@@ -24,6 +23,9 @@ constexpr char kSeparator = '=';
 // Large enough that reading costs little, small enough to stay in the cache while the
 // block is checked and then counted.
 constexpr std::size_t kReadBlock = 256 * 1024;
+// The block of a smaller file is its size and a byte more, so that the first read meets the
+// end, but at least this much: a file may grow after it was opened.
+constexpr std::size_t kSmallestBlock = 4096;
 
 char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -252,28 +254,28 @@ int OfferExerciseFile(std::vector<ExerciseEntry>& entries, const std::string& pa
 }
 
 ExerciseInfo ReadExerciseInfo(const std::string& path) {
-  FileHandle file;
-  if (Status status = OpenForReading(path, file); !status) {
+  FileSource file;
+  if (Status status = file.Open(path); !status) {
     return Unreadable(std::move(status));
   }
+  return ReadExerciseInfo(file);
+}
 
+ExerciseInfo ReadExerciseInfo(ByteSource& source) {
   // Plain ASCII, the usual case, is counted as it streams by. A non-ASCII byte means the
   // file may be UTF-8, which can only be told from the whole file, so it is then read
   // whole and converted first.
   InfoCounter counter;
-  std::string block(kReadBlock, '\0');
+  std::string block(std::clamp(source.size() + 1, kSmallestBlock, kReadBlock), '\0');
   for (;;) {
-    const ssize_t got = ::read(file.fd(), block.data(), block.size());
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return Unreadable(Status::Failure(path + ": " + std::strerror(errno)));
+    std::size_t got = 0;
+    if (Status status = source.Read(block.data(), block.size(), got); !status) {
+      return Unreadable(std::move(status));
     }
     if (got == 0) {
       return std::move(counter).Result();
     }
-    const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
+    const std::string_view bytes(block.data(), got);
     if (!IsAscii(bytes)) {
       break;
     }
@@ -281,10 +283,10 @@ ExerciseInfo ReadExerciseInfo(const std::string& path) {
   }
 
   std::string whole;
-  if (::lseek(file.fd(), 0, SEEK_SET) != 0) {
-    return Unreadable(Status::Failure(path + ": " + std::strerror(errno)));
+  if (Status status = source.Rewind(); !status) {
+    return Unreadable(std::move(status));
   }
-  if (Status status = ReadRest(file, path, whole); !status) {
+  if (Status status = ReadRest(source, whole); !status) {
     return Unreadable(std::move(status));
   }
   InfoCounter decoded;

@@ -48,6 +48,11 @@ int OfferExerciseFile(std::vector<ExerciseEntry>& entries, const std::string& pa
 // line feeds and words of the text after the separator run.
 ExerciseInfo ReadExerciseInfo(const std::string& path);
 
+class ByteSource;
+
+// The same from a source (a file or bytes in memory), read from where it stands.
+ExerciseInfo ReadExerciseInfo(ByteSource& source);
+
 // The folder of exercises beside the executable.
 inline constexpr const char* kExercisesFolderName = "exercises";
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "exercise/TextPieceReader.h"
+#include "platform/ByteSource.h"
 
 namespace pellimore {
 namespace {
@@ -107,17 +108,25 @@ std::int64_t CLineList::CharsBefore(int i) const {
 }
 
 Status CLineList::ReadText(const std::string& path) {
-  Clear();
-  TextPieceReader reader;
-  if (Status opened = reader.Open(path); !opened) {
+  FileSource file;
+  if (Status opened = file.Open(path); !opened) {
+    Clear();
+    Changed();
     return opened;
   }
-  Status status = ReadPieces(reader, path);
+  return ReadText(file);
+}
+
+Status CLineList::ReadText(ByteSource& source) {
+  Clear();
+  TextPieceReader reader;
+  reader.Open(source);
+  Status status = ReadPieces(reader, source.name());
   if (reader.WantsConversion()) {
     Clear();
     status = reader.Restart(true);
     if (status) {
-      status = ReadPieces(reader, path);
+      status = ReadPieces(reader, source.name());
     }
   }
   if (!status) {
@@ -127,7 +136,7 @@ Status CLineList::ReadText(const std::string& path) {
   return status;
 }
 
-Status CLineList::ReadPieces(TextPieceReader& reader, const std::string& path) {
+Status CLineList::ReadPieces(TextPieceReader& reader, const std::string& name) {
   // The whole text goes into one block, reserved at once: pages reserved but never written
   // cost no memory, and growing by doubling would hold the old and the new block together.
   // The 16-byte slots of the lines are left to grow: reserving them for the shortest lines
@@ -151,7 +160,7 @@ Status CLineList::ReadPieces(TextPieceReader& reader, const std::string& path) {
     return reader.status();
   }
   if (!separator) {
-    return Status::Failure(path + ": no separator line");
+    return Status::Failure(name + ": no separator line");
   }
   // Each line is appended before its piece is read, so a file that ends with a line feed
   // ends with an empty line.

@@ -32,6 +32,7 @@ struct LineNode {
 // stands: a keystroke at line 100,000 of a long exercise is as quick as one at line 10.
 // The lines read from a file share one block of text and cost 16 bytes each beyond their
 // characters; a line gets a LineNode of its own only when it is changed or appended.
+class ByteSource;
 class TextPieceReader;
 
 class CLineList {
@@ -84,6 +85,10 @@ class CLineList {
   // be read, or has no separator, leaves the list empty and says why.
   Status ReadText(const std::string& path);
 
+  // The same from a source (a file or bytes in memory) read from where it stands; messages
+  // name the source.
+  Status ReadText(ByteSource& source);
+
  private:
   // Where the text of one line is: a slice of m_text, or m_nodes[node - 1] when node is set.
   struct Slot {
@@ -94,7 +99,7 @@ class CLineList {
 
   void Changed() { m_prefixValid = false; }
   std::string& OwnText(int i);
-  Status ReadPieces(TextPieceReader& reader, const std::string& path);
+  Status ReadPieces(TextPieceReader& reader, const std::string& name);
 
   std::vector<Slot> m_lines;
   std::string m_text;

@@ -1,11 +1,9 @@
 #include "exercise/TextPieceReader.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/CodePage.h"
 
@@ -14,6 +12,9 @@ namespace {
 
 // Large enough that a block costs little per byte, small enough to stay in the cache.
 constexpr std::size_t kBlockSize = 64 * 1024;
+// The block of a smaller file is its size and a byte more, so that the first read meets the
+// end, but at least this much: a file may grow after it was opened.
+constexpr std::size_t kSmallestBlock = 4096;
 // A held-back carriage return and the three leading bytes of an incomplete UTF-8 sequence.
 constexpr std::size_t kMostCarried = 4;
 
@@ -46,32 +47,12 @@ std::size_t DropCrBeforeLf(char* data, std::size_t size) {
   return out;
 }
 
-ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
-  ssize_t n;
-  do {
-    n = read(fd, buffer, size);
-  } while (n < 0 && errno == EINTR);
-  return n;
-}
-
 }  // namespace
 
-Status TextPieceReader::ReadFailure(int error) const {
-  return Status::Failure(m_path + ": " + std::strerror(error));
-}
-
-Status TextPieceReader::Open(const std::string& path) {
-  m_path = path;
-  if (Status opened = OpenForReading(path, m_file); !opened) {
-    return opened;
-  }
-  struct stat info {};
-  if (fstat(m_file.fd(), &info) != 0) {
-    return ReadFailure(errno);
-  }
-  m_fileSize = static_cast<std::size_t>(info.st_size);
-  m_raw.resize(kMostCarried + kBlockSize);
-  return Status::Ok();
+void TextPieceReader::Open(ByteSource& source) {
+  m_source = &source;
+  m_blockSize = std::clamp(source.size() + 1, kSmallestBlock, kBlockSize);
+  m_raw.resize(kMostCarried + m_blockSize);
 }
 
 bool TextPieceReader::WantsConversion() const {
@@ -79,8 +60,8 @@ bool TextPieceReader::WantsConversion() const {
 }
 
 Status TextPieceReader::Restart(bool convert) {
-  if (lseek(m_file.fd(), 0, SEEK_SET) != 0) {
-    return ReadFailure(errno);
+  if (Status rewound = m_source->Rewind(); !rewound) {
+    return rewound;
   }
   m_convert = convert;
   m_firstBlock = true;
@@ -101,16 +82,16 @@ bool TextPieceReader::Refill() {
     // The bytes held back from the block before go just ahead of the new block.
     char* text = m_raw.data() + kMostCarried - m_carry;
     std::memcpy(text, m_carried, m_carry);
-    const ssize_t n = ReadSome(m_file.fd(), m_raw.data() + kMostCarried, kBlockSize);
-    if (n < 0) {
+    std::size_t n = 0;
+    if (Status read = m_source->Read(m_raw.data() + kMostCarried, m_blockSize, n); !read) {
       m_failed = true;
-      m_status = ReadFailure(errno);
+      m_status = std::move(read);
       return false;
     }
     if (!m_convert) {
-      m_checker.Feed(m_raw.data() + kMostCarried, static_cast<std::size_t>(n));
+      m_checker.Feed(m_raw.data() + kMostCarried, n);
     }
-    const std::size_t filled = m_carry + static_cast<std::size_t>(n);
+    const std::size_t filled = m_carry + n;
     if (filled == 0) {
       m_atEnd = true;
       return false;
@@ -144,7 +125,11 @@ bool TextPieceReader::Refill() {
       m_length = usable;
     }
     m_position = 0;
-    m_firstBlock = false;
+    // A read that ends inside the mark holds all of it back, so the mark is whole in the
+    // first block that gives any bytes, however short the reads before it were.
+    if (usable > 0) {
+      m_firstBlock = false;
+    }
     if (m_length > 0) {
       return true;
     }

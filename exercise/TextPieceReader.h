@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ByteSource.h"
 #include "platform/CodePage.h"
 #include "platform/Status.h"
-#include "platform/TextFile.h"
 
 namespace pellimore {
 
@@ -29,10 +29,9 @@ class TextPieceReader {
   TextPieceReader(const TextPieceReader&) = delete;
   TextPieceReader& operator=(const TextPieceReader&) = delete;
 
-  // Opens the file. Fails, with the path and the reason, for a file that cannot be opened
-  // and for anything that is not a regular file (a directory, a pipe or a device would
-  // block or never end).
-  Status Open(const std::string& path);
+  // Reads from `source` (an open file, or bytes in memory), from where it stands; the
+  // source must outlive the reader.
+  void Open(ByteSource& source);
 
   // Appends the next piece to `text`. False when nothing could be read: the end of the file
   // was met before any byte, or a read failed (see status()).
@@ -51,15 +50,13 @@ class TextPieceReader {
   Status Restart(bool convert);
 
   // The size of the file when it was opened: an upper bound of the bytes of all pieces.
-  std::size_t ByteBound() const { return m_fileSize; }
+  std::size_t ByteBound() const { return m_source != nullptr ? m_source->size() : 0; }
 
  private:
   bool Refill();
-  Status ReadFailure(int error) const;
 
-  std::string m_path;
-  FileHandle m_file;
-  std::size_t m_fileSize = 0;
+  ByteSource* m_source = nullptr;
+  std::size_t m_blockSize = 0;
   bool m_convert = false;
   bool m_firstBlock = true;
   bool m_atEnd = false;

@@ -42,6 +42,12 @@ Status CTypingExercise::LoadExercise(const std::string& path) {
   return status;
 }
 
+Status CTypingExercise::LoadExercise(ByteSource& source) {
+  Status status = m_sourceLines.ReadText(source);
+  m_typedLines.EnsureLines(m_sourceLines.GetLineCount());
+  return status;
+}
+
 void CTypingExercise::Finish() {
   m_endTime = GetTickCount();
   m_finished = true;

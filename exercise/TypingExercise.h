@@ -37,6 +37,9 @@ class CTypingExercise {
   // A file that cannot be read gives an exercise without lines; the status says why.
   Status LoadExercise(const std::string& path);
 
+  // The same from a source (a file or bytes in memory).
+  Status LoadExercise(ByteSource& source);
+
   // Ends the exercise: takes the end time and sets m_finished.
   void Finish();
 

@@ -14,6 +14,9 @@ using namespace pellimore;
 
 namespace {
 
+// The block in which the reader reads a file larger than it.
+constexpr std::size_t kReaderBlock = 256 * 1024;
+
 PELLIMORE_FUZZ_REFERENCE bool SeparatesWords(char byte) {
   return byte == ' ' || byte == '\n' || byte == ',' || byte == '.';
 }
@@ -44,10 +47,10 @@ PELLIMORE_FUZZ_REFERENCE ExerciseInfo CountPlainly(std::string_view file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes = fuzz::PlaceAcrossBlocks(data, size);
-  fuzz::MemoryFile file(bytes);
-  const ExerciseInfo info = ReadExerciseInfo(file.path());
-  const ExerciseInfo expected = CountPlainly(bytes);
+  const fuzz::ReaderInput input = fuzz::PlaceAcrossBlocks(data, size, kReaderBlock);
+  MemorySource source = input.Source();
+  const ExerciseInfo info = ReadExerciseInfo(source);
+  const ExerciseInfo expected = CountPlainly(input.bytes);
 
   fuzz::Check(info.status.ok(), "a readable exercise is reported unreadable");
   fuzz::Check(info.description == expected.description, "the description differs");

@@ -21,6 +21,9 @@ using namespace pellimore;
 
 namespace {
 
+// The block in which the reader reads a file larger than it.
+constexpr std::size_t kReaderBlock = 64 * 1024;
+
 constexpr std::size_t kLongestPiece = 255;
 
 struct ExpectedText {
@@ -82,11 +85,11 @@ PELLIMORE_FUZZ_REFERENCE ExpectedText ReadPlainly(std::string_view file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes = fuzz::PlaceAcrossBlocks(data, size);
-  fuzz::MemoryFile file(bytes);
+  const fuzz::ReaderInput input = fuzz::PlaceAcrossBlocks(data, size, kReaderBlock);
+  MemorySource file = input.Source();
   CTypingExercise exercise;
-  const Status status = exercise.LoadExercise(file.path());
-  const ExpectedText expected = ReadPlainly(bytes);
+  const Status status = exercise.LoadExercise(file);
+  const ExpectedText expected = ReadPlainly(input.bytes);
 
   const CLineList& source = exercise.m_sourceLines;
   const CLineList& typed = exercise.m_typedLines;

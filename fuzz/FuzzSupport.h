@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers shared by the fuzz targets: the input as a file the readers can open, a scratch
-// folder for the writers, and a check that stops the run with a message.
+// Helpers shared by the fuzz targets: the input as a source the readers take bytes from,
+// or as a file they can open, a scratch folder for the writers, and a check that stops the
+// run with a message.
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,7 +13,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "platform/ByteSource.h"
 #include "platform/MessageBox.h"
 
 // For the plain reference readings the targets compare with: their branches tell the fuzzer
@@ -64,25 +67,38 @@ class MemoryFile {
   std::string path_;
 };
 
-// The input as a file, with the first byte choosing where it stands. Readers work in blocks
-// (commonly 64 KiB or 256 KiB), and a carriage return, a line end or a UTF-8 sequence cut
-// by a block's end is where they go wrong; inputs are far shorter than a block, so some of
-// them are put behind plain lines that end a little before such a boundary.
-//   first byte % 8: up to 5 as it is, 6 behind 64 KiB less a little, 7 behind 256 KiB less
-//   a little; bit 3: the padding starts with a separator line, so that it is exercise text;
-//   the bits above: how many bytes (times three) before the boundary the input starts.
-inline std::string PlaceAcrossBlocks(const std::uint8_t* data, std::size_t size) {
+// How an input reaches a reader: its bytes, read in pieces of at most `longestRead` bytes.
+struct ReaderInput {
+  std::string bytes;
+  std::size_t longestRead = 0;
+
+  MemorySource Source() const { return MemorySource("fuzz input", bytes, longestRead); }
+};
+
+// The first byte of an input says how the rest reaches a reader. Readers work in blocks,
+// and a carriage return, a line end or a UTF-8 sequence cut by a block's end is where they
+// go wrong. Reads cut short at a few bytes put such an end at every few bytes of a short
+// input, so most inputs are read that way. One in 64 stands behind plain lines that end
+// just before the reader's own block boundary, as a file that size is read; such an input
+// costs hundreds of short ones, so a larger share would take most of the time.
+//   first byte % 64 below 63: reads of at most kShortReads[first byte % 16] bytes;
+//   63: padded to `block`; bit 6 puts a separator line at the start, so that the padding
+//       is exercise text; bit 7 puts three input bytes before the boundary rather than one.
+inline constexpr std::size_t kShortReads[16] = {0, 1,  2,  3,  4,  5,   6,   7,
+                                                8, 11, 16, 31, 64, 255, 256, 4096};
+inline constexpr unsigned kPaddedMode = 63;
+
+inline ReaderInput PlaceAcrossBlocks(const std::uint8_t* data, std::size_t size,
+                                     std::size_t block) {
   if (size == 0) {
     return {};
   }
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const unsigned mode = data[0] % 8;
-  if (mode < 6) {
-    return std::string(input);
+  if (data[0] % 64 != kPaddedMode) {
+    return {std::string(input), kShortReads[data[0] % 16]};
   }
-  const std::size_t boundary = mode == 6 ? 64 * 1024 : 256 * 1024;
-  const std::size_t padding = boundary - 3u * (data[0] >> 4);
-  std::string file = (data[0] & 8) != 0 ? "=\n" : "";
+  const std::size_t padding = block - ((data[0] & 128) != 0 ? 3 : 1);
+  std::string file = (data[0] & 64) != 0 ? "=\n" : "";
   file.reserve(padding + input.size());
   constexpr std::string_view kLine = "a line of padding, plain ASCII without any separator\n";
   while (file.size() + kLine.size() <= padding) {
@@ -90,7 +106,7 @@ inline std::string PlaceAcrossBlocks(const std::uint8_t* data, std::size_t size)
   }
   file.append(padding - file.size(), 'p');
   file += input;
-  return file;
+  return {std::move(file), 0};
 }
 
 // A folder of this process under the temporary directory, made on first use and removed

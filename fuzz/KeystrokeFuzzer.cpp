@@ -84,18 +84,29 @@ std::string ReadWhole(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
+PELLIMORE_FUZZ_REFERENCE std::string WithCrLf(const std::string& text) {
+  std::size_t feeds = 0;
+  for (const char ch : text) {
+    feeds += ch == '\n';
+  }
+  std::string out(text.size() + feeds, '\0');
+  std::size_t at = 0;
+  for (const char ch : text) {
     if (ch == '\n') {
-      out += '\r';
+      out[at++] = '\r';
     }
-    out += ch;
+    out[at++] = ch;
   }
   return out;
 }
 
-void CheckResults(const CTypingExercise& exercise) {
+// The report and the course are built from every input's state; writing them to files
+// and reading them back costs more than all the keys of an input, and what it checks (the
+// line ends of the report, that the file holds the text) depends on the text alone, so one
+// input in kWriteEvery, chosen by its length, does it.
+constexpr std::size_t kWriteEvery = 8;
+
+void CheckResults(const CTypingExercise& exercise, bool writeFiles) {
   std::int64_t recordedErrors = 0;
   for (const KeyRecord& record : exercise.m_keyStats.m_records) {
     recordedErrors += record.m_errors;
@@ -123,20 +134,24 @@ void CheckResults(const CTypingExercise& exercise) {
 
   const CSettings settings;
   const ReportInfo info{"Fuzz", "Tester"};
+  const std::string reportText = BuildReportText(exercise, settings, info);
+  const CKeyboardLayouts layouts = SampleLayouts();
+  std::mt19937 buildShuffle(kShuffleSeed);
+  const std::string courseText = BuildCourseText(exercise.m_keyStats, layouts, buildShuffle);
+  if (!writeFiles) {
+    return;
+  }
+
   const std::filesystem::path report = fuzz::ScratchFolder() / "report.html";
   const Status reportStatus = WriteReport(exercise, report.string(), settings, info);
   fuzz::Check(reportStatus.ok(), "the report could not be written");
-  fuzz::Check(ReadWhole(report) == WithCrLf(BuildReportText(exercise, settings, info)),
-              "the report file differs from its text");
+  fuzz::Check(ReadWhole(report) == WithCrLf(reportText), "the report file differs from its text");
 
-  const CKeyboardLayouts layouts = SampleLayouts();
   const std::filesystem::path course = fuzz::ScratchFolder() / "course";
   std::mt19937 writeShuffle(kShuffleSeed);
   fuzz::Check(WriteCourse(exercise.m_keyStats, course.string(), layouts, writeShuffle).ok(),
               "the course could not be written");
-  std::mt19937 buildShuffle(kShuffleSeed);
-  fuzz::Check(ReadWhole(course) == BuildCourseText(exercise.m_keyStats, layouts, buildShuffle),
-              "the course file differs from its text");
+  fuzz::Check(ReadWhole(course) == courseText, "the course file differs from its text");
 }
 
 }  // namespace
@@ -159,10 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   ManualClock clock(1000, kWallTime);
   CTypingExercise exercise;
-  {
-    fuzz::MemoryFile exerciseFile(file);
-    exercise.LoadExercise(exerciseFile.path());
-  }
+  MemorySource exerciseFile("fuzz exercise", file);
+  exercise.LoadExercise(exerciseFile);
   CheckPosition(exercise);
 
   for (std::size_t i = 0; i < keyBytes; i += 2) {
@@ -202,6 +215,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!exercise.m_finished && exercise.m_startTime != 0) {
     exercise.Finish();
   }
-  CheckResults(exercise);
+  CheckResults(exercise, size % kWriteEvery == 0);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the reader of fingers.txt and asks the table every question
 // the program asks it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,28 +15,37 @@ using namespace pellimore;
 
 namespace {
 
+// The answer for every character, made plainly from the key strings of the layout: the
+// first key of the first string that holds the character, or 0. One pass over the strings
+// rather than a search of them per character keeps the check from costing more than the
+// reading it checks.
+PELLIMORE_FUZZ_REFERENCE std::array<unsigned char, 256> PlainAnswers(const KeyboardLayout* layout) {
+  std::array<unsigned char, 256> answers{};
+  std::array<bool, 256> found{};
+  if (layout == nullptr) {
+    return answers;
+  }
+  for (const std::string& keys : layout->m_fingers) {
+    for (const char key : keys) {
+      const auto ch = static_cast<unsigned char>(key);
+      if (!found[ch]) {
+        found[ch] = true;
+        answers[ch] = static_cast<unsigned char>(keys[0]);
+      }
+    }
+  }
+  return answers;
+}
+
 void CheckAnswers(const CKeyboardLayouts& layouts) {
   const KeyboardLayout* current =
       layouts.m_count > 0 ? &layouts.m_entries[static_cast<std::size_t>(layouts.m_current)]
                           : nullptr;
+  const std::array<unsigned char, 256> answers = PlainAnswers(current);
   for (int code = 0; code < 256; ++code) {
     const auto ch = static_cast<unsigned char>(code);
-    const unsigned char key = layouts.FirstKeyOfFinger(ch);
-    if (current == nullptr) {
-      fuzz::Check(key == 0, "a key found in an empty table");
-      continue;
-    }
-    bool held = false;
-    for (const std::string& keys : current->m_fingers) {
-      if (keys.find(static_cast<char>(ch)) != std::string::npos) {
-        held = true;
-        fuzz::Check(static_cast<unsigned char>(keys[0]) == key, "answer is not the first key");
-        break;
-      }
-    }
-    if (!held) {
-      fuzz::Check(key == 0, "a key answered for a character no string holds");
-    }
+    fuzz::Check(layouts.FirstKeyOfFinger(ch) == answers[ch],
+                "the answer is not the first key of the first string holding the character");
   }
 }
 

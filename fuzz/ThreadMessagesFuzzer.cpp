@@ -2,9 +2,10 @@
 // local socket. Exactly the 12-byte datagrams must come out, in order and decoded, and the
 // companion's thread id must end as the last 0x404 set it.
 //
-// Input: chunks of one length byte and that many bytes of datagram. Length bytes from
-// kFirstLargeLength on stand for datagrams of several kilobytes, which a receiver that
-// reads into a small buffer could mistake for a message.
+// Input: chunks of one length byte and that many bytes of datagram, at most
+// kMostDatagrams of them. Length bytes from kFirstLargeLength on stand for datagrams of
+// several kilobytes, which a receiver that reads into a small buffer could mistake for a
+// message.
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -31,6 +32,10 @@ constexpr std::uint8_t kFirstLargeLength = 250;
 constexpr std::size_t kLargeStep = 2048;
 // Datagrams sent before the receiver is drained, well below the socket's queue length.
 constexpr int kBatch = 8;
+// Datagrams of one input. Each costs two system calls, and an input of a few thousand
+// empty datagrams would take as long as hundreds of inputs while telling no more; the
+// rest of a longer input is not sent.
+constexpr std::size_t kMostDatagrams = 64;
 
 struct Channel {
   ThreadMessageReceiver receiver;
@@ -94,16 +99,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
 
   std::size_t at = 0;
+  std::size_t sent = 0;
   int unread = 0;
-  while (at < size) {
+  while (at < size && sent++ < kMostDatagrams) {
     const std::uint8_t length = data[at++];
     std::string datagram;
     if (length >= kFirstLargeLength) {
       // The whole input over and over, so that its first bytes could pass for a message.
       const std::size_t large = (length - kFirstLargeLength + 1) * kLargeStep;
+      // Doubled rather than appended input by input: a short input would take thousands.
+      datagram.assign(reinterpret_cast<const char*>(data), std::min(size, large));
       while (datagram.size() < large) {
-        datagram.append(reinterpret_cast<const char*>(data),
-                        std::min(size, large - datagram.size()));
+        datagram.append(datagram, 0, std::min(datagram.size(), large - datagram.size()));
       }
     } else {
       const std::size_t taken = std::min<std::size_t>(length, size - at);

@@ -162,6 +162,16 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
+    // Runs of ASCII, most of any text, are the same bytes in both and copied as they are.
+    std::size_t ascii = i;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) {
+      ++ascii;
+    }
+    out.append(utf8, i, ascii - i);
+    i = ascii;
+    if (i == utf8.size()) {
+      break;
+    }
     char32_t ch;
     std::size_t length = DecodeUtf8Char(utf8.substr(i), ch);
     if (length == 0) {

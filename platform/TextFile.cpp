@@ -7,29 +7,14 @@
 
 #include <cstring>
 
+#include "platform/ByteSource.h"
 #include "platform/CodePage.h"
 
 namespace pellimore {
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 16;
-
 Status Failure(const std::string& path, int error) {
   return Status::Failure(path + ": " + std::strerror(error));
-}
-
-// Reads the whole file at `path` as raw bytes.
-Status ReadFileBytes(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  FileHandle file;
-  if (Status status = OpenForReading(path, file); !status) {
-    return status;
-  }
-  struct stat info {};
-  if (::fstat(file.fd(), &info) == 0 && info.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(info.st_size) + kReadBlock);
-  }
-  return ReadRest(file, path, bytes);
 }
 
 }  // namespace
@@ -66,27 +51,6 @@ Status OpenForReading(const std::string& path, FileHandle& file) {
   return Status::Ok();
 }
 
-Status ReadRest(const FileHandle& file, const std::string& path, std::string& bytes) {
-  std::size_t used = bytes.size();
-  for (;;) {
-    bytes.resize(used + kReadBlock);
-    const ssize_t got = ::read(file.fd(), bytes.data() + used, kReadBlock);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      const int error = errno;
-      bytes.resize(used);
-      return Failure(path, error);
-    }
-    if (got == 0) {
-      bytes.resize(used);
-      return Status::Ok();
-    }
-    used += static_cast<std::size_t>(got);
-  }
-}
-
 std::string DecodeTextFile(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) {
     return IsValidUtf8(bytes) ? Utf8ToCp1252(bytes.substr(kUtf8ByteOrderMark.size()))
@@ -109,8 +73,17 @@ std::string DropCarriageReturns(std::string_view text) {
 
 Status ReadTextFile(const std::string& path, std::string& text) {
   text.clear();
+  FileSource file;
+  if (Status status = file.Open(path); !status) {
+    return status;
+  }
+  return ReadTextFile(file, text);
+}
+
+Status ReadTextFile(ByteSource& source, std::string& text) {
+  text.clear();
   std::string bytes;
-  if (Status status = ReadFileBytes(path, bytes); !status) {
+  if (Status status = ReadRest(source, bytes); !status) {
     return status;
   }
   text = DropCarriageReturns(DecodeTextFile(bytes));

@@ -31,9 +31,6 @@ class FileHandle {
 // fails with "<path>: <reason>", so that nothing ever blocks on a pipe or reads forever.
 Status OpenForReading(const std::string& path, FileHandle& file);
 
-// Reads the rest of an open file into `bytes`; a read error fails with "<path>: <reason>".
-Status ReadRest(const FileHandle& file, const std::string& path, std::string& bytes);
-
 // What some editors put in front of a UTF-8 file.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -49,6 +46,11 @@ std::string DropCarriageReturns(std::string_view text);
 // The whole text of the file at `path` as a text-mode reader sees it: decoded by the
 // code-page rule (DecodeTextFile), then with the carriage returns of CR LF dropped.
 Status ReadTextFile(const std::string& path, std::string& text);
+
+class ByteSource;
+
+// The same for the rest of a source (platform/ByteSource.h): a file or bytes in memory.
+Status ReadTextFile(ByteSource& source, std::string& text);
 
 // Splits text into the pieces that a line reader with room for `maxLength` bytes hands
 // out: each piece ends after its line feed, after `maxLength` bytes, or at the end of the

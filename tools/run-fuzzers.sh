@@ -59,8 +59,11 @@ show_input() {
 # The options of every fuzzing process of target NAME.
 fuzz_options() {
   local name=$1
+  # The time scaling gives quick inputs more turns than slow ones (a file padded to a
+  # reader's block costs hundreds of short inputs), which at equal coverage doubles the
+  # executions of the slower targets.
   options=(-print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name/"
-           -rss_limit_mb=2048 -timeout=10)
+           -rss_limit_mb=2048 -timeout=10 -entropic_scale_per_exec_time=1)
   if [[ -f $source_dir/fuzz/$name.dict ]]; then
     options+=(-dict="$source_dir/fuzz/$name.dict")
   fi

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ByteSource.h"
 #include "platform/Paths.h"
 #include "tests/support/AwkwardInput.h"
+#include "tests/support/FailingSource.h"
 #include "tests/support/Repeat.h"
 
 namespace pellimore {
@@ -235,6 +237,30 @@ TEST(ReadExerciseInfo, DescriptionAndCountsFollowTheBytes) {
     SCOPED_TRACE(c.name);
     ScratchFolder folder;
     ExpectReadable(ReadExerciseInfo(folder.Write("exercise.txt", c.bytes)), c.expected);
+  }
+}
+
+// A read may give fewer bytes than asked for: reads cut after a few bytes put a block's end
+// inside every word, separator run and UTF-8 sequence above, and the figures stay the same.
+TEST(ReadExerciseInfo, ReadsCutShortGiveTheSameFigures) {
+  for (const InfoCase& c : kFiles) {
+    for (const std::size_t longestRead : {1, 2, 3, 5}) {
+      SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(longestRead));
+      MemorySource source("exercise.txt", c.bytes, longestRead);
+      ExpectReadable(ReadExerciseInfo(source), c.expected);
+    }
+  }
+}
+
+// A read that fails, in the first pass over plain ASCII or in the second over UTF-8, makes
+// the file unreadable with the reason rather than counting what came before.
+TEST(ReadExerciseInfo, FailedReadGivesItsReason) {
+  for (const std::string bytes : {"desc\n=\nabc def\n", "desc\n=\nab\xC3\xA9 def\n"}) {
+    testing::FailingSource source("exercise.txt", bytes, bytes.size() - 2);
+    const ExerciseInfo info = ReadExerciseInfo(source);
+    EXPECT_FALSE(info.status.ok()) << bytes;
+    EXPECT_EQ(info.status.reason(), "exercise.txt: Input/output error") << bytes;
+    ExpectFigures(info, {"", 0, 0, 0});
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include "exercise/LineList.h"
 #include "exercise/TypingExercise.h"
+#include "platform/ByteSource.h"
+#include "tests/support/FailingSource.h"
 #include "tests/support/Repeat.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/Unprivileged.h"
@@ -84,6 +86,31 @@ TEST(ReadText, CutsTheTextIntoLines) {
     EXPECT_TRUE(status.ok()) << c.name << ": " << status.reason();
     EXPECT_EQ(LinesOf(list), c.expected) << c.name;
   }
+}
+
+// A read may give fewer bytes than asked for. Reads cut after a few bytes put a block's end
+// inside every line end, carriage return pair, UTF-8 sequence and byte-order mark of the
+// cases above, and the lines must come out the same.
+TEST(ReadText, ReadsCutShortGiveTheSameLines) {
+  for (const ReadCase& c : kReads) {
+    for (const std::size_t longestRead : {1, 2, 3, 4, 5, 7}) {
+      MemorySource source("exercise.txt", c.file, longestRead);
+      CLineList list;
+      const Status status = list.ReadText(source);
+      EXPECT_TRUE(status.ok()) << c.name << ", reads of " << longestRead << ": " << status.reason();
+      EXPECT_EQ(LinesOf(list), c.expected) << c.name << ", reads of " << longestRead;
+    }
+  }
+}
+
+// What a failed read says reaches the caller, and no lines are left half read.
+TEST(ReadText, FailedReadGivesNoLinesAndItsReason) {
+  testing::FailingSource source("exercise.txt", "About\n=====\nabc\ndef\n", 14);
+  CLineList list;
+  const Status status = list.ReadText(source);
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(status.reason(), "exercise.txt: Input/output error");
+  EXPECT_EQ(list.GetLineCount(), 0);
 }
 
 TEST(ReadText, ReplacesTheLinesOfAnEarlierRead) {
