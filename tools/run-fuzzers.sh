@@ -98,15 +98,20 @@ executions_of() {
   echo "$total"
 }
 
-# The artifacts a process of NAME left, newest last, after it failed.
+# The artifacts of NAME saved during this run; those of earlier runs stay where they are.
+new_artifacts() {
+  find "$build/fuzz-artifacts/$1" -type f -newer "$run_start"
+}
+
+# What a process of NAME that failed said, and the inputs it left.
 report_failure() {
   local name=$1 log=$2 artifact
   echo "fuzz-$name: a finding, see $log" >&2
   grep -m 3 -E 'invariant broken|ERROR: (Address|Undefined|Leak)Sanitizer|runtime error|ERROR: libFuzzer' "$log" |
     sed 's/^/  /' >&2 || true
-  for artifact in "$build/fuzz-artifacts/$name"/*; do
+  while read -r artifact; do
     show_input "$artifact" >&2
-  done
+  done < <(new_artifacts "$name")
 }
 
 declare -A seconds_used=()
@@ -117,7 +122,7 @@ print_table() {
     runs=$(executions_of "$name")
     used=${seconds_used[$name]:-0}
     files=$(find "$build/fuzz-corpus/$name" -type f | wc -l)
-    found=$(find "$build/fuzz-artifacts/$name" -type f | wc -l)
+    found=$(new_artifacts "$name" | wc -l)
     printf '%-24s %14d %12d %10d %8d %9d\n' "fuzz-$name" "$runs" "$used" \
       $((used > 0 ? runs / used : 0)) "$files" "$found"
   done
@@ -242,4 +247,9 @@ long() {
   return "$failed"
 }
 
+if [[ $mode != replay ]]; then
+  mkdir -p "$build/fuzz-logs"
+  run_start=$build/fuzz-logs/.run-start
+  touch "$run_start"
+fi
 "$mode"
