@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace pellimore {
@@ -50,6 +51,37 @@ std::string PathRemoveExtension(std::string_view path) {
     return std::string(path);
   }
   return std::string(path.substr(0, dot));
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension) {
+  if (defaultExtension.empty()) {
+    return path;
+  }
+  const std::string_view name = PathFindFileName(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size()) {
+    return path;
+  }
+  return path + "." + defaultExtension;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path.front() == '/') {
+    return path;
+  }
+  std::vector<char> folder(256);
+  while (getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) {
+      return path;
+    }
+    folder.resize(folder.size() * 2);
+  }
+  return PathAppend(folder.data(), path);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
 }
 
 bool PathIsDirectory(const std::string& path) {

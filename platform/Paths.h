@@ -23,6 +23,16 @@ std::string_view PathFindFileName(std::string_view path);
 // ("/a/my.story.txt" -> "/a/my.story"; a leading dot of a hidden file is kept).
 std::string PathRemoveExtension(std::string_view path);
 
+// The path a save dialog completes from what the user gave: with `defaultExtension`
+// appended when the file name has no extension of its own; unchanged when it is empty.
+std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension);
+
+// `path` made absolute against the working folder; an absolute path is returned as it is.
+std::string AbsolutePath(const std::string& path);
+
+// True when something exists at the path (following links).
+bool PathExists(const std::string& path);
+
 // True when the path names an existing directory (following links).
 bool PathIsDirectory(const std::string& path);
 

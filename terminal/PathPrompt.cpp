@@ -160,14 +160,5 @@ std::optional<std::string> PromptForPath(EventSource& events, const std::string&
   return std::nullopt;
 }
 
-std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension) {
-  if (defaultExtension.empty())
-    return path;
-  const std::string_view name = PathFindFileName(path);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos && dot > 0 && dot + 1 < name.size())
-    return path;
-  return path + "." + defaultExtension;
-}
 
 }  // namespace pellimore

@@ -13,9 +13,4 @@ namespace pellimore {
 std::optional<std::string> PromptForPath(EventSource& events, const std::string& title,
                                          const std::string& note, const std::string& offered);
 
-// The path the user gave, completed the way a save dialog completes it: with
-// `defaultExtension` appended when the file name has no extension of its own (nothing is
-// appended when it is empty).
-std::string WithDefaultExtension(const std::string& path, const std::string& defaultExtension);
-
 }  // namespace pellimore

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/Paths.h"
@@ -88,6 +89,28 @@ TEST(Paths, ExecutableFolderHoldsTheRunningProgram) {
   EXPECT_EQ(PathFindFileName(path), "platform-tests");
   EXPECT_TRUE(PathIsDirectory(ExecutableFolder()));
   EXPECT_EQ(PathAppend(ExecutableFolder(), "platform-tests"), path);
+}
+
+TEST(Paths, DefaultExtensionOnlyWhereTheNameHasNone) {
+  struct Case {
+    const char* path;
+    const char* extension;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"/a/Report", "html", "/a/Report.html"},      {"/a/Report.htm", "html", "/a/Report.htm"},
+      {"/a.b/Report", "html", "/a.b/Report.html"},  {"/a/.hidden", "html", "/a/.hidden.html"},
+      {"/a/RorovExercise", "", "/a/RorovExercise"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(WithDefaultExtension(c.path, c.extension), c.expected) << c.path;
+  }
+}
+
+TEST(Paths, AbsolutePathJoinsTheWorkingFolder) {
+  EXPECT_EQ(AbsolutePath("/a/b"), "/a/b");
+  const std::string made = AbsolutePath("my report.html");
+  EXPECT_EQ(made, PathAppend(std::filesystem::current_path().string(), "my report.html"));
 }
 
 }  // namespace

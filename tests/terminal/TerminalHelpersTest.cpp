@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "terminal/GaugeBar.h"
-#include "terminal/PathPrompt.h"
 #include "terminal/ScreenText.h"
 #include "terminal/SevenSegment.h"
 #include "terminal/TerminalColours.h"
@@ -254,21 +253,6 @@ TEST(TypingScreen, HorizontalScrollKeepsTheCaretInView) {
     EXPECT_GE(c.caret - scroll, 0) << c.name;
     EXPECT_LT(c.caret - scroll, 80) << c.name;
   }
-}
-
-TEST(PathPrompt, DefaultExtensionOnlyWhereTheNameHasNone) {
-  struct Case {
-    const char* path;
-    const char* extension;
-    const char* expected;
-  };
-  const Case kCases[] = {
-      {"/a/Report", "html", "/a/Report.html"},      {"/a/Report.htm", "html", "/a/Report.htm"},
-      {"/a.b/Report", "html", "/a.b/Report.html"},  {"/a/.hidden", "html", "/a/.hidden.html"},
-      {"/a/RorovExercise", "", "/a/RorovExercise"},
-  };
-  for (const auto& c : kCases)
-    EXPECT_EQ(WithDefaultExtension(c.path, c.extension), c.expected);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "session/ChoiceModel.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "platform/CodePage.h"
+
+namespace pellimore {
+namespace {
+
+// The first character of a UTF-8 name, or 0 when it is empty or not UTF-8.
+char32_t FirstCharacter(const std::string& name) {
+  char32_t first = 0;
+  if (name.empty()) {
+    return 0;
+  }
+  return DecodeUtf8Char(name, first) > 0 ? first : 0;
+}
+
+char32_t Folded(char32_t ch) {
+  return static_cast<char32_t>(std::towlower(static_cast<wint_t>(ch)));
+}
+
+}  // namespace
+
+ChoiceModel::ChoiceModel(const std::string& exercisesFolder, const CKeyboardLayouts& layouts)
+    : m_entries(ListExercises(exercisesFolder)), m_layoutNames(layouts.Names()) {
+  m_layout = m_layoutNames.empty() ? -1 : 0;
+}
+
+const ExerciseEntry* ChoiceModel::selectedEntry() const {
+  return m_selected >= 0 ? &m_entries[static_cast<std::size_t>(m_selected)] : nullptr;
+}
+
+void ChoiceModel::Select(int index) {
+  if (m_entries.empty()) {
+    return;
+  }
+  m_selected = std::clamp(index, 0, static_cast<int>(m_entries.size()) - 1);
+  Refresh();
+}
+
+void ChoiceModel::Step(int step) {
+  Select(m_selected < 0 ? 0 : m_selected + step);
+}
+
+void ChoiceModel::SelectByLetter(char32_t letter) {
+  const int count = static_cast<int>(m_entries.size());
+  for (int step = 1; step <= count; ++step) {
+    const int index = (std::max(m_selected, -1) + step + count) % count;
+    const char32_t first = FirstCharacter(m_entries[static_cast<std::size_t>(index)].name);
+    if (first != 0 && Folded(first) == Folded(letter)) {
+      Select(index);
+      return;
+    }
+  }
+}
+
+void ChoiceModel::Refresh() {
+  if (const ExerciseEntry* entry = selectedEntry()) {
+    m_info = ReadExerciseInfo(entry->path);
+  }
+}
+
+std::string ChoiceModel::unreadableText() const {
+  if (m_selected < 0 || m_info.status.ok()) {
+    return {};
+  }
+  return kExerciseUnreadable + m_info.status.reason();
+}
+
+void ChoiceModel::PickLayout(int index) {
+  m_layout = index >= 0 && index < static_cast<int>(m_layoutNames.size()) ? index : -1;
+}
+
+void ChoiceModel::StepLayout(int step) {
+  if (m_layoutNames.empty()) {
+    return;
+  }
+  PickLayout(m_layout < 0 ? 0
+                          : std::clamp(m_layout + step, 0,
+                                       static_cast<int>(m_layoutNames.size()) - 1));
+}
+
+void ChoiceModel::PickLayoutNamed(const std::string& name) {
+  const auto found = std::find(m_layoutNames.begin(), m_layoutNames.end(), name);
+  PickLayout(found == m_layoutNames.end() ? -1
+                                          : static_cast<int>(found - m_layoutNames.begin()));
+}
+
+}  // namespace pellimore

@@ -1,0 +1,75 @@
+#pragma once
+
+// Core code: what the start wizard and the terminal's choice screen show and change. No
+// widget here; each front end draws this model and hands it the user's picks.
+
+#include <string>
+#include <vector>
+
+#include "choice/ExerciseLibrary.h"
+#include "settings/KeyboardLayouts.h"
+
+namespace pellimore {
+
+// The choice of an exercise and a keyboard layout before an exercise starts: the listed
+// exercises, the selected one with its description and counts (or the reason it cannot be
+// read), whether Start is allowed, and the layout picked. It opens with no exercise
+// selected and the first layout picked, every time.
+class ChoiceModel {
+ public:
+  ChoiceModel(const std::string& exercisesFolder, const CKeyboardLayouts& layouts);
+  virtual ~ChoiceModel() = default;
+
+  const std::vector<ExerciseEntry>& entries() const { return m_entries; }
+  const std::vector<std::string>& layoutNames() const { return m_layoutNames; }
+
+  // The selected entry's index, or -1 while none is selected.
+  int selected() const { return m_selected; }
+  const ExerciseEntry* selectedEntry() const;
+
+  // Selects entry `index` (clamped to the list) and reads its description and counts
+  // afresh, even when it was selected already. Nothing happens on an empty list.
+  void Select(int index);
+  // Moves the selection `step` entries on (negative: back), clamped to the list. With no
+  // entry selected yet, any step selects the first entry, as a list box does.
+  void Step(int step);
+  // Selects the next entry after the selected one whose name starts with `letter` (either
+  // case; UTF-8), wrapping around; nothing when none does.
+  void SelectByLetter(char32_t letter);
+  // Reads the selected entry again: a file that went away since it was selected now shows
+  // its reason and no longer allows Start.
+  void Refresh();
+
+  // The selected exercise's description and counts; empty and 0 while none is selected.
+  const ExerciseInfo& info() const { return m_info; }
+  // The text the description box shows: the description (Windows-1252 bytes) when the
+  // exercise can be read, else empty and unreadableText() holds why.
+  bool readable() const { return m_selected >= 0 && m_info.status.ok(); }
+  // "This exercise can no longer be read: <reason>" (UTF-8) for a selected exercise that
+  // cannot be read; empty otherwise.
+  std::string unreadableText() const;
+  // Start is allowed once a readable exercise is selected.
+  bool startAllowed() const { return readable(); }
+
+  // The picked layout's index, or -1 when the name in the layout field is no layout (the
+  // layout in use then stays as it is).
+  int layout() const { return m_layout; }
+  // Picks layout `index`; any index outside the table means "no layout".
+  void PickLayout(int index);
+  // Picks the layout `step` entries on, clamped to the table; from "no layout", the first.
+  void StepLayout(int step);
+  // Picks the layout whose name is exactly `name` (Windows-1252 bytes), or none.
+  void PickLayoutNamed(const std::string& name);
+
+ private:
+  std::vector<ExerciseEntry> m_entries;
+  std::vector<std::string> m_layoutNames;
+  int m_selected = -1;
+  ExerciseInfo m_info;
+  int m_layout = -1;
+};
+
+// Shown before the reason why a selected exercise cannot be read.
+inline constexpr const char* kExerciseUnreadable = "This exercise can no longer be read: ";
+
+}  // namespace pellimore

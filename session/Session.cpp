@@ -1,0 +1,328 @@
+#include "session/Session.h"
+
+#include <utility>
+
+#include "choice/ChoiceTexts.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/ThreadMessages.h"
+#include "platform/UserFolders.h"
+#include "results/Course.h"
+#include "results/CoursePlacement.h"
+#include "results/EndSheetTexts.h"
+#include "results/Report.h"
+#include "settings/StartupFiles.h"
+
+namespace pellimore {
+namespace {
+
+constexpr const char* kReportExtension = "html";
+
+// Reports and courses hold names as Windows-1252 bytes, like the file text.
+std::string AsFileText(const std::string& name) {
+  return DecodeFileText(name);
+}
+
+}  // namespace
+
+Session::Session()
+    : m_userName(UserFullName()), m_exercise(std::make_unique<CTypingExercise>()) {}
+
+Session::~Session() = default;
+
+Status Session::ReadStartupFiles(const std::string& folder) {
+  StartupFiles files;
+  Status status = pellimore::ReadStartupFiles(folder, files);
+  if (!status) {
+    // One message, for the first file missing, whichever it is.
+    ShowMessageBox(kAppTitle, kImportantFileMissing);
+    return status;
+  }
+  m_settings = std::move(files.settings);
+  m_layouts = std::move(files.layouts);
+  m_exercisesFolder = std::move(files.exercisesFolder);
+  return status;
+}
+
+Status Session::ListenForCompanion() {
+  auto receiver = std::make_unique<ThreadMessageReceiver>();
+  if (Status status = receiver->Open(); !status) {
+    return status;
+  }
+  // Without the published name a companion cannot find this program, but one told the
+  // thread id some other way still reaches it.
+  Status published = receiver->Publish(kPublishedThreadName);
+  m_receiver = std::move(receiver);
+  return published;
+}
+
+int Session::companionSocket() const {
+  return m_receiver ? m_receiver->fd() : -1;
+}
+
+void Session::ReadCompanionMessages() {
+  if (!m_receiver) {
+    return;
+  }
+  for (const ThreadMessage& message : m_receiver->ReadPending()) {
+    if (message.message == kCompanionThreadMessage) {
+      OnCompanionThread(message.wParam, message.lParam);
+    }
+  }
+}
+
+void Session::OnCompanionThread(std::uint32_t wParam, std::uint32_t lParam) {
+  pellimore::OnCompanionThread(m_companionThreadId, wParam, lParam);
+}
+
+void Session::CloseCompanionSocket() {
+  m_receiver.reset();
+}
+
+ChoiceModel& Session::BeginChoice() {
+  if (!m_choice) {
+    PauseClock();
+  }
+  m_choice = std::make_unique<ChoiceModel>(m_exercisesFolder, m_layouts);
+  return *m_choice;
+}
+
+Status Session::StartChosen() {
+  if (!m_choice) {
+    return Status::Failure(kExerciseNotRead + std::string("no exercise is being chosen"));
+  }
+  ChoiceModel& choice = *m_choice;
+  // The file may have gone or changed since it was selected: what the user sees is read
+  // again, so that a failure below shows its reason in the description too.
+  choice.Refresh();
+  const ExerciseEntry* entry = choice.selectedEntry();
+  if (entry == nullptr || !choice.readable()) {
+    return Status::Failure(kExerciseNotRead + (entry == nullptr ? std::string("none is selected")
+                                                                 : choice.info().status.reason()));
+  }
+  auto exercise = std::make_unique<CTypingExercise>();
+  if (Status loaded = exercise->LoadExercise(entry->path); !loaded) {
+    return Status::Failure(kExerciseNotRead + loaded.reason());
+  }
+  if (choice.layout() >= 0) {
+    m_layouts.Select(choice.layout());
+  }
+  TakeExercise(std::move(exercise), entry->path, entry->name);
+  m_choice.reset();
+  return Status::Ok();
+}
+
+void Session::CancelChoice() {
+  if (!m_choice) {
+    return;
+  }
+  m_choice.reset();
+  ResumeClock();
+}
+
+Status Session::LoadExercise(const std::string& path) {
+  auto exercise = std::make_unique<CTypingExercise>();
+  Status status = exercise->LoadExercise(path);
+  TakeExercise(std::move(exercise), path, PathRemoveExtension(PathFindFileName(path)));
+  return status;
+}
+
+void Session::TakeExercise(std::unique_ptr<CTypingExercise> exercise, const std::string& path,
+                           const std::string& name) {
+  m_exercise = std::move(exercise);
+  m_exercisePath = path;
+  m_exerciseName = name;
+  // The clock of the exercise before has no meaning for this one.
+  m_pauses = 0;
+  m_ended = false;
+  m_endedToldListeners = false;
+}
+
+bool Session::running() const {
+  return m_exercise->m_startTime != 0 && !m_exercise->m_finished;
+}
+
+int Session::nextCharacter() const {
+  const CTypingExercise& exercise = *m_exercise;
+  if (exercise.m_finished) {
+    return -1;
+  }
+  // No key is struck for a line end: past the end of a line the next key is the first of
+  // the next line that has any, as keystroke processing moves on.
+  const int lines = exercise.m_sourceLines.GetLineCount();
+  int line = exercise.m_line;
+  int column = exercise.m_column;
+  while (line < lines && column >= exercise.m_sourceLines.GetLineLength(line)) {
+    ++line;
+    column = 0;
+  }
+  if (line >= lines) {
+    return -1;
+  }
+  return static_cast<unsigned char>(
+      exercise.m_sourceLines.LineView(line)[static_cast<std::size_t>(column)]);
+}
+
+const KeyboardLayout* Session::layoutInUse() const {
+  const int current = m_layouts.m_current;
+  if (current < 0 || current >= static_cast<int>(m_layouts.m_entries.size())) {
+    return nullptr;
+  }
+  return &m_layouts.m_entries[static_cast<std::size_t>(current)];
+}
+
+void Session::PauseClock() {
+  if (m_pauses++ == 0) {
+    m_pausedAt = GetTickCount();
+  }
+}
+
+void Session::ResumeClock() {
+  if (m_pauses == 0 || --m_pauses > 0) {
+    return;
+  }
+  if (!running()) {
+    return;
+  }
+  // The exercise goes on as if the pause had not been: its start and the moment of the
+  // last correct key move on by the time away, so that the speed and each key's interval
+  // leave it out.
+  CTypingExercise& exercise = *m_exercise;
+  const Tick away = GetTickCount() - m_pausedAt;
+  exercise.m_startTime += away;
+  if (exercise.m_startTime == 0) {
+    exercise.m_startTime = 1;  // 0 would read as "not started"
+  }
+  if (exercise.m_haveLastCorrect) {
+    exercise.m_lastCorrectTime += away;
+  }
+}
+
+bool Session::Stop() {
+  if (!running()) {
+    return false;
+  }
+  m_exercise->Finish();
+  return true;
+}
+
+void Session::ExerciseEnded() {
+  m_ended = true;
+  m_endedAt = GetTickCount();
+  if (m_endedToldListeners) {
+    return;
+  }
+  m_endedToldListeners = true;
+  for (const EndedListener& listener : m_endedListeners) {
+    listener(*this);
+  }
+}
+
+bool Session::EndKeysAccepted() const {
+  return !m_ended || static_cast<Tick>(GetTickCount() - m_endedAt) >= kEndKeysDelayMs;
+}
+
+void Session::AddEndedListener(EndedListener listener) {
+  m_endedListeners.push_back(std::move(listener));
+}
+
+ExerciseFigures Session::figures() const {
+  return ComputeFigures(*m_exercise);
+}
+
+std::string Session::summary() const {
+  return FormatSummary(*m_exercise);
+}
+
+std::optional<std::string> Session::ChooseSavePath(SessionHost& host, SaveRequest request) {
+  for (;;) {
+    const std::optional<std::string> chosen = host.AskForPath(request);
+    if (!chosen || chosen->empty()) {
+      return std::nullopt;
+    }
+    const std::string path = WithDefaultExtension(*chosen, request.extension);
+    if (!PathExists(path)) {
+      return path;
+    }
+    // A repeated Enter must never overwrite a file: the question defaults to No.
+    const Question replace{.kind = QuestionKind::kReplaceFile,
+                           .caption = request.title,
+                           .text = path + " already exists.\nDo you want to replace it?",
+                           .defaultAnswer = false};
+    if (host.AskYesNo(replace)) {
+      return path;
+    }
+    request.offered = path;
+  }
+}
+
+ActionOutcome Session::MakeReport(SessionHost& host) {
+  ActionOutcome outcome;
+  const std::optional<std::string> path = ChooseSavePath(
+      host, {.kind = SaveKind::kReport,
+             .title = "Make Report",
+             .note = "Save the typing report as an HTML file.",
+             .offered = BuildReportPath(m_settings, m_userName) + "." + kReportExtension,
+             .extension = kReportExtension});
+  if (!path) {
+    return outcome;
+  }
+  outcome.path = *path;
+  const ReportInfo info{AsFileText(m_exerciseName), AsFileText(m_userName)};
+  if (Status written = WriteReport(*m_exercise, *path, m_settings, info); !written) {
+    // A report that could not be written is not handed to the viewer: the user is told why.
+    host.ShowMessage(kAppTitle, kReportNotWritten + written.reason());
+    outcome.note = kReportNotWritten + written.reason();
+    return outcome;
+  }
+  outcome.written = true;
+  outcome.note = "Report saved as " + *path;
+  if (Status opened = host.OpenInViewer(AbsolutePath(*path)); opened) {
+    outcome.note += " and opened in your viewer.";
+  } else {
+    outcome.note += "; it could not be opened: " + opened.reason();
+  }
+  return outcome;
+}
+
+ActionOutcome Session::BuildCourse(SessionHost& host) {
+  ActionOutcome outcome;
+  const std::optional<std::string> path =
+      ChooseSavePath(host, {.kind = SaveKind::kCourse,
+                            .title = "Build Exercise course",
+                            .note = "Save the exercise course for Wrenlow.",
+                            .offered = BuildCoursePath(m_settings, m_userName, ExecutablePath()),
+                            .extension = ""});
+  if (!path) {
+    return outcome;
+  }
+  outcome.path = *path;
+  // WriteCourse shows its own message when the file cannot be made; a course that was not
+  // saved is not offered to the companion.
+  if (Status written = WriteCourse(m_exercise->m_keyStats, *path, m_layouts); !written) {
+    outcome.note = "The course could not be saved: " + written.reason();
+    return outcome;
+  }
+  outcome.written = true;
+  outcome.note = "Course saved as " + *path + ".";
+  if (m_companionThreadId == 0) {
+    return outcome;
+  }
+  const Question load{.kind = QuestionKind::kLoadCourse,
+                      .caption = kLoadCourseCaption,
+                      .text = kLoadCourseQuestion,
+                      .defaultAnswer = true};
+  if (!host.AskYesNo(load)) {
+    return outcome;
+  }
+  // A companion that has gone away cannot be told; the course stays saved either way.
+  if (Status sent = SendPathToCompanion(*path, m_companionThreadId); sent) {
+    outcome.note = "Course saved as " + *path + " and sent to Wrenlow.";
+  } else {
+    outcome.note = "Course saved as " + *path + "; Wrenlow could not be reached: " + sent.reason();
+  }
+  return outcome;
+}
+
+}  // namespace pellimore

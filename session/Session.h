@@ -1,0 +1,196 @@
+#pragma once
+
+// Core code: the program's flow, one object for both front ends. It holds what lives as
+// long as the program (settings, layouts, the exercises folder, the names, the
+// companion's thread) and the exercise with the layout in use, and it runs the steps of
+// the flow: start-up, choosing, typing, ending, a new exercise, quitting. A front end
+// draws what the session holds and asks the user what the session asks (SessionHost); no
+// step of choosing or ending is written in a front end.
+//
+// The flow, as both front ends run it:
+//   ReadStartupFiles, ListenForCompanion        start-up
+//   BeginChoice ... StartChosen | CancelChoice  the start wizard, then again at every Ctrl+N
+//   exercise().ProcessChar                      typing (the front end converts the keys)
+//   Stop                                        Stop, closing, quitting while it runs
+//   ExerciseEnded, then MakeReport / BuildCourse as often as the user asks, on the end sheet
+//
+// Features that hook into the flow: a store of finished exercises adds an ended listener
+// (AddEndedListener), which runs once per exercise when the end sheet opens and reads the
+// finished exercise, its figures and its name from the session; a keyboard guide reads
+// nextCharacter() and layoutInUse() while the exercise runs.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exercise/TypingExercise.h"
+#include "platform/Clock.h"
+#include "platform/Status.h"
+#include "results/Summary.h"
+#include "session/ChoiceModel.h"
+#include "session/SessionHost.h"
+#include "settings/KeyboardLayouts.h"
+#include "settings/Settings.h"
+
+namespace pellimore {
+
+class ThreadMessageReceiver;
+
+// What an end action did, for a front end that shows it in words.
+struct ActionOutcome {
+  bool written = false;  // the report or course file was written
+  std::string path;      // the file chosen, once one was
+  std::string note;      // one sentence (UTF-8) on what became of it; empty when cancelled
+};
+
+// How long after the end sheet opens keys still count as typed at the exercise: they are
+// dropped, so that a key struck after the last character presses no button.
+inline constexpr Tick kEndKeysDelayMs = 500;
+
+// The name under which the program publishes its message queue for the companion.
+inline constexpr const char* kPublishedThreadName = "Pellimore";
+
+class Session {
+ public:
+  // Runs once per finished exercise when the end sheet opens.
+  using EndedListener = std::function<void(const Session& session)>;
+
+  // The user's name is taken from the account; everything else is empty until start-up.
+  Session();
+  virtual ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // --- Start-up
+
+  // Reads config.txt and fingers.txt from `folder` and takes the exercises folder beside
+  // them. A missing file shows kImportantFileMissing once (message box) and the status
+  // says which file and why; the program then ends with kImportantFileMissingStatus.
+  Status ReadStartupFiles(const std::string& folder);
+
+  // Binds the calling thread's message queue and publishes it as kPublishedThreadName.
+  // The front end waits for companionSocket() to become readable and then calls
+  // ReadCompanionMessages. Without a queue the program still runs; it only cannot hear the
+  // companion. The socket and the link go with the session (or with CloseCompanionSocket).
+  Status ListenForCompanion();
+  // The socket to wait on; -1 when not listening.
+  int companionSocket() const;
+  // Takes the queued messages; the companion's announcement (0x404) sets its thread.
+  void ReadCompanionMessages();
+  // The announcement itself: wParam is the companion's thread id, 0 turns the hand-off off.
+  void OnCompanionThread(std::uint32_t wParam, std::uint32_t lParam);
+  // Removes the socket and the published link now, as quitting does.
+  void CloseCompanionSocket();
+
+  // --- Choosing
+
+  // Opens a choice: a fresh model with no exercise selected and the first layout picked.
+  // A running exercise's clock stops until the choice is cancelled.
+  ChoiceModel& BeginChoice();
+  // The open choice, or null.
+  ChoiceModel* choice() { return m_choice.get(); }
+
+  // Start pressed: loads the selected exercise into a fresh exercise, makes the picked
+  // layout the one in use (none picked: the layout in use stays) and names the exercise;
+  // the choice closes. When it cannot (nothing readable selected, or the file cannot be
+  // loaded) nothing changes, the choice stays open with the selection read again, and the
+  // status holds the message to show (kExerciseNotRead and the reason).
+  Status StartChosen();
+  // Cancel: the exercise, its name and the layout in use stay as they were, and a running
+  // exercise's clock goes on from where it stopped.
+  void CancelChoice();
+
+  // Loads the file at `path` into a fresh exercise without a choice, named after the file.
+  // A file that cannot be read leaves an exercise without lines; the status says why.
+  Status LoadExercise(const std::string& path);
+
+  // --- Typing
+
+  CTypingExercise& exercise() { return *m_exercise; }
+  const CTypingExercise& exercise() const { return *m_exercise; }
+  // The path of the exercise's file, and its name as listed (file system bytes).
+  const std::string& exercisePath() const { return m_exercisePath; }
+  const std::string& exerciseName() const { return m_exerciseName; }
+  // Started and not finished.
+  bool running() const;
+  // The next character to type (a Windows-1252 code), or -1 once the exercise is finished
+  // or its text is done.
+  int nextCharacter() const;
+  // The layout in use, or null when fingers.txt holds none.
+  const KeyboardLayout* layoutInUse() const;
+
+  // Stops the exercise's clock, while the program is suspended; calls nest, and only the
+  // last ResumeClock starts it again. The time in between does not count: the exercise,
+  // its speed and its per-key times go on as if it had not passed.
+  void PauseClock();
+  void ResumeClock();
+
+  // --- Ending
+
+  // Ends a running exercise (Stop, closing the window, quitting): true when it did, false
+  // before the first character or after the end. The front end then opens the end sheet.
+  bool Stop();
+  // The exercise has finished (its last character, Escape, or Stop) and the end sheet is
+  // about to open: tells the ended listeners, once per exercise, and starts the moment of
+  // kEndKeysDelayMs in which the end sheet drops keys.
+  void ExerciseEnded();
+  // False while keys struck at the end of the exercise are still to be dropped.
+  bool EndKeysAccepted() const;
+  void AddEndedListener(EndedListener listener);
+
+  // The finished exercise's figures and the summary text (Windows-1252, CR LF).
+  ExerciseFigures figures() const;
+  std::string summary() const;
+
+  // "Make Report...": asks for the path (offering BuildReportPath's with ".html"), asks
+  // before replacing a file (default No), writes the report and opens it in the viewer.
+  // A report that cannot be written is not opened; the user is told why.
+  ActionOutcome MakeReport(SessionHost& host);
+  // "Build Exercise course...": asks for the path (BuildCoursePath's), asks before
+  // replacing a file, writes the course and, when the companion is known, asks whether to
+  // hand it over (default Yes). A course that was not written is not offered.
+  ActionOutcome BuildCourse(SessionHost& host);
+
+  // --- What the program holds
+
+  CSettings& settings() { return m_settings; }
+  const CSettings& settings() const { return m_settings; }
+  CKeyboardLayouts& layouts() { return m_layouts; }
+  const CKeyboardLayouts& layouts() const { return m_layouts; }
+  const std::string& exercisesFolder() const { return m_exercisesFolder; }
+  void SetExercisesFolder(std::string folder) { m_exercisesFolder = std::move(folder); }
+  // UTF-8, as the account spells it.
+  const std::string& userName() const { return m_userName; }
+  void SetUserName(std::string name) { m_userName = std::move(name); }
+  std::uint32_t companionThreadId() const { return m_companionThreadId; }
+
+ private:
+  // Asks for a path until the user gives one that is new or may be replaced.
+  std::optional<std::string> ChooseSavePath(SessionHost& host, SaveRequest request);
+  void TakeExercise(std::unique_ptr<CTypingExercise> exercise, const std::string& path,
+                    const std::string& name);
+
+  CSettings m_settings;
+  CKeyboardLayouts m_layouts;
+  std::string m_exercisesFolder;
+  std::string m_userName;
+  std::uint32_t m_companionThreadId = 0;
+  std::unique_ptr<ThreadMessageReceiver> m_receiver;
+
+  std::unique_ptr<CTypingExercise> m_exercise;
+  std::string m_exercisePath;
+  std::string m_exerciseName;
+
+  std::unique_ptr<ChoiceModel> m_choice;
+  int m_pauses = 0;
+  Tick m_pausedAt = 0;
+  bool m_endedToldListeners = false;
+  bool m_ended = false;
+  Tick m_endedAt = 0;
+  std::vector<EndedListener> m_endedListeners;
+};
+
+}  // namespace pellimore

@@ -1,0 +1,141 @@
+#include "session/ChoiceModel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/ScratchFolder.h"
+
+namespace pellimore {
+namespace {
+
+using testing::ScratchFolder;
+
+CKeyboardLayouts ThreeLayouts() {
+  CKeyboardLayouts layouts;
+  for (const char* name : {"US", "French", "German"}) {
+    KeyboardLayout layout;
+    layout.m_name = name;
+    layouts.m_entries.push_back(layout);
+  }
+  layouts.m_count = 3;
+  return layouts;
+}
+
+// Three exercises, listed as "apple", "Banana", "Zürich".
+class ChoiceModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.Write("apple.txt", "Fruit\n=\nab cd\n");
+    folder_.Write("Banana.txt", "Long\nfruit\n=\nxy\n");
+    folder_.Write("Z\xC3\xBCrich.txt", "A town\n=\nq\n");
+  }
+
+  ChoiceModel Open() const { return ChoiceModel(folder_.path(), ThreeLayouts()); }
+
+  ScratchFolder folder_;
+};
+
+TEST_F(ChoiceModelTest, OpensWithNothingSelectedAndTheFirstLayout) {
+  const ChoiceModel model = Open();
+  ASSERT_EQ(model.entries().size(), 3u);
+  EXPECT_EQ(model.selected(), -1);
+  EXPECT_EQ(model.selectedEntry(), nullptr);
+  EXPECT_FALSE(model.startAllowed());
+  EXPECT_EQ(model.info().description, "");
+  EXPECT_EQ(model.info().characters, 0);
+  EXPECT_EQ(model.unreadableText(), "");
+  EXPECT_EQ(model.layout(), 0);
+  EXPECT_EQ(model.layoutNames(), (std::vector<std::string>{"US", "French", "German"}));
+}
+
+TEST_F(ChoiceModelTest, StepsFromNoSelectionToTheFirstEntryThenAlongTheList) {
+  const struct {
+    const char* name;
+    std::vector<int> steps;
+    int selected;
+  } kCases[] = {
+      {.name = "first Down", .steps = {1}, .selected = 0},
+      {.name = "first Up", .steps = {-1}, .selected = 0},
+      {.name = "first Page Down", .steps = {5}, .selected = 0},
+      {.name = "Down twice", .steps = {1, 1}, .selected = 1},
+      {.name = "past the end", .steps = {1, 1, 1, 1, 1}, .selected = 2},
+      {.name = "back past the start", .steps = {1, 1, -9}, .selected = 0},
+  };
+  for (const auto& c : kCases) {
+    ChoiceModel model = Open();
+    for (int step : c.steps) {
+      model.Step(step);
+    }
+    EXPECT_EQ(model.selected(), c.selected) << c.name;
+  }
+}
+
+TEST_F(ChoiceModelTest, SelectionShowsTheExerciseAndAllowsStart) {
+  ChoiceModel model = Open();
+  model.Select(1);
+  ASSERT_NE(model.selectedEntry(), nullptr);
+  EXPECT_EQ(model.selectedEntry()->name, "Banana");
+  EXPECT_EQ(model.info().description, "Long\nfruit\n");
+  EXPECT_EQ(model.info().characters, 3);  // the line feed counts
+  EXPECT_TRUE(model.readable());
+  EXPECT_TRUE(model.startAllowed());
+}
+
+// A file that goes away while the list is open shows why and allows no Start, in both
+// front ends alike; one that can be read again brings Start back.
+TEST_F(ChoiceModelTest, AnExerciseThatCanNoLongerBeReadSaysWhyAndAllowsNoStart) {
+  ChoiceModel model = Open();
+  std::filesystem::remove(folder_.File("Banana.txt"));
+  model.Select(1);
+  EXPECT_FALSE(model.readable());
+  EXPECT_FALSE(model.startAllowed());
+  EXPECT_TRUE(model.unreadableText().starts_with(kExerciseUnreadable)) << model.unreadableText();
+  EXPECT_NE(model.unreadableText().find("No such file"), std::string::npos);
+
+  folder_.Write("Banana.txt", "Back\n=\nxy\n");
+  model.Refresh();
+  EXPECT_TRUE(model.startAllowed());
+  EXPECT_EQ(model.unreadableText(), "");
+}
+
+TEST_F(ChoiceModelTest, ALetterSelectsTheNextNameStartingWithItInEitherCase) {
+  ChoiceModel model = Open();
+  model.SelectByLetter(U'b');
+  EXPECT_EQ(model.selected(), 1);
+  model.SelectByLetter(U'Z');
+  EXPECT_EQ(model.selected(), 2);
+  model.SelectByLetter(U'A');
+  EXPECT_EQ(model.selected(), 0);
+  model.SelectByLetter(U'q');
+  EXPECT_EQ(model.selected(), 0);
+}
+
+TEST_F(ChoiceModelTest, LayoutIsPickedByStepOrNameAndAnUnknownNamePicksNone) {
+  ChoiceModel model = Open();
+  model.StepLayout(1);
+  EXPECT_EQ(model.layout(), 1);
+  model.StepLayout(5);
+  EXPECT_EQ(model.layout(), 2);
+  model.PickLayoutNamed("Klingon");
+  EXPECT_EQ(model.layout(), -1);
+  model.StepLayout(-1);
+  EXPECT_EQ(model.layout(), 0);
+  model.PickLayoutNamed("French");
+  EXPECT_EQ(model.layout(), 1);
+  model.PickLayout(7);
+  EXPECT_EQ(model.layout(), -1);
+}
+
+TEST(ChoiceModel, AMissingFolderAndNoLayoutsOfferNothing) {
+  ChoiceModel model("/nonexistent/pellimore/exercises", CKeyboardLayouts{});
+  model.Step(1);
+  model.StepLayout(1);
+  EXPECT_EQ(model.selected(), -1);
+  EXPECT_EQ(model.layout(), -1);
+  EXPECT_FALSE(model.startAllowed());
+}
+
+}  // namespace
+}  // namespace pellimore

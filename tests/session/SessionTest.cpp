@@ -1,0 +1,257 @@
+#include "session/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "choice/ChoiceTexts.h"
+#include "platform/ManualClock.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace pellimore {
+namespace {
+
+using testing::ScratchFolder;
+
+// A session on a folder of two exercises and the bundled layouts, as start-up leaves it.
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.MakeFolder("exercises");
+    folder_.Write("exercises/First.txt", "One\n=\nab\ncd\n");
+    folder_.Write("exercises/Second.txt", "Two\n=\nxyz\n");
+    session_.SetExercisesFolder(folder_.File("exercises"));
+    ASSERT_TRUE(session_.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt"));
+    ASSERT_GE(session_.layouts().m_count, 3);
+  }
+
+  // Chooses entry `index` with layout `layout` and presses Start.
+  void Start(int index, int layout = 0) {
+    ChoiceModel& choice = session_.BeginChoice();
+    choice.Select(index);
+    choice.PickLayout(layout);
+    ASSERT_TRUE(session_.StartChosen());
+  }
+
+  void Type(const std::string& keys, Tick apart) {
+    for (char key : keys) {
+      clock_.Advance(apart);
+      session_.exercise().ProcessChar(static_cast<unsigned char>(key));
+    }
+  }
+
+  ManualClock clock_{5000};
+  ScratchFolder folder_;
+  Session session_;
+};
+
+TEST_F(SessionTest, StartLoadsAFreshExerciseNamedAsListedWithThePickedLayout) {
+  Start(1, 2);
+  EXPECT_EQ(session_.choice(), nullptr);
+  EXPECT_EQ(session_.exerciseName(), "Second");
+  EXPECT_EQ(session_.exercisePath(), folder_.File("exercises/Second.txt"));
+  EXPECT_EQ(session_.exercise().m_sourceLines.LineView(0), "xyz");
+  EXPECT_EQ(session_.layouts().m_current, 2);
+  EXPECT_EQ(session_.layoutInUse(), &session_.layouts().m_entries[2]);
+
+  Type("xq", 100);
+  Start(0);
+  EXPECT_EQ(session_.exercise().m_keyStats.m_errorCount, 0);
+  EXPECT_EQ(session_.exercise().m_startTime, 0u);
+}
+
+// The layout chosen last is not carried into the next choice: each one opens at the first
+// layout, so that Ctrl+N and Start never switch a typist's layout behind their back.
+TEST_F(SessionTest, EveryChoiceOpensAtTheFirstLayout) {
+  Start(0, 2);
+  ChoiceModel& again = session_.BeginChoice();
+  EXPECT_EQ(again.layout(), 0);
+  EXPECT_EQ(again.selected(), -1);
+  again.Select(1);
+  ASSERT_TRUE(session_.StartChosen());
+  EXPECT_EQ(session_.layouts().m_current, 0);
+}
+
+TEST_F(SessionTest, CancelKeepsTheExerciseItsNameAndTheLayoutInUse) {
+  Start(0, 1);
+  Type("ab", 100);
+  ChoiceModel& choice = session_.BeginChoice();
+  choice.Select(1);
+  choice.PickLayout(2);
+  session_.CancelChoice();
+  EXPECT_EQ(session_.choice(), nullptr);
+  EXPECT_EQ(session_.exerciseName(), "First");
+  EXPECT_EQ(session_.exercise().m_column, 0);
+  EXPECT_EQ(session_.exercise().m_line, 1);
+  EXPECT_EQ(session_.layouts().m_current, 1);
+}
+
+TEST_F(SessionTest, NoLayoutPickedKeepsTheLayoutInUse) {
+  Start(0, 1);
+  ChoiceModel& choice = session_.BeginChoice();
+  choice.Select(1);
+  choice.PickLayoutNamed("Klingon");
+  ASSERT_TRUE(session_.StartChosen());
+  EXPECT_EQ(session_.layouts().m_current, 1);
+}
+
+// An exercise gone between its selection and Start: the choice stays open and shows why,
+// and nothing of the exercise on screen changes.
+TEST_F(SessionTest, StartOnAnExerciseThatCannotBeLoadedKeepsTheChoiceOpen) {
+  const struct {
+    const char* name;
+    const char* replacement;  // written in place of the file; null removes it
+    const char* reason;
+    bool startAllowedAfter;
+  } kCases[] = {
+      {.name = "removed", .replacement = nullptr, .reason = "No such file",
+       .startAllowedAfter = false},
+      {.name = "no separator", .replacement = "only a description\n",
+       .reason = "no separator line", .startAllowedAfter = true},
+  };
+  for (const auto& c : kCases) {
+    folder_.Write("exercises/Second.txt", "Two\n=\nxyz\n");
+    Start(0);
+    ChoiceModel& choice = session_.BeginChoice();
+    choice.Select(1);
+    if (c.replacement == nullptr) {
+      std::filesystem::remove(folder_.File("exercises/Second.txt"));
+    } else {
+      folder_.Write("exercises/Second.txt", c.replacement);
+    }
+    const Status started = session_.StartChosen();
+    EXPECT_FALSE(started) << c.name;
+    EXPECT_TRUE(started.reason().starts_with(kExerciseNotRead)) << started.reason();
+    EXPECT_NE(started.reason().find(c.reason), std::string::npos) << started.reason();
+    ASSERT_EQ(session_.choice(), &choice) << c.name;
+    EXPECT_EQ(choice.startAllowed(), c.startAllowedAfter) << c.name;
+    EXPECT_EQ(session_.exerciseName(), "First") << c.name;
+    session_.CancelChoice();
+  }
+}
+
+TEST_F(SessionTest, StopEndsOnlyARunningExercise) {
+  Start(0);
+  EXPECT_FALSE(session_.Stop());
+  Type("a", 100);
+  EXPECT_TRUE(session_.running());
+  EXPECT_TRUE(session_.Stop());
+  EXPECT_TRUE(session_.exercise().m_finished);
+  EXPECT_FALSE(session_.Stop());
+}
+
+// Time in the wizard after Ctrl+N, or while the program is suspended, is not the
+// typist's: the exercise's time, its speed and the next key's interval leave it out.
+TEST_F(SessionTest, TimeAwayFromTheExerciseDoesNotCount) {
+  const struct {
+    const char* name;
+    void (*leave)(Session&);
+    void (*comeBack)(Session&);
+  } kCases[] = {
+      {.name = "wizard cancelled",
+       .leave = [](Session& s) { s.BeginChoice(); },
+       .comeBack = [](Session& s) { s.CancelChoice(); }},
+      {.name = "suspended",
+       .leave = [](Session& s) { s.PauseClock(); },
+       .comeBack = [](Session& s) { s.ResumeClock(); }},
+      {.name = "suspended while in the wizard",
+       .leave =
+           [](Session& s) {
+             s.BeginChoice();
+             s.PauseClock();
+           },
+       .comeBack =
+           [](Session& s) {
+             s.ResumeClock();
+             s.CancelChoice();
+           }},
+  };
+  for (const auto& c : kCases) {
+    Start(0);
+    Type("a", 100);  // starts the clock
+    Type("b", 1000);
+    c.leave(session_);
+    clock_.Advance(60000);
+    c.comeBack(session_);
+    Type("c", 1000);
+    session_.Stop();
+    EXPECT_EQ(session_.figures().elapsedMilliseconds, 2000u) << c.name;
+    EXPECT_EQ(session_.exercise().m_keyStats.m_records['c'].m_totalTime, 1000) << c.name;
+  }
+}
+
+TEST_F(SessionTest, APauseBeforeTheFirstKeyOrAfterTheEndChangesNothing) {
+  Start(0);
+  session_.PauseClock();
+  clock_.Advance(60000);
+  session_.ResumeClock();
+  EXPECT_EQ(session_.exercise().m_startTime, 0u);
+  Type("ab", 500);
+  session_.Stop();
+  const Tick end = session_.exercise().m_endTime;
+  session_.BeginChoice();
+  clock_.Advance(60000);
+  session_.CancelChoice();
+  EXPECT_EQ(session_.exercise().m_endTime, end);
+  EXPECT_EQ(end - session_.exercise().m_startTime, 500u);
+}
+
+TEST_F(SessionTest, KeysStruckJustAfterTheEndAreNotTakenByTheEndSheet) {
+  Start(1);
+  EXPECT_TRUE(session_.EndKeysAccepted());
+  Type("xyz", 100);
+  ASSERT_TRUE(session_.exercise().m_finished);
+  session_.ExerciseEnded();
+  EXPECT_FALSE(session_.EndKeysAccepted());
+  clock_.Advance(kEndKeysDelayMs - 1);
+  EXPECT_FALSE(session_.EndKeysAccepted());
+  clock_.Advance(1);
+  EXPECT_TRUE(session_.EndKeysAccepted());
+}
+
+TEST_F(SessionTest, EndedListenersHearEachFinishedExerciseOnce) {
+  std::vector<std::string> heard;
+  session_.AddEndedListener([&heard](const Session& s) {
+    heard.push_back(s.exerciseName() + " " + std::to_string(s.figures().charactersTyped));
+  });
+  Start(1);
+  Type("xyz", 100);
+  session_.ExerciseEnded();
+  session_.ExerciseEnded();  // the end sheet opened again for the same exercise
+  Start(0);
+  Type("a", 100);
+  session_.Stop();
+  session_.ExerciseEnded();
+  EXPECT_EQ(heard, (std::vector<std::string>{"Second 3", "First 1"}));
+}
+
+TEST_F(SessionTest, NextCharacterSkipsLineEndsAndEndsWithTheText) {
+  Start(0);
+  EXPECT_EQ(session_.nextCharacter(), 'a');
+  Type("ab", 100);
+  EXPECT_EQ(session_.nextCharacter(), 'c');
+  Type("cd", 100);
+  EXPECT_EQ(session_.nextCharacter(), -1);
+}
+
+TEST(Session, StartupReadsTheFilesAndAMissingOneSaysWhich) {
+  ScratchFolder folder;
+  folder.Write("config.txt", "font_size: 160\n");
+  folder.Write("fingers.txt", "Only\n1:a:a\n2:b:b\n3:c:c\n4:d:d\n5:e:e\n6:f:f\n7:g:g\n8:h:h\n");
+  Session session;
+  ASSERT_TRUE(session.ReadStartupFiles(folder.path()));
+  EXPECT_EQ(session.settings().font_size, 160);
+  EXPECT_EQ(session.layouts().Names(), std::vector<std::string>{"Only"});
+  EXPECT_EQ(session.exercisesFolder(), folder.File("exercises"));
+
+  std::filesystem::remove(folder.File("fingers.txt"));
+  Session second;
+  const Status status = second.ReadStartupFiles(folder.path());
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.reason().find("fingers.txt"), std::string::npos) << status.reason();
+}
+
+}  // namespace
+}  // namespace pellimore
