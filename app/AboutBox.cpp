@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 #include "res/AppIcon.h"
 
 namespace {

@@ -5,70 +5,56 @@
 #include <QSocketNotifier>
 
 #include "app/AboutBox.h"
-#include "platform/MessageBox.h"
-#include "platform/ThreadMessages.h"
-#include "platform/UserFolders.h"
-#include "results/CoursePlacement.h"
-#include "settings/StartupFiles.h"
+#include "platform/EndSignals.h"
 #include "view/MainFrame.h"
 
 namespace {
 const char* const kProfileMaker = "Brackenfold";
 const char* const kProfileApplication = "Pellimore";
 const char* const kRecentFileGroup = "Recent File List";
-const char* const kPublishedName = "Pellimore";
 
 QString RecentFileKey(int number) {
   return QStringLiteral("File%1").arg(number);
 }
 }  // namespace
 
-CPellimoreApp::CPellimoreApp(QObject* parent)
-    : QObject(parent), m_userName(pellimore::UserFullName()) {}
+CPellimoreApp::CPellimoreApp(QObject* parent) : QObject(parent) {}
 
 CPellimoreApp::~CPellimoreApp() = default;
 
 pellimore::Status CPellimoreApp::ReadStartupFiles(const std::string& folder) {
-  pellimore::StartupFiles files;
-  pellimore::Status status = pellimore::ReadStartupFiles(folder, files);
-  if (!status.ok()) {
-    // One message, for the first file missing, whichever it is.
-    pellimore::ShowMessageBox(pellimore::kAppTitle, pellimore::kImportantFileMissing);
-    return status;
-  }
-  m_settings = std::move(files.settings);
-  m_layouts = std::move(files.layouts);
-  m_exercisesFolder = std::move(files.exercisesFolder);
-  m_userExercisesFolder = std::move(files.userExercisesFolder);
-  return status;
+  return m_session.ReadStartupFiles(folder);
 }
 
 pellimore::Status CPellimoreApp::ListenForCompanion() {
-  auto receiver = std::make_unique<pellimore::ThreadMessageReceiver>();
-  pellimore::Status status = receiver->Open();
-  if (!status.ok()) {
-    return status;
+  pellimore::Status status = m_session.ListenForCompanion();
+  delete m_companionNotifier;
+  m_companionNotifier = nullptr;
+  if (m_session.companionSocket() >= 0) {
+    m_companionNotifier =
+        new QSocketNotifier(m_session.companionSocket(), QSocketNotifier::Read, this);
+    connect(m_companionNotifier, &QSocketNotifier::activated, this,
+            [this] { m_session.ReadCompanionMessages(); });
   }
-  status = receiver->Publish(kPublishedName);
-  delete m_notifier;
-  m_notifier = new QSocketNotifier(receiver->fd(), QSocketNotifier::Read, this);
-  connect(m_notifier, &QSocketNotifier::activated, this, &CPellimoreApp::ReadThreadMessages);
-  m_receiver = std::move(receiver);
-  // Without the published name a companion cannot find this program, but one told the
-  // thread id some other way still reaches it.
   return status;
 }
 
-void CPellimoreApp::ReadThreadMessages() {
-  for (const pellimore::ThreadMessage& message : m_receiver->ReadPending()) {
-    if (message.message == pellimore::kCompanionThreadMessage) {
-      OnCompanionThread(message.wParam, message.lParam);
-    }
+pellimore::Status CPellimoreApp::EndOnSignals() {
+  if (pellimore::Status status = pellimore::WatchEndSignals(); !status) {
+    return status;
   }
+  if (m_signalNotifier == nullptr) {
+    m_signalNotifier = new QSocketNotifier(pellimore::EndSignalFd(), QSocketNotifier::Read, this);
+    connect(m_signalNotifier, &QSocketNotifier::activated, this, &CPellimoreApp::OnEndSignal);
+  }
+  return pellimore::Status::Ok();
 }
 
-void CPellimoreApp::OnCompanionThread(std::uint32_t wParam, std::uint32_t lParam) {
-  pellimore::OnCompanionThread(m_companionThreadId, wParam, lParam);
+void CPellimoreApp::OnEndSignal() {
+  m_signalNotifier->setEnabled(false);
+  // Every event loop ends, the modal ones of a wizard or a dialog included; the windows
+  // are closed as they return, and the session removes the socket as it goes.
+  QCoreApplication::exit(0);
 }
 
 void CPellimoreApp::OnAppAbout() {
@@ -104,16 +90,20 @@ int CPellimoreApp::InitInstance() {
   LoadRecentFiles();
   // A program that cannot hear the companion still types; the hand-off is only not offered.
   ListenForCompanion();
+  EndOnSignals();
 
   int status = 0;
   {
-    CMainFrame frame(*this);
+    CMainFrame frame(m_session);
     // The first wizard cancelled: the program ends quietly, its window never shown.
     if (frame.OnNewDocument()) {
       frame.show();
-      status = QApplication::exec();
+      if (pellimore::ReceivedEndSignal() == 0) {
+        status = QApplication::exec();
+      }
     }
   }
   SaveRecentFiles();
+  m_session.CloseCompanionSocket();
   return status;
 }

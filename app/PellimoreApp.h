@@ -2,23 +2,17 @@
 
 #include <QObject>
 #include <QStringList>
-#include <cstdint>
-#include <memory>
 #include <string>
 
 #include "platform/Status.h"
-#include "settings/KeyboardLayouts.h"
-#include "settings/Settings.h"
+#include "session/Session.h"
 
 class QSocketNotifier;
 
-namespace pellimore {
-class ThreadMessageReceiver;
-}
-
 // The one application object of the windowed program. It lives for the whole run and holds
-// what every window reads directly: the settings, the keyboard layouts, the exercises
-// folder, the name of the exercise chosen last, the user's name and the companion's thread.
+// the session, which holds what every window reads (the settings, the layouts, the names,
+// the companion's thread, the exercise), and it carries the session's steps into Qt's
+// event loop: the companion's messages, the signals that end the program, the profile.
 class CPellimoreApp : public QObject {
   Q_OBJECT
 
@@ -28,18 +22,19 @@ class CPellimoreApp : public QObject {
   CPellimoreApp(const CPellimoreApp&) = delete;
   CPellimoreApp& operator=(const CPellimoreApp&) = delete;
 
-  // Reads config.txt and fingers.txt from `folder` into m_settings and m_layouts and sets
-  // m_exercisesFolder. A missing file shows kImportantFileMissing once; the status says
-  // which file could not be read, and the caller ends with kImportantFileMissingStatus.
+  // Reads config.txt and fingers.txt from `folder` (Session::ReadStartupFiles): a missing
+  // file shows kImportantFileMissing once, and the caller ends with
+  // kImportantFileMissingStatus.
   pellimore::Status ReadStartupFiles(const std::string& folder);
 
-  // Binds the user-interface thread's message queue, publishes it as "Pellimore" and
-  // watches it, so that a companion's announcement reaches OnCompanionThread at any time.
-  // Without a queue the program still runs; it only cannot hear the companion.
+  // Binds the user-interface thread's message queue, publishes it and watches it, so that
+  // a companion's announcement reaches the session at any time. Without a queue the
+  // program still runs; it only cannot hear the companion.
   pellimore::Status ListenForCompanion();
 
-  // The companion's announcement (thread message 0x404): wParam is its thread id.
-  void OnCompanionThread(std::uint32_t wParam, std::uint32_t lParam);
+  // SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program as closing its last window does,
+  // whatever dialog is open, so that the message socket and the link go with it.
+  pellimore::Status EndOnSignals();
 
   // Shows the About box, modal.
   void OnAppAbout();
@@ -53,23 +48,14 @@ class CPellimoreApp : public QObject {
   // status of the program.
   int InitInstance();
 
-  pellimore::CSettings m_settings;
-  std::string m_exerciseName;  // as listed: the file name without ".txt", file system bytes
-  // The user's full name from the account; the report and course paths make it safe as a
-  // file name where they use it (FileNameFromUserName).
-  std::string m_userName;
-  std::string m_exercisesFolder;
-  std::string m_userExercisesFolder;  // listed after m_exercisesFolder; empty: none
-  pellimore::CKeyboardLayouts m_layouts;
-  std::uint32_t m_companionThreadId = 0;
-
+  pellimore::Session m_session;
   QStringList m_recentFiles;
 
  private:
-  void ReadThreadMessages();
+  void OnEndSignal();
 
-  std::unique_ptr<pellimore::ThreadMessageReceiver> m_receiver;
-  QSocketNotifier* m_notifier = nullptr;
+  QSocketNotifier* m_companionNotifier = nullptr;
+  QSocketNotifier* m_signalNotifier = nullptr;
 };
 
 // Number of entries of the recent-file list.

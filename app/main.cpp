@@ -5,6 +5,7 @@
 
 #include "app/PellimoreApp.h"
 #include "app/QtMessageBox.h"
+#include "platform/EndSignals.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "res/AppIcon.h"
@@ -63,9 +64,14 @@ int main(int argc, char** argv) {
     InstallQtMessageBoxHandler();
   }
 
-  CPellimoreApp app;
-  if (!app.ReadStartupFiles(pellimore::ExecutableFolder()).ok()) {
-    return pellimore::kImportantFileMissingStatus;
+  int status = 0;
+  {
+    CPellimoreApp app;
+    if (!app.ReadStartupFiles(pellimore::ExecutableFolder()).ok()) {
+      return pellimore::kImportantFileMissingStatus;
+    }
+    status = app.InitInstance();
   }
-  return app.InitInstance();
+  // Ended by a signal: with the socket and the link removed, the signal takes its course.
+  return pellimore::EndAsSignalled(status);
 }

@@ -2,10 +2,12 @@
 #include "choice/ChoiceTexts.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,11 +16,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/DialogUnits.h"
-#include "app/PellimoreApp.h"
-#include "app/PicturePage.h"
 #include "choice/TypeSheet.h"
 #include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "session/ChoiceModel.h"
+#include "session/Session.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/PicturePage.h"
 
 namespace {
 
@@ -63,12 +67,17 @@ QLineEdit* MakeCountBox(const DialogUnits& units) {
 
 }  // namespace
 
-CSourceChoosePage::CSourceChoosePage(CPellimoreApp& app, CTypeSheet& sheet)
-    : m_pSheet(&sheet), m_app(app) {
+CSourceChoosePage::CSourceChoosePage(pellimore::Session& session, CTypeSheet& sheet)
+    : m_pSheet(&sheet), m_session(session) {
   buildControls();
   fillExerciseList();
   connect(m_exerciseList, &QListWidget::itemSelectionChanged, this,
           &CSourceChoosePage::OnSelchangeExerciseList);
+  m_exerciseList->installEventFilter(this);
+}
+
+pellimore::ChoiceModel* CSourceChoosePage::choice() const {
+  return m_session.choice();
 }
 
 CSourceChoosePage::~CSourceChoosePage() = default;
@@ -138,9 +147,10 @@ void CSourceChoosePage::buildControls() {
 }
 
 void CSourceChoosePage::fillExerciseList() {
-  m_exercises =
-      pellimore::ListExerciseFolders({m_app.m_exercisesFolder, m_app.m_userExercisesFolder});
-  for (const pellimore::ExerciseEntry& entry : m_exercises) {
+  if (choice() == nullptr) {
+    return;
+  }
+  for (const pellimore::ExerciseEntry& entry : choice()->entries()) {
     // Names show as the file system spells them.
     m_exerciseList->addItem(QFile::decodeName(QByteArray::fromStdString(entry.name)));
   }
@@ -148,74 +158,103 @@ void CSourceChoosePage::fillExerciseList() {
 
 void CSourceChoosePage::initializePage() {
   m_layoutBox->clear();
-  for (const std::string& name : m_app.m_layouts.Names()) {
+  if (choice() == nullptr) {
+    return;
+  }
+  for (const std::string& name : choice()->layoutNames()) {
     m_layoutBox->addItem(DisplayText(name));
   }
-  if (m_layoutBox->count() > 0) {
-    m_layoutBox->setCurrentIndex(0);
-  }
+  m_layoutBox->setCurrentIndex(choice()->layout());
   m_exerciseList->setFocus();
 }
 
+bool CSourceChoosePage::eventFilter(QObject* watched, QEvent* event) {
+  // The list makes its first row current, unselected, when it takes the focus, so that
+  // Down would select the second. While nothing is selected, a key that moves the
+  // selection selects as the choice does: the first entry.
+  if (watched == m_exerciseList && event->type() == QEvent::KeyPress && choice() != nullptr &&
+      choice()->selected() < 0) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Down:
+      case Qt::Key_Up:
+      case Qt::Key_PageDown:
+      case Qt::Key_PageUp:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        choice()->Step(1);
+        if (choice()->selected() >= 0) {
+          m_exerciseList->setCurrentRow(choice()->selected());
+        }
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWizardPage::eventFilter(watched, event);
+}
+
 void CSourceChoosePage::OnSelchangeExerciseList() {
+  if (choice() == nullptr) {
+    return;
+  }
   const QList<QListWidgetItem*> selected = m_exerciseList->selectedItems();
   if (selected.isEmpty()) {
     // Control+click takes the selection away; like a list box, the list keeps the entry
     // chosen last, which is the one "Start" would start.
-    if (m_chosenRow >= 0) {
+    if (choice()->selected() >= 0) {
       const QSignalBlocker quiet(m_exerciseList);
-      m_exerciseList->item(m_chosenRow)->setSelected(true);
+      m_exerciseList->item(choice()->selected())->setSelected(true);
     }
     return;
   }
-  const int row = m_exerciseList->row(selected.front());
-  if (row < 0 || row >= static_cast<int>(m_exercises.size())) {
-    return;
-  }
-  m_chosenRow = row;
-  const pellimore::ExerciseEntry& entry = m_exercises[row];
-  m_app.m_exerciseName = entry.name;
-  // The listed path keeps the file's own extension, so "Drills.TXT" opens as it is named.
-  m_pSheet->m_exercisePath = entry.path;
-
-  const pellimore::ExerciseInfo info = pellimore::ReadExerciseInfo(entry.path);
-  m_description = info.description;
-  m_characters = info.characters;
-  m_lines = info.lines;
-  m_words = info.words;
-  m_unreadableReason = info.status.ok() ? QString() : QString::fromStdString(info.status.reason());
-
-  const bool wasComplete = isComplete();
-  m_haveExercise = info.status.ok();
-  if (wasComplete != isComplete()) {
-    emit completeChanged();
-  }
+  choice()->Select(m_exerciseList->row(selected.front()));
   showFields();
 }
 
 bool CSourceChoosePage::isComplete() const {
-  return m_haveExercise;
+  return m_startAllowed;
 }
 
 bool CSourceChoosePage::validatePage() {
-  // Only an entry of the list picks a layout; other text in the field leaves the layout
-  // in use as it was.
+  if (choice() == nullptr) {
+    return false;
+  }
+  // Only an entry of the list picks a layout; other text in the field picks none, and the
+  // layout in use stays as it was.
   int index = m_layoutBox->currentIndex();
   if (index < 0 || m_layoutBox->itemText(index) != m_layoutBox->currentText()) {
     index = m_layoutBox->findText(m_layoutBox->currentText(), Qt::MatchExactly);
   }
-  if (index >= 0) {
-    m_app.m_layouts.Select(index);
+  choice()->PickLayout(index);
+  const pellimore::Status started = m_session.StartChosen();
+  if (!started) {
+    // The file went away or changed since it was selected: the user is told why, and the
+    // page shows it again as it is now.
+    pellimore::ShowMessageBox(pellimore::kAppTitle, started.reason());
+    showFields();
+    return false;
   }
   return true;
 }
 
 void CSourceChoosePage::showFields() {
-  m_descriptionBox->setPlainText(
-      m_unreadableReason.isEmpty()
-          ? DescriptionText(m_description)
-          : tr("This exercise can no longer be read: %1").arg(m_unreadableReason));
+  const pellimore::ChoiceModel* model = choice();
+  if (model == nullptr) {
+    return;
+  }
+  const pellimore::ExerciseInfo& info = model->info();
+  m_description = info.description;
+  m_characters = info.characters;
+  m_lines = info.lines;
+  m_words = info.words;
+  m_descriptionBox->setPlainText(model->readable()
+                                     ? DescriptionText(m_description)
+                                     : QString::fromStdString(model->unreadableText()));
   m_linesBox->setText(QString::number(m_lines));
   m_wordsBox->setText(QString::number(m_words));
   m_charactersBox->setText(QString::number(m_characters));
+  if (m_startAllowed != model->startAllowed()) {
+    m_startAllowed = model->startAllowed();
+    emit completeChanged();
+  }
 }

@@ -5,30 +5,34 @@
 #include <string>
 #include <vector>
 
-#include "choice/ExerciseLibrary.h"
-
-class CPellimoreApp;
 class CTypeSheet;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 
-// The start wizard's one page: the exercises of the exercises folder, the description and
-// counts of the selected one, and the keyboard layouts. The exercise name and path are
-// handed on at each selection; the layout only when the user presses "Start".
+namespace pellimore {
+class ChoiceModel;
+class Session;
+}  // namespace pellimore
+
+// The start wizard's one page: it shows the session's choice (the exercises of the
+// exercises folder, the description and counts of the selected one or why it cannot be
+// read, and the keyboard layouts) and hands the user's picks to it. "Start" starts the
+// chosen exercise in the session.
 class CSourceChoosePage : public QWizardPage {
   Q_OBJECT
 
  public:
-  CSourceChoosePage(CPellimoreApp& app, CTypeSheet& sheet);
+  CSourceChoosePage(pellimore::Session& session, CTypeSheet& sheet);
   ~CSourceChoosePage() override;
 
-  // Each time the page is shown: the layouts afresh, with the first one chosen.
+  // Each time the page is shown: the layouts afresh, with the choice's layout picked.
   void initializePage() override;
   // "Start" is offered once a readable exercise is selected.
   bool isComplete() const override;
-  // "Start" pressed: the chosen layout becomes the current one.
+  // "Start" pressed: the session starts the chosen exercise with the picked layout. An
+  // exercise that cannot be loaded says why and the wizard stays open.
   bool validatePage() override;
 
   QListWidget* exerciseList() const { return m_exerciseList; }
@@ -44,18 +48,21 @@ class CSourceChoosePage : public QWizardPage {
   std::int32_t m_lines = 0;
   std::int32_t m_words = 0;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void OnSelchangeExerciseList();
   void buildControls();
   void fillExerciseList();
-  // Shows the description and the three counts in their controls.
+  // Shows the selected exercise's description (or why it cannot be read) and the three
+  // counts in their controls, and offers "Start" as the choice allows.
   void showFields();
+  // The open choice; null once the wizard has started or cancelled it.
+  pellimore::ChoiceModel* choice() const;
 
-  CPellimoreApp& m_app;
-  std::vector<pellimore::ExerciseEntry> m_exercises;
-  QString m_unreadableReason;  // why the selected exercise cannot be read, if it cannot
-  bool m_haveExercise = false;
-  int m_chosenRow = -1;  // the list entry chosen last
+  pellimore::Session& m_session;
+  bool m_startAllowed = false;
 
   QListWidget* m_exerciseList = nullptr;
   QPlainTextEdit* m_descriptionBox = nullptr;

@@ -4,11 +4,13 @@
 #include <QAbstractButton>
 
 #include "choice/SourceChoosePage.h"
+#include "session/Session.h"
 
-namespace {}  // namespace
-
-CTypeSheet::CTypeSheet(CPellimoreApp& app, QWidget* parent)
-    : QWizard(parent), m_page(new CSourceChoosePage(app, *this)) {
+CTypeSheet::CTypeSheet(pellimore::Session& session, QWidget* parent)
+    : QWizard(parent), m_session(session) {
+  // The page shows the choice, so the choice is opened first.
+  m_session.BeginChoice();
+  m_page = new CSourceChoosePage(session, *this);
   setWizardStyle(QWizard::ClassicStyle);
   setWindowTitle(QString::fromLatin1(pellimore::kChoiceTitle));
   // Until an exercise is chosen Back and Next stand there disabled and only Cancel can be
@@ -22,6 +24,18 @@ CTypeSheet::CTypeSheet(CPellimoreApp& app, QWidget* parent)
   // finish button; this wizard shows one or the other. This runs after the wizard's own
   // button update.
   connect(m_page, &QWizardPage::completeChanged, this, &CTypeSheet::showStartWhenReady);
+}
+
+CTypeSheet::~CTypeSheet() {
+  // A wizard that is never run to its end changes nothing.
+  m_session.CancelChoice();
+}
+
+void CTypeSheet::done(int result) {
+  if (result != QDialog::Accepted) {
+    m_session.CancelChoice();
+  }
+  QWizard::done(result);
 }
 
 void CTypeSheet::showEvent(QShowEvent* event) {
@@ -39,5 +53,3 @@ void CTypeSheet::showStartWhenReady() {
   button(QWizard::BackButton)->setVisible(!ready);
   button(QWizard::NextButton)->setVisible(!ready);
 }
-
-CTypeSheet::~CTypeSheet() = default;

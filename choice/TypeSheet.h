@@ -3,22 +3,26 @@
 #include <QWizard>
 #include <string>
 
-class CPellimoreApp;
 class CSourceChoosePage;
 
+namespace pellimore {
+class Session;
+}
+
 // The start wizard: one page on which the user picks an exercise and a keyboard layout.
-// exec() returns QDialog::Accepted when "Start" was pressed; m_exercisePath then names the
-// chosen file and the chosen layout is the current one. Cancel changes no layout.
+// It opens a choice in the session as it is made; exec() returns QDialog::Accepted when
+// "Start" has started the chosen exercise in the session, and anything else (Cancel,
+// Escape, the close box) cancels the choice.
 class CTypeSheet : public QWizard {
   Q_OBJECT
 
  public:
-  explicit CTypeSheet(CPellimoreApp& app, QWidget* parent = nullptr);
+  explicit CTypeSheet(pellimore::Session& session, QWidget* parent = nullptr);
   ~CTypeSheet() override;
 
   CSourceChoosePage* page() const { return m_page; }
 
-  std::string m_exercisePath;
+  void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -26,5 +30,6 @@ class CTypeSheet : public QWizard {
  private:
   void showStartWhenReady();
 
+  pellimore::Session& m_session;
   CSourceChoosePage* m_page;
 };

@@ -1,14 +1,18 @@
 #include "results/EndSheet.h"
 #include "results/EndSheetTexts.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPushButton>
 
 #include "results/StatisticsPage.h"
+#include "session/Session.h"
 
-namespace {}  // namespace
-
-CEndSheet::CEndSheet(CPellimoreApp& app, pellimore::CTypingExercise& exercise, QWidget* parent)
-    : QWizard(parent), m_page(new CStatisticsPage(app, exercise)) {
+CEndSheet::CEndSheet(pellimore::Session& session, QWidget* parent)
+    : QWizard(parent),
+      m_session(session),
+      m_host(this),
+      m_page(new CStatisticsPage(session, m_host)) {
   setWizardStyle(QWizard::ClassicStyle);
   setWindowTitle(QString::fromLatin1(pellimore::kEndSheetTitle));
   // "Make Report..." is the page's default button, so the finishing button must not be.
@@ -18,6 +22,31 @@ CEndSheet::CEndSheet(CPellimoreApp& app, pellimore::CTypingExercise& exercise, Q
       {QWizard::Stretch, QWizard::BackButton, QWizard::FinishButton, QWizard::CancelButton});
   setButtonText(QWizard::FinishButton, QString::fromLatin1(pellimore::kCloseText));
   addPage(m_page);
+  // Keys go to the focused button or box of the sheet; they are looked at before any of
+  // them sees one.
+  qApp->installEventFilter(this);
+}
+
+CEndSheet::~CEndSheet() {
+  qApp->removeEventFilter(this);
+}
+
+bool CEndSheet::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+      break;
+    default:
+      return QWizard::eventFilter(watched, event);
+  }
+  // A key struck just after the last character of the exercise was meant for the
+  // exercise: it must not press "Make Report..." nor go into a file name.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget != nullptr && widget->window() == this && !m_session.EndKeysAccepted()) {
+    return true;
+  }
+  return QWizard::eventFilter(watched, event);
 }
 
 void CEndSheet::showEvent(QShowEvent* event) {
@@ -30,5 +59,3 @@ void CEndSheet::showEvent(QShowEvent* event) {
   // default button takes it back, so that Enter makes the report.
   m_page->reportButton()->setFocus();
 }
-
-CEndSheet::~CEndSheet() = default;

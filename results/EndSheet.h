@@ -2,27 +2,32 @@
 
 #include <QWizard>
 
-class CPellimoreApp;
+#include "results/EndSheetHost.h"
+
 class CStatisticsPage;
 
 namespace pellimore {
-class CTypingExercise;
+class Session;
 }
 
-// The end sheet: one page with the summary of the finished exercise, the report and the
-// course buttons, and "Close" as its only way forward. The exercise is only read.
+// The end sheet: one page with the summary of the session's finished exercise, the report
+// and the course buttons, and "Close" as its only way forward. Keys struck while the
+// session still drops them (Session::EndKeysAccepted) press nothing.
 class CEndSheet : public QWizard {
   Q_OBJECT
 
  public:
-  CEndSheet(CPellimoreApp& app, pellimore::CTypingExercise& exercise, QWidget* parent = nullptr);
+  explicit CEndSheet(pellimore::Session& session, QWidget* parent = nullptr);
   ~CEndSheet() override;
 
   CStatisticsPage* page() const { return m_page; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  pellimore::Session& m_session;
+  CEndSheetHost m_host;
   CStatisticsPage* m_page;
 };

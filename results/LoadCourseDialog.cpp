@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 
 namespace {
 

@@ -3,31 +3,30 @@
 #include <QWizardPage>
 #include <string>
 
-class CPellimoreApp;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace pellimore {
-class CTypingExercise;
-}
+class Session;
+class SessionHost;
+}  // namespace pellimore
 
-// The end sheet's one page: thanks, the summary of the finished exercise, and the two
-// buttons that write the HTML report and the remedial course. Both can be used any
-// number of times.
+// The end sheet's one page: thanks, the summary of the session's finished exercise, and
+// the two buttons that run the session's end actions, the HTML report and the remedial
+// course. Both can be used any number of times.
 class CStatisticsPage : public QWizardPage {
   Q_OBJECT
 
  public:
-  CStatisticsPage(CPellimoreApp& app, pellimore::CTypingExercise& exercise);
+  CStatisticsPage(pellimore::Session& session, pellimore::SessionHost& host);
   ~CStatisticsPage() override;
 
   // Each time the page is shown: the summary computed afresh.
   void initializePage() override;
 
-  // "Make Report...": asks where, writes the report and opens it in the user's viewer.
+  // "Make Report..." (Session::MakeReport).
   void OnMakeReport();
-  // "Build Exercise course...": asks where, writes the course and, when a companion is
-  // known, offers to hand it over.
+  // "Build Exercise course..." (Session::BuildCourse).
   void OnBuildCourse();
 
   QPlainTextEdit* summaryBox() const { return m_summaryBox; }
@@ -38,12 +37,9 @@ class CStatisticsPage : public QWizardPage {
 
  private:
   void buildControls();
-  // Asks for a file to save; empty when the user cancelled.
-  std::string askForSavePath(const std::string& offered, const QString& suffix,
-                             const QStringList& filters);
 
-  CPellimoreApp& m_app;
-  pellimore::CTypingExercise& m_exercise;
+  pellimore::Session& m_session;
+  pellimore::SessionHost& m_host;
   QPlainTextEdit* m_summaryBox = nullptr;
   QPushButton* m_reportButton = nullptr;
   QPushButton* m_courseButton = nullptr;

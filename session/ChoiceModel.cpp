@@ -23,8 +23,9 @@ char32_t Folded(char32_t ch) {
 
 }  // namespace
 
-ChoiceModel::ChoiceModel(const std::string& exercisesFolder, const CKeyboardLayouts& layouts)
-    : m_entries(ListExercises(exercisesFolder)), m_layoutNames(layouts.Names()) {
+ChoiceModel::ChoiceModel(const std::vector<std::string>& exercisesFolders,
+                         const CKeyboardLayouts& layouts)
+    : m_entries(ListExerciseFolders(exercisesFolders)), m_layoutNames(layouts.Names()) {
   m_layout = m_layoutNames.empty() ? -1 : 0;
 }
 

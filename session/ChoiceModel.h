@@ -17,7 +17,9 @@ namespace pellimore {
 // selected and the first layout picked, every time.
 class ChoiceModel {
  public:
-  ChoiceModel(const std::string& exercisesFolder, const CKeyboardLayouts& layouts);
+  // The exercises of `exercisesFolders` in turn (ListExerciseFolders: the bundled ones,
+  // then the user's own) and the layouts of `layouts`.
+  ChoiceModel(const std::vector<std::string>& exercisesFolders, const CKeyboardLayouts& layouts);
   virtual ~ChoiceModel() = default;
 
   const std::vector<ExerciseEntry>& entries() const { return m_entries; }

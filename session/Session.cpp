@@ -42,6 +42,7 @@ Status Session::ReadStartupFiles(const std::string& folder) {
   m_settings = std::move(files.settings);
   m_layouts = std::move(files.layouts);
   m_exercisesFolder = std::move(files.exercisesFolder);
+  m_userExercisesFolder = std::move(files.userExercisesFolder);
   return status;
 }
 
@@ -84,7 +85,8 @@ ChoiceModel& Session::BeginChoice() {
   if (!m_choice) {
     PauseClock();
   }
-  m_choice = std::make_unique<ChoiceModel>(m_exercisesFolder, m_layouts);
+  m_choice = std::make_unique<ChoiceModel>(
+      std::vector<std::string>{m_exercisesFolder, m_userExercisesFolder}, m_layouts);
   return *m_choice;
 }
 

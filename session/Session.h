@@ -66,8 +66,9 @@ class Session {
 
   // --- Start-up
 
-  // Reads config.txt and fingers.txt from `folder` and takes the exercises folder beside
-  // them. A missing file shows kImportantFileMissing once (message box) and the status
+  // Reads config.txt and fingers.txt (the user's own where they have them, else the
+  // bundled ones of `folder`) and takes the exercises folders, the bundled one beside the
+  // program and the user's own. A missing file shows kImportantFileMissing once (message box) and the status
   // says which file and why; the program then ends with kImportantFileMissingStatus.
   Status ReadStartupFiles(const std::string& folder);
 
@@ -162,6 +163,9 @@ class Session {
   const CKeyboardLayouts& layouts() const { return m_layouts; }
   const std::string& exercisesFolder() const { return m_exercisesFolder; }
   void SetExercisesFolder(std::string folder) { m_exercisesFolder = std::move(folder); }
+  // The user's own exercises, listed after the bundled ones; empty: none.
+  const std::string& userExercisesFolder() const { return m_userExercisesFolder; }
+  void SetUserExercisesFolder(std::string folder) { m_userExercisesFolder = std::move(folder); }
   // UTF-8, as the account spells it.
   const std::string& userName() const { return m_userName; }
   void SetUserName(std::string name) { m_userName = std::move(name); }
@@ -176,6 +180,7 @@ class Session {
   CSettings m_settings;
   CKeyboardLayouts m_layouts;
   std::string m_exercisesFolder;
+  std::string m_userExercisesFolder;
   std::string m_userName;
   std::uint32_t m_companionThreadId = 0;
   std::unique_ptr<ThreadMessageReceiver> m_receiver;

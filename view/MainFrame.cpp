@@ -3,12 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 
-#include "app/PellimoreApp.h"
-#include "choice/ChoiceTexts.h"
 #include "choice/TypeSheet.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "results/EndSheet.h"
+#include "session/Session.h"
 #include "view/GaugeBar.h"
 #include "view/PellimoreView.h"
 
@@ -19,20 +18,18 @@ constexpr int kFrameHeight = 600;
 
 }  // namespace
 
-CMainFrame::CMainFrame(CPellimoreApp& app, QWidget* parent) : QMainWindow(parent), m_app(app) {
+CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_document(session) {
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(QString::fromLatin1(pellimore::kAppTitle));
   resize(kFrameWidth, kFrameHeight);
 
-  m_runWizard = [this]() -> std::optional<std::string> {
-    CTypeSheet sheet(m_app, this);
-    if (sheet.exec() != QDialog::Accepted) {
-      return std::nullopt;
-    }
-    return sheet.m_exercisePath;
+  m_runWizard = [this] {
+    CTypeSheet sheet(m_session, this);
+    return sheet.exec() == QDialog::Accepted;
   };
-  m_runEndSheet = [this](pellimore::CTypingExercise& exercise) {
-    CEndSheet sheet(m_app, exercise, this);
+  m_runEndSheet = [this](pellimore::CTypingExercise&) {
+    CEndSheet sheet(m_session, this);
     sheet.exec();
   };
 
@@ -51,8 +48,11 @@ void CMainFrame::createGaugeBar() {
 }
 
 void CMainFrame::createView() {
-  m_view = new CPellimoreView(m_document, m_app.m_settings, *m_gaugeBar, this);
-  m_view->SetEndSheetRunner([this] { m_runEndSheet(m_document.exercise()); });
+  m_view = new CPellimoreView(m_document, m_session.settings(), *m_gaugeBar, this);
+  m_view->SetEndSheetRunner([this] {
+    m_session.ExerciseEnded();
+    m_runEndSheet(m_document.exercise());
+  });
   setCentralWidget(m_view);
   m_view->setFocus();
 }
@@ -74,33 +74,25 @@ void CMainFrame::resetBar() {
 }
 
 bool CMainFrame::OnNewDocument() {
-  // The wizard stores the name of each exercise as it is selected. When it is cancelled over
-  // an exercise already on screen, the report must go on naming that exercise.
-  const std::string nameOnScreen = m_app.m_exerciseName;
-  const std::optional<std::string> path = m_runWizard();
-  if (!path) {
-    m_app.m_exerciseName = nameOnScreen;
+  if (!m_runWizard()) {
+    // The exercise on screen goes on; the clock, stopped while the wizard was open, shows
+    // its time again at once.
+    if (m_session.running()) {
+      m_view->OnTimer();
+    }
     return false;
   }
-  const pellimore::Status loaded = m_document.LoadNewExercise(*path);
   m_view->LayoutExercise();
-  SetExerciseTitle(*path);
+  SetExerciseTitle(m_session.exercisePath());
   resetBar();
   m_view->setFocus();
-  if (!loaded) {
-    // The exercise stays empty and ends with the first key; the user is told why.
-    pellimore::ShowMessageBox(pellimore::kAppTitle, pellimore::kExerciseNotRead + loaded.reason());
-  }
   return true;
 }
 
 void CMainFrame::OnStop() {
-  pellimore::CTypingExercise& exercise = m_document.exercise();
-  if (exercise.m_finished || exercise.m_startTime == 0) {
-    return;
+  if (m_session.Stop()) {
+    m_view->FinishExercise();
   }
-  exercise.Finish();
-  m_view->FinishExercise();
 }
 
 void CMainFrame::SetExerciseTitle(const std::string& path) {

@@ -2,16 +2,18 @@
 
 #include <QMainWindow>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "res/DigitPictures.h"
 #include "view/PellimoreDoc.h"
 
 class CGaugeBar;
-class CPellimoreApp;
 class CPellimoreView;
 class QAction;
+
+namespace pellimore {
+class Session;
+}
 
 // The main window: the typing view, with the gauge bar docked below it. Its title names the
 // exercise being typed. It has no menu bar; Ctrl+N asks for a new exercise.
@@ -19,26 +21,26 @@ class CMainFrame : public QMainWindow {
   Q_OBJECT
 
  public:
-  // Runs the start wizard, modal: the path of the chosen exercise, or nothing when the
-  // wizard was cancelled.
-  using WizardRunner = std::function<std::optional<std::string>()>;
+  // Runs the start wizard, modal: true when it started an exercise in the session, false
+  // when it was cancelled.
+  using WizardRunner = std::function<bool()>;
   // Runs the end sheet for the finished exercise, modal.
   using EndSheetRunner = std::function<void(pellimore::CTypingExercise&)>;
 
-  explicit CMainFrame(CPellimoreApp& app, QWidget* parent = nullptr);
+  explicit CMainFrame(pellimore::Session& session, QWidget* parent = nullptr);
   ~CMainFrame() override;
 
   // Replaces the real start wizard or end sheet (tests drive the window without them).
   void SetWizardRunner(WizardRunner runner) { m_runWizard = std::move(runner); }
   void SetEndSheetRunner(EndSheetRunner runner) { m_runEndSheet = std::move(runner); }
 
-  // Runs the start wizard. After "Start" the chosen file is loaded into a fresh exercise,
-  // the view is laid out for it, the title names it and the bar starts over: true. After
-  // Cancel nothing changes: false.
+  // Runs the start wizard. After "Start" the session holds a fresh exercise; the view is
+  // laid out for it, the title names it and the bar starts over: true. After Cancel nothing
+  // changes and a running exercise goes on where it was: false.
   bool OnNewDocument();
 
   // Ends a running exercise and opens the end sheet; does nothing before the first
-  // character or after the end.
+  // character or after the end (Session::Stop).
   void OnStop();
 
   // The title "name - Pellimore", name being the file name of `path` without its extension.
@@ -57,7 +59,7 @@ class CMainFrame : public QMainWindow {
   void createActions();
   void resetBar();
 
-  CPellimoreApp& m_app;
+  pellimore::Session& m_session;
   CPellimoreDoc m_document;
   CDigitPictures m_digitPictures;
   CGaugeBar* m_gaugeBar = nullptr;

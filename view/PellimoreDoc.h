@@ -6,24 +6,32 @@
 #include "exercise/TypingExercise.h"
 #include "platform/Status.h"
 
-// The one document: the exercise being typed. It has no file of its own and is never
-// modified in the framework's sense.
+namespace pellimore {
+class Session;
+}
+
+// The one document: the exercise being typed, which the session holds. It has no file of
+// its own and is never modified in the framework's sense.
 class CPellimoreDoc {
  public:
+  // A document on the program's session.
+  explicit CPellimoreDoc(pellimore::Session& session);
+  // A document with a session of its own, for a view shown without the program around it.
   CPellimoreDoc();
   virtual ~CPellimoreDoc();
   CPellimoreDoc(const CPellimoreDoc&) = delete;
   CPellimoreDoc& operator=(const CPellimoreDoc&) = delete;
 
-  // Replaces the exercise with a freshly constructed one and loads the file at `path` into
-  // it. Every exercise starts from the state construction gives: no typed text, position,
-  // times or statistics carry over. A file that cannot be read leaves an exercise without
-  // lines; the status says why.
+  // Loads the file at `path` into a fresh exercise (Session::LoadExercise): no typed text,
+  // position, times or statistics carry over. A file that cannot be read leaves an exercise
+  // without lines; the status says why.
   pellimore::Status LoadNewExercise(const std::string& path);
 
-  pellimore::CTypingExercise& exercise() { return *m_exercise; }
-  const pellimore::CTypingExercise& exercise() const { return *m_exercise; }
+  pellimore::CTypingExercise& exercise();
+  const pellimore::CTypingExercise& exercise() const;
+  pellimore::Session& session() { return *m_session; }
 
  private:
-  std::unique_ptr<pellimore::CTypingExercise> m_exercise;
+  std::unique_ptr<pellimore::Session> m_ownSession;
+  pellimore::Session* m_session;
 };

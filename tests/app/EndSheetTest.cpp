@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "app/PellimoreApp.h"
 #include "exercise/TypingExercise.h"
 #include "platform/CodePage.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
 #include "results/EndSheet.h"
+#include "session/Session.h"
 #include "results/LoadCourseDialog.h"
 #include "results/StatisticsPage.h"
 #include "results/Summary.h"
@@ -83,18 +83,17 @@ struct SheetUnderTest {
   SheetUnderTest() {
     const std::string source = folder.filePath("Drill.txt").toStdString();
     std::ofstream(source, std::ios::binary) << "Drill\n=\nab cd\nef\n";
-    exercise.LoadExercise(source);
+    session.LoadExercise(source);
     for (char typed : std::string("abxcd e")) {
       clock.Advance(250);
-      exercise.ProcessChar(typed);
+      session.exercise().ProcessChar(typed);
     }
-    exercise.Finish();
+    session.exercise().Finish();
 
-    app.m_exerciseName = "Drill";
-    app.m_settings.default_report = 3;
-    app.m_settings.default_course = 3;
-    app.m_settings.other_pathname = folder.path().toStdString();
-    app.m_layouts.Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
+    session.settings().default_report = 3;
+    session.settings().default_course = 3;
+    session.settings().other_pathname = folder.path().toStdString();
+    session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
     pellimore::SetMessageBoxHandler(
         [this](const std::string&, const std::string& text) { messages.push_back(text); });
     sheet.show();
@@ -105,9 +104,8 @@ struct SheetUnderTest {
 
   QTemporaryDir folder;
   pellimore::ManualClock clock{1000, 1797500000};
-  pellimore::CTypingExercise exercise;
-  CPellimoreApp app;
-  CEndSheet sheet{app, exercise};
+  pellimore::Session session;
+  CEndSheet sheet{session};
   ModalAnswerer answerer;
   ViewerCatcher viewer;
   std::vector<std::string> messages;
@@ -151,7 +149,7 @@ class EndSheetTest : public QObject {
 
     QPlainTextEdit* summary = t.page().summaryBox();
     QVERIFY(summary->isReadOnly());
-    QString expected = QString::fromStdString(pellimore::FormatSummary(t.exercise));
+    QString expected = QString::fromStdString(pellimore::FormatSummary(t.session.exercise()));
     expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QCOMPARE(summary->toPlainText(), expected);
     const QStringList lines = summary->toPlainText().split(QLatin1Char('\n'));
@@ -199,9 +197,11 @@ class EndSheetTest : public QObject {
     Offered offered;
     t.answerer.Expect<QFileDialog>(SaveAs(chosen, offered));
     bool askedToOverwrite = false;
+    bool enterKeepsTheFile = false;
     if (existing) {
-      t.answerer.Expect<QMessageBox>([&askedToOverwrite](QMessageBox* box) {
+      t.answerer.Expect<QMessageBox>([&](QMessageBox* box) {
         askedToOverwrite = true;
+        enterKeepsTheFile = box->defaultButton() == box->button(QMessageBox::No);
         box->button(QMessageBox::Yes)->click();
       });
     }
@@ -210,6 +210,7 @@ class EndSheetTest : public QObject {
     QVERIFY(t.answerer.allAnswered());
     QCOMPARE(t.answerer.unexpected(), QStringList());
     QCOMPARE(askedToOverwrite, existing);
+    QCOMPARE(enterKeepsTheFile, existing);
     QCOMPARE(offered.directory, t.folder.path());
     // The offered name "Report", as the dialog completes it with the default suffix.
     QCOMPARE(offered.files, QStringList{t.folder.filePath("Report.html")});
@@ -244,6 +245,24 @@ class EndSheetTest : public QObject {
     QCOMPARE(offered.suffix, QStringLiteral("html"));
   }
 
+  // Keys struck just after the last character were meant for the exercise: they press no
+  // button of the sheet until the session takes keys at the end again.
+  void keysStruckJustAfterTheEndPressNothing() {
+    SheetUnderTest t;
+    t.session.ExerciseEnded();
+    QTest::keyClick(t.page().reportButton(), Qt::Key_Space);
+    QTest::keyClick(t.page().reportButton(), Qt::Key_Return);
+    // A file dialog that opened would have been answered, and noted, before keyClick returned.
+    QCOMPARE(t.answerer.unexpected(), QStringList());
+
+    t.clock.Advance(pellimore::kEndKeysDelayMs);
+    Offered offered;
+    t.answerer.Expect<QFileDialog>(SaveAs(QString(), offered));
+    QTest::keyClick(t.page().reportButton(), Qt::Key_Space);
+    QVERIFY(t.answerer.allAnswered());
+    QCOMPARE(t.answerer.unexpected(), QStringList());
+  }
+
   void buildCourse_data() {
     QTest::addColumn<QString>("answer");  // file name in the scratch folder, a full path, or
                                           // empty to cancel
@@ -269,7 +288,7 @@ class EndSheetTest : public QObject {
     QVERIFY2(peer.ready(), peer.status().reason().c_str());
     SheetUnderTest t;
     if (companion) {
-      t.app.m_companionThreadId = peer.threadId();
+      t.session.OnCompanionThread(peer.threadId(), 0);
     }
     const QString chosen = answer.startsWith(QLatin1Char('/')) || answer.isEmpty()
                                ? answer

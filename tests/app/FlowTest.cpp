@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -53,8 +54,8 @@ struct ProgramUnderTest {
     if (exercise.open(QIODevice::WriteOnly)) {
       exercise.write("A short one\n=\nab cd\n");
     }
-    app.m_exercisesFolder = folder.filePath(QStringLiteral("exercises")).toStdString();
-    app.m_layouts.Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
+    app.m_session.SetExercisesFolder(folder.filePath(QStringLiteral("exercises")).toStdString());
+    app.m_session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
   }
 
   // Starts as the program does: the wizard first, then the window.
@@ -94,7 +95,7 @@ struct ProgramUnderTest {
   QTemporaryDir folder;
   CPellimoreApp app;
   ModalAnswerer answerer;
-  CMainFrame frame{app};
+  CMainFrame frame{app.m_session};
   QString summary;
 };
 
@@ -195,6 +196,38 @@ class FlowTest : public QObject {
     QVERIFY(t.frame.close());
     t.VerifyAnswered();
     QVERIFY(!t.frame.isVisible());
+  }
+
+  // The time the wizard of a Ctrl+N stands open is not the typist's: after Cancel the
+  // exercise goes on from where it was.
+  void timeInACancelledWizardDoesNotCount() {
+    ProgramUnderTest t;
+    t.Start();
+    t.Type("ab");
+    t.answerer.Expect<CTypeSheet>([&t](CTypeSheet* sheet) {
+      t.clock.Advance(60000);
+      sheet->reject();
+    });
+    QVERIFY(!t.frame.OnNewDocument());
+    QString summary;
+    t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    t.Type(" cd");
+    t.VerifyAnswered();
+    QCOMPARE(t.app.m_session.figures().elapsedMilliseconds, std::uint32_t{300});
+  }
+
+  // A space struck just after the last character reaches the end sheet as it opens; it
+  // must not press "Make Report...".
+  void aKeyStruckAfterTheLastCharacterPressesNothing() {
+    ProgramUnderTest t;
+    t.Start();
+    QString summary;
+    t.answerer.Expect<CEndSheet>([&summary](CEndSheet* sheet) {
+      QTest::keyClick(sheet->page()->reportButton(), Qt::Key_Space);
+      CloseEndSheet(summary)(sheet);
+    });
+    t.Type("ab cd");
+    t.VerifyAnswered();
   }
 
   void startThroughTheApplicationAndCloseTheWindow() {

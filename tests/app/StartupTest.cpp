@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <string>
 
 #include "app/AboutBox.h"
@@ -116,11 +117,36 @@ class StartupTest : public QObject {
     QVERIFY2(!errors.contains(QStringLiteral("display")), qPrintable(errors));
   }
 
+  void endSignalRemovesTheSocketAndTheLink_data() {
+    QTest::addColumn<int>("signo");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+  }
+
+  // Ended by a signal while its wizard is open, the program takes its socket and its link
+  // with it, so that a companion never posts into nothing; the signal still ends it.
+  void endSignalRemovesTheSocketAndTheLink() {
+    QFETCH(int, signo);
+    Installation installation({QStringLiteral("config.txt"), QStringLiteral("fingers.txt")});
+    QProcess* process = installation.Run(true);
+    const QDir sockets(installation.folder.filePath(QStringLiteral("thread-messages")));
+    const QFileInfo link(sockets.filePath(QStringLiteral("Pellimore")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(link.filePath()).isSymLink(), 30000);
+    QCOMPARE(::kill(static_cast<pid_t>(process->processId()), signo), 0);
+    QVERIFY(process->waitForFinished(30000));
+    QCOMPARE(process->exitStatus(), QProcess::CrashExit);  // the signal ended it
+    QVERIFY(!QFileInfo(link.filePath()).isSymLink());
+    QCOMPARE(sockets.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+  }
+
   void readsTheStartupFilesIntoTheApplication() {
     AppUnderTest t;
     QVERIFY(t.app.ReadStartupFiles(t.folder.path().toStdString()).ok());
-    QCOMPARE(t.app.m_exercisesFolder, t.folder.filePath(QStringLiteral("exercises")).toStdString());
-    QVERIFY(t.app.m_layouts.m_count > 0);
+    QCOMPARE(t.app.m_session.exercisesFolder(),
+             t.folder.filePath(QStringLiteral("exercises")).toStdString());
+    QVERIFY(t.app.m_session.layouts().m_count > 0);
   }
 
   void cancelledFirstWizardEndsQuietlyWithStatusZero() {
@@ -169,10 +195,10 @@ class StartupTest : public QObject {
     QCOMPARE(*published, pellimore::CurrentThreadId());
 
     QVERIFY(peer.Announce(*published).ok());
-    QTRY_COMPARE(app.m_companionThreadId, peer.threadId());
+    QTRY_COMPARE(app.m_session.companionThreadId(), peer.threadId());
     // The latest announcement wins; 0 turns the hand-off off.
     QVERIFY(pellimore::PostThreadMessage(*published, 0x404, 0, 0).ok());
-    QTRY_COMPARE(app.m_companionThreadId, std::uint32_t{0});
+    QTRY_COMPARE(app.m_session.companionThreadId(), std::uint32_t{0});
   }
 
   void aboutBoxNamesTheVersionAndClosesWithOk() {

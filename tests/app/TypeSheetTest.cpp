@@ -10,10 +10,12 @@
 #include <QtTest>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "app/PellimoreApp.h"
 #include "choice/SourceChoosePage.h"
 #include "choice/TypeSheet.h"
+#include "platform/MessageBox.h"
+#include "session/Session.h"
 #include "tests/app/ModalAnswerer.h"
 
 namespace {
@@ -39,16 +41,19 @@ struct ExerciseFolder {
 struct WizardUnderTest {
   WizardUnderTest() { sheet.show(); }
 
-  static CPellimoreApp& Prepare(CPellimoreApp& app, const ExerciseFolder& folder) {
-    app.m_exercisesFolder = folder.dir.path().toStdString();
-    app.m_layouts.Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
-    return app;
+  static pellimore::Session& Prepare(pellimore::Session& session, const ExerciseFolder& folder) {
+    session.SetExercisesFolder(folder.dir.path().toStdString());
+    session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
+    return session;
   }
 
   CSourceChoosePage& page() { return *sheet.page(); }
   QAbstractButton* start() { return sheet.button(QWizard::FinishButton); }
   QAbstractButton* cancel() { return sheet.button(QWizard::CancelButton); }
   QString entry(int row) { return page().exerciseList()->item(row)->text(); }
+  // The entry the session's choice holds as selected.
+  std::string selectedName() { return session.choice()->selectedEntry()->name; }
+  std::string selectedPath() { return session.choice()->selectedEntry()->path; }
 
   void Click(const QString& name) {
     QListWidget* list = page().exerciseList();
@@ -58,8 +63,8 @@ struct WizardUnderTest {
   }
 
   ExerciseFolder folder;
-  CPellimoreApp app;
-  CTypeSheet sheet{Prepare(app, folder)};
+  pellimore::Session session;
+  CTypeSheet sheet{Prepare(session, folder)};
 };
 
 }  // namespace
@@ -109,17 +114,17 @@ class TypeSheetTest : public QObject {
 
     QComboBox* layouts = t.page().layoutBox();
     QVERIFY(layouts->isEditable());
-    QCOMPARE(layouts->count(), static_cast<int>(t.app.m_layouts.Names().size()));
+    QCOMPARE(layouts->count(), static_cast<int>(t.session.layouts().Names().size()));
     QVERIFY(layouts->count() > 2);
     QCOMPARE(layouts->currentIndex(), 0);
-    QCOMPARE(layouts->currentText(), QString::fromStdString(t.app.m_layouts.Names().front()));
+    QCOMPARE(layouts->currentText(), QString::fromStdString(t.session.layouts().Names().front()));
   }
 
   void selectionShowsTheExerciseAndOffersStart() {
     WizardUnderTest t;
     t.Click(QStringLiteral("beta"));
-    QCOMPARE(t.app.m_exerciseName, std::string("beta"));
-    QCOMPARE(t.sheet.m_exercisePath, t.folder.filePath("beta.txt").toStdString());
+    QCOMPARE(t.selectedName(), std::string("beta"));
+    QCOMPARE(t.selectedPath(), t.folder.filePath("beta.txt").toStdString());
     // Lines of a paragraph flow together in the box; an empty line parts paragraphs.
     QCOMPARE(t.page().descriptionBox()->toPlainText(),
              QStringLiteral("Second exercise\n\nTwo paragraphs"));
@@ -135,8 +140,8 @@ class TypeSheetTest : public QObject {
     // A second selection replaces everything; the file keeps its own extension, and a
     // Windows-1252 description shows as its characters.
     t.Click(QStringLiteral("gamma"));
-    QCOMPARE(t.app.m_exerciseName, std::string("gamma"));
-    QCOMPARE(t.sheet.m_exercisePath, t.folder.filePath("gamma.TXT").toStdString());
+    QCOMPARE(t.selectedName(), std::string("gamma"));
+    QCOMPARE(t.selectedPath(), t.folder.filePath("gamma.TXT").toStdString());
     QCOMPARE(t.page().descriptionBox()->toPlainText(), QStringLiteral("Third \u00E9t\u00E9"));
     QCOMPARE(t.page().charactersBox()->text(), QStringLiteral("4"));
   }
@@ -147,7 +152,7 @@ class TypeSheetTest : public QObject {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                        list->visualItemRect(list->item(0)).center());
     QVERIFY(t.sheet.isVisible());
-    QCOMPARE(t.app.m_exerciseName, std::string("Alpha"));
+    QCOMPARE(t.selectedName(), std::string("Alpha"));
     QVERIFY(t.start()->isVisible());
   }
 
@@ -161,7 +166,7 @@ class TypeSheetTest : public QObject {
                       list->visualItemRect(list->item(1)).center());
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(list->selectedItems().front()->text(), QStringLiteral("beta"));
-    QCOMPARE(t.sheet.m_exercisePath, t.folder.filePath("beta.txt").toStdString());
+    QCOMPARE(t.selectedPath(), t.folder.filePath("beta.txt").toStdString());
   }
 
   void exerciseThatCanNoLongerBeReadSaysWhyAndOffersNoStart() {
@@ -178,14 +183,71 @@ class TypeSheetTest : public QObject {
 
   void emptyFolderOffersOnlyCancel() {
     QTemporaryDir empty;
-    CPellimoreApp app;
-    app.m_exercisesFolder = empty.path().toStdString() + "/exercises";
-    CTypeSheet sheet(app);
+    pellimore::Session session;
+    session.SetExercisesFolder(empty.path().toStdString() + "/exercises");
+    CTypeSheet sheet(session);
     sheet.show();
     QCOMPARE(sheet.page()->exerciseList()->count(), 0);
     QVERIFY(!sheet.button(QWizard::FinishButton)->isVisible());
     QTest::mouseClick(sheet.button(QWizard::CancelButton), Qt::LeftButton);
     QCOMPARE(sheet.result(), static_cast<int>(QDialog::Rejected));
+  }
+
+  void firstDownSelectsTheFirstExercise() {
+    WizardUnderTest t;
+    QListWidget* list = t.page().exerciseList();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(t.selectedName(), std::string("Alpha"));
+    QCOMPARE(list->selectedItems().value(0)->text(), QStringLiteral("Alpha"));
+    QVERIFY(t.start()->isVisible());
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(t.selectedName(), std::string("beta"));
+  }
+
+  // A layout picked for one exercise is not carried into the next wizard, where Start would
+  // otherwise keep it without the typist seeing it.
+  void everyWizardOpensAtTheFirstLayout() {
+    ExerciseFolder folder;
+    pellimore::Session session;
+    WizardUnderTest::Prepare(session, folder);
+    {
+      CTypeSheet first(session);
+      first.show();
+      first.page()->exerciseList()->setCurrentRow(1);
+      first.page()->layoutBox()->setCurrentIndex(2);
+      QTest::mouseClick(first.button(QWizard::FinishButton), Qt::LeftButton);
+      QCOMPARE(first.result(), static_cast<int>(QDialog::Accepted));
+      QCOMPARE(session.layouts().m_current, 2);
+    }
+    CTypeSheet second(session);
+    second.show();
+    QCOMPARE(second.page()->layoutBox()->currentIndex(), 0);
+    second.page()->exerciseList()->setCurrentRow(0);
+    QTest::mouseClick(second.button(QWizard::FinishButton), Qt::LeftButton);
+    QCOMPARE(second.result(), static_cast<int>(QDialog::Accepted));
+    QCOMPARE(session.layouts().m_current, 0);
+    QCOMPARE(session.exerciseName(), std::string("Alpha"));
+  }
+
+  // The file went away between its selection and Start: the user is told why and the
+  // wizard stays, showing the reason with Start withdrawn.
+  void startOnAnExerciseGoneSaysWhyAndStays() {
+    WizardUnderTest t;
+    std::vector<std::string> messages;
+    pellimore::SetMessageBoxHandler(
+        [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
+    t.Click(QStringLiteral("beta"));
+    QVERIFY(QFile::remove(t.folder.filePath("beta.txt")));
+    QTest::mouseClick(t.start(), Qt::LeftButton);
+    pellimore::SetMessageBoxHandler({});
+    QVERIFY(t.sheet.isVisible());
+    QCOMPARE(messages.size(), size_t{1});
+    QVERIFY2(messages[0].starts_with("The exercise could not be read: "), messages[0].c_str());
+    QVERIFY2(t.page().descriptionBox()->toPlainText().contains(QStringLiteral("No such file")),
+             qPrintable(t.page().descriptionBox()->toPlainText()));
+    QVERIFY(!t.start()->isVisible());
+    QCOMPARE(t.session.exerciseName(), std::string());
   }
 
   void layoutTakesEffectOnlyWithStart_data() {
@@ -202,7 +264,7 @@ class TypeSheetTest : public QObject {
     QFETCH(QString, typedText);
     QFETCH(int, expectedLayout);
     WizardUnderTest t;
-    t.app.m_layouts.Select(1);  // in use before the wizard
+    t.session.layouts().Select(1);  // in use before the wizard
     t.Click(QStringLiteral("beta"));
     QComboBox* layouts = t.page().layoutBox();
     layouts->setCurrentIndex(2);
@@ -210,13 +272,13 @@ class TypeSheetTest : public QObject {
       layouts->lineEdit()->selectAll();
       QTest::keyClicks(layouts->lineEdit(), typedText);
     }
-    QCOMPARE(t.app.m_layouts.m_current, 1);
+    QCOMPARE(t.session.layouts().m_current, 1);
     QTest::mouseClick(pressStart ? t.start() : t.cancel(), Qt::LeftButton);
     QCOMPARE(t.sheet.result(),
              static_cast<int>(pressStart ? QDialog::Accepted : QDialog::Rejected));
-    QCOMPARE(t.app.m_layouts.m_current, expectedLayout);
-    // The name is kept from the selection even when the wizard was cancelled.
-    QCOMPARE(t.app.m_exerciseName, std::string("beta"));
+    QCOMPARE(t.session.layouts().m_current, expectedLayout);
+    // Only Start names the exercise: after Cancel the report goes on naming the one in use.
+    QCOMPARE(t.session.exerciseName(), std::string(pressStart ? "beta" : ""));
   }
 };
 

@@ -32,7 +32,7 @@ class ChoiceModelTest : public ::testing::Test {
     folder_.Write("Z\xC3\xBCrich.txt", "A town\n=\nq\n");
   }
 
-  ChoiceModel Open() const { return ChoiceModel(folder_.path(), ThreeLayouts()); }
+  ChoiceModel Open() const { return ChoiceModel({folder_.path()}, ThreeLayouts()); }
 
   ScratchFolder folder_;
 };
@@ -129,7 +129,7 @@ TEST_F(ChoiceModelTest, LayoutIsPickedByStepOrNameAndAnUnknownNamePicksNone) {
 }
 
 TEST(ChoiceModel, AMissingFolderAndNoLayoutsOfferNothing) {
-  ChoiceModel model("/nonexistent/pellimore/exercises", CKeyboardLayouts{});
+  ChoiceModel model({"/nonexistent/pellimore/exercises"}, CKeyboardLayouts{});
   model.Step(1);
   model.StepLayout(1);
   EXPECT_EQ(model.selected(), -1);

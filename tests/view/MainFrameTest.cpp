@@ -13,6 +13,7 @@
 #include "app/PellimoreApp.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
+#include "session/Session.h"
 #include "view/GaugeBar.h"
 #include "view/MainFrame.h"
 #include "view/PellimoreView.h"
@@ -28,16 +29,26 @@ std::string Fixture(const char* name) {
 // A main window whose wizard answers from a list and whose end sheet is only counted.
 struct FrameUnderTest {
   FrameUnderTest() {
-    frame.SetWizardRunner([this]() -> std::optional<std::string> {
+    // As the real wizard does: it opens a choice and selects an entry before Start or
+    // Cancel, and Start starts the exercise of the path answered.
+    frame.SetWizardRunner([this] {
       ++wizardRuns;
-      // The real wizard names the exercise as soon as it is selected, before Start or Cancel.
-      app.m_exerciseName = "selected in wizard " + std::to_string(wizardRuns);
+      pellimore::Session& session = app.m_session;
+      session.SetExercisesFolder(PELLIMORE_TEST_DATA_DIR);
+      pellimore::ChoiceModel& choice = session.BeginChoice();
+      choice.Select(static_cast<int>(choice.entries().size()) - 1);
       if (answers.empty()) {
-        return std::nullopt;
+        session.CancelChoice();
+        return false;
       }
-      std::optional<std::string> answer = answers.front();
+      const std::string answer = answers.front();
       answers.pop_front();
-      return answer;
+      for (std::size_t i = 0; i < choice.entries().size(); ++i) {
+        if (choice.entries()[i].path == answer) {
+          choice.Select(static_cast<int>(i));
+        }
+      }
+      return session.StartChosen().ok();
     });
     frame.SetEndSheetRunner([this](pellimore::CTypingExercise& exercise) {
       ++endSheets;
@@ -61,8 +72,8 @@ struct FrameUnderTest {
   }
 
   CPellimoreApp app;
-  CMainFrame frame{app};
-  std::deque<std::optional<std::string>> answers;
+  CMainFrame frame{app.m_session};
+  std::deque<std::string> answers;
   int wizardRuns = 0;
   int endSheets = 0;
   bool finishedAtEndSheet = false;
@@ -133,21 +144,6 @@ class MainFrameTest : public QObject {
     QCOMPARE(t.exercise().m_sourceLines.GetLineCount(), 0);
   }
 
-  void unreadableExerciseSaysWhyAndStaysEmpty() {
-    std::vector<std::string> messages;
-    pellimore::SetMessageBoxHandler(
-        [&messages](const std::string&, const std::string& text) { messages.push_back(text); });
-    FrameUnderTest t;
-    const std::string path = Fixture("no such exercise.txt");
-    t.answers.push_back(path);
-    const bool started = t.frame.OnNewDocument();
-    pellimore::SetMessageBoxHandler({});
-    QVERIFY(started);
-    QCOMPARE(messages, std::vector<std::string>{"The exercise could not be read: " + path +
-                                                ": No such file or directory"});
-    QCOMPARE(t.exercise().m_sourceLines.GetLineCount(), 0);
-  }
-
   void newExerciseStartsFromAFreshState() {
     pellimore::ManualClock clock(10'000);
     FrameUnderTest t;
@@ -159,11 +155,12 @@ class MainFrameTest : public QObject {
     t.frame.view().OnTimer();
     QVERIFY(t.frame.view().timer().isActive());
 
-    // Ctrl+N, cancelled: everything stays as it was, the name the report quotes included.
+    // Ctrl+N, cancelled: everything stays as it was, the name the report quotes included,
+    // though the wizard had another exercise selected.
     pellimore::CTypingExercise* before = &t.exercise();
     QTest::keyClick(&t.frame.view(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(t.wizardRuns, 2);
-    QCOMPARE(t.app.m_exerciseName, std::string("selected in wizard 1"));
+    QCOMPARE(t.app.m_session.exerciseName(), std::string("Lesson 3"));
     QCOMPARE(&t.exercise(), before);
     QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("ax"));
     QCOMPARE(t.frame.gaugeBar().shownErrors().units, 1);
@@ -175,7 +172,7 @@ class MainFrameTest : public QObject {
     t.answers.push_back(Fixture("Second.txt"));
     QTest::keyClick(&t.frame.view(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(t.wizardRuns, 3);
-    QCOMPARE(t.app.m_exerciseName, std::string("selected in wizard 3"));
+    QCOMPARE(t.app.m_session.exerciseName(), std::string("Second"));
     QCOMPARE(t.frame.windowTitle(), QStringLiteral("Second - Pellimore"));
     QCOMPARE(t.exercise().m_sourceLines.GetLine(0), std::string("xyz"));
     QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string(""));

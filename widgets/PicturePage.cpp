@@ -1,9 +1,9 @@
-#include "app/PicturePage.h"
+#include "widgets/PicturePage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "app/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 #include "res/KeyboardPicture.h"
 
 namespace {
