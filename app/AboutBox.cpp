@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "widgets/DialogUnits.h"
 #include "res/AppIcon.h"
+#include "widgets/DialogUnits.h"
 
 namespace {
 const char* const kTitle = "About Pellimore";

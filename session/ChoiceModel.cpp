@@ -78,15 +78,14 @@ void ChoiceModel::StepLayout(int step) {
   if (m_layoutNames.empty()) {
     return;
   }
-  PickLayout(m_layout < 0 ? 0
-                          : std::clamp(m_layout + step, 0,
-                                       static_cast<int>(m_layoutNames.size()) - 1));
+  PickLayout(m_layout < 0
+                 ? 0
+                 : std::clamp(m_layout + step, 0, static_cast<int>(m_layoutNames.size()) - 1));
 }
 
 void ChoiceModel::PickLayoutNamed(const std::string& name) {
   const auto found = std::find(m_layoutNames.begin(), m_layoutNames.end(), name);
-  PickLayout(found == m_layoutNames.end() ? -1
-                                          : static_cast<int>(found - m_layoutNames.begin()));
+  PickLayout(found == m_layoutNames.end() ? -1 : static_cast<int>(found - m_layoutNames.begin()));
 }
 
 }  // namespace pellimore

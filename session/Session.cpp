@@ -26,8 +26,7 @@ std::string AsFileText(const std::string& name) {
 
 }  // namespace
 
-Session::Session()
-    : m_userName(UserFullName()), m_exercise(std::make_unique<CTypingExercise>()) {}
+Session::Session() : m_userName(UserFullName()), m_exercise(std::make_unique<CTypingExercise>()) {}
 
 Session::~Session() = default;
 
@@ -101,7 +100,7 @@ Status Session::StartChosen() {
   const ExerciseEntry* entry = choice.selectedEntry();
   if (entry == nullptr || !choice.readable()) {
     return Status::Failure(kExerciseNotRead + (entry == nullptr ? std::string("none is selected")
-                                                                 : choice.info().status.reason()));
+                                                                : choice.info().status.reason()));
   }
   auto exercise = std::make_unique<CTypingExercise>();
   if (Status loaded = exercise->LoadExercise(entry->path); !loaded) {

@@ -27,8 +27,8 @@ enum class QuestionKind { kReplaceFile, kLoadCourse };
 
 struct Question {
   QuestionKind kind = QuestionKind::kReplaceFile;
-  std::string caption;  // UTF-8
-  std::string text;     // UTF-8; a "&" marks the letter a window underlines
+  std::string caption;         // UTF-8
+  std::string text;            // UTF-8; a "&" marks the letter a window underlines
   bool defaultAnswer = false;  // what Enter answers
 };
 

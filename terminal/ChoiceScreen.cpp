@@ -5,7 +5,10 @@
 #include <cwctype>
 #include <vector>
 
-#include "choice/ExerciseLibrary.h"
+#include "platform/MessageBox.h"
+#include "session/ChoiceModel.h"
+#include "session/Session.h"
+#include "terminal/MessageScreen.h"
 #include "terminal/ScreenText.h"
 
 namespace pellimore {
@@ -30,18 +33,16 @@ enum class Focus { kList, kLayout, kStart, kCancel };
 
 class ChoiceScreen {
  public:
-  ChoiceScreen(EventSource& events, TerminalApp& app)
-      : m_events(events),
-        m_app(app),
-        m_entries(ListExerciseFolders({app.exercisesFolder, app.userExercisesFolder})),
-        m_layoutNames(app.layouts.Names()) {}
+  ChoiceScreen(EventSource& events, Session& session)
+      : m_events(events), m_session(session), m_choice(session.BeginChoice()) {}
 
-  bool Run(std::string& exercisePath) {
+  bool Run() {
     for (;;) {
       Draw();
       const Event event = m_events.Next(-1);
       switch (event.kind) {
         case Event::Kind::kQuit:
+          m_session.CancelChoice();
           return false;
         case Event::Kind::kClick:
           OnClick(event);
@@ -51,15 +52,26 @@ class ChoiceScreen {
         default:
           continue;
       }
-      if (m_result == Result::kNone && event.kind == Event::Kind::kKey)
+      if (m_result == Result::kNone && event.kind == Event::Kind::kKey) {
         OnKey(event);
-      if (m_result == Result::kCancel)
+      }
+      if (m_result == Result::kCancel) {
+        m_session.CancelChoice();
         return false;
+      }
       if (m_result == Result::kStart) {
-        if (m_layout >= 0)
-          m_app.layouts.Select(m_layout);
-        exercisePath = m_path;
-        return true;
+        const Status started = m_session.StartChosen();
+        if (started) {
+          return true;
+        }
+        // The file went away or changed since it was selected: the user is told why, and
+        // the choice shows it as it is now.
+        ShowMessageScreen(m_events, kAppTitle, started.reason());
+        m_result = Result::kNone;
+        if (m_events.quitting()) {
+          m_session.CancelChoice();
+          return false;
+        }
       }
     }
   }
@@ -67,42 +79,28 @@ class ChoiceScreen {
  private:
   enum class Result { kNone, kStart, kCancel };
 
-  bool startEnabled() const { return m_selected >= 0; }
-
-  void Select(int index) {
-    if (m_entries.empty())
-      return;
-    index = std::clamp(index, 0, static_cast<int>(m_entries.size()) - 1);
-    if (index == m_selected)
-      return;
-    m_selected = index;
-    m_app.exerciseName = m_entries[index].name;
-    m_path = m_entries[index].path;
-    m_info = ReadExerciseInfo(m_path);
-  }
+  bool startEnabled() const { return m_choice.startAllowed(); }
+  int selected() const { return m_choice.selected(); }
 
   void Press(Focus button) {
-    if (button == Focus::kCancel)
+    if (button == Focus::kCancel) {
       m_result = Result::kCancel;
-    if (button == Focus::kStart && startEnabled())
+    }
+    if (button == Focus::kStart && startEnabled()) {
       m_result = Result::kStart;
+    }
   }
 
   void MoveFocus(int step) {
     static constexpr Focus kOrder[] = {Focus::kList, Focus::kLayout, Focus::kStart, Focus::kCancel};
     int at = 0;
-    while (kOrder[at] != m_focus)
+    while (kOrder[at] != m_focus) {
       ++at;
+    }
     do {
       at = (at + step + 4) % 4;
     } while (kOrder[at] == Focus::kStart && !startEnabled());
     m_focus = kOrder[at];
-  }
-
-  void StepLayout(int step) {
-    if (m_layoutNames.empty())
-      return;
-    m_layout = std::clamp(m_layout + step, 0, static_cast<int>(m_layoutNames.size()) - 1);
   }
 
   void OnKey(const Event& event) {
@@ -110,10 +108,12 @@ class ChoiceScreen {
       m_result = Result::kCancel;
       return;
     }
-    if (event.IsChar(kTabKey))
+    if (event.IsChar(kTabKey)) {
       return MoveFocus(1);
-    if (event.IsFunction(KEY_BTAB))
+    }
+    if (event.IsFunction(KEY_BTAB)) {
       return MoveFocus(-1);
+    }
     if (event.IsEnter()) {
       // Enter presses the focused button, elsewhere the default one.
       return Press(m_focus == Focus::kCancel ? Focus::kCancel : Focus::kStart);
@@ -122,50 +122,53 @@ class ChoiceScreen {
       return Press(m_focus);
     }
     if (m_focus == Focus::kLayout) {
-      if (event.IsFunction(KEY_LEFT) || event.IsFunction(KEY_UP))
-        StepLayout(-1);
-      if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN))
-        StepLayout(1);
+      if (event.IsFunction(KEY_LEFT) || event.IsFunction(KEY_UP)) {
+        m_choice.StepLayout(-1);
+      }
+      if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
+        m_choice.StepLayout(1);
+      }
       return;
     }
     if (m_focus != Focus::kList) {
-      if (event.IsFunction(KEY_LEFT))
+      if (event.IsFunction(KEY_LEFT)) {
         MoveFocus(-1);
-      if (event.IsFunction(KEY_RIGHT))
+      }
+      if (event.IsFunction(KEY_RIGHT)) {
         MoveFocus(1);
+      }
       return;
     }
     // The list has no use for Left and Right; they choose the layout from there too, as
     // the help line says.
-    if (event.IsFunction(KEY_LEFT))
-      StepLayout(-1);
-    if (event.IsFunction(KEY_RIGHT))
-      StepLayout(1);
+    if (event.IsFunction(KEY_LEFT)) {
+      m_choice.StepLayout(-1);
+    }
+    if (event.IsFunction(KEY_RIGHT)) {
+      m_choice.StepLayout(1);
+    }
     const int page = std::max(1, m_listRows - 1);
-    if (event.IsFunction(KEY_DOWN))
-      Select(m_selected + 1);
-    if (event.IsFunction(KEY_UP))
-      Select(m_selected < 0 ? 0 : m_selected - 1);
-    if (event.IsFunction(KEY_NPAGE))
-      Select(m_selected + page);
-    if (event.IsFunction(KEY_PPAGE))
-      Select(m_selected - page);
-    if (event.IsFunction(KEY_HOME))
-      Select(0);
-    if (event.IsFunction(KEY_END))
-      Select(static_cast<int>(m_entries.size()) - 1);
-    if (!event.function && event.key > L' ')
-      SelectByLetter(static_cast<wchar_t>(event.key));
-  }
-
-  // A letter selects the next exercise whose name begins with it, as in a list box.
-  void SelectByLetter(wchar_t letter) {
-    const int count = static_cast<int>(m_entries.size());
-    for (int step = 1; step <= count; ++step) {
-      const int index = ((m_selected < 0 ? -1 : m_selected) + step + count) % count;
-      const std::wstring name = CellsFromUtf8(m_entries[index].name);
-      if (!name.empty() && std::towlower(name[0]) == std::towlower(letter))
-        return Select(index);
+    const int last = static_cast<int>(m_choice.entries().size()) - 1;
+    if (event.IsFunction(KEY_DOWN)) {
+      m_choice.Step(1);
+    }
+    if (event.IsFunction(KEY_UP)) {
+      m_choice.Step(-1);
+    }
+    if (event.IsFunction(KEY_NPAGE)) {
+      m_choice.Step(page);
+    }
+    if (event.IsFunction(KEY_PPAGE)) {
+      m_choice.Step(-page);
+    }
+    if (event.IsFunction(KEY_HOME)) {
+      m_choice.Select(0);
+    }
+    if (event.IsFunction(KEY_END)) {
+      m_choice.Select(last);
+    }
+    if (!event.function && event.key > L' ') {
+      m_choice.SelectByLetter(static_cast<char32_t>(event.key));
     }
   }
 
@@ -174,11 +177,12 @@ class ChoiceScreen {
         event.x < m_listLeft + m_listWidth) {
       m_focus = Focus::kList;
       const int index = m_listFirst + event.y - m_listTop;
-      if (index < static_cast<int>(m_entries.size()))
-        Select(index);
+      if (index < static_cast<int>(m_choice.entries().size())) {
+        m_choice.Select(index);
+      }
     } else if (m_layoutRect.Contains(event.y, event.x)) {
       m_focus = Focus::kLayout;
-      StepLayout(event.x < m_layoutRect.x + m_layoutRect.width / 2 ? -1 : 1);
+      m_choice.StepLayout(event.x < m_layoutRect.x + m_layoutRect.width / 2 ? -1 : 1);
     } else if (m_startRect.Contains(event.y, event.x)) {
       Press(Focus::kStart);
     } else if (m_cancelRect.Contains(event.y, event.x)) {
@@ -208,7 +212,7 @@ class ChoiceScreen {
     const int gapBeforeLayout = take(1);
     int descriptionHeight =
         kMinDescriptionHeight + take(kDescriptionHeight - kMinDescriptionHeight);
-    const int entryRows = static_cast<int>(m_entries.size()) + 2;
+    const int entryRows = static_cast<int>(m_choice.entries().size()) + 2;
     int listHeight = kMinListHeight + take(std::min(entryRows, kListHeight) - kMinListHeight);
     descriptionHeight += take(kMaxDescriptionHeight - descriptionHeight);
     listHeight += take(entryRows - listHeight);
@@ -225,8 +229,12 @@ class ChoiceScreen {
     DrawStatistics(y, 2 + listWidth + 2);
     y += listHeight;
     DrawFrame(y, 2, descriptionHeight, COLS - 4);
-    if (m_selected >= 0) {
-      const auto lines = WrapText(CellsFromCp1252Text(m_info.description), COLS - 8);
+    if (selected() >= 0) {
+      // The description, or why the exercise cannot be read, as the window shows it.
+      const std::wstring text = m_choice.readable()
+                                    ? CellsFromCp1252Text(m_choice.info().description)
+                                    : CellsFromUtf8(m_choice.unreadableText());
+      const auto lines = WrapText(text, COLS - 8);
       for (int i = 0; i < static_cast<int>(lines.size()) && i < descriptionHeight - 2; ++i) {
         PutText(y + 1 + i, 4, lines[i], COLS - 8);
       }
@@ -236,8 +244,10 @@ class ChoiceScreen {
     const std::wstring label = L"Keyboard layout ";
     PutText(y, 2, label, COLS - 4);
     const int comboX = 2 + CellWidth(label);
-    std::wstring layoutName =
-        m_layout >= 0 ? CellsFromCp1252(m_layoutNames[m_layout]) : std::wstring();
+    const int layout = m_choice.layout();
+    const std::wstring layoutName =
+        layout >= 0 ? CellsFromCp1252(m_choice.layoutNames()[static_cast<std::size_t>(layout)])
+                    : std::wstring();
     const std::wstring combo = L"< " + layoutName + L" >";
     if (m_focus == Focus::kLayout)
       attron(A_REVERSE);
@@ -266,33 +276,37 @@ class ChoiceScreen {
     m_listLeft = left + 1;
     m_listRows = height - 2;
     m_listWidth = width - 2;
-    if (m_selected >= 0) {
-      if (m_selected < m_listFirst)
-        m_listFirst = m_selected;
-      if (m_selected >= m_listFirst + m_listRows)
-        m_listFirst = m_selected - m_listRows + 1;
+    if (selected() >= 0) {
+      if (selected() < m_listFirst) {
+        m_listFirst = selected();
+      }
+      if (selected() >= m_listFirst + m_listRows) {
+        m_listFirst = selected() - m_listRows + 1;
+      }
     }
     for (int row = 0; row < m_listRows; ++row) {
       const int index = m_listFirst + row;
-      if (index >= static_cast<int>(m_entries.size()))
+      if (index >= static_cast<int>(m_choice.entries().size())) {
         break;
-      const bool selected = index == m_selected;
+      }
+      const bool selected = index == m_choice.selected();
       const attr_t attributes =
           selected ? (m_focus == Focus::kList ? A_REVERSE : A_BOLD) : A_NORMAL;
       attron(attributes);
       if (selected)
         mvhline(m_listTop + row, m_listLeft, ' ', m_listWidth);
-      PutText(m_listTop + row, m_listLeft + 1, CellsFromUtf8(m_entries[index].name),
+      PutText(m_listTop + row, m_listLeft + 1,
+              CellsFromUtf8(m_choice.entries()[static_cast<std::size_t>(index)].name),
               m_listWidth - 2);
       attroff(attributes);
     }
-    if (m_entries.empty()) {
+    if (m_choice.entries().empty()) {
       attron(A_DIM);
       PutText(m_listTop, m_listLeft + 1, L"(no exercises)", m_listWidth - 2);
       attroff(A_DIM);
     }
     // Where the list has the focus but nothing is selected, the cursor shows where it is.
-    if (m_focus == Focus::kList && m_selected < 0) {
+    if (m_focus == Focus::kList && selected() < 0) {
       move(m_listTop, m_listLeft);
       curs_set(1);
     }
@@ -300,8 +314,8 @@ class ChoiceScreen {
 
   void DrawStatistics(int top, int left) {
     DrawFrame(top, left, kStatisticsHeight, kStatisticsWidth, L"Statistics");
-    const int values[3] = {m_selected >= 0 ? m_info.lines : 0, m_selected >= 0 ? m_info.words : 0,
-                           m_selected >= 0 ? m_info.characters : 0};
+    const ExerciseInfo& info = m_choice.info();
+    const int values[3] = {info.lines, info.words, info.characters};
     const wchar_t* labels[3] = {L"Lines", L"Words", L"Characters"};
     for (int i = 0; i < 3; ++i) {
       PutText(top + 1 + i, left + 2, labels[i], 11);
@@ -311,13 +325,8 @@ class ChoiceScreen {
   }
 
   EventSource& m_events;
-  TerminalApp& m_app;
-  std::vector<ExerciseEntry> m_entries;
-  std::vector<std::string> m_layoutNames;
-  int m_selected = -1;
-  int m_layout = m_layoutNames.empty() ? -1 : 0;
-  std::string m_path;
-  ExerciseInfo m_info;
+  Session& m_session;
+  ChoiceModel& m_choice;
   Focus m_focus = Focus::kList;
   Result m_result = Result::kNone;
   int m_listTop = 0, m_listLeft = 0, m_listRows = 1, m_listWidth = 0, m_listFirst = 0;
@@ -326,9 +335,9 @@ class ChoiceScreen {
 
 }  // namespace
 
-bool RunChoiceScreen(EventSource& events, TerminalApp& app, std::string& exercisePath) {
-  ChoiceScreen screen(events, app);
-  return screen.Run(exercisePath);
+bool RunChoiceScreen(EventSource& events, Session& session) {
+  ChoiceScreen screen(events, session);
+  return screen.Run();
 }
 
 }  // namespace pellimore

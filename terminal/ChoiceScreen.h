@@ -1,18 +1,16 @@
 #pragma once
 
-#include <string>
-
 #include "terminal/EventSource.h"
-#include "terminal/TerminalApp.h"
 
 namespace pellimore {
 
-// The terminal's start wizard: the exercises of the app's folder, the description and
-// counts of the selected one, and the keyboard layouts with the first selected. Returns
-// true when the user pressed Start, with the chosen file in `exercisePath` and the chosen
-// layout made current; false on Cancel (the layout in use stays). The name of every
-// exercise selected is stored in the app's exerciseName at once, even if the user then
-// cancels.
-bool RunChoiceScreen(EventSource& events, TerminalApp& app, std::string& exercisePath);
+class Session;
+
+// The terminal's start wizard: it opens a choice in the session and shows it (the
+// exercises, the description and counts of the selected one or why it cannot be read, the
+// keyboard layouts) until the user starts or cancels it. True when Start has started the
+// chosen exercise in the session; an exercise that cannot be loaded says why and the
+// choice comes back. False on Cancel, or when the program is to end.
+bool RunChoiceScreen(EventSource& events, Session& session);
 
 }  // namespace pellimore

@@ -1,59 +1,29 @@
 #include "terminal/EndScreen.h"
 #include "results/EndSheetTexts.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
-#include "platform/Paths.h"
-#include "results/Course.h"
-#include "results/CoursePlacement.h"
-#include "results/Report.h"
-#include "results/Summary.h"
-#include "terminal/MessageScreen.h"
-#include "terminal/PathPrompt.h"
+#include "session/Session.h"
 #include "terminal/ScreenText.h"
 
 namespace pellimore {
 namespace {
 
-constexpr const char* kReportExtension = "html";
-
 constexpr int kMinWidth = 60;
 // The title, the thanks, the buttons and a row for what became of a report or course.
 constexpr int kSingleRows = 4;
 
+constexpr const char* kKeysHelp = "Tab: next button  Enter: press  Esc: Close";
+constexpr int kKeysPollMs = 50;
+
 enum Button { kReport, kCourse, kClose, kButtonCount };
 constexpr const wchar_t* kButtonLabels[kButtonCount] = {L"Make Report...",
                                                         L"Build Exercise course...", L"Close"};
-
-// A terminal underlines no letters: the question reads without the window's "&" mark.
-std::string LoadCourseQuestion() {
-  std::string question = kLoadCourseQuestion;
-  std::erase(question, '&');
-  return question;
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
-
-std::string AbsolutePath(const std::string& path) {
-  if (!path.empty() && path.front() == '/')
-    return path;
-  std::string folder(4096, '\0');
-  if (getcwd(folder.data(), folder.size()) == nullptr)
-    return path;
-  folder.resize(folder.find('\0'));
-  return PathAppend(folder, path);
-}
 
 // The summary's lines with the figures lined up after their labels, as the tab stop of
 // the windowed page does.
@@ -90,118 +60,60 @@ std::vector<std::wstring> SummaryLines(const std::string& summary) {
 
 class EndScreen {
  public:
-  EndScreen(EventSource& events, TerminalApp& app, const CTypingExercise& exercise,
-            ViewerLauncher& viewer)
-      : m_events(events), m_app(app), m_exercise(exercise), m_viewer(viewer) {}
+  EndScreen(EventSource& events, Session& session, SessionHost& host, ViewerLauncher& viewer)
+      : m_events(events), m_session(session), m_host(host), m_viewer(viewer) {}
 
   void Run() {
     // The summary is computed when the page shows; the exercise no longer changes.
-    m_summary = SummaryLines(FormatSummary(m_exercise));
+    m_summary = SummaryLines(m_session.summary());
     for (;;) {
       Draw();
-      const Event event = m_events.Next(-1);
+      const Event event = m_events.Next(MillisecondsToKeys());
       m_viewer.Reap();
-      if (event.kind == Event::Kind::kQuit)
+      if (event.kind == Event::Kind::kQuit) {
         return;
+      }
       if (event.kind == Event::Kind::kClick) {
         for (int i = 0; i < kButtonCount; ++i) {
           if (m_buttons[i].Contains(event.y, event.x)) {
             m_focus = i;
-            if (Press(i))
+            if (Press(i)) {
               return;
+            }
           }
         }
         continue;
       }
-      if (event.kind != Event::Kind::kKey)
+      if (event.kind != Event::Kind::kKey || !m_session.EndKeysAccepted()) {
         continue;
-      if (event.IsChar(kEscapeKey))
+      }
+      if (event.IsChar(kEscapeKey)) {
         return;
+      }
       if (const int step = event.ButtonStep(); step != 0) {
         m_focus = (m_focus + step + kButtonCount) % kButtonCount;
       } else if (event.IsEnter() || event.IsChar(L' ')) {
-        if (Press(m_focus))
+        if (Press(m_focus)) {
           return;
+        }
       }
     }
   }
 
  private:
+  // How long to wait for an event: while keys are still dropped, a short while, so that
+  // the keys' help shows as soon as they are taken; then for as long as it takes.
+  int MillisecondsToKeys() const { return m_session.EndKeysAccepted() ? -1 : kKeysPollMs; }
+
   // Runs the button; true when the screen is to close.
   bool Press(int button) {
-    if (button == kReport)
-      MakeReport();
-    if (button == kCourse)
-      BuildCourse();
+    if (button == kReport) {
+      m_note = m_session.MakeReport(m_host).note;
+    }
+    if (button == kCourse) {
+      m_note = m_session.BuildCourse(m_host).note;
+    }
     return button == kClose;
-  }
-
-  // The save dialog: the offered path to edit, the question before a file is replaced.
-  std::optional<std::string> ChoosePath(const std::string& title, const std::string& note,
-                                        std::string offered, const std::string& extension) {
-    for (;;) {
-      std::optional<std::string> chosen = PromptForPath(m_events, title, note, offered);
-      if (!chosen)
-        return std::nullopt;
-      std::string path = WithDefaultExtension(*chosen, extension);
-      if (!FileExists(path))
-        return path;
-      if (AskQuestion(m_events, title, path + " already exists.\nDo you want to replace it?")) {
-        return path;
-      }
-      if (m_events.quitting())
-        return std::nullopt;
-      offered = path;
-    }
-  }
-
-  void MakeReport() {
-    const std::string offered =
-        BuildReportPath(m_app.settings, m_app.userName) + "." + kReportExtension;
-    const std::optional<std::string> path = ChoosePath(
-        "Make Report", "Save the typing report as an HTML file.", offered, kReportExtension);
-    if (!path)
-      return;
-    const ReportInfo info{DecodeFileText(m_app.exerciseName), DecodeFileText(m_app.userName)};
-    if (Status status = WriteReport(m_exercise, *path, m_app.settings, info); !status) {
-      ShowMessageScreen(m_events, kAppTitle, kReportNotWritten + status.reason());
-      m_note.clear();
-      return;
-    }
-    m_note = "Report saved as " + *path;
-    if (ViewerLauncher::HaveDisplay()) {
-      if (Status opened = m_viewer.Open(AbsolutePath(*path)); opened) {
-        m_note += " and opened in your viewer.";
-      } else {
-        m_note += "; it could not be opened: " + opened.reason();
-      }
-    } else {
-      m_note += " (no display to open it on).";
-    }
-  }
-
-  void BuildCourse() {
-    const std::string offered = BuildCoursePath(m_app.settings, m_app.userName, ExecutablePath());
-    const std::optional<std::string> path =
-        ChoosePath("Build Exercise course", "Save the exercise course for Wrenlow.", offered, "");
-    if (!path)
-      return;
-    if (Status status = WriteCourse(m_exercise.m_keyStats, *path, m_app.layouts); !status) {
-      // The course writer has already said what failed in its own message; a file that
-      // was not written is not offered to the companion.
-      m_note = "The course could not be saved: " + status.reason();
-      return;
-    }
-    m_note = "Course saved as " + *path + ".";
-    if (m_app.companionThreadId == 0)
-      return;
-    if (!AskQuestion(m_events, kLoadCourseCaption, LoadCourseQuestion()))
-      return;
-    if (Status sent = SendPathToCompanion(*path, m_app.companionThreadId); sent) {
-      m_note = "Course saved as " + *path + " and sent to Wrenlow.";
-    } else {
-      m_note = "Course saved as " + *path + "; Wrenlow could not be reached: " + sent.reason();
-    }
   }
 
   void Draw() {
@@ -262,14 +174,22 @@ class EndScreen {
     m_buttons[kClose] = DrawButtonRow(y, closeX, closeButton)[0];
     y += 1 + gapBeforeNote;
 
-    for (int i = 0; i < static_cast<int>(note.size()) && i < noteRows; ++i)
+    for (int i = 0; i < static_cast<int>(note.size()) && i < noteRows; ++i) {
       PutText(y + i, 2, note[i], COLS - 4);
+    }
+    // The help shows once keys are taken, on the bottom row where the screen has one to
+    // spare.
+    if (m_session.EndKeysAccepted() && y + noteRows < LINES - 1) {
+      attron(A_DIM);
+      PutText(LINES - 1, 1, CellsFromUtf8(kKeysHelp), COLS - 2);
+      attroff(A_DIM);
+    }
     refresh();
   }
 
   EventSource& m_events;
-  TerminalApp& m_app;
-  const CTypingExercise& m_exercise;
+  Session& m_session;
+  SessionHost& m_host;
   ViewerLauncher& m_viewer;
   std::vector<std::wstring> m_summary;
   std::string m_note;     // what became of the last report or course
@@ -279,9 +199,9 @@ class EndScreen {
 
 }  // namespace
 
-void RunEndScreen(EventSource& events, TerminalApp& app, const CTypingExercise& exercise,
+void RunEndScreen(EventSource& events, Session& session, SessionHost& host,
                   ViewerLauncher& viewer) {
-  EndScreen screen(events, app, exercise, viewer);
+  EndScreen screen(events, session, host, viewer);
   screen.Run();
 }
 

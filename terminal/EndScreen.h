@@ -1,16 +1,19 @@
 #pragma once
 
-#include "exercise/TypingExercise.h"
 #include "terminal/EventSource.h"
-#include "terminal/TerminalApp.h"
 #include "terminal/ViewerLauncher.h"
 
 namespace pellimore {
 
-// The terminal's end sheet for a finished exercise: the summary, "Make Report...",
-// "Build Exercise course..." (each any number of times) and "Close". Returns when the
-// user closes it. The exercise is only read.
-void RunEndScreen(EventSource& events, TerminalApp& app, const CTypingExercise& exercise,
-                  ViewerLauncher& viewer);
+class Session;
+class SessionHost;
+
+// The terminal's end sheet for the session's finished exercise: the summary,
+// "Make Report...", "Build Exercise course..." (each any number of times, through the
+// session's end actions asked through `host`) and "Close", with a line on what became of
+// the last report or course. Keys struck while the session still drops them
+// (Session::EndKeysAccepted) press nothing; the keys' help shows once they are taken.
+// Returns when the user closes it.
+void RunEndScreen(EventSource& events, Session& session, SessionHost& host, ViewerLauncher& viewer);
 
 }  // namespace pellimore

@@ -5,8 +5,10 @@
 
 #include <cerrno>
 
+#include <algorithm>
+
 #include "platform/Clock.h"
-#include "results/CoursePlacement.h"
+#include "session/Session.h"
 #include "terminal/TerminalSession.h"
 
 namespace pellimore {
@@ -51,12 +53,16 @@ void EventSource::ReadKeys() {
   }
 }
 
-void EventSource::ReadThreadMessages() {
-  for (const ThreadMessage& message : m_app.receiver.ReadPending()) {
-    if (message.message == kCompanionThreadMessage) {
-      OnCompanionThread(m_app.companionThreadId, message.wParam, message.lParam);
-    }
-  }
+void EventSource::DropPendingKeys() {
+  flushinp();
+  std::erase_if(m_pending, [](const Event& event) { return event.kind != Event::Kind::kResize; });
+}
+
+void EventSource::Suspend() {
+  // The time stopped is not the typist's.
+  m_session.PauseClock();
+  m_terminal.Suspend();
+  m_session.ResumeClock();
 }
 
 Event EventSource::Next(int timeoutMs) {
@@ -80,15 +86,23 @@ Event EventSource::Next(int timeoutMs) {
         return Event{Event::Kind::kTimeout};
       wait = timeoutMs - static_cast<int>(spent);
     }
-    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
+    const int companion = m_session.companionSocket();
+    pollfd fds[4] = {{STDIN_FILENO, POLLIN, 0},
                      {TerminalSession::SignalFd(), POLLIN, 0},
-                     {m_app.receiver.fd(), POLLIN, 0}};
-    const int ready = poll(fds, m_app.receiver.fd() >= 0 ? 3 : 2, wait);
+                     {TerminalSession::SuspendFd(), POLLIN, 0},
+                     {companion, POLLIN, 0}};
+    const int ready = poll(fds, companion >= 0 ? 4 : 3, wait);
     // EINTR comes with SIGWINCH among others; curses reports the resize as a key.
-    if (ready < 0 && errno != EINTR)
+    if (ready < 0 && errno != EINTR) {
       return Event{Event::Kind::kTimeout};
-    if (ready > 0 && (fds[2].revents & POLLIN) != 0)
-      ReadThreadMessages();
+    }
+    if (TerminalSession::TakeSuspendRequest()) {
+      Suspend();
+      return Event{Event::Kind::kResize};
+    }
+    if (ready > 0 && (fds[3].revents & POLLIN) != 0) {
+      m_session.ReadCompanionMessages();
+    }
     if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
         (fds[0].revents & POLLIN) == 0) {
       // The terminal has gone away; nothing more can be typed or shown.

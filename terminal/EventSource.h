@@ -4,9 +4,10 @@
 
 #include <deque>
 
-#include "terminal/TerminalApp.h"
-
 namespace pellimore {
+
+class Session;
+class TerminalSession;
 
 // The keys the screens act on, as the terminal sends them in raw mode.
 inline constexpr wint_t kBackspaceKey = 8;
@@ -56,12 +57,14 @@ struct Event {
   }
 };
 
-// Waits on the keyboard, the thread-message socket and the signal pipe together, so that
-// a companion's announcement is taken whatever screen is open. Screens call Next in their
-// own loops, the way modal dialogs run their own message loops.
+// Waits on the keyboard, the thread-message socket and the signal pipes together, so that
+// a companion's announcement is taken whatever screen is open, and SIGTSTP stops the
+// program with the terminal given back and the exercise's clock stopped. Screens call Next
+// in their own loops, the way modal dialogs run their own message loops.
 class EventSource {
  public:
-  explicit EventSource(TerminalApp& app) : m_app(app) {}
+  EventSource(Session& session, TerminalSession& terminal)
+      : m_session(session), m_terminal(terminal) {}
   virtual ~EventSource() = default;
 
   // The next event, waiting at most `timeoutMs` milliseconds (-1: no limit). Once a
@@ -70,11 +73,16 @@ class EventSource {
 
   bool quitting() const { return m_quitting; }
 
+  // Drops every key already typed and not yet taken, in curses and here; what is not a
+  // key (a resize) stays.
+  void DropPendingKeys();
+
  private:
   void ReadKeys();
-  void ReadThreadMessages();
+  void Suspend();
 
-  TerminalApp& m_app;
+  Session& m_session;
+  TerminalSession& m_terminal;
   std::deque<Event> m_pending;
   bool m_quitting = false;
 };

@@ -48,10 +48,10 @@ std::vector<CellRect> DrawDialog(const std::string& caption, const std::string& 
   return places;
 }
 
-// Runs the dialog; the index of the button chosen, or `cancelIndex` on Escape.
+// Runs the dialog with the focus on button `focus`; the index of the button chosen, or
+// `cancelIndex` on Escape.
 int RunDialog(EventSource& events, const std::string& caption, const std::string& text,
-              const std::vector<std::wstring>& labels, int cancelIndex) {
-  int focus = 0;
+              const std::vector<std::wstring>& labels, int cancelIndex, int focus) {
   const int count = static_cast<int>(labels.size());
   for (;;) {
     const std::vector<CellRect> places = DrawDialog(caption, text, labels, focus);
@@ -89,11 +89,13 @@ int RunDialog(EventSource& events, const std::string& caption, const std::string
 }  // namespace
 
 void ShowMessageScreen(EventSource& events, const std::string& caption, const std::string& text) {
-  RunDialog(events, caption, text, {L"OK"}, 0);
+  RunDialog(events, caption, text, {L"OK"}, 0, 0);
 }
 
-bool AskQuestion(EventSource& events, const std::string& caption, const std::string& text) {
-  return RunDialog(events, caption, text, {L"Yes", L"No"}, 1) == 0;
+bool AskQuestion(EventSource& events, const std::string& caption, const std::string& text,
+                 bool defaultAnswer) {
+  constexpr int kYes = 0, kNo = 1;
+  return RunDialog(events, caption, text, {L"Yes", L"No"}, kNo, defaultAnswer ? kYes : kNo) == kYes;
 }
 
 }  // namespace pellimore

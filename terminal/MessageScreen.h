@@ -10,8 +10,9 @@ namespace pellimore {
 // dismissed it (Enter, Space, Escape or a click on OK). Caption and text are UTF-8.
 void ShowMessageScreen(EventSource& events, const std::string& caption, const std::string& text);
 
-// A question with the buttons Yes (the default) and No; true for Yes. Escape, and the end
-// of the program, answer No.
-bool AskQuestion(EventSource& events, const std::string& caption, const std::string& text);
+// A question with the buttons Yes and No, the focus on the one `defaultAnswer` names, so
+// that Enter gives it; true for Yes. Escape, and the end of the program, answer No.
+bool AskQuestion(EventSource& events, const std::string& caption, const std::string& text,
+                 bool defaultAnswer);
 
 }  // namespace pellimore

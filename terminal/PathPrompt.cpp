@@ -160,5 +160,4 @@ std::optional<std::string> PromptForPath(EventSource& events, const std::string&
   return std::nullopt;
 }
 
-
 }  // namespace pellimore

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/EndSignals.h"
+
 namespace pellimore {
 namespace {
 
@@ -20,36 +23,60 @@ namespace {
 // without a delay anyone notices.
 constexpr int kEscapeDelayMs = 25;
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-volatile std::sig_atomic_t g_signal = 0;
-int g_signalPipe[2] = {-1, -1};
 termios g_savedTermios{};
 bool g_haveSavedTermios = false;
 TerminalSession* g_activeSession = nullptr;
 
-// The first signal only takes note, so that the program ends on its ordinary path and
-// restores the terminal with endwin there. A second one means the program did not get
-// there: the terminal modes are put back with the async-signal-safe tcsetattr and the
-// signal's default action ends the process.
-void OnEndSignal(int signo) {
-  if (g_signal != 0) {
-    if (g_haveSavedTermios)
-      tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
-    std::signal(signo, SIG_DFL);
-    std::raise(signo);
-    return;
+// What puts the terminal back from inside a signal handler, where curses cannot be
+// called: the saved modes, and the bytes that leave the alternate screen, the keypad's
+// application mode and the mouse reports and show the cursor, taken from the terminal's
+// description while curses runs.
+constexpr std::size_t kRestoreBytesSize = 256;
+char g_restoreBytes[kRestoreBytesSize];
+volatile std::size_t g_restoreLength = 0;
+// xterm's mouse report modes, which curses turns on for the mouse.
+constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1006l";
+
+void RestoreFromSignal() {
+  if (g_restoreLength > 0) {
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, g_restoreBytes, g_restoreLength);
   }
-  g_signal = signo;
+  if (g_haveSavedTermios) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_savedTermios);
+  }
+}
+
+void NoteRestoreBytes() {
+  std::string bytes = kMouseOff;
+  for (const char* capability : {"rmkx", "cnorm", "rmcup"}) {
+    const char* sequence = tigetstr(const_cast<char*>(capability));
+    if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1)) {
+      bytes += sequence;
+    }
+  }
+  g_restoreLength = 0;
+  const std::size_t length = std::min(bytes.size(), kRestoreBytesSize);
+  std::memcpy(g_restoreBytes, bytes.data(), length);
+  g_restoreLength = length;
+}
+
+// SIGTSTP only takes note; the program stops itself where it can give the terminal back
+// first (TerminalSession::Suspend).
+volatile std::sig_atomic_t g_suspendRequested = 0;
+int g_suspendPipe[2] = {-1, -1};
+
+void OnSuspendSignal(int) {
+  g_suspendRequested = 1;
   const int saved = errno;
   const char byte = 1;
-  [[maybe_unused]] ssize_t written = write(g_signalPipe[1], &byte, 1);
+  [[maybe_unused]] const ssize_t written = write(g_suspendPipe[1], &byte, 1);
   errno = saved;
 }
 
 void RestoreAtExit() {
-  if (g_activeSession != nullptr)
+  if (g_activeSession != nullptr) {
     g_activeSession->Stop();
+  }
 }
 
 // The program speaks UTF-8 to the terminal. A process started without any locale
@@ -68,16 +95,21 @@ void ChooseLocale() {
 
 Status InstallSignalHandlers() {
   static bool installed = false;
-  if (installed)
+  if (installed) {
     return Status::Ok();
-  if (pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+  }
+  if (Status status = WatchEndSignals(); !status) {
+    return status;
+  }
+  SetSecondSignalAction(RestoreFromSignal);
+  if (pipe2(g_suspendPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     return Status::Failure(std::string("signal pipe: ") + std::strerror(errno));
   }
+  // Installed before curses starts, which then leaves SIGTSTP to the program.
   struct sigaction action {};
-  action.sa_handler = OnEndSignal;
+  action.sa_handler = OnSuspendSignal;
   sigemptyset(&action.sa_mask);
-  for (int signo : kEndSignals)
-    sigaction(signo, &action, nullptr);
+  sigaction(SIGTSTP, &action, nullptr);
   std::atexit(RestoreAtExit);
   installed = true;
   return Status::Ok();
@@ -141,6 +173,7 @@ Status TerminalSession::Start() {
   mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_RELEASED, nullptr);
   mouseinterval(0);
   curs_set(0);
+  NoteRestoreBytes();
 
   if (has_colors() && start_color() == OK) {
     use_default_colors();
@@ -188,11 +221,52 @@ int TerminalSession::ForegroundPair(Colour foreground) {
 }
 
 int TerminalSession::SignalFd() {
-  return g_signalPipe[0];
+  return EndSignalFd();
 }
 
 int TerminalSession::ReceivedSignal() {
-  return g_signal;
+  return ReceivedEndSignal();
+}
+
+int TerminalSession::SuspendFd() {
+  return g_suspendPipe[0];
+}
+
+bool TerminalSession::TakeSuspendRequest() {
+  if (g_suspendRequested == 0) {
+    return false;
+  }
+  g_suspendRequested = 0;
+  char bytes[16];
+  while (read(g_suspendPipe[0], bytes, sizeof bytes) > 0) {
+  }
+  return true;
+}
+
+void TerminalSession::Suspend() {
+  if (m_active) {
+    endwin();
+    std::fflush(stdout);
+  }
+  // Stopped as SIGTSTP stops a program that does not catch it; SIGCONT goes on from here.
+  struct sigaction ours {};
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGTSTP, &standard, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &only, &before);
+  std::raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (m_active) {
+    // The screen may have been used by others meanwhile: it is drawn afresh.
+    clearok(curscr, TRUE);
+    refresh();
+  }
 }
 
 void SetStyle(WINDOW* window, attr_t attributes, int pair) {

@@ -10,7 +10,8 @@ namespace pellimore {
 // The terminal while Pellimore draws on it: curses started in raw mode with the keypad,
 // the mouse and a short Escape delay, the colours it offers, and the signals that end the
 // program. Whatever way the program ends (a normal return, exit(), SIGINT, SIGTERM,
-// SIGHUP), the terminal is given back as it was found.
+// SIGHUP, SIGQUIT, even a second such signal), the terminal is given back as it was found,
+// the alternate screen, keypad and mouse modes included.
 class TerminalSession {
  public:
   TerminalSession() = default;
@@ -37,11 +38,20 @@ class TerminalSession {
   // terminal shows no colour.
   int PairOfNumbers(int foreground, int background);
 
-  // Becomes readable when SIGINT, SIGTERM or SIGHUP has asked the program to end.
+  // Becomes readable when SIGINT, SIGTERM, SIGHUP or SIGQUIT has asked the program to end.
   static int SignalFd();
 
   // The signal that asked the program to end, or 0.
   static int ReceivedSignal();
+
+  // Becomes readable when SIGTSTP has asked the program to stop; TakeSuspendRequest then
+  // says so once, and the program calls Suspend where it can.
+  static int SuspendFd();
+  static bool TakeSuspendRequest();
+
+  // Gives the terminal back, stops the program until SIGCONT, then takes the terminal
+  // again and draws it afresh.
+  void Suspend();
 
  private:
   bool m_active = false;

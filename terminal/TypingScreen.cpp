@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "choice/ChoiceTexts.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "session/Session.h"
 #include "terminal/ChoiceScreen.h"
 #include "terminal/EndScreen.h"
-#include "terminal/MessageScreen.h"
 #include "terminal/ScreenText.h"
 #include "view/Gauges.h"
 #include "view/TextDrawing.h"
@@ -61,8 +60,8 @@ int MinHeight() {
 
 }  // namespace
 
-TypingScreen::TypingScreen(TerminalSession& session, EventSource& events, TerminalApp& app)
-    : m_session(session), m_events(events), m_app(app) {}
+TypingScreen::TypingScreen(TerminalSession& terminal, EventSource& events, Session& session)
+    : m_terminal(terminal), m_events(events), m_session(session) {}
 
 int TypingScreen::HorizontalScroll(int current, int caretColumn, int width) {
   if (width <= 0)
@@ -75,40 +74,24 @@ int TypingScreen::HorizontalScroll(int current, int caretColumn, int width) {
   return current;
 }
 
-bool TypingScreen::running() const {
-  return m_exercise && m_exercise->m_startTime != 0 && !m_exercise->m_finished;
-}
-
 int TypingScreen::MillisecondsToNextTick() const {
-  const Tick sinceStart = GetTickCount() - m_exercise->m_startTime;
+  const Tick sinceStart = GetTickCount() - m_session.exercise().m_startTime;
   return kTickMs - static_cast<int>(sinceStart % kTickMs);
 }
 
 bool TypingScreen::NewExercise() {
-  // The choice screen stores the name of each exercise as it is selected. When no new
-  // exercise is started, the report must go on naming the one on screen.
-  const std::string nameOnScreen = m_app.exerciseName;
-  for (;;) {
-    std::string path;
-    if (!RunChoiceScreen(m_events, m_app, path)) {
-      m_app.exerciseName = nameOnScreen;
-      return false;
+  if (!RunChoiceScreen(m_events, m_session)) {
+    // The exercise on screen goes on; its clock shows where it was.
+    if (m_session.running()) {
+      OnTick();
     }
-    auto exercise = std::make_unique<CTypingExercise>();
-    if (Status loaded = exercise->LoadExercise(path); !loaded) {
-      // An exercise that cannot be read would end at its first key; the user chooses again.
-      ShowMessageScreen(m_events, kAppTitle, kExerciseNotRead + loaded.reason());
-      if (m_events.quitting())
-        return false;
-      continue;
-    }
-    m_exercise = std::move(exercise);
-    m_title = PathRemoveExtension(PathFindFileName(path)) + " - " + kAppTitle;
-    m_bar = BarValues{};
-    m_timerRunning = false;
-    m_scrollX = 0;
-    return true;
+    return false;
   }
+  m_title = PathRemoveExtension(PathFindFileName(m_session.exercisePath())) + " - " + kAppTitle;
+  m_bar = BarValues{};
+  m_timerRunning = false;
+  m_scrollX = 0;
+  return true;
 }
 
 void TypingScreen::Run() {
@@ -132,8 +115,9 @@ void TypingScreen::Run() {
       case Event::Kind::kTimeout:
         break;
     }
-    if (m_timerRunning && running()) {
-      const int elapsed = static_cast<int>(ElapsedSeconds(GetTickCount(), m_exercise->m_startTime));
+    if (m_timerRunning && m_session.running()) {
+      const int elapsed =
+          static_cast<int>(ElapsedSeconds(GetTickCount(), m_session.exercise().m_startTime));
       if (elapsed != m_bar.clockSeconds)
         OnTick();
     }
@@ -196,7 +180,7 @@ void TypingScreen::OnKey(const Event& event) {
 }
 
 void TypingScreen::TypeChar(int code) {
-  CTypingExercise& exercise = *m_exercise;
+  CTypingExercise& exercise = m_session.exercise();
   // Nothing is typed blind while the terminal is too small to show the text; Escape still
   // ends the exercise.
   if (exercise.m_finished || (!m_textShown && code != kEscape))
@@ -213,22 +197,26 @@ void TypingScreen::TypeChar(int code) {
 }
 
 void TypingScreen::OnTick() {
-  const Tick elapsed = ElapsedSeconds(GetTickCount(), m_exercise->m_startTime);
+  const CTypingExercise& exercise = m_session.exercise();
+  const Tick elapsed = ElapsedSeconds(GetTickCount(), exercise.m_startTime);
   m_bar.clockSeconds = static_cast<int>(elapsed);
-  m_bar.speed = SpeedGauge(m_exercise->m_charsPassed, elapsed);
+  m_bar.speed = SpeedGauge(exercise.m_charsPassed, elapsed);
 }
 
 void TypingScreen::Stop() {
-  if (!running())
-    return;
-  m_exercise->Finish();
-  FinishExercise();
+  if (m_session.Stop()) {
+    FinishExercise();
+  }
 }
 
 void TypingScreen::FinishExercise() {
   m_timerRunning = false;
   Draw();
-  RunEndScreen(m_events, m_app, *m_exercise, m_viewer);
+  m_session.ExerciseEnded();
+  // Keys typed past the last character are still on their way; they were meant for the
+  // exercise, not for the end screen's buttons.
+  m_events.DropPendingKeys();
+  RunEndScreen(m_events, m_session, m_host, m_viewer);
 }
 
 void TypingScreen::Draw() {
@@ -256,8 +244,8 @@ void TypingScreen::Draw() {
   mvhline_set(textTop + textHeight, 0, WACS_HLINE, COLS);
   BarStyle style;
   style.largeDigits = large;
-  style.digitPair = m_session.Pair(kDigitRed, kDigitGround);
-  style.gaugePair = m_session.ForegroundPair(kGaugeBlue);
+  style.digitPair = m_terminal.Pair(kDigitRed, kDigitGround);
+  style.gaugePair = m_terminal.ForegroundPair(kGaugeBlue);
   m_stopButton = DrawGaugeBar(m_bar, style, LINES - barHeight);
 
   if (caret.shown) {
@@ -270,18 +258,18 @@ void TypingScreen::Draw() {
 }
 
 TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
-  const CSettings& settings = m_app.settings;
-  const CTypingExercise& exercise = *m_exercise;
-  const bool monochrome = m_session.depth() == ColourDepth::kMonochrome;
+  const CSettings& settings = m_session.settings();
+  const CTypingExercise& exercise = m_session.exercise();
+  const bool monochrome = m_terminal.depth() == ColourDepth::kMonochrome;
   // The texts keep their contrast and stay apart in any palette; the faint mark is meant
   // to be faint, so it takes the plain nearest colour.
   const TypingColourNumbers numbers = TypingTextColours(
-      settings.col_bgnd, settings.col_srce, settings.col_good, settings.col_bad, m_session.depth());
-  const int sourcePair = m_session.PairOfNumbers(numbers.source, numbers.background);
-  const int goodPair = m_session.PairOfNumbers(numbers.good, numbers.background);
-  const int badPair = m_session.PairOfNumbers(numbers.bad, numbers.background);
+      settings.col_bgnd, settings.col_srce, settings.col_good, settings.col_bad, m_terminal.depth());
+  const int sourcePair = m_terminal.PairOfNumbers(numbers.source, numbers.background);
+  const int goodPair = m_terminal.PairOfNumbers(numbers.good, numbers.background);
+  const int badPair = m_terminal.PairOfNumbers(numbers.bad, numbers.background);
   const Colour markColour = LineEndMarkColour(settings);
-  int markPair = m_session.Pair(markColour, settings.col_bgnd);
+  int markPair = m_terminal.Pair(markColour, settings.col_bgnd);
   // Where colour cannot tell typed text from the rest, or errors from correct keys,
   // attributes do.
   attr_t goodAttributes = A_NORMAL;
@@ -295,17 +283,19 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     // Eight or sixteen colours hold nothing halfway between two of their own, and a finer
     // palette may still fall on the source or the background: the mark is then dim
     // source text.
-    const bool coarsePalette =
-        m_session.depth() == ColourDepth::kPalette8 || m_session.depth() == ColourDepth::kPalette16;
-    const int markNumber = TerminalColourNumber(markColour, m_session.depth());
+    const bool coarsePalette = m_terminal.depth() == ColourDepth::kPalette8 ||
+                               m_terminal.depth() == ColourDepth::kPalette16;
+    const int markNumber = TerminalColourNumber(markColour, m_terminal.depth());
     if (coarsePalette || markNumber == numbers.background || markNumber == numbers.source) {
       markPair = sourcePair;
       markAttributes = A_DIM;
     }
-    if (numbers.good == numbers.source)
+    if (numbers.good == numbers.source) {
       goodAttributes = A_BOLD;
-    if (numbers.bad == numbers.good)
+    }
+    if (numbers.bad == numbers.good) {
       badAttributes = A_BOLD | A_UNDERLINE;
+    }
   }
 
   SetStyle(stdscr, A_NORMAL, sourcePair);

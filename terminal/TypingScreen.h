@@ -1,23 +1,23 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "exercise/TypingExercise.h"
 #include "terminal/EventSource.h"
 #include "terminal/GaugeBar.h"
-#include "terminal/TerminalApp.h"
+#include "terminal/TerminalHost.h"
 #include "terminal/TerminalSession.h"
 #include "terminal/ViewerLauncher.h"
 
 namespace pellimore {
 
-// The typing screen: the exercise's rows in the settings' colours with the terminal cursor
-// as the caret, and the bar with the clock, the error count, the gauges and Stop. It plays
-// the parts of the windowed program's document, view and main window.
+class Session;
+
+// The typing screen: the session's exercise in the settings' colours with the terminal
+// cursor as the caret, and the bar with the clock, the error count, the gauges and Stop. It
+// plays the parts of the windowed program's view and main window.
 class TypingScreen {
  public:
-  TypingScreen(TerminalSession& session, EventSource& events, TerminalApp& app);
+  TypingScreen(TerminalSession& terminal, EventSource& events, Session& session);
   virtual ~TypingScreen() = default;
 
   // Runs the choice screen and, when an exercise was chosen, the typing screen until the
@@ -30,7 +30,7 @@ class TypingScreen {
   static int HorizontalScroll(int current, int caretColumn, int width);
 
  private:
-  // Asks for an exercise; on Start loads it into a fresh exercise. False on Cancel.
+  // Runs the choice screen; true when it started an exercise, false on Cancel.
   bool NewExercise();
   void OnKey(const Event& event);
   void TypeChar(int code);
@@ -46,14 +46,13 @@ class TypingScreen {
   };
   CaretPlace DrawText(int top, int height);
 
-  bool running() const;
   int MillisecondsToNextTick() const;
 
-  TerminalSession& m_session;
+  TerminalSession& m_terminal;
   EventSource& m_events;
-  TerminalApp& m_app;
+  Session& m_session;
   ViewerLauncher m_viewer;
-  std::unique_ptr<CTypingExercise> m_exercise;
+  TerminalHost m_host{m_events, m_viewer};
   std::string m_title;
   BarValues m_bar;
   bool m_timerRunning = false;

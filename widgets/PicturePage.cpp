@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "widgets/DialogUnits.h"
 #include "res/KeyboardPicture.h"
+#include "widgets/DialogUnits.h"
 
 namespace {
 // The page's controls keep this distance from its right edge.

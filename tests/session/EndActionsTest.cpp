@@ -77,9 +77,8 @@ class EndActionsTest : public ::testing::Test {
       session_.exercise().ProcessChar(key);
     }
     session_.ExerciseEnded();
-    SetMessageBoxHandler([this](const std::string&, const std::string& text) {
-      boxes_.push_back(text);
-    });
+    SetMessageBoxHandler(
+        [this](const std::string&, const std::string& text) { boxes_.push_back(text); });
   }
   void TearDown() override { SetMessageBoxHandler({}); }
 
@@ -117,9 +116,15 @@ TEST_F(EndActionsTest, ReplacingAFileIsAskedAndEnterKeepsIt) {
     bool replaced;
     std::size_t pathQuestions;
   } kCases[] = {
-      {.name = "Enter, then cancel", .answers = {}, .morePaths = {}, .replaced = false,
+      {.name = "Enter, then cancel",
+       .answers = {},
+       .morePaths = {},
+       .replaced = false,
        .pathQuestions = 2},
-      {.name = "No, then cancel", .answers = {false}, .morePaths = {}, .replaced = false,
+      {.name = "No, then cancel",
+       .answers = {false},
+       .morePaths = {},
+       .replaced = false,
        .pathQuestions = 2},
       {.name = "Yes", .answers = {true}, .morePaths = {}, .replaced = true, .pathQuestions = 1},
   };
@@ -160,7 +165,8 @@ TEST_F(EndActionsTest, AReportThatCannotBeWrittenSaysWhyAndIsNotOpened) {
   const ActionOutcome outcome = session_.MakeReport(host_);
   EXPECT_FALSE(outcome.written);
   ASSERT_EQ(host_.messages.size(), 1u);
-  EXPECT_TRUE(host_.messages[0].starts_with("The report could not be written: ")) << host_.messages[0];
+  EXPECT_TRUE(host_.messages[0].starts_with("The report could not be written: "))
+      << host_.messages[0];
   EXPECT_NE(host_.messages[0].find("No such file"), std::string::npos);
   EXPECT_TRUE(host_.opened.empty());
 }

@@ -106,10 +106,14 @@ TEST_F(SessionTest, StartOnAnExerciseThatCannotBeLoadedKeepsTheChoiceOpen) {
     const char* reason;
     bool startAllowedAfter;
   } kCases[] = {
-      {.name = "removed", .replacement = nullptr, .reason = "No such file",
+      {.name = "removed",
+       .replacement = nullptr,
+       .reason = "No such file",
        .startAllowedAfter = false},
-      {.name = "no separator", .replacement = "only a description\n",
-       .reason = "no separator line", .startAllowedAfter = true},
+      {.name = "no separator",
+       .replacement = "only a description\n",
+       .reason = "no separator line",
+       .startAllowedAfter = true},
   };
   for (const auto& c : kCases) {
     folder_.Write("exercises/Second.txt", "Two\n=\nxyz\n");

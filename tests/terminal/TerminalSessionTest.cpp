@@ -38,6 +38,20 @@ std::optional<std::uint32_t> PublishedThread(const TmuxSession& session) {
   return static_cast<std::uint32_t>(std::stoul(target.filename().string()));
 }
 
+// Waits until the process is in the state `state` of /proc/PID/stat ('T': stopped).
+bool WaitForProcessState(pid_t pid, char state) {
+  const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kWait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');
+    if (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == state) {
+      return true;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
 std::optional<std::uint32_t> WaitForPublishedThread(const TmuxSession& session) {
   const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kWait;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -119,6 +133,15 @@ std::string MouseClick(int column, int row) {
   session.Keys({"Enter"});
   if (!session.WaitFor("Two lines - Pellimore"))
     return ::testing::AssertionFailure() << session.Screen();
+  return ::testing::AssertionSuccess();
+}
+
+// Waits for the end screen to take keys: its keys' help shows once keys struck at the end
+// of the exercise are no longer dropped.
+::testing::AssertionResult WaitForEndScreen(const TmuxSession& session) {
+  if (!session.WaitFor("Thank you for using Pellimore!") || !session.WaitFor("Enter: press")) {
+    return ::testing::AssertionFailure() << session.Screen();
+  }
   return ::testing::AssertionSuccess();
 }
 
@@ -248,7 +271,7 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   EXPECT_EQ(session.Cursor(), std::make_pair(4, 4)) << session.Screen();
 
   session.Type("ef");
-  ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
+  ASSERT_TRUE(WaitForEndScreen(session));
   EXPECT_NE(session.LineWith("Total errors made:").find("2"), std::string::npos)
       << session.Screen();
 
@@ -275,15 +298,15 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   }
   EXPECT_EQ(ReadFile(opened), "1\n" + report.string() + "\n");
 
-  // The same name again asks before replacing the file; No goes back to the name, and
-  // Escape there leaves the file as it was.
+  // The same name again asks before replacing the file; Enter answers No and goes back to
+  // the name, and Escape there leaves the file as it was.
   fs::remove(opened);
   std::ofstream(report) << "kept";
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor("File name:")) << session.Screen();
   SavePathAs(session, report.string());
   ASSERT_TRUE(session.WaitFor("Do you want to replace it?")) << session.Screen();
-  session.Keys({"n"});
+  session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor("File name:")) << session.Screen();
   session.Keys({"Escape"});
   ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
@@ -327,7 +350,7 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   // Ctrl+Q while it runs shows the end screen first, then ends the program. The one error
   // counted is the fresh exercise's own.
   session.Keys({"C-q"});
-  ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
+  ASSERT_TRUE(WaitForEndScreen(session));
   EXPECT_NE(session.LineWith("Total errors made:").find(" 1 "), std::string::npos)
       << session.Screen();
   session.Keys({"Escape"});
@@ -349,6 +372,10 @@ TEST(TerminalSession, AnExerciseThatCannotBeReadSaysWhyAndTheChoiceComesBack) {
   EXPECT_NE(session.Screen().find("No such file"), std::string::npos) << session.Screen();
   session.Keys({"Enter"});
   EXPECT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  // The choice now shows why, as the window does, and Start is not offered.
+  ASSERT_TRUE(session.WaitFor("This exercise can no longer be read:")) << session.Screen();
+  session.Keys({"Enter"});
+  EXPECT_FALSE(session.WaitFor("The exercise could not be read:", 300ms)) << session.Screen();
   EXPECT_FALSE(session.WaitFor("Short - Pellimore", 300ms)) << session.Screen();
 }
 
@@ -401,6 +428,38 @@ TEST(TerminalSession, ALineEndStillToBeTypedShowsAFaintMark) {
   ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
   EXPECT_NE(session.LineWith("Total errors made:").find(" 1 "), std::string::npos)
       << session.Screen();
+}
+
+// Keys struck past the last character were meant for the exercise: they press nothing on
+// the end screen, where a space would have pressed "Make Report...".
+TEST(TerminalSession, KeysStruckAfterTheLastCharacterPressNothing) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingShort(session));
+  session.Type("ab cdef x");
+  ASSERT_TRUE(WaitForEndScreen(session));
+  EXPECT_FALSE(session.WaitFor("File name:", 300ms)) << session.Screen();
+  session.Keys({"Enter"});
+  EXPECT_TRUE(session.WaitFor("File name:")) << session.Screen();
+}
+
+// Stopped with SIGTSTP, the program gives the terminal back to the shell; brought back
+// with fg, it draws the exercise again and typing goes on.
+TEST(TerminalSession, SuspendedAndContinuedTheExerciseGoesOn) {
+  TmuxSession session;
+  // A shell with job control, which waits for a line once the program has stopped.
+  ASSERT_TRUE(StartTypingShort(session, "set -m; " + session.program() + "; read -r x; fg"));
+  session.Type("a");
+  ASSERT_TRUE(session.WaitForCursor({5, 3})) << session.Screen();
+  const auto pellimore = WaitForPublishedThread(session);
+  ASSERT_TRUE(pellimore.has_value());
+  const pid_t pid = static_cast<pid_t>(*pellimore);
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  ASSERT_TRUE(WaitForProcessState(pid, 'T')) << session.Screen();
+  EXPECT_FALSE(session.WaitFor("Short - Pellimore", 300ms)) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  session.Type("b");
+  EXPECT_TRUE(session.WaitForCursor({6, 3})) << session.Screen();
 }
 
 TEST(TerminalSession, AccentedLettersAreTypedAndShownAsThemselves) {
@@ -521,7 +580,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineEndMarkCase{.name = "Monochrome", .environment = "TERM=vt100", .beforeDot = "ab cd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TerminalSession, TerminationSignalRestoresTheTerminal) {
+struct EndSignalCase {
+  const char* name;
+  int signo;
+};
+
+class EndSignal : public ::testing::TestWithParam<EndSignalCase> {};
+
+TEST_P(EndSignal, RestoresTheTerminalAndRemovesTheLink) {
   TmuxSession session;
   // The shell around the program notes the terminal's modes before and after it.
   const std::string root = session.root().string();
@@ -531,12 +597,19 @@ TEST(TerminalSession, TerminationSignalRestoresTheTerminal) {
   const auto pellimore = WaitForPublishedThread(session);
   ASSERT_TRUE(pellimore.has_value());
 
-  ASSERT_EQ(kill(static_cast<pid_t>(*pellimore), SIGTERM), 0);
+  ASSERT_EQ(kill(static_cast<pid_t>(*pellimore), GetParam().signo), 0);
   ASSERT_EQ(session.WaitForExit(), 0);
-  EXPECT_EQ(ReadFile(session.root() / "status"), "143\n");  // 128 + SIGTERM: ended by it
+  // 128 + the signal: the program was ended by it.
+  EXPECT_EQ(ReadFile(session.root() / "status"), std::to_string(128 + GetParam().signo) + "\n");
   EXPECT_EQ(ReadFile(session.root() / "after"), ReadFile(session.root() / "before"));
   EXPECT_FALSE(PublishedThread(session).has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal,
+                         ::testing::Values(EndSignalCase{"Terminate", SIGTERM},
+                                           EndSignalCase{"Quit", SIGQUIT},
+                                           EndSignalCase{"HangUp", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pellimore::testing
