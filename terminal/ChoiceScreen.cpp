@@ -194,8 +194,9 @@ class ChoiceScreen {
     const auto instructions = WrapText(CellsFromUtf8(kChoiceInstructions), COLS - 4);
     const int instructionRows = static_cast<int>(instructions.size());
     const int minHeight = kSingleRows + instructionRows + kMinListHeight + kMinDescriptionHeight;
-    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kChoiceTitle)))
+    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kChoiceTitle))) {
       return;
+    }
 
     // Rows beyond the least that holds everything go to blank rows between the parts and
     // the keys' help first, then by turns to the description and the list.
@@ -218,8 +219,9 @@ class ChoiceScreen {
     listHeight += take(entryRows - listHeight);
 
     int y = 1 + gapAfterTitle;
-    for (const auto& line : instructions)
+    for (const auto& line : instructions) {
       PutText(y++, 2, line, COLS - 4);
+    }
     y += gapAfterInstructions;
     PutText(y++, 2, L"Exercise :", COLS - 4);
 
@@ -249,11 +251,13 @@ class ChoiceScreen {
         layout >= 0 ? CellsFromCp1252(m_choice.layoutNames()[static_cast<std::size_t>(layout)])
                     : std::wstring();
     const std::wstring combo = L"< " + layoutName + L" >";
-    if (m_focus == Focus::kLayout)
+    if (m_focus == Focus::kLayout) {
       attron(A_REVERSE);
+    }
     const int comboWidth = PutText(y, comboX, combo, COLS - comboX - 2);
-    if (m_focus == Focus::kLayout)
+    if (m_focus == Focus::kLayout) {
       attroff(A_REVERSE);
+    }
     m_layoutRect = {y, comboX, comboWidth};
 
     y += 1 + gapBeforeButtons;
@@ -293,8 +297,9 @@ class ChoiceScreen {
       const attr_t attributes =
           selected ? (m_focus == Focus::kList ? A_REVERSE : A_BOLD) : A_NORMAL;
       attron(attributes);
-      if (selected)
+      if (selected) {
         mvhline(m_listTop + row, m_listLeft, ' ', m_listWidth);
+      }
       PutText(m_listTop + row, m_listLeft + 1,
               CellsFromUtf8(m_choice.entries()[static_cast<std::size_t>(index)].name),
               m_listWidth - 2);

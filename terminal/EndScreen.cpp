@@ -32,8 +32,9 @@ std::vector<std::wstring> SummaryLines(const std::string& summary) {
   std::size_t start = 0;
   while (start <= summary.size()) {
     std::size_t end = summary.find('\n', start);
-    if (end == std::string::npos)
+    if (end == std::string::npos) {
       end = summary.size();
+    }
     std::string line = summary.substr(start, end - start);
     std::erase(line, '\r');
     const std::size_t tab = line.find('\t');
@@ -47,8 +48,9 @@ std::vector<std::wstring> SummaryLines(const std::string& summary) {
   }
   std::size_t labelWidth = 0;
   for (const auto& row : rows) {
-    if (!row.second.empty())
+    if (!row.second.empty()) {
       labelWidth = std::max(labelWidth, row.first.size());
+    }
   }
   std::vector<std::wstring> lines;
   for (const auto& [label, value] : rows) {
@@ -119,21 +121,24 @@ class EndScreen {
   void Draw() {
     std::vector<std::wstring> texts;
     for (const char* text : {kReportIntroduction, kCourseIntroduction}) {
-      for (auto& line : WrapText(CellsFromUtf8(text), COLS - 4))
+      for (auto& line : WrapText(CellsFromUtf8(text), COLS - 4)) {
         texts.push_back(std::move(line));
+      }
     }
     const int summaryHeight = static_cast<int>(m_summary.size()) + 2;
     const int minHeight = kSingleRows + summaryHeight;
-    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kEndSheetTitle)))
+    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kEndSheetTitle))) {
       return;
+    }
 
     // Rows beyond the least that holds the summary and the buttons go to the rest of the
     // note, then to a blank row before the buttons, then to the page's two texts, then to
     // blank rows around them.
     int spare = LINES - minHeight;
     auto take = [&spare](int rows) {
-      if (rows > spare)
+      if (rows > spare) {
         return 0;
+      }
       spare -= rows;
       return rows;
     };
@@ -148,8 +153,9 @@ class EndScreen {
 
     int y = 1 + gapAfterTitle;
     if (showTexts) {
-      for (const auto& line : texts)
+      for (const auto& line : texts) {
         PutText(y++, 2, line, COLS - 4);
+      }
     }
     y += gapBeforeThanks;
     attron(A_BOLD);
@@ -157,8 +163,9 @@ class EndScreen {
     attroff(A_BOLD);
 
     DrawFrame(y, 2, summaryHeight, COLS - 4);
-    for (int i = 0; i < static_cast<int>(m_summary.size()); ++i)
+    for (int i = 0; i < static_cast<int>(m_summary.size()); ++i) {
       PutText(y + 1 + i, 4, m_summary[i], COLS - 8);
+    }
     y += summaryHeight + gapBeforeButtons;
 
     // "Close" stands apart at the right, as the sheet's own button; on a narrow terminal it

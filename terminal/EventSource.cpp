@@ -20,17 +20,20 @@ void EventSource::ReadKeys() {
   for (;;) {
     wint_t key = 0;
     const int kind = get_wch(&key);
-    if (kind == ERR)
+    if (kind == ERR) {
       return;
+    }
     Event event;
     if (kind == KEY_CODE_YES && key == KEY_RESIZE) {
       event.kind = Event::Kind::kResize;
     } else if (kind == KEY_CODE_YES && key == KEY_MOUSE) {
       MEVENT mouse{};
-      if (getmouse(&mouse) != OK)
+      if (getmouse(&mouse) != OK) {
         continue;
-      if ((mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0)
+      }
+      if ((mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0) {
         continue;
+      }
       event.kind = Event::Kind::kClick;
       event.x = mouse.x;
       event.y = mouse.y;
@@ -68,10 +71,12 @@ void EventSource::Suspend() {
 Event EventSource::Next(int timeoutMs) {
   const Tick start = GetTickCount();
   for (;;) {
-    if (TerminalSession::ReceivedSignal() != 0)
+    if (TerminalSession::ReceivedSignal() != 0) {
       m_quitting = true;
-    if (m_quitting)
+    }
+    if (m_quitting) {
       return Event{Event::Kind::kQuit};
+    }
     ReadKeys();
     if (!m_pending.empty()) {
       Event event = m_pending.front();
@@ -82,8 +87,9 @@ Event EventSource::Next(int timeoutMs) {
     int wait = -1;
     if (timeoutMs >= 0) {
       const Tick spent = GetTickCount() - start;
-      if (spent >= static_cast<Tick>(timeoutMs))
+      if (spent >= static_cast<Tick>(timeoutMs)) {
         return Event{Event::Kind::kTimeout};
+      }
       wait = timeoutMs - static_cast<int>(spent);
     }
     const int companion = m_session.companionSocket();

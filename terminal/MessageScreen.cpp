@@ -17,20 +17,24 @@ constexpr int kMaxTextWidth = 72;
 // stand.
 std::vector<CellRect> DrawDialog(const std::string& caption, const std::string& text,
                                  const std::vector<std::wstring>& labels, int focus) {
-  if (!BeginScreen(kMinWidth, kMinHeight))
+  if (!BeginScreen(kMinWidth, kMinHeight)) {
     return {};
+  }
   const int textWidth = std::min(kMaxTextWidth, COLS - 4);
   std::vector<std::wstring> lines = WrapText(CellsFromUtf8(text), textWidth);
   const int maxLines = LINES - 5;  // frame, blank rows and buttons
-  if (static_cast<int>(lines.size()) > maxLines)
+  if (static_cast<int>(lines.size()) > maxLines) {
     lines.resize(maxLines);
+  }
   std::vector<ButtonFace> buttons;
-  for (int i = 0; i < static_cast<int>(labels.size()); ++i)
+  for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
     buttons.push_back({labels[i], i == focus});
+  }
   const int buttonsWidth = ButtonRowWidth(buttons);
   int width = 0;
-  for (const auto& line : lines)
+  for (const auto& line : lines) {
     width = std::max(width, CellWidth(line));
+  }
   width = std::max({width, buttonsWidth, CellWidth(CellsFromUtf8(caption)) + 4});
   width = std::min(width, COLS - 4);
 
@@ -61,22 +65,26 @@ int RunDialog(EventSource& events, const std::string& caption, const std::string
         return cancelIndex;
       case Event::Kind::kClick:
         for (int i = 0; i < static_cast<int>(places.size()); ++i) {
-          if (places[i].Contains(event.y, event.x))
+          if (places[i].Contains(event.y, event.x)) {
             return i;
+          }
         }
         break;
       case Event::Kind::kKey:
-        if (event.IsEnter() || event.IsChar(L' '))
+        if (event.IsEnter() || event.IsChar(L' ')) {
           return focus;
-        if (event.IsChar(kEscapeKey))
+        }
+        if (event.IsChar(kEscapeKey)) {
           return cancelIndex;
+        }
         if (const int step = event.ButtonStep(); step != 0) {
           focus = (focus + step + count) % count;
         } else if (!event.function && count > 1) {
           // The first letter of a button presses it, as its underlined letter would.
           for (int i = 0; i < count; ++i) {
-            if (std::towlower(labels[i][0]) == std::towlower(event.key))
+            if (std::towlower(labels[i][0]) == std::towlower(event.key)) {
               return i;
+            }
           }
         }
         break;

@@ -50,8 +50,9 @@ class LineEditor {
         return true;
       }
     }
-    if (event.function || event.key < kFirstPrintable)
+    if (event.function || event.key < kFirstPrintable) {
       return false;
+    }
     m_text.insert(m_text.begin() + static_cast<std::ptrdiff_t>(m_cursor),
                   static_cast<char32_t>(event.key));
     ++m_cursor;
@@ -78,12 +79,14 @@ class LineEditor {
         m_cursor = m_text.size();
         break;
       case Edit::kBackspace:
-        if (m_cursor > 0)
+        if (m_cursor > 0) {
           m_text.erase(--m_cursor, 1);
+        }
         break;
       case Edit::kDelete:
-        if (m_cursor < m_text.size())
+        if (m_cursor < m_text.size()) {
           m_text.erase(m_cursor, 1);
+        }
         break;
       case Edit::kCutToEnd:
         m_text.erase(m_cursor);
@@ -103,16 +106,18 @@ class LineEditor {
 // cursor's column.
 int DrawField(int y, int x, int width, const LineEditor& editor) {
   std::wstring cells;
-  for (char32_t ch : editor.text())
+  for (char32_t ch : editor.text()) {
     cells += CellsFromUtf8(EncodeUtf8(std::u32string(1, ch)));
+  }
   const int cursor = CellWidth(std::wstring_view(cells).substr(0, editor.cursor()));
   const int first = std::max(0, cursor - width + 1);
   attron(A_UNDERLINE);
   mvhline(y, x, ' ', width);
   std::size_t start = 0;
   int skipped = 0;
-  while (start < cells.size() && skipped < first)
+  while (start < cells.size() && skipped < first) {
     skipped += std::max(0, wcwidth(cells[start++]));
+  }
   PutText(y, x, std::wstring_view(cells).substr(start), width);
   attroff(A_UNDERLINE);
   return x + cursor - skipped;
@@ -128,8 +133,9 @@ std::optional<std::string> PromptForPath(EventSource& events, const std::string&
       const auto lines = WrapText(CellsFromUtf8(note), COLS - 2);
       int y = 2;
       for (const auto& line : lines) {
-        if (y >= LINES - 5)
+        if (y >= LINES - 5) {
           break;
+        }
         PutText(y++, 1, line, COLS - 2);
       }
       PutText(y + 1, 1, L"File name:", COLS - 2);
@@ -141,12 +147,15 @@ std::optional<std::string> PromptForPath(EventSource& events, const std::string&
     }
 
     const Event event = events.Next(-1);
-    if (event.kind == Event::Kind::kQuit)
+    if (event.kind == Event::Kind::kQuit) {
       return std::nullopt;
-    if (event.kind != Event::Kind::kKey)
+    }
+    if (event.kind != Event::Kind::kKey) {
       continue;
-    if (event.IsChar(kEscapeKey))
+    }
+    if (event.IsChar(kEscapeKey)) {
       break;
+    }
     if (event.IsEnter()) {
       if (!editor.text().empty()) {
         curs_set(0);

@@ -119,10 +119,12 @@ Status InstallSignalHandlers() {
 std::string DirectVariant(const std::string& term) {
   std::string base = term;
   const std::string suffix = "-256color";
-  if (base.size() > suffix.size() && base.ends_with(suffix))
+  if (base.size() > suffix.size() && base.ends_with(suffix)) {
     base.resize(base.size() - suffix.size());
-  if (base.ends_with("-direct"))
+  }
+  if (base.ends_with("-direct")) {
     return {};
+  }
   return base + "-direct";
 }
 
@@ -137,11 +139,13 @@ TerminalSession::~TerminalSession() {
 }
 
 Status TerminalSession::Start() {
-  if (m_active)
+  if (m_active) {
     return Status::Ok();
+  }
   ChooseLocale();
-  if (Status status = InstallSignalHandlers(); !status)
+  if (Status status = InstallSignalHandlers(); !status) {
     return status;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     return Status::Failure("the terminal front end needs a terminal on standard input and output");
   }
@@ -152,11 +156,13 @@ Status TerminalSession::Start() {
   const char* term = std::getenv("TERM");
   if (term != nullptr && AnnouncesTrueColour(std::getenv("COLORTERM"))) {
     const std::string variant = DirectVariant(term);
-    if (!variant.empty())
+    if (!variant.empty()) {
       m_screen = newterm(variant.c_str(), stdout, stdin);
+    }
   }
-  if (m_screen == nullptr)
+  if (m_screen == nullptr) {
     m_screen = newterm(nullptr, stdout, stdin);
+  }
   if (m_screen == nullptr) {
     return Status::Failure(std::string("cannot use the terminal \"") + (term ? term : "") + "\"");
   }
@@ -185,11 +191,13 @@ Status TerminalSession::Start() {
 }
 
 void TerminalSession::Stop() {
-  if (!m_active)
+  if (!m_active) {
     return;
+  }
   m_active = false;
-  if (g_activeSession == this)
+  if (g_activeSession == this) {
     g_activeSession = nullptr;
+  }
   curs_set(1);
   endwin();
   delscreen(m_screen);
@@ -198,8 +206,9 @@ void TerminalSession::Stop() {
 }
 
 int TerminalSession::Pair(Colour foreground, Colour background) {
-  if (m_depth == ColourDepth::kMonochrome)
+  if (m_depth == ColourDepth::kMonochrome) {
     return 0;
+  }
   const int pair = alloc_pair(TerminalColourNumber(foreground, m_depth),
                               TerminalColourNumber(background, m_depth));
   return pair < 0 ? 0 : pair;
@@ -214,8 +223,9 @@ int TerminalSession::PairOfNumbers(int foreground, int background) {
 }
 
 int TerminalSession::ForegroundPair(Colour foreground) {
-  if (m_depth == ColourDepth::kMonochrome)
+  if (m_depth == ColourDepth::kMonochrome) {
     return 0;
+  }
   const int pair = alloc_pair(TerminalColourNumber(foreground, m_depth), -1);
   return pair < 0 ? 0 : pair;
 }

@@ -1,11 +1,13 @@
 #include "view/ClockDigits.h"
 
+#include <algorithm>
+
 namespace pellimore {
 
 ClockDigits ComputeClockDigits(std::int32_t elapsedSeconds) {
   // A negative time would index past the pictures; it cannot come from the clock, which
   // counts up from the start of the exercise.
-  const std::int32_t t = elapsedSeconds < 0 ? 0 : elapsedSeconds;
+  const std::int32_t t = std::clamp(elapsedSeconds, 0, kLargestClockSeconds);
   const std::int32_t s = t % 60;
   const std::int32_t m = (t - s) / 60;
 
@@ -29,7 +31,7 @@ ClockDigits ComputeClockDigits(std::int32_t elapsedSeconds) {
 }
 
 ErrorDigits ComputeErrorDigits(std::int32_t count) {
-  const std::int32_t n = count < 0 ? 0 : count;
+  const std::int32_t n = std::clamp(count, 0, kLargestErrorCount);
   ErrorDigits digits;
   digits.units = n % 10;
   digits.tens = (n / 10) % 10;

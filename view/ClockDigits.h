@@ -28,14 +28,19 @@ struct ErrorDigits {
   bool operator==(const ErrorDigits&) const = default;
 };
 
-// The clock for `elapsedSeconds` as minutes:seconds, the minutes taken modulo 100. Leading
+// The largest time (99:59) and error count the four and three digits hold. Past them the
+// displays stay there: a slow typist of a long text must not see 100 minutes as 0.
+inline constexpr std::int32_t kLargestClockSeconds = 99 * 60 + 59;
+inline constexpr std::int32_t kLargestErrorCount = 999;
+
+// The clock for `elapsedSeconds` as minutes:seconds, up to kLargestClockSeconds. Leading
 // zeros are blank from the left up to (not including) the seconds digit, each only once the
 // digit to its left is blank. The colon is lit on odd seconds, so it blinks once every two
-// seconds. A negative time shows as 0.
+// seconds, and stays lit at 99:59. A negative time shows as 0.
 ClockDigits ComputeClockDigits(std::int32_t elapsedSeconds);
 
-// The error count modulo 1000 with leading zeros blank; the units digit is never blank.
-// A negative count shows as 0.
+// The error count, up to kLargestErrorCount, with leading zeros blank; the units digit is
+// never blank. A negative count shows as 0.
 ErrorDigits ComputeErrorDigits(std::int32_t count);
 
 }  // namespace pellimore

@@ -231,7 +231,9 @@ TEST(GaugeBar, PlainDigitsBlankAsTheDisplayDoes) {
   EXPECT_EQ(ClockText(600), L"10 00");
   EXPECT_EQ(ErrorText(7), L"  7");
   EXPECT_EQ(ErrorText(40), L" 40");
-  EXPECT_EQ(ErrorText(1000), L"  0");
+  // Past their largest values the displays stay there, as the window's do.
+  EXPECT_EQ(ClockText(100 * 60 + 5), L"99:59");
+  EXPECT_EQ(ErrorText(1000), L"999");
 }
 
 TEST(TypingScreen, HorizontalScrollKeepsTheCaretInView) {

@@ -114,6 +114,16 @@ class MainFrameTest : public QObject {
              (pellimore::ErrorDigits{kBlankDigit, kBlankDigit, 0}));
   }
 
+  // A slow typist of a long text passes 100 minutes: the clock and the count stay at their
+  // largest values instead of starting again from 0.
+  void displaysStayAtTheirLargestValues() {
+    FrameUnderTest t;
+    t.frame.gaugeBar().ShowClock(100 * 60 + 5);
+    t.frame.gaugeBar().ShowErrorCount(1000);
+    QCOMPARE(t.frame.gaugeBar().shownClock(), (pellimore::ClockDigits{9, 9, 5, 9, true}));
+    QCOMPARE(t.frame.gaugeBar().shownErrors(), (pellimore::ErrorDigits{9, 9, 9}));
+  }
+
   void titleNamesTheExerciseFile() {
     struct Case {
       const char* path;
