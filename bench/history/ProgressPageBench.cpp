@@ -1,0 +1,74 @@
+// Opening the Progress page of the window on a history of 100,000 exercises: from reading
+// the history to the first full paint of the page, offscreen (bound: median under 200 ms).
+// A verdict line follows the figures; the exit status is 1 when the bound is missed.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <cstdio>
+#include <optional>
+
+#include "bench/history/FilledHistory.h"
+#include "history/ProgressPage.h"
+
+namespace pellimore {
+namespace {
+
+constexpr int kStored = 100'000;
+constexpr int kRepetitions = 9;
+constexpr double kBoundMs = 200.0;
+
+void OpenProgressPage(benchmark::State& state) {
+  static bench::FilledHistory history(kStored);
+  SqliteHistory store;
+  if (!history.ok() || !store.Open(history.path())) {
+    state.SkipWithError("the history could not be made");
+    return;
+  }
+  for (auto _ : state) {
+    ProgressPage page(&store, Status::Ok(), ExerciseFilter::All(), QString());
+    page.show();
+    // grab() paints the whole page, chart included, into a pixmap: the first full paint.
+    benchmark::DoNotOptimize(page.grab().width());
+  }
+}
+
+double g_median = -1.0;
+
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median" && !run.error_occurred) {
+        g_median = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+}  // namespace pellimore
+
+int main(int argc, char** argv) {
+  using namespace pellimore;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  benchmark::RegisterBenchmark("OpenProgressPage/stored:100000", OpenProgressPage)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true);
+  benchmark::Initialize(&argc, argv);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const bool pass = g_median >= 0 && g_median < kBoundMs;
+  std::printf(
+      "%s  opening the Progress page with 100,000 stored, to the first full paint: "
+      "median %.1f ms (bound %.0f ms)\n",
+      pass ? "PASS" : "FAIL", g_median, kBoundMs);
+  return pass ? 0 : 1;
+}
