@@ -2,9 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <utility>
 
 namespace pellimore {
+
+namespace {
+
+// The write and read format versions in the header of a database file: 1 for a
+// rollback journal, 2 for WAL.
+constexpr std::size_t kFormatBytes[2] = {18, 19};
+constexpr unsigned char kLegacyFormat = 1;
+constexpr unsigned char kWalFormat = 2;
+
+}  // namespace
 
 SqliteDatabase::~SqliteDatabase() {
   Close();
@@ -42,11 +53,47 @@ Status SqliteDatabase::Open(const std::string& path, bool create) {
     return Status::Failure(std::move(reason));
   }
   m_db = db;
+  Configure();
+  return Status::Ok();
+}
+
+Status SqliteDatabase::OpenCopyOf(std::string_view bytes) {
+  if (Status status = Open(":memory:", true); !status) {
+    return status;
+  }
+  if (bytes.empty()) {
+    return Status::Ok();
+  }
+  // SQLite takes the copy over and frees it with the connection.
+  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+  if (copy == nullptr) {
+    Close();
+    return Status::Failure(sqlite3_errstr(SQLITE_NOMEM));
+  }
+  std::memcpy(copy, bytes.data(), bytes.size());
+  // A file in WAL mode says so in the header's two format bytes; a database in memory has
+  // no WAL, and reads such a file only as the rollback-journal file it is once closed.
+  if (bytes.size() > kFormatBytes[1] && copy[kFormatBytes[0]] == kWalFormat &&
+      copy[kFormatBytes[1]] == kWalFormat) {
+    copy[kFormatBytes[0]] = kLegacyFormat;
+    copy[kFormatBytes[1]] = kLegacyFormat;
+  }
+  const auto size = static_cast<sqlite3_int64>(bytes.size());
+  if (sqlite3_deserialize(m_db, "main", copy, size, size,
+                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
+      SQLITE_OK) {
+    std::string reason = LastError();
+    Close();
+    return Status::Failure(std::move(reason));
+  }
+  return Status::Ok();
+}
+
+void SqliteDatabase::Configure() {
   sqlite3_extended_result_codes(m_db, 1);
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  return Status::Ok();
 }
 
 void SqliteDatabase::SetBusyTimeout(int milliseconds) {

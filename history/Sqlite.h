@@ -27,6 +27,10 @@ class SqliteDatabase {
   // of ours call functions through its triggers or views.
   Status Open(const std::string& path, bool create);
 
+  // Opens a database in memory that starts as a copy of `bytes`, the contents of a database
+  // file; nothing is read from or written to disk.
+  Status OpenCopyOf(std::string_view bytes);
+
   bool isOpen() const { return m_db != nullptr; }
 
   // How long a statement waits for another connection's lock before it fails as busy.
@@ -44,6 +48,8 @@ class SqliteDatabase {
 
  private:
   void Close();
+  // Settings every connection gets, whatever it was opened on.
+  void Configure();
 
   sqlite3* m_db = nullptr;
 };

@@ -233,11 +233,29 @@ std::string DefaultHistoryPath() {
   return PathAppend(PathAppend(folder, kAppFolder), kFileName);
 }
 
-Status SqliteHistory::Open(const std::string& path, int busyTimeoutMs) {
+void SqliteHistory::Forget() {
   // Statements belong to the connection they were prepared on.
   m_insertEntry.Finalize();
   m_insertKey.Finalize();
   m_db = SqliteDatabase();
+}
+
+Status SqliteHistory::OpenCopyOf(std::string_view bytes) {
+  Forget();
+  SqliteDatabase db;
+  if (Status status = db.OpenCopyOf(bytes); !status) {
+    return status;
+  }
+  m_db = std::move(db);
+  if (Status status = Migrate(); !status) {
+    m_db = SqliteDatabase();
+    return status;
+  }
+  return Status::Ok();
+}
+
+Status SqliteHistory::Open(const std::string& path, int busyTimeoutMs) {
+  Forget();
   if (Status status = MakeFolders(PathRemoveFileSpec(path)); !status) {
     return status;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "history/HistoryStore.h"
 #include "history/Sqlite.h"
@@ -28,6 +29,10 @@ class SqliteHistory : public HistoryStore {
   // not a database or that a newer Pellimore wrote.
   Status Open(const std::string& path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
 
+  // Opens a history held in memory that starts as a copy of `bytes`, the contents of a
+  // history file, as Open would read that file; nothing touches the disk.
+  Status OpenCopyOf(std::string_view bytes);
+
   Status Add(const HistoryEntry& entry, const CKeyStatistics& keys) override;
   Status ForEachEntry(const ExerciseFilter& filter,
                       const std::function<void(const HistoryEntry&)>& visit) override;
@@ -37,6 +42,7 @@ class SqliteHistory : public HistoryStore {
                           const KeyRecordVisitor& visit) override;
 
  private:
+  void Forget();
   Status Migrate();
   Status AddInTransaction(const HistoryEntry& entry, const CKeyStatistics& keys);
 

@@ -218,6 +218,28 @@ TEST_F(HistoryStoreTest, PicksTheRecentExercisesNewestFirstAndHandsThemOnOldestF
   EXPECT_EQ(correct, (std::vector<std::int32_t>{2, 3, 4}));
 }
 
+TEST_F(HistoryStoreTest, ReadsACopyOfAHistoryFileInMemory) {
+  {
+    SqliteHistory store;
+    OpenStore(store);
+    Add(store, Entry("One", 30, 99), kMissedT);
+    Add(store, Entry("Two", 35, 98), kMissedT);
+  }
+  const std::string bytes = ReadBytes(path_);
+  ASSERT_FALSE(bytes.empty());
+  SqliteHistory copy;
+  const Status status = copy.OpenCopyOf(bytes);
+  ASSERT_TRUE(status.ok()) << status.reason();
+  const std::vector<HistoryEntry> entries = Entries(copy);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[1].exerciseName, "Two");
+  EXPECT_EQ(Keys(copy).size(), 4u);
+  EXPECT_EQ(ReadBytes(path_), bytes) << "the file itself is not touched";
+
+  SqliteHistory garbage;
+  EXPECT_FALSE(garbage.OpenCopyOf(std::string(4096, 'x')).ok());
+}
+
 TEST_F(HistoryStoreTest, MakesAPrivateFileInWalModeInAFolderOfItsOwn) {
   SqliteHistory store;
   OpenStore(store);
