@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exercise/TypingExercise.h"
+#include "exercise/LineList.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/TextFile.h"
 
@@ -87,12 +87,13 @@ PELLIMORE_FUZZ_REFERENCE ExpectedText ReadPlainly(std::string_view file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fuzz::ReaderInput input = fuzz::PlaceAcrossBlocks(data, size, kReaderBlock);
   MemorySource file = input.Source();
-  CTypingExercise exercise;
-  const Status status = exercise.LoadExercise(file);
+  // The lines alone, as LoadExercise reads them: a whole exercise holds the statistics of
+  // every code, half a megabyte to clear per input. What loading adds (a typed line for
+  // every line, nothing started) is checked by the keystroke target on every input.
+  CLineList source;
+  const Status status = source.ReadText(file);
   const ExpectedText expected = ReadPlainly(input.bytes);
 
-  const CLineList& source = exercise.m_sourceLines;
-  const CLineList& typed = exercise.m_typedLines;
   fuzz::Check(status.ok() == expected.separator, "the status disagrees about the separator");
   fuzz::Check(status.ok() || !status.reason().empty(), "a failure without a reason");
   fuzz::Check(static_cast<std::size_t>(source.GetLineCount()) == expected.lines.size(),
@@ -103,14 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(source.GetLineLength(i) == static_cast<int>(source.GetLine(i).size()),
                 "a length disagrees with its line");
   }
-  fuzz::Check(typed.GetLineCount() >= source.GetLineCount(), "fewer typed lines than lines");
-  for (int i = 0; i < typed.GetLineCount(); ++i) {
-    fuzz::Check(typed.GetLineLength(i) == 0, "a typed line filled by loading");
-  }
   const int lines = source.GetLineCount();
   fuzz::Check(source.GetLineLength(lines) == -1 && source.GetLine(lines) == "!",
               "the line after the last exists");
-  fuzz::Check(exercise.GetProgress() == 0, "progress before any keystroke");
-  fuzz::Check(!exercise.m_finished && exercise.m_startTime == 0, "loading started the exercise");
   return 0;
 }

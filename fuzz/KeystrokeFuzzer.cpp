@@ -177,6 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemorySource exerciseFile("fuzz exercise", file);
   exercise.LoadExercise(exerciseFile);
   CheckPosition(exercise);
+  fuzz::Check(exercise.GetProgress() == 0, "progress before any keystroke");
+  fuzz::Check(!exercise.m_finished && exercise.m_startTime == 0, "loading started the exercise");
 
   for (std::size_t i = 0; i < keyBytes; i += 2) {
     const int code = keys[i];
