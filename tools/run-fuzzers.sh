@@ -9,9 +9,10 @@
 #       every target side by side, one process each, for SECONDS.
 #   run-fuzzers.sh long BUILD_DIR SECONDS
 #       FUZZ_WORKERS processes (default: one per core) shared out over the targets for
-#       SECONDS in all. Work goes out in slices of FUZZ_SLICE seconds (default 300); a free
-#       worker takes the target with the fewest executions so far, so slow targets get more
-#       time and every target ends with about the same count.
+#       SECONDS in all. Work goes out in slices of FUZZ_SLICE seconds (default 300): every
+#       target first gets one, then slices go to bring as many targets as the time allows
+#       to FUZZ_GOAL executions (default 10^7), quickest to reach it first, and once no
+#       more can reach it, to the target with the fewest executions (see choose_target).
 #
 # Fuzzing starts from the seeds (copied; fuzz/ stays as it is) and keeps what it finds in
 # BUILD_DIR/fuzz-corpus/NAME/, so later runs go on from there. A failing input is saved in
@@ -179,16 +180,58 @@ brief() {
   return "$failed"
 }
 
+# The target for the next slice of `long`, given the seconds left:
+#   1. one that has not run yet, so that every target's rate is known;
+#   2. else, of the targets short of FUZZ_GOAL executions (counting what their running
+#      slices will add), the one that needs the least worker time to reach it at its rate,
+#      when that fits in the worker time left: the most targets reach the goal;
+#   3. else the one with the fewest executions, counting its running slices.
+# A target whose first slice is still running waits, and a target stopped by a finding
+# gets no more slices.
+choose_target() {
+  local left=$1 name best="" best_key=""
+  for name in "${names[@]}"; do
+    [[ -z ${stopped[$name]:-} && ${seconds_used[$name]} -eq 0 ]] || continue
+    if [[ ${running[$name]} -eq 0 ]]; then
+      echo "$name"
+      return
+    fi
+  done
+  local budget=$((left * workers))
+  for name in "${names[@]}"; do
+    [[ -z ${stopped[$name]:-} && ${seconds_used[$name]} -gt 0 ]] || continue
+    local done expected
+    done=$(executions_of "$name")
+    expected=$((done + running[$name] * last_slice[$name]))
+    [[ $done -gt 0 && $expected -lt $goal ]] || continue
+    local needed=$(((goal - expected) * seconds_used[$name] / done))
+    if [[ $needed -le $budget && (-z $best || $needed -lt $best_key) ]]; then
+      best=$name best_key=$needed
+    fi
+  done
+  if [[ -z $best ]]; then
+    for name in "${names[@]}"; do
+      [[ -z ${stopped[$name]:-} && ${seconds_used[$name]} -gt 0 ]] || continue
+      local key=$(($(executions_of "$name") + running[$name] * last_slice[$name]))
+      if [[ -z $best || $key -lt $best_key ]]; then
+        best=$name best_key=$key
+      fi
+    done
+  fi
+  echo "$best"
+}
+
 long() {
-  local workers=${FUZZ_WORKERS:-$(nproc)}
+  workers=${FUZZ_WORKERS:-$(nproc)}
   local slice=${FUZZ_SLICE:-300}
+  goal=${FUZZ_GOAL:-10000000}
   local shortest=10
-  [[ $workers =~ ^[1-9][0-9]*$ && $slice =~ ^[1-9][0-9]*$ ]] || {
-    echo "$0: FUZZ_WORKERS and FUZZ_SLICE must be positive numbers" >&2
+  [[ $workers =~ ^[1-9][0-9]*$ && $slice =~ ^[1-9][0-9]*$ && $goal =~ ^[1-9][0-9]*$ ]] || {
+    echo "$0: FUZZ_WORKERS, FUZZ_SLICE and FUZZ_GOAL must be positive numbers" >&2
     exit 2
   }
   local name
-  declare -A running=() stopped=() last_slice=()
+  declare -gA running=() stopped=() last_slice=()
   for name in "${names[@]}"; do
     prepare "$name"
     running[$name]=0
@@ -197,27 +240,16 @@ long() {
   done
   declare -A pid_name=() pid_log=() pid_seconds=()
   local end=$((SECONDS + seconds)) count=0 failed=0
-  echo "fuzzing ${#names[@]} targets with $workers workers for ${seconds}s, slices of ${slice}s"
+  echo "fuzzing ${#names[@]} targets with $workers workers for ${seconds}s, slices of ${slice}s," \
+    "aiming at $goal executions each"
 
   while :; do
     # Hand out slices while there are free workers and time for a useful slice.
     while [[ ${#pid_name[@]} -lt $workers ]]; do
       local left=$((end - SECONDS))
       [[ $left -ge $shortest ]] || break
-      # The target with the fewest executions, counting what its running slices will add.
-      local best="" best_key=""
-      for name in "${names[@]}"; do
-        [[ -z ${stopped[$name]:-} ]] || continue
-        local key=$(($(executions_of "$name") + running[$name] * last_slice[$name]))
-        # A target whose first slice is still running has an unknown rate: others first.
-        if [[ ${running[$name]} -gt 0 && ${last_slice[$name]} -eq 0 ]]; then
-          key=$((1 << 62))
-        fi
-        if [[ -z $best || $key -lt $best_key ||
-              ($key -eq $best_key && ${running[$name]} -lt ${running[$best]}) ]]; then
-          best=$name best_key=$key
-        fi
-      done
+      local best
+      best=$(choose_target "$left")
       [[ -n $best ]] || break
       local length=$((left < slice ? left : slice))
       local log="$build/fuzz-logs/$best/$count.log"
