@@ -33,6 +33,7 @@ class ScratchFolder {
   // False when the folder could not be made.
   bool ok() const { return !path_.empty(); }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
 
  private:
   std::string path_;

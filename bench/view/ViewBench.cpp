@@ -1,10 +1,15 @@
 // What a typist feels: the time from a key press to the end of the paint that shows it,
 // in a 750 x 600 view, for
-//  - a correct key that stays on its line (the current row is repainted), and
-//  - a wrong key (everything visible is repainted through the off-screen buffer),
+//  - a correct key that stays on its line,
+//  - a wrong key that stays on its line, and
+//  - a full repaint of everything visible, as a line end or a scroll asks for,
 // each in a 40-line exercise and deep inside a 20,000-line one. Every key is timed alone;
 // the median and the 99th percentile of the timed keys are reported with the number of keys
 // per paint. A verdict line for each bound follows; the exit status is 1 when one fails.
+//
+// The bounds are ratios between figures of the same run, never absolute times, because the
+// machine that runs them may be busy: a key against a full repaint, a wrong key against a
+// correct one, a long text against a short one. The absolute figures are printed beside.
 
 #include <benchmark/benchmark.h>
 
@@ -35,8 +40,9 @@ constexpr int kWarmUpKeys = 200;
 constexpr int kTimedKeys = 1'200;
 constexpr char kWrongKey = '#';  // never in the text
 
-constexpr double kCorrectKeyBoundMs = 0.3;
-constexpr double kFullRepaintBoundMs = 2.0;
+// A key repaints its own row, a small part of the cost of repainting everything.
+constexpr double kKeyToFullRepaintBound = 0.5;
+constexpr double kWrongToCorrectBound = 1.5;
 constexpr double kLongToShortBound = 1.5;
 
 using Clock = std::chrono::steady_clock;
@@ -119,10 +125,19 @@ class TypingSession {
   // Presses the key and lets the view paint and flush its result; the time that took.
   double Press(char ch) {
     const QString text(QChar::fromLatin1(ch));
-    const int key = ch == ' ' ? Qt::Key_Space : QChar::fromLatin1(ch).toUpper().unicode();
+    const int key =
+        ch == ' ' ? static_cast<int>(Qt::Key_Space) : QChar::fromLatin1(ch).toUpper().unicode();
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
     const Clock::time_point start = Clock::now();
     QApplication::sendEvent(m_view.get(), &event);
+    QApplication::processEvents();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+
+  // Repaints everything visible, as a scroll does; the time that took.
+  double RepaintAll() {
+    const Clock::time_point start = Clock::now();
+    m_view->viewport()->update();
     QApplication::processEvents();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
@@ -195,6 +210,23 @@ void BM_WrongKey(benchmark::State& state) {
          session.paints() - paintsBefore);
 }
 
+void BM_FullRepaint(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  TypingSession session(lines);
+  for (int i = 0; i < kWarmUpKeys; ++i) {
+    session.RepaintAll();
+  }
+  const long paintsBefore = session.paints();
+  std::vector<double> times;
+  for (auto _ : state) {
+    const double ms = session.RepaintAll();
+    state.SetIterationTime(ms / 1000.0);
+    times.push_back(ms);
+  }
+  Record(state, "full/" + std::to_string(lines), times, static_cast<long>(times.size()),
+         session.paints() - paintsBefore);
+}
+
 BENCHMARK(BM_CorrectKey)
     ->Arg(kShortLines)
     ->Arg(kLongLines)
@@ -207,10 +239,19 @@ BENCHMARK(BM_WrongKey)
     ->Iterations(kTimedKeys)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaint)
+    ->Arg(kShortLines)
+    ->Arg(kLongLines)
+    ->Iterations(kTimedKeys)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
-bool Verdict(const char* what, double value, double bound, const char* unit) {
-  const bool ok = value < bound;
-  std::printf("%-58s %8.3f %s (bound %.3g) %s\n", what, value, unit, bound, ok ? "ok" : "FAILED");
+// A ratio of two medians against its bound, with both medians beside it.
+bool Verdict(const std::string& what, const Figures& part, const Figures& whole, double bound) {
+  const double ratio = part.medianMs / whole.medianMs;
+  const bool ok = ratio < bound;
+  std::printf("%-44s %6.3f x (bound %.3g) %-6s  %.3f / %.3f ms\n", what.c_str(), ratio, bound,
+              ok ? "ok" : "FAILED", part.medianMs, whole.medianMs);
   return ok;
 }
 
@@ -228,24 +269,23 @@ int main(int argc, char** argv) {
   const auto figure = [](const char* kind, int lines) {
     return g_figures[std::string(kind) + "/" + std::to_string(lines)];
   };
-  if (g_figures.size() < 4) {
+  if (g_figures.size() < 6) {
     return 0;  // a filtered run: no verdicts
   }
   bool ok = true;
-  ok &= Verdict("correct key, 40 lines, median", figure("correct", kShortLines).medianMs,
-                kCorrectKeyBoundMs, "ms");
-  ok &= Verdict("correct key, 20,000 lines, median", figure("correct", kLongLines).medianMs,
-                kCorrectKeyBoundMs, "ms");
-  ok &= Verdict("wrong key (full repaint), 40 lines, median", figure("wrong", kShortLines).medianMs,
-                kFullRepaintBoundMs, "ms");
-  ok &= Verdict("wrong key (full repaint), 20,000 lines, median",
-                figure("wrong", kLongLines).medianMs, kFullRepaintBoundMs, "ms");
-  ok &= Verdict("correct key, 20,000 / 40 lines",
-                figure("correct", kLongLines).medianMs / figure("correct", kShortLines).medianMs,
-                kLongToShortBound, "x");
-  ok &= Verdict("wrong key, 20,000 / 40 lines",
-                figure("wrong", kLongLines).medianMs / figure("wrong", kShortLines).medianMs,
-                kLongToShortBound, "x");
+  for (const int lines : {kShortLines, kLongLines}) {
+    const std::string in = lines == kShortLines ? ", 40 lines" : ", 20,000 lines";
+    ok &= Verdict("correct key / full repaint" + in, figure("correct", lines),
+                  figure("full", lines), kKeyToFullRepaintBound);
+    ok &= Verdict("wrong key / full repaint" + in, figure("wrong", lines), figure("full", lines),
+                  kKeyToFullRepaintBound);
+    ok &= Verdict("wrong key / correct key" + in, figure("wrong", lines), figure("correct", lines),
+                  kWrongToCorrectBound);
+  }
+  for (const char* kind : {"correct", "wrong", "full"}) {
+    ok &= Verdict(std::string(kind) + ", 20,000 / 40 lines", figure(kind, kLongLines),
+                  figure(kind, kShortLines), kLongToShortBound);
+  }
   for (const auto& [name, f] : g_figures) {
     std::printf("%-16s median %.3f ms, p99 %.3f ms, %.2f keys per paint\n", name.c_str(),
                 f.medianMs, f.p99Ms, f.keysPerPaint);
