@@ -10,4 +10,11 @@ std::vector<int> DrawingSurface::GetPrefixWidths(std::string_view bytes) {
   return widths;
 }
 
+void DrawingSurface::TextOutCells(int y, std::string_view bytes, std::span<const int> lefts,
+                                  Colour text, Colour background) {
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    TextOut(lefts[k], y, bytes.substr(k, 1), text, background);
+  }
+}
+
 }  // namespace pellimore

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,13 @@ class DrawingSurface {
   // Draws the bytes with their top-left corner at (x, y) in `text`, every character cell
   // first painted in `background`.
   virtual void TextOut(int x, int y, std::string_view bytes, Colour text, Colour background) = 0;
+
+  // Draws a run of bytes in one colour with the top of its cells at y: byte k with the left
+  // edge of its cell at lefts[k], where lefts holds one element more than there are bytes,
+  // the right edge of the last cell. Every cell is first painted in `background`. The
+  // default draws each byte with TextOut; a surface that can draw the run in one go should.
+  virtual void TextOutCells(int y, std::string_view bytes, std::span<const int> lefts, Colour text,
+                            Colour background);
 
   // Moves the pen to (x, y) without drawing.
   virtual void MoveTo(int x, int y) = 0;

@@ -10,7 +10,6 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "settings/Settings.h"
-#include "view/BackBufferDC.h"
 #include "view/GaugeBar.h"
 #include "view/Gauges.h"
 #include "view/PellimoreDoc.h"
@@ -96,10 +95,6 @@ void CPellimoreView::resizeEvent(QResizeEvent* event) {
   updateScrollRanges();
 }
 
-void CPellimoreView::scrollContentsBy(int, int) {
-  viewport()->update();
-}
-
 bool CPellimoreView::focusNextPrevChild(bool) {
   // Tab is a character of the exercise, never a move to the next control.
   return false;
@@ -181,27 +176,31 @@ void CPellimoreView::OnChar(int code) {
   }
   // Where the caret stood before this key: it is erased there by the repaint.
   const QRect oldCaret = ToQRect(pellimore::CaretRect(exercise));
+  const int lineBefore = exercise.m_line;
 
   const bool wasWaiting = exercise.m_startTime == 0;
-  bool currentLineOnly = exercise.ProcessChar(code);
+  const bool currentLineOnly = exercise.ProcessChar(code);
   if (wasWaiting && exercise.m_startTime != 0) {
     m_timer.start();
   }
 
   // Keep the current line kTextTop pixels below the top edge: scroll the document so that
   // the row's offset from the text origin is at the top, as far as the scroll range allows.
-  const QPoint before = scrollOffset();
+  // Scrolling moves the pixels that stay in view and paints only the strip that comes in.
   verticalScrollBar()->setValue(exercise.m_line * exercise.m_lineHeight);
-  if (scrollOffset() != before) {
-    currentLineOnly = false;
-  }
 
-  if (currentLineOnly) {
-    const QRect row = ToQRect(
-        pellimore::RowRect(exercise, exercise.m_line, scrollOffset().x() + viewport()->width()));
-    viewport()->update(row.united(oldCaret).translated(-scrollOffset()));
-  } else {
-    viewport()->update();
+  // Only the rows from the one typed on to the current one can differ from what is shown: a
+  // repaint of everything would draw the same pixels there and cost many times as much. The
+  // rows are painted at once, not at the next pass of the event loop, so the key shows
+  // before anything else is done for it.
+  const int width = scrollOffset().x() + viewport()->width();
+  const QRect rows =
+      ToQRect(pellimore::RowRect(exercise, std::min(lineBefore, exercise.m_line), width))
+          .united(
+              ToQRect(pellimore::RowRect(exercise, std::max(lineBefore, exercise.m_line), width)));
+  viewport()->repaint(rows.united(oldCaret).translated(-scrollOffset()));
+  if (!currentLineOnly) {
+    // The error display follows every key that may have added an error.
     m_bar.ShowErrorCount(exercise.m_keyStats.m_errorCount);
   }
 
@@ -234,12 +233,13 @@ void CPellimoreView::FinishExercise() {
 
 void CPellimoreView::paintEvent(QPaintEvent* event) {
   pellimore::CTypingExercise& exercise = m_document.exercise();
-  QPainter target(viewport());
+  // Qt composes the paint in the window's backing store and shows it in one piece when the
+  // paint is done, so the text never shows half drawn: a buffer of the view's own would only
+  // add a copy of every pixel.
+  QPainter painter(viewport());
   const QPoint offset = scrollOffset();
-  target.translate(-offset);
+  painter.translate(-offset);
   const QRect clip = event->rect().translated(offset);
-
-  CBackBufferDC buffer(target, clip);
-  QtDrawingSurface surface(&buffer.painter(), viewport(), ToRect(clip));
+  QtDrawingSurface surface(&painter, viewport(), ToRect(clip));
   pellimore::PaintAll(exercise, surface, m_settings);
 }

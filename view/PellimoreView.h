@@ -13,8 +13,9 @@ class CSettings;
 
 // The scrolling view in which the exercise is typed. Each key press becomes one
 // Windows-1252 character for the exercise; the view then keeps the current line 80 pixels
-// below its top edge, repaints the current row or everything, and feeds the gauge bar. A
-// one-second timer from the first character drives the clock and the speed gauge.
+// below its top edge, repaints at once the rows the key changed (the current row, and the one
+// before when the key moved to another line), and feeds the gauge bar. A one-second timer from
+// the first character drives the clock and the speed gauge.
 class CPellimoreView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -50,7 +51,6 @@ class CPellimoreView : public QAbstractScrollArea {
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void scrollContentsBy(int dx, int dy) override;
   bool focusNextPrevChild(bool next) override;
 
  private:

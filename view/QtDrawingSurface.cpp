@@ -142,33 +142,50 @@ void QtDrawingSurface::TextOut(int x, int y, std::string_view bytes, Colour text
   if (m_painter == nullptr || bytes.empty()) {
     return;
   }
+  std::vector<qreal> offsets(bytes.size() + 1, 0);
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    offsets[k + 1] = offsets[k] + m_glyphs->advance[static_cast<unsigned char>(bytes[k])];
+  }
+  DrawCells(x, y, bytes, offsets, text, background);
+}
+
+void QtDrawingSurface::TextOutCells(int y, std::string_view bytes, std::span<const int> lefts,
+                                    Colour text, Colour background) {
+  if (m_painter == nullptr || bytes.empty()) {
+    return;
+  }
+  std::vector<qreal> offsets(bytes.size() + 1, 0);
+  for (std::size_t k = 0; k <= bytes.size(); ++k) {
+    offsets[k] = lefts[k] - lefts[0];
+  }
+  DrawCells(lefts[0], y, bytes, offsets, text, background);
+}
+
+void QtDrawingSurface::DrawCells(int x, int y, std::string_view bytes,
+                                 const std::vector<qreal>& offsets, Colour text,
+                                 Colour background) {
   const GlyphTable& table = *m_glyphs;
+  // The cells are painted opaque first, in one fill for the whole run.
+  m_painter->fillRect(QRect(x, y, static_cast<int>(std::lround(offsets.back())), table.height),
+                      ToQColor(background));
+  m_painter->setPen(QPen(ToQColor(text)));
+
   QList<quint32> glyphs;
   QList<QPointF> positions;
   glyphs.reserve(static_cast<qsizetype>(bytes.size()));
   positions.reserve(static_cast<qsizetype>(bytes.size()));
-  const QPen pen(ToQColor(text));
-  m_painter->setPen(pen);
-
-  qreal advance = 0;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const auto byte = static_cast<unsigned char>(bytes[k]);
     if (table.inRawFont[byte]) {
       glyphs.push_back(table.glyph[byte]);
-      positions.push_back(QPointF(advance, 0));
+      positions.push_back(QPointF(offsets[k], 0));
     } else {
-      m_painter->fillRect(QRectF(x + advance, y, table.advance[byte], table.height),
-                          ToQColor(background));
-      m_painter->drawText(QPointF(x + advance, y + table.ascent), QString(DisplayChar(byte)));
+      m_painter->drawText(QPointF(x + offsets[k], y + table.ascent), QString(DisplayChar(byte)));
     }
-    advance += table.advance[byte];
   }
   if (glyphs.isEmpty()) {
     return;
   }
-  // The cells are painted opaque first, in one fill for the whole run.
-  const QRect cells(x, y, static_cast<int>(std::lround(advance)), table.height);
-  m_painter->fillRect(cells, ToQColor(background));
   QGlyphRun run;
   run.setRawFont(table.raw);
   run.setGlyphIndexes(glyphs);

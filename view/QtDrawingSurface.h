@@ -5,7 +5,9 @@
 #include <QPoint>
 #include <QString>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "view/DrawingSurface.h"
 
@@ -32,6 +34,8 @@ class QtDrawingSurface : public pellimore::DrawingSurface {
   std::vector<int> GetPrefixWidths(std::string_view bytes) override;
   void TextOut(int x, int y, std::string_view bytes, pellimore::Colour text,
                pellimore::Colour background) override;
+  void TextOutCells(int y, std::string_view bytes, std::span<const int> lefts,
+                    pellimore::Colour text, pellimore::Colour background) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y, pellimore::Colour pen) override;
   void FillRect(const pellimore::Rect& rect, pellimore::Colour colour) override;
@@ -48,6 +52,10 @@ class QtDrawingSurface : public pellimore::DrawingSurface {
 
  private:
   void UseFont(const QFont& font);
+  // Draws the bytes as one glyph run from (x, y), byte k at x + offsets[k]; offsets holds one
+  // element more, the width of the whole run.
+  void DrawCells(int x, int y, std::string_view bytes, const std::vector<qreal>& offsets,
+                 pellimore::Colour text, pellimore::Colour background);
 
   QPainter* m_painter;
   QPaintDevice* m_fontDevice;

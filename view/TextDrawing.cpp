@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace pellimore {
@@ -33,15 +35,30 @@ void DrawRow(const CTypingExercise& exercise, DrawingSurface& surface, const CSe
   int restX = kTextLeft;
   if (!typed.empty()) {
     // Every cell is placed at the width of the typed text before it; the widths are
-    // measured once for the whole row.
-    const std::vector<int> widths = surface.GetPrefixWidths(typed);
-    for (std::size_t j = 0; j < typed.size(); ++j) {
-      const bool good = j < source.size() && typed[j] == source[j];
-      const char shown = (!good && typed[j] == ' ') ? kWrongSpaceMark : typed[j];
-      surface.TextOut(kTextLeft + widths[j], y, std::string_view(&shown, 1),
-                      good ? settings.col_good : settings.col_bad, settings.col_bgnd);
+    // measured once for the whole row, and each run of cells of one colour is one call.
+    std::vector<int> lefts = surface.GetPrefixWidths(typed);
+    for (int& left : lefts) {
+      left += kTextLeft;
     }
-    restX += widths.back();
+    const auto good = [&](std::size_t j) { return j < source.size() && typed[j] == source[j]; };
+    std::string shown(typed);
+    for (std::size_t j = 0; j < shown.size(); ++j) {
+      if (!good(j) && shown[j] == ' ') {
+        shown[j] = kWrongSpaceMark;
+      }
+    }
+    for (std::size_t start = 0; start < shown.size();) {
+      const bool runGood = good(start);
+      std::size_t end = start + 1;
+      while (end < shown.size() && good(end) == runGood) {
+        ++end;
+      }
+      surface.TextOutCells(y, std::string_view(shown).substr(start, end - start),
+                           std::span<const int>(lefts).subspan(start, end - start + 1),
+                           runGood ? settings.col_good : settings.col_bad, settings.col_bgnd);
+      start = end;
+    }
+    restX = lefts.back();
   }
   if (typed.size() >= source.size()) {
     return;

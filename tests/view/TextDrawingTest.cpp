@@ -105,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"rightSpace",
                 "a b",
                 "a ",
-                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80, ,good,bgnd)",
-                 "TextOut(90,80,b,srce,bgnd)"}},
+                {"TextOut(70,80,a ,good,bgnd)", "TextOut(90,80,b,srce,bgnd)"}},
         RowCase{"typedPastSource",
                 "a",
                 "ab",
@@ -126,16 +125,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "ax",
                 {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,x,bad,bgnd)",
                  "TextOut(90,80,\xB7,mark,bgnd)"}},
-        RowCase{"lineEndTypedRight",
-                "ab ",
-                "ab ",
-                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,good,bgnd)",
-                 "TextOut(90,80, ,good,bgnd)"}},
+        RowCase{"lineEndTypedRight", "ab ", "ab ", {"TextOut(70,80,ab ,good,bgnd)"}},
         RowCase{"lineEndTypedWrong",
                 "ab ",
                 "abx",
-                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,good,bgnd)",
-                 "TextOut(90,80,x,bad,bgnd)"}},
+                {"TextOut(70,80,ab,good,bgnd)", "TextOut(90,80,x,bad,bgnd)"}},
+        RowCase{"runsOfOneColour",
+                "abcdefg",
+                "abxyef",
+                {"TextOut(70,80,ab,good,bgnd)", "TextOut(90,80,xy,bad,bgnd)",
+                 "TextOut(110,80,ef,good,bgnd)", "TextOut(130,80,g,srce,bgnd)"}},
+        RowCase{"wideLetterMovesTheCellsAfterIt",
+                "aWbc",
+                "aWx",
+                {"TextOut(70,80,aW,good,bgnd)", "TextOut(100,80,x,bad,bgnd)",
+                 "TextOut(110,80,c,srce,bgnd)"}},
+        RowCase{"wrongSpacesInARun",
+                "abcd",
+                "a  d",
+                {"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,__,bad,bgnd)",
+                 "TextOut(100,80,d,good,bgnd)"}},
         RowCase{"lineOfOneSpace", " ", "", {"TextOut(70,80,\xB7,mark,bgnd)"}},
         RowCase{"twoTrailingSpacesMarkTheLast",
                 "a  ",
@@ -220,8 +229,7 @@ TEST(LineDrawing, OnlyLineEndsStillToBeTypedShowTheMark) {
   RecordingSurface all = MakeSurface();
   DrawLines(exercise, all, TestSettings(), true);
   EXPECT_EQ(all.DrawingCalls(),
-            Join({"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,good,bgnd)",
-                  "TextOut(90,80, ,good,bgnd)", "TextOut(70,100,c,good,bgnd)",
+            Join({"TextOut(70,80,ab ,good,bgnd)", "TextOut(70,100,c,good,bgnd)",
                   "TextOut(80,100,d,srce,bgnd)", "TextOut(90,100,\xB7,mark,bgnd)",
                   "TextOut(70,120,e f,srce,bgnd)"},
                  Caret(80, 100)));
@@ -280,8 +288,7 @@ TEST(LineDrawing, TypedLinesBeyondTheSourceAreNotDrawn) {
   Fill(exercise, {{"ab"}, {"ab", "xyz", "q"}, 1, 0, /*finished=*/true});
   RecordingSurface all = MakeSurface();
   DrawLines(exercise, all, TestSettings(), true);
-  EXPECT_EQ(all.DrawingCalls(),
-            (Calls{"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,good,bgnd)"}));
+  EXPECT_EQ(all.DrawingCalls(), Calls{"TextOut(70,80,ab,good,bgnd)"});
 
   RecordingSurface current = MakeSurface();
   DrawLines(exercise, current, TestSettings(), false);

@@ -46,6 +46,8 @@ Key Char(char32_t ch) {
   return {ch == ' ' ? Qt::Key_Space : key, Qt::NoModifier, text};
 }
 
+const Key kBackspace{Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")};
+
 std::vector<Key> Chars(const char* text) {
   std::vector<Key> keys;
   for (const char* p = text; *p != '\0'; ++p) {
@@ -127,6 +129,14 @@ QImage OnScreen(CPellimoreView& view) {
   const QImage whole = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
   const QRect area(view.viewport()->mapTo(window, QPoint(0, 0)), view.viewport()->size());
   return whole.copy(area);
+}
+
+// True when the viewport shows what painting it afresh would show: no partial repaint left a
+// pixel behind.
+bool ShowsAFreshPaint(CPellimoreView& view) {
+  const QImage shown = OnScreen(view).convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return shown == fresh;
 }
 
 QRgb Rgb(pellimore::Colour colour) {
@@ -264,26 +274,85 @@ class TypingViewTest : public QObject {
     QCOMPARE(t.gauge("accuracyGauge"), 0);   // 100 - 12 x 200 / 13 is below zero
   }
 
-  void correctKeyRepaintsOnlyItsRow() {
-    ViewUnderTest t({"abc def", "ghi"});
-    t.Paint();
-    PaintSpy spy(t.view.viewport());
-    const int height = t.exercise().m_lineHeight;
-
-    t.Type(Chars("a"));
-    t.Paint();
-    QCOMPARE(spy.regions.size(), std::size_t{1});
-    const QRect row = spy.regions[0].boundingRect();
-    QCOMPARE(row.top(), pellimore::kTextTop);
-    QCOMPARE(row.height(), height + 1);  // the caret's bottom serif stands on the next row
-
-    for (const char* keys : {"x", "bc def"}) {  // a wrong key; a key that ends the line
-      spy.regions.clear();
-      t.Type(Chars(keys));
+  // A key repaints the rows it can have changed, and no more: its own row, and the row it
+  // left when it moved to another line. The view is taller than the document, so nothing
+  // scrolls.
+  void keysRepaintOnlyTheRowsTheyChange() {
+    struct Case {
+      const char* name;
+      const char* before;
+      std::vector<Key> keys;
+      int firstRow;
+      int lastRow;
+    };
+    const Case cases[] = {
+        {.name = "correct key", .before = "", .keys = Chars("a"), .firstRow = 0, .lastRow = 0},
+        {.name = "wrong key", .before = "a", .keys = Chars("x"), .firstRow = 0, .lastRow = 0},
+        {.name = "Backspace on the row",
+         .before = "ab",
+         .keys = {kBackspace},
+         .firstRow = 0,
+         .lastRow = 0},
+        {.name = "key that ends the line",
+         .before = "abc de",
+         .keys = Chars("f"),
+         .firstRow = 0,
+         .lastRow = 1},
+        {.name = "wrong key that ends the line",
+         .before = "abc de",
+         .keys = Chars("x"),
+         .firstRow = 0,
+         .lastRow = 1},
+        {.name = "Backspace over the line end",
+         .before = "abc def",
+         .keys = {kBackspace},
+         .firstRow = 0,
+         .lastRow = 1},
+    };
+    for (const Case& c : cases) {
+      ViewUnderTest t({"abc def", "ghi", "jkl"}, QSize(750, 700));
+      t.Type(Chars(c.before));
       t.Paint();
-      QVERIFY(!spy.regions.empty());
-      QCOMPARE(spy.regions.back().boundingRect(), t.view.viewport()->rect());
+      PaintSpy spy(t.view.viewport());
+      t.Type(c.keys);
+      t.Paint();
+      const int height = t.exercise().m_lineHeight;
+      // From the first row's top to the bottom serif of a caret on the last, one pixel into
+      // the row below.
+      const QRect rows(0, pellimore::kTextTop + c.firstRow * height, t.view.viewport()->width(),
+                       (c.lastRow - c.firstRow + 1) * height + 1);
+      QVERIFY2(spy.regions.size() == 1, c.name);
+      QVERIFY2(spy.regions[0].boundingRect() == rows, c.name);
+      QVERIFY2(ShowsAFreshPaint(t.view), c.name);
     }
+  }
+
+  // Keys of every kind, with scrolling and with the line moving down the view at the end of
+  // the document: after each, the screen shows what a full repaint would.
+  void partialRepaintsShowWhatAFullRepaintShows() {
+    ViewUnderTest t(std::vector<std::string>(30, "ab cd"), QSize(750, 300));
+    const std::vector<Key> keys = Chars("ab cdab xdab");
+    const auto check = [&](const Key& key) {
+      t.Press(key);
+      t.Paint();
+      QVERIFY2(ShowsAFreshPaint(t.view), qPrintable(key.text));
+    };
+    for (const Key& key : keys) {
+      check(key);
+    }
+    for (const Key& key : {kBackspace, kBackspace, kBackspace, Char('d'), Char('a')}) {
+      check(key);
+    }
+    QVERIFY(t.scroll() > 0);
+    const auto expected = [&] {
+      const std::string_view line = t.exercise().m_sourceLines.LineView(t.exercise().m_line);
+      const auto column = static_cast<std::size_t>(t.exercise().m_column);
+      return column < line.size() ? line[column] : ' ';
+    };
+    while (t.exercise().m_line < 28) {
+      check(Char(static_cast<unsigned char>(expected())));
+    }
+    QCOMPARE(t.scroll(), t.view.verticalScrollBar()->maximum());
   }
 
   void drawsTypedCharactersInTheirColoursAndTheCaretAfterThem() {
@@ -412,11 +481,10 @@ class TypingViewTest : public QObject {
     const int limit = t.view.verticalScrollBar()->maximum();
     QCOMPARE(limit, 40 * height + pellimore::kTextTop - t.view.viewport()->height());
     QCOMPARE(t.scroll(), limit);
-    PaintSpy spy(t.view.viewport());
     t.Type(Chars("ab"));
     t.Paint();
     QCOMPARE(t.scroll(), limit);
-    QCOMPARE(spy.regions.back().boundingRect(), t.view.viewport()->rect());
+    QVERIFY(ShowsAFreshPaint(t.view));
   }
 
   void longLineDoesNotScrollSideways() {
