@@ -95,6 +95,11 @@ void CPellimoreView::resizeEvent(QResizeEvent* event) {
   updateScrollRanges();
 }
 
+void CPellimoreView::scrollContentsBy(int dx, int dy) {
+  // The pixels that stay in view move; only what comes into view is painted.
+  viewport()->scroll(dx, dy);
+}
+
 bool CPellimoreView::focusNextPrevChild(bool) {
   // Tab is a character of the exercise, never a move to the next control.
   return false;
@@ -187,7 +192,16 @@ void CPellimoreView::OnChar(int code) {
   // Keep the current line kTextTop pixels below the top edge: scroll the document so that
   // the row's offset from the text origin is at the top, as far as the scroll range allows.
   // Scrolling moves the pixels that stay in view and paints only the strip that comes in.
-  verticalScrollBar()->setValue(exercise.m_line * exercise.m_lineHeight);
+  QScrollBar& scrollBar = *verticalScrollBar();
+  const int scrollTo =
+      std::clamp(exercise.m_line * exercise.m_lineHeight, scrollBar.minimum(), scrollBar.maximum());
+  const bool scrolls = scrollTo != scrollBar.value();
+  if (scrolls) {
+    // The scroll bar is drawn again once the rows are out, at the next pass of the event
+    // loop: were it dirty now, the repaint below would draw it first.
+    scrollBar.setUpdatesEnabled(false);
+    scrollBar.setValue(scrollTo);
+  }
 
   // Only the rows from the one typed on to the current one can differ from what is shown: a
   // repaint of everything would draw the same pixels there and cost many times as much. The
@@ -199,6 +213,9 @@ void CPellimoreView::OnChar(int code) {
           .united(
               ToQRect(pellimore::RowRect(exercise, std::max(lineBefore, exercise.m_line), width)));
   viewport()->repaint(rows.united(oldCaret).translated(-scrollOffset()));
+  if (scrolls) {
+    scrollBar.setUpdatesEnabled(true);
+  }
   if (!currentLineOnly) {
     // The error display follows every key that may have added an error.
     m_bar.ShowErrorCount(exercise.m_keyStats.m_errorCount);
@@ -239,7 +256,10 @@ void CPellimoreView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   const QPoint offset = scrollOffset();
   painter.translate(-offset);
-  const QRect clip = event->rect().translated(offset);
-  QtDrawingSurface surface(&painter, viewport(), ToRect(clip));
-  pellimore::PaintAll(exercise, surface, m_settings);
+  // A line end asks for its rows and for the strip that scrolled into view, far apart: each
+  // is painted as a clip box of its own, so the rows between them are not drawn for nothing.
+  for (const QRect& rect : event->region()) {
+    QtDrawingSurface surface(&painter, viewport(), ToRect(rect.translated(offset)));
+    pellimore::PaintAll(exercise, surface, m_settings);
+  }
 }

@@ -2,7 +2,7 @@
 // typing view against two baselines measured in the same run, a minimal Qt 6 Widgets window
 // (keypixel-qt-floor, the toolkit's own floor) and xterm echoing through cat.
 //
-// A private Xvfb with openbox runs all three. Pellimore is started on the first prose exercise
+// A private Xvfb with openbox runs all three. Pellimore is started on the long prose exercise
 // through its wizard, the keys as a user would press them. Each key is an XTEST press; from
 // then on the row being typed (found by the caret's colour) is read through MIT-SHM about
 // every 200 microseconds until a pixel differs. The region must then be still before the next
@@ -400,9 +400,16 @@ int Run(const Options& options) {
   }
   const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
   const std::vector<ExerciseEntry> exercises = ListExercises((bin / kExercisesFolderName).string());
-  const auto prose = std::find_if(exercises.begin(), exercises.end(), [](const ExerciseEntry& e) {
-    return e.name.find("Prose") != std::string::npos;
+  // The long prose text, so that every line end scrolls the view as in any text longer than
+  // a screen; a short prose text where there is none.
+  auto prose = std::find_if(exercises.begin(), exercises.end(), [](const ExerciseEntry& e) {
+    return e.name.find("Endurance") != std::string::npos;
   });
+  if (prose == exercises.end()) {
+    prose = std::find_if(exercises.begin(), exercises.end(), [](const ExerciseEntry& e) {
+      return e.name.find("Prose") != std::string::npos;
+    });
+  }
   if (prose == exercises.end()) {
     std::fprintf(stderr, "bench-key-to-pixel: no prose exercise in %s\n",
                  (bin / kExercisesFolderName).c_str());

@@ -1,15 +1,16 @@
 // What a typist feels: the time from a key press to the end of the paint that shows it,
 // in a 750 x 600 view, for
 //  - a correct key that stays on its line,
-//  - a wrong key that stays on its line, and
-//  - a full repaint of everything visible, as a line end or a scroll asks for,
+//  - a wrong key that stays on its line,
+//  - the key that ends a line, which scrolls the text up by a row, and
+//  - a full repaint of everything visible, as an uncovered window asks for,
 // each in a 40-line exercise and deep inside a 20,000-line one. Every key is timed alone;
 // the median and the 99th percentile of the timed keys are reported with the number of keys
 // per paint. A verdict line for each bound follows; the exit status is 1 when one fails.
 //
 // The bounds are ratios between figures of the same run, never absolute times, because the
-// machine that runs them may be busy: a key against a full repaint, a wrong key against a
-// correct one, a long text against a short one. The absolute figures are printed beside.
+// machine that runs them may be busy: a key or a line end against a full repaint, a wrong key
+// against a correct one, a long text against a short one. The absolute figures are printed beside.
 
 #include <benchmark/benchmark.h>
 
@@ -38,11 +39,15 @@ constexpr int kShortLines = 40;
 constexpr int kLongLines = 20'000;
 constexpr int kWarmUpKeys = 200;
 constexpr int kTimedKeys = 1'200;
-constexpr char kWrongKey = '#';  // never in the text
+constexpr int kTimedLineEnds = 15;  // each after a line of keys that are not timed
+constexpr char kWrongKey = '#';     // never in the text
 
 // A key repaints its own row, a small part of the cost of repainting everything.
 constexpr double kKeyToFullRepaintBound = 0.5;
 constexpr double kWrongToCorrectBound = 1.5;
+// A line end scrolls the text: the pixels that stay move, and only the rows it changed and
+// the strip that comes into view are painted, which must not cost more than painting it all.
+constexpr double kLineEndToFullRepaintBound = 1.5;
 constexpr double kLongToShortBound = 1.5;
 
 using Clock = std::chrono::steady_clock;
@@ -210,6 +215,26 @@ void BM_WrongKey(benchmark::State& state) {
          session.paints() - paintsBefore);
 }
 
+// The key that ends a line, which moves to the next one and scrolls the text up by a row.
+void BM_LineEnd(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  TypingSession session(lines);
+  std::vector<double> times;
+  long paints = 0;
+  for (auto _ : state) {
+    while (!session.NextKeyEndsLine()) {
+      session.Press(session.Expected());
+    }
+    const long paintsBefore = session.paints();
+    const double ms = session.Press(session.Expected());
+    paints += session.paints() - paintsBefore;
+    state.SetIterationTime(ms / 1000.0);
+    times.push_back(ms);
+  }
+  Record(state, "line end/" + std::to_string(lines), times, static_cast<long>(times.size()),
+         paints);
+}
+
 void BM_FullRepaint(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   TypingSession session(lines);
@@ -237,6 +262,12 @@ BENCHMARK(BM_WrongKey)
     ->Arg(kShortLines)
     ->Arg(kLongLines)
     ->Iterations(kTimedKeys)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineEnd)
+    ->Arg(kShortLines)
+    ->Arg(kLongLines)
+    ->Iterations(kTimedLineEnds)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRepaint)
@@ -269,7 +300,7 @@ int main(int argc, char** argv) {
   const auto figure = [](const char* kind, int lines) {
     return g_figures[std::string(kind) + "/" + std::to_string(lines)];
   };
-  if (g_figures.size() < 6) {
+  if (g_figures.size() < 8) {
     return 0;  // a filtered run: no verdicts
   }
   bool ok = true;
@@ -282,7 +313,12 @@ int main(int argc, char** argv) {
     ok &= Verdict("wrong key / correct key" + in, figure("wrong", lines), figure("correct", lines),
                   kWrongToCorrectBound);
   }
-  for (const char* kind : {"correct", "wrong", "full"}) {
+  for (const int lines : {kShortLines, kLongLines}) {
+    const std::string in = lines == kShortLines ? ", 40 lines" : ", 20,000 lines";
+    ok &= Verdict("line end / full repaint" + in, figure("line end", lines), figure("full", lines),
+                  kLineEndToFullRepaintBound);
+  }
+  for (const char* kind : {"correct", "wrong", "line end", "full"}) {
     ok &= Verdict(std::string(kind) + ", 20,000 / 40 lines", figure(kind, kLongLines),
                   figure(kind, kShortLines), kLongToShortBound);
   }
