@@ -35,6 +35,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The program's own headers come before the X headers, whose macros (CurrentTime, Status)
@@ -276,6 +277,7 @@ Status TypeInto(VirtualDisplay& display, KeyTyper& typer, Target& target,
   }
   ShmRegion region(display.display());
   int missesInARow = 0;
+  bool first = true;
   for (const PlannedKey& key : keys) {
     const auto due = Clock::now() + gap;
     const std::optional<KeyTyper::Stroke> stroke = typer.StrokeForChar(key.ch);
@@ -292,11 +294,14 @@ Status TypeInto(VirtualDisplay& display, KeyTyper& typer, Target& target,
     }
     WaitUntilStill(region);
     const std::optional<double> ms = TimeKey(typer, region, *stroke);
-    if (ms) {
+    // The first key after the window got the keyboard also pays for what the switch left
+    // to do (xterm's first key, for one, takes more than half a second): it is not counted.
+    const bool counted = !std::exchange(first, false);
+    if (ms && counted) {
       target.times.push_back(*ms);
       target.byKind[key.kind].push_back(*ms);
       missesInARow = 0;
-    } else {
+    } else if (!ms) {
       ++target.misses;
       if (++missesInARow >= kMissesInARowLimit) {
         return Status::Failure(target.label + ": keys show nothing on screen");
