@@ -8,6 +8,7 @@
 
 #include "choice/ChoiceTexts.h"
 #include "platform/ManualClock.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
@@ -242,6 +243,9 @@ TEST_F(SessionTest, NextCharacterSkipsLineEndsAndEndsWithTheText) {
 
 TEST(Session, StartupReadsTheFilesAndAMissingOneSaysWhich) {
   ScratchFolder folder;
+  // No user's own files: the bundled ones of the folder are read.
+  testing::ScopedEnv config("XDG_CONFIG_HOME", folder.File("no-config"));
+  testing::ScopedEnv data("XDG_DATA_HOME", folder.File("no-data"));
   folder.Write("config.txt", "font_size: 160\n");
   folder.Write("fingers.txt", "Only\n1:a:a\n2:b:b\n3:c:c\n4:d:d\n5:e:e\n6:f:f\n7:g:g\n8:h:h\n");
   Session session;
