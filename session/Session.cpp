@@ -200,6 +200,10 @@ void Session::ResumeClock() {
   }
 }
 
+Tick Session::clockNow() const {
+  return m_pauses > 0 ? m_pausedAt : GetTickCount();
+}
+
 bool Session::Stop() {
   if (!running()) {
     return false;

@@ -68,8 +68,8 @@ class Session {
 
   // Reads config.txt and fingers.txt (the user's own where they have them, else the
   // bundled ones of `folder`) and takes the exercises folders, the bundled one beside the
-  // program and the user's own. A missing file shows kImportantFileMissing once (message box) and the status
-  // says which file and why; the program then ends with kImportantFileMissingStatus.
+  // program and the user's own. A missing file shows kImportantFileMissing once (message box) and
+  // the status says which file and why; the program then ends with kImportantFileMissingStatus.
   Status ReadStartupFiles(const std::string& folder);
 
   // Binds the calling thread's message queue and publishes it as kPublishedThreadName.
@@ -128,6 +128,10 @@ class Session {
   // its speed and its per-key times go on as if it had not passed.
   void PauseClock();
   void ResumeClock();
+  // The moment the exercise's clock stands at: now, or while it is stopped (the wizard of a
+  // Ctrl+N, a suspended program) the moment it stopped. The clock display and the speed
+  // gauge measure against it.
+  Tick clockNow() const;
 
   // --- Ending
 

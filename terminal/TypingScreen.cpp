@@ -117,7 +117,7 @@ void TypingScreen::Run() {
     }
     if (m_timerRunning && m_session.running()) {
       const int elapsed =
-          static_cast<int>(ElapsedSeconds(GetTickCount(), m_session.exercise().m_startTime));
+          static_cast<int>(ElapsedSeconds(m_session.clockNow(), m_session.exercise().m_startTime));
       if (elapsed != m_bar.clockSeconds)
         OnTick();
     }
@@ -198,7 +198,7 @@ void TypingScreen::TypeChar(int code) {
 
 void TypingScreen::OnTick() {
   const CTypingExercise& exercise = m_session.exercise();
-  const Tick elapsed = ElapsedSeconds(GetTickCount(), exercise.m_startTime);
+  const Tick elapsed = ElapsedSeconds(m_session.clockNow(), exercise.m_startTime);
   m_bar.clockSeconds = static_cast<int>(elapsed);
   m_bar.speed = SpeedGauge(exercise.m_charsPassed, elapsed);
 }
@@ -263,8 +263,9 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   const bool monochrome = m_terminal.depth() == ColourDepth::kMonochrome;
   // The texts keep their contrast and stay apart in any palette; the faint mark is meant
   // to be faint, so it takes the plain nearest colour.
-  const TypingColourNumbers numbers = TypingTextColours(
-      settings.col_bgnd, settings.col_srce, settings.col_good, settings.col_bad, m_terminal.depth());
+  const TypingColourNumbers numbers =
+      TypingTextColours(settings.col_bgnd, settings.col_srce, settings.col_good, settings.col_bad,
+                        m_terminal.depth());
   const int sourcePair = m_terminal.PairOfNumbers(numbers.source, numbers.background);
   const int goodPair = m_terminal.PairOfNumbers(numbers.good, numbers.background);
   const int badPair = m_terminal.PairOfNumbers(numbers.bad, numbers.background);

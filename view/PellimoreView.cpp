@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "session/Session.h"
 #include "settings/Settings.h"
 #include "view/GaugeBar.h"
 #include "view/Gauges.h"
@@ -233,7 +234,7 @@ void CPellimoreView::OnChar(int code) {
 void CPellimoreView::OnTimer() {
   const pellimore::CTypingExercise& exercise = m_document.exercise();
   const pellimore::Tick elapsed =
-      pellimore::ElapsedSeconds(pellimore::GetTickCount(), exercise.m_startTime);
+      pellimore::ElapsedSeconds(m_document.session().clockNow(), exercise.m_startTime);
   // Whole seconds of a 32-bit millisecond count are below 2^32 / 1000: they fit an int.
   m_bar.ShowClock(static_cast<int>(elapsed));
   m_bar.SetSpeed(pellimore::SpeedGauge(exercise.m_charsPassed, elapsed));

@@ -204,8 +204,12 @@ class FlowTest : public QObject {
     ProgramUnderTest t;
     t.Start();
     t.Type("ab");
-    t.answerer.Expect<CTypeSheet>([&t](CTypeSheet* sheet) {
-      t.clock.Advance(60000);
+    int secondsShownInTheWizard = -1;
+    t.answerer.Expect<CTypeSheet>([&](CTypeSheet* sheet) {
+      t.clock.Advance(65000);
+      // The clock behind the wizard stands still.
+      t.frame.view().OnTimer();
+      secondsShownInTheWizard = t.frame.gaugeBar().shownClock().seconds;
       sheet->reject();
     });
     QVERIFY(!t.frame.OnNewDocument());
@@ -214,6 +218,7 @@ class FlowTest : public QObject {
     t.Type(" cd");
     t.VerifyAnswered();
     QCOMPARE(t.app.m_session.figures().elapsedMilliseconds, std::uint32_t{300});
+    QCOMPARE(secondsShownInTheWizard, 0);
   }
 
   // A space struck just after the last character reaches the end sheet as it opens; it

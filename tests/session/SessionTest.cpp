@@ -178,8 +178,11 @@ TEST_F(SessionTest, TimeAwayFromTheExerciseDoesNotCount) {
     Type("a", 100);  // starts the clock
     Type("b", 1000);
     c.leave(session_);
+    const Tick stoppedAt = clock_.now();
     clock_.Advance(60000);
+    EXPECT_EQ(session_.clockNow(), stoppedAt) << c.name;  // what the clock display shows
     c.comeBack(session_);
+    EXPECT_EQ(session_.clockNow(), clock_.now()) << c.name;
     Type("c", 1000);
     session_.Stop();
     EXPECT_EQ(session_.figures().elapsedMilliseconds, 2000u) << c.name;
