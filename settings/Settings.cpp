@@ -125,6 +125,15 @@ void SetByWord(std::int32_t& field, std::string_view value, std::initializer_lis
   }
 }
 
+// A value beginning with "off" switches a feature off, one beginning with "on" switches it on;
+// any other value leaves it as it was.
+void SetOnOff(bool& field, std::string_view value) {
+  if (value.starts_with("off")) {
+    field = false;
+  } else if (value.starts_with("on")) {
+    field = true;
+  }
+}
 }  // namespace
 
 void CSettings::ApplyLine(std::string_view line) {
@@ -178,11 +187,9 @@ void CSettings::ApplyLine(std::string_view line) {
       cursor_shape = false;
     }
   } else if (key == "history") {
-    if (value.starts_with("off")) {
-      history = false;
-    } else if (value.starts_with("on")) {
-      history = true;
-    }
+    SetOnOff(history, value);
+  } else if (key == "keyboard") {
+    SetOnOff(keyboard, value);
   } else if (key == "cursor_flash") {
     if (value.starts_with("no")) {
       cursor_flash = false;

@@ -47,6 +47,8 @@ class CSettings {
   std::string font_name = "MS San Serif";
   // Whether ended exercises are kept in the history file.
   bool history = true;
+  // Whether the keyboard guide is shown while typing.
+  bool keyboard = true;
 };
 
 // The name of the settings file beside the executable.
