@@ -68,6 +68,11 @@ void SelectGuideFont(DrawingSurface& surface, const GuideMetrics& metrics) {
   surface.SelectTextFont(kGuideFontFace, metrics.fontTenths);
 }
 
+// Whether two rectangles share a pixel.
+bool Meets(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 std::string_view Symbol(const KeySymbol& symbol, char& storage) {
   storage = static_cast<char>(symbol.ch);
   return symbol.present ? std::string_view(&storage, 1) : std::string_view();
@@ -242,18 +247,28 @@ void DrawCaption(DrawingSurface& surface, const GuideMetrics& metrics, const std
   }
 }
 
-void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int finger, bool lit) {
+Rect CaptionRect(const GuideMetrics& metrics) {
+  return {0, 0, metrics.width, metrics.captionHeight};
+}
+
+Rect LegendEntryRect(const GuideMetrics& metrics, int finger) {
   const auto place = std::find(kLegendOrder.begin(), kLegendOrder.end(), finger);
   if (place == kLegendOrder.end()) {
-    return;
+    return {};
   }
-  SelectGuideFont(surface, metrics);
   const int index = static_cast<int>(place - kLegendOrder.begin());
   const int columnWidth = metrics.boardWidth / kLegendColumns;
   const int left = metrics.margin + (index % kLegendColumns) * columnWidth;
   const int top = metrics.legendTop + (index / kLegendColumns) * metrics.legendRowHeight;
-  const Rect entry{left, top, left + columnWidth - metrics.gap,
-                   top + metrics.legendRowHeight - metrics.gap};
+  return {left, top, left + columnWidth - metrics.gap, top + metrics.legendRowHeight - metrics.gap};
+}
+
+void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int finger, bool lit) {
+  const Rect entry = LegendEntryRect(metrics, finger);
+  if (entry.right <= entry.left) {
+    return;
+  }
+  SelectGuideFont(surface, metrics);
   const Colour background = lit ? FingerColour(finger) : kGuideBackground;
   surface.FillRect(entry, background);
   const int pad = Padding(metrics);
@@ -269,15 +284,52 @@ void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int f
 
 void PaintGuide(DrawingSurface& surface, const GuideKeyboard& keyboard, const GuideMetrics& metrics,
                 const GuideState& state) {
-  surface.FillRect(surface.GetClipBox(), kGuideBackground);
-  DrawCaption(surface, metrics, DescribeGuide(keyboard, state));
+  const Rect clip = surface.GetClipBox();
+  surface.FillRect(clip, kGuideBackground);
+  if (Meets(CaptionRect(metrics), clip)) {
+    DrawCaption(surface, metrics, DescribeGuide(keyboard, state));
+  }
+  SelectGuideFont(surface, metrics);
   for (std::size_t i = 0; i < keyboard.m_keys.size(); ++i) {
+    const GuideKey& key = keyboard.m_keys[i];
+    if (!Meets(KeyRect(metrics, key.place), clip) &&
+        !Meets(LowerKeyRect(metrics, key.place), clip)) {
+      continue;
+    }
     const KeyLight light = i < state.lights.size() ? state.lights[i] : KeyLight::kOff;
-    DrawKey(surface, metrics, keyboard.m_keys[i], GuideKeyLook(keyboard.m_keys[i], light, metrics));
+    DrawKey(surface, metrics, key, GuideKeyLook(key, light, metrics));
   }
   for (const int finger : kLegendOrder) {
-    DrawLegendEntry(surface, metrics, finger, finger == state.finger);
+    if (Meets(LegendEntryRect(metrics, finger), clip)) {
+      DrawLegendEntry(surface, metrics, finger, finger == state.finger);
+    }
   }
+}
+
+std::vector<Rect> ChangedRects(const GuideKeyboard& keyboard, const GuideMetrics& metrics,
+                               const GuideState& before, const GuideState& after) {
+  std::vector<Rect> rects;
+  if (DescribeGuide(keyboard, before) != DescribeGuide(keyboard, after)) {
+    rects.push_back(CaptionRect(metrics));
+  }
+  for (std::size_t i = 0; i < keyboard.m_keys.size(); ++i) {
+    const KeyLight was = i < before.lights.size() ? before.lights[i] : KeyLight::kOff;
+    const KeyLight now = i < after.lights.size() ? after.lights[i] : KeyLight::kOff;
+    if (was != now) {
+      rects.push_back(KeyRect(metrics, keyboard.m_keys[i].place));
+      if (keyboard.m_keys[i].place.lowerWidth > 0) {
+        rects.push_back(LowerKeyRect(metrics, keyboard.m_keys[i].place));
+      }
+    }
+  }
+  if (before.finger != after.finger) {
+    for (const int finger : {before.finger, after.finger}) {
+      if (const Rect entry = LegendEntryRect(metrics, finger); entry.right > entry.left) {
+        rects.push_back(entry);
+      }
+    }
+  }
+  return rects;
 }
 
 void UpdateGuide(DrawingSurface& surface, const GuideKeyboard& keyboard,

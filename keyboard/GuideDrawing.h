@@ -82,15 +82,25 @@ KeyLook GuideKeyLook(const GuideKey& key, KeyLight light, const GuideMetrics& me
 void DrawKey(DrawingSurface& surface, const GuideMetrics& metrics, const GuideKey& key,
              const KeyLook& look);
 
+// The caption's line, and the place of a finger's legend entry (empty for no finger).
+Rect CaptionRect(const GuideMetrics& metrics);
+Rect LegendEntryRect(const GuideMetrics& metrics, int finger);
+
 // Draws the caption line (the guide in words) over its whole width.
 void DrawCaption(DrawingSurface& surface, const GuideMetrics& metrics, const std::string& text);
 
 // Draws the legend entry of a finger, lit when it is the finger to use.
 void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int finger, bool lit);
 
-// The whole guide: background, caption, every key, the legend.
+// The guide: background, caption, every key, the legend; of these only the parts that reach
+// into the surface's clip box, so that a window repainting a few keys draws only them.
 void PaintGuide(DrawingSurface& surface, const GuideKeyboard& keyboard, const GuideMetrics& metrics,
                 const GuideState& state);
+
+// The rectangles that change from `before` to `after`: the caption when its words change,
+// the keys whose light changes, the legend entries of the fingers that change.
+std::vector<Rect> ChangedRects(const GuideKeyboard& keyboard, const GuideMetrics& metrics,
+                               const GuideState& before, const GuideState& after);
 
 // After a keystroke: draws only what changed from `before` to `after`: the keys whose light
 // changed, the legend entries of the fingers that changed, and the caption if its words did.

@@ -194,6 +194,29 @@ TEST(GuideDrawing, FullPaintDrawsEveryKeyOnceAndLightsTheFinger) {
   EXPECT_EQ(calls, expected);
 }
 
+TEST(GuideDrawing, RepaintOfAClipBoxDrawsOnlyWhatReachesIntoIt) {
+  const GuideKeyboard keyboard = MiniKeyboard();
+  const GuideMetrics m = MeasureGuide(keyboard, kDefaultKeyUnit);
+  const GuideState a = StateFor(keyboard, 'a');
+  const GuideState s = StateFor(keyboard, 's');
+  const std::vector<Rect> changed = ChangedRects(keyboard, m, a, s);
+  EXPECT_EQ(changed, (std::vector<Rect>{CaptionRect(m), KeyRect(m, keyboard.m_keys[kAC01].place),
+                                        KeyRect(m, keyboard.m_keys[kAC02].place),
+                                        LegendEntryRect(m, 0), LegendEntryRect(m, 1)}));
+
+  // The window repaints each changed rectangle; within the key's, only that key is drawn.
+  const Rect key = changed[2];
+  RecordingSurface surface(ColourNames(), key);
+  PaintGuide(surface, keyboard, m, s);
+  EXPECT_EQ(surface.DrawingCalls(), Join({{"FillRect(48,113,84,149,bgnd)"},
+                                          KeyAlone(keyboard, m, kAC02, KeyLight::kStrike)}));
+  // The lower part of the ISO Enter key brings the whole key.
+  RecordingSurface lower(ColourNames(), LowerKeyRect(m, keyboard.m_keys[kRTRN].place));
+  PaintGuide(lower, keyboard, m, s);
+  EXPECT_EQ(lower.DrawingCalls(), Join({{"FillRect(128,109,164,149,bgnd)"},
+                                        KeyAlone(keyboard, m, kRTRN, KeyLight::kOff)}));
+}
+
 TEST(GuideDrawing, LegendEntryNamesTheFingerInItsColour) {
   const GuideMetrics m = MeasureGuide(MiniKeyboard(), kDefaultKeyUnit);
   // The thumb stands fifth, at the end of the first row; the right index finger starts the
