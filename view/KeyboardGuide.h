@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+#include "keyboard/GuideDrawing.h"
+#include "keyboard/GuideKeyboard.h"
+#include "keyboard/KeyGuide.h"
+
+// The keyboard guide under the typing view: the keyboard of the layout in use, drawn by the
+// core's rules, with the next key and the finger to use lit. A keystroke repaints only the
+// keys whose light changed. The guide is laid out in logical pixels and drawn with the
+// painter at the screen's own resolution, so it is sharp at any device-pixel ratio; its key
+// unit follows the room it has. Its accessible name says the same as its caption.
+class CKeyboardGuide : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CKeyboardGuide(QWidget* parent = nullptr);
+
+  // Shows another layout's keyboard, lit for nothing until ShowNext.
+  void SetKeyboard(pellimore::GuideKeyboard keyboard);
+
+  // Lights the keys of what the exercise expects next.
+  void ShowNext(const pellimore::NextCharacter& next);
+
+  const pellimore::GuideKeyboard& keyboard() const { return m_keyboard; }
+  const pellimore::GuideState& state() const { return m_state; }
+  const pellimore::GuideMetrics& metrics() const { return m_metrics; }
+
+  // Where the guide's top-left corner stands in the widget: it is centred in its room.
+  QPoint origin() const;
+
+  // A rectangle of the guide's layout in widget coordinates.
+  QRect toWidget(const pellimore::Rect& rect) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void relayout();
+  void announce();
+
+  pellimore::GuideKeyboard m_keyboard;
+  pellimore::GuideState m_state;
+  pellimore::GuideMetrics m_metrics;
+};
