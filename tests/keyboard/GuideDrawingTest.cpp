@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "keyboard/CompactGuide.h"
 #include "tests/keyboard/GuideFixture.h"
 #include "tests/view/RecordingSurface.h"
 
@@ -215,6 +216,27 @@ TEST(GuideDrawing, RepaintOfAClipBoxDrawsOnlyWhatReachesIntoIt) {
   PaintGuide(lower, keyboard, m, s);
   EXPECT_EQ(lower.DrawingCalls(), Join({{"FillRect(128,109,164,149,bgnd)"},
                                         KeyAlone(keyboard, m, kRTRN, KeyLight::kOff)}));
+}
+
+TEST(GuideDrawing, CompactLayoutForTheTerminal) {
+  const CompactLayout layout = LayOutCompact(MiniKeyboard());
+  EXPECT_EQ(layout.lines, 5);
+  EXPECT_EQ(layout.columns, 16);
+  EXPECT_EQ(layout.TotalLines(), 6);
+  std::vector<std::string> keys;
+  for (const CompactKey& key : layout.keys) {
+    keys.push_back(std::to_string(key.line) + ":" + std::to_string(key.column) + "+" +
+                   std::to_string(key.width) + "=" + key.label);
+  }
+  // A letter shows its capital; other keys their plain and Shift characters; the keys that
+  // print nothing a short word cut to leave a space before the next key.
+  EXPECT_EQ(keys, (std::vector<std::string>{"0:0+4=^1", "0:4+4=2\"", "0:8+8=Bksp", "1:0+4=Q",
+                                            "1:4+4=E", "1:8+8=Ent", "2:0+4=A", "2:4+4=S", "2:8+4=J",
+                                            "3:0+4=Shi", "3:4+4=K", "3:8+4=\xB4`", "3:12+4=Shi",
+                                            "4:0+12=", "4:12+4=AGr"}));
+  EXPECT_EQ(layout.extra,
+            (std::vector<CompactKey>{{.line = 2, .column = 12, .width = 4, .label = ""}}));
+  EXPECT_EQ(layout.extraOf, std::vector<int>{kRTRN});
 }
 
 TEST(GuideDrawing, LegendEntryNamesTheFingerInItsColour) {
