@@ -10,6 +10,9 @@
 
 namespace {
 
+// How long the guide waits before it follows a keystroke: about one frame.
+constexpr int kFollowMs = 15;
+
 // The smallest key unit the guide shrinks to; below it the labels cannot be read.
 constexpr int kSmallestUnit = 16;
 
@@ -23,11 +26,16 @@ CKeyboardGuide::CKeyboardGuide(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("keyboardGuide"));
   setAccessibleDescription(tr("Keyboard guide: the next key to strike and the finger to use"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  m_follow.setSingleShot(true);
+  m_follow.setInterval(kFollowMs);
+  connect(&m_follow, &QTimer::timeout, this, &CKeyboardGuide::FollowNow);
   relayout();
 }
 
 void CKeyboardGuide::SetKeyboard(pellimore::GuideKeyboard keyboard) {
   m_keyboard = std::move(keyboard);
+  m_follow.stop();
+  m_pending = {};
   m_state = pellimore::GuideFor(m_keyboard, {});
   relayout();
   updateGeometry();
@@ -35,7 +43,21 @@ void CKeyboardGuide::SetKeyboard(pellimore::GuideKeyboard keyboard) {
   announce();
 }
 
+void CKeyboardGuide::ShowNextSoon(const pellimore::NextCharacter& next) {
+  m_pending = next;
+  if (!m_follow.isActive()) {
+    m_follow.start();
+  }
+}
+
+void CKeyboardGuide::FollowNow() {
+  m_follow.stop();
+  ShowNext(m_pending);
+}
+
 void CKeyboardGuide::ShowNext(const pellimore::NextCharacter& next) {
+  m_pending = next;
+  m_follow.stop();
   if (next == m_state.next) {
     return;
   }
@@ -70,14 +92,19 @@ QSize CKeyboardGuide::minimumSizeHint() const {
 
 void CKeyboardGuide::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRect dirty = event->rect();
-  painter.fillRect(dirty, QtDrawingSurface::ToQColor(pellimore::kGuideBackground));
   const QPoint at = origin();
-  painter.translate(at);
-  const QRect clip = dirty.translated(-at);
-  QtDrawingSurface surface(&painter, this,
-                           {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
-  pellimore::PaintGuide(surface, m_keyboard, m_metrics, m_state);
+  // A keystroke asks for a few keys' rectangles; each is drawn on its own, so that none of
+  // the keys between them is drawn again.
+  for (const QRect& dirty : event->region()) {
+    painter.fillRect(dirty, QtDrawingSurface::ToQColor(pellimore::kGuideBackground));
+    painter.save();
+    painter.translate(at);
+    const QRect clip = dirty.translated(-at);
+    QtDrawingSurface surface(&painter, this,
+                             {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
+    pellimore::PaintGuide(surface, m_keyboard, m_metrics, m_state);
+    painter.restore();
+  }
 }
 
 void CKeyboardGuide::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 #include "keyboard/GuideDrawing.h"
@@ -20,8 +21,13 @@ class CKeyboardGuide : public QWidget {
   // Shows another layout's keyboard, lit for nothing until ShowNext.
   void SetKeyboard(pellimore::GuideKeyboard keyboard);
 
-  // Lights the keys of what the exercise expects next.
+  // Lights the keys of what the exercise expects next, at once.
   void ShowNext(const pellimore::NextCharacter& next);
+
+  // The same a frame later, so that the typed character reaches the screen first and the
+  // keys of a burst of keystrokes are lit once; FollowNow does it at once.
+  void ShowNextSoon(const pellimore::NextCharacter& next);
+  void FollowNow();
 
   const pellimore::GuideKeyboard& keyboard() const { return m_keyboard; }
   const pellimore::GuideState& state() const { return m_state; }
@@ -47,4 +53,6 @@ class CKeyboardGuide : public QWidget {
   pellimore::GuideKeyboard m_keyboard;
   pellimore::GuideState m_state;
   pellimore::GuideMetrics m_metrics;
+  pellimore::NextCharacter m_pending;
+  QTimer m_follow;
 };

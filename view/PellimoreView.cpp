@@ -79,6 +79,7 @@ void CPellimoreView::LayoutExercise() {
   horizontalScrollBar()->setValue(0);
   verticalScrollBar()->setValue(0);
   viewport()->update();
+  emit positionChanged();
 }
 
 void CPellimoreView::updateScrollRanges() {
@@ -225,6 +226,7 @@ void CPellimoreView::OnChar(int code) {
   m_bar.SetProgress(pellimore::ProgressGauge(exercise.GetProgress()));
   m_bar.SetAccuracy(
       pellimore::AccuracyGauge(exercise.m_keyStats.m_errorCount, exercise.m_charsPassed));
+  emit positionChanged();
 
   if (exercise.m_finished) {
     FinishExercise();

@@ -41,6 +41,11 @@ class CPellimoreView : public QAbstractScrollArea {
 
   const QTimer& timer() const { return m_timer; }
 
+ signals:
+  // The exercise moved on to another position, or a new exercise was laid out: what it
+  // expects next may have changed (the keyboard guide follows it).
+  void positionChanged();
+
  public slots:
   // Once a second while the exercise runs: the clock and the speed gauge.
   void OnTimer();

@@ -68,6 +68,7 @@ class KeyboardGuideTest : public QObject {
   void IsSharpAtTwiceTheDevicePixels();
   void AccessibleNameFollowsTheNextKey();
   void ShrinksToTheRoomItHas();
+  void FollowsABurstOfKeysOnce();
 };
 
 void KeyboardGuideTest::LightsTheNextKeyAndItsShiftInTheFingersColour() {
@@ -141,6 +142,24 @@ void KeyboardGuideTest::ShrinksToTheRoomItHas() {
   guide.resize(full.width() * 2, full.height() / 2);
   QVERIFY(guide.metrics().height <= guide.height());
   QCOMPARE(guide.origin().x(), (guide.width() - guide.metrics().width) / 2);
+}
+
+void KeyboardGuideTest::FollowsABurstOfKeysOnce() {
+  CKeyboardGuide guide;
+  guide.SetKeyboard(ShippedKeyboard("US QWERTY"));
+  guide.ShowNext(Next('a'));
+  guide.ShowNextSoon(Next('s'));
+  guide.ShowNextSoon(Next('d'));
+  // Until it follows, the guide still shows the key before the burst.
+  QCOMPARE(guide.state().next.ch, 'a');
+  guide.FollowNow();
+  QCOMPARE(guide.state().next.ch, 'd');
+  QCOMPARE(guide.accessibleName(), QStringLiteral("Next: d, left middle finger"));
+  // A key shown at once overrides one still waiting.
+  guide.ShowNextSoon(Next('f'));
+  guide.ShowNext(Next('j'));
+  guide.FollowNow();
+  QCOMPARE(guide.state().next.ch, 'j');
 }
 
 QTEST_MAIN(KeyboardGuideTest)
