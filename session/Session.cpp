@@ -26,6 +26,10 @@ std::string AsFileText(const std::string& name) {
 
 }  // namespace
 
+std::string ExerciseTitle(const std::string& path) {
+  return PathRemoveExtension(PathFindFileName(path)) + " - " + kAppTitle;
+}
+
 Session::Session() : m_userName(UserFullName()), m_exercise(std::make_unique<CTypingExercise>()) {}
 
 Session::~Session() = default;

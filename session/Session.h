@@ -39,6 +39,11 @@ namespace pellimore {
 
 class ThreadMessageReceiver;
 
+// The title of the window or screen on which the exercise at `path` is typed:
+// "name - Pellimore", name being the file name without its extension, spelt as the file
+// system spells it.
+std::string ExerciseTitle(const std::string& path);
+
 // What an end action did, for a front end that shows it in words.
 struct ActionOutcome {
   bool written = false;  // the report or course file was written

@@ -5,7 +5,6 @@
 
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
 #include "session/Session.h"
 #include "terminal/ChoiceScreen.h"
 #include "terminal/EndScreen.h"
@@ -87,7 +86,7 @@ bool TypingScreen::NewExercise() {
     }
     return false;
   }
-  m_title = PathRemoveExtension(PathFindFileName(m_session.exercisePath())) + " - " + kAppTitle;
+  m_title = ExerciseTitle(m_session.exercisePath());
   m_bar = BarValues{};
   m_timerRunning = false;
   m_scrollX = 0;

@@ -5,7 +5,6 @@
 
 #include "choice/TypeSheet.h"
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
 #include "results/EndSheet.h"
 #include "session/Session.h"
 #include "view/GaugeBar.h"
@@ -96,12 +95,11 @@ void CMainFrame::OnStop() {
 }
 
 void CMainFrame::SetExerciseTitle(const std::string& path) {
-  const std::string name = pellimore::PathRemoveExtension(pellimore::PathFindFileName(path));
-  // The name is shown as the file system spells it. "[*]" would be taken as the place of
-  // the modified mark; doubled, it shows as written.
-  QString title = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  const std::string text = pellimore::ExerciseTitle(path);
+  // "[*]" would be taken as the place of the modified mark; doubled, it shows as written.
+  QString title = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-  setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(pellimore::kAppTitle));
+  setWindowTitle(title);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -244,6 +244,12 @@ TEST_F(SessionTest, NextCharacterSkipsLineEndsAndEndsWithTheText) {
   EXPECT_EQ(session_.nextCharacter(), -1);
 }
 
+TEST(Session, TitleNamesTheExerciseFileWithoutItsExtension) {
+  EXPECT_EQ(ExerciseTitle("/home/u/exercises/Lesson 3.txt"), "Lesson 3 - Pellimore");
+  EXPECT_EQ(ExerciseTitle("/x/my.story.TXT"), "my.story - Pellimore");
+  EXPECT_EQ(ExerciseTitle("/x/Z\xC3\xBCrich.txt"), "Z\xC3\xBCrich - Pellimore");
+}
+
 TEST(Session, StartupReadsTheFilesAndAMissingOneSaysWhich) {
   ScratchFolder folder;
   // No user's own files: the bundled ones of the folder are read.
