@@ -272,11 +272,15 @@ void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int f
   const Colour background = lit ? FingerColour(finger) : kGuideBackground;
   surface.FillRect(entry, background);
   const int pad = Padding(metrics);
-  const int swatch = entry.bottom - entry.top - 2 * pad;
-  const Rect square{entry.left + pad, entry.top + pad, entry.left + pad + swatch,
-                    entry.top + pad + swatch};
-  surface.FillRect(square, lit ? kGuideLitText : kKeyBorder);
-  surface.FillRect(Inset(square, 1), FingerColour(finger));
+  // A board narrower than its legend (a keyboards.txt of a few narrow keys) leaves entries
+  // narrower than they are high: the swatch is the square that fits inside its entry.
+  const int swatch = std::min(entry.bottom - entry.top, entry.right - entry.left) - 2 * pad;
+  const Rect square{entry.left + pad, entry.top + pad, entry.left + pad + std::max(swatch, 0),
+                    entry.top + pad + std::max(swatch, 0)};
+  if (swatch > 0) {
+    surface.FillRect(square, lit ? kGuideLitText : kKeyBorder);
+    surface.FillRect(Inset(square, 1), FingerColour(finger));
+  }
   const int y = entry.top + (entry.bottom - entry.top - surface.GetTextExtent("Ag").cy) / 2;
   surface.TextOut(square.right + 2 * pad, y, kFingerNames[static_cast<std::size_t>(finger)],
                   lit ? kGuideLitText : kGuideText, background);
