@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   }
 #ifndef PELLIMORE_WITHOUT_TERMINAL
   if (line.terminal || !HaveDisplay()) {
-    return pellimore::RunTerminal(argc, argv);
+    return pellimore::RunTerminal(line);
   }
 #else
   if (line.terminal) {
@@ -69,6 +69,12 @@ int main(int argc, char** argv) {
     CPellimoreApp app;
     if (!app.ReadStartupFiles(pellimore::ExecutableFolder()).ok()) {
       return pellimore::kImportantFileMissingStatus;
+    }
+    if (const pellimore::Status offered =
+            app.m_session.OfferFromCommandLine(line.exercisePath, line.layoutName);
+        !offered) {
+      std::fprintf(stderr, "pellimore: %s\n", offered.reason().c_str());
+      return pellimore::kExitUsage;
     }
     status = app.InitInstance();
   }

@@ -165,6 +165,10 @@ void CSourceChoosePage::initializePage() {
     m_layoutBox->addItem(DisplayText(name));
   }
   m_layoutBox->setCurrentIndex(choice()->layout());
+  // A choice may open with an exercise selected (one named on the command line).
+  if (choice()->selected() >= 0) {
+    m_exerciseList->setCurrentRow(choice()->selected());
+  }
   m_exerciseList->setFocus();
 }
 

@@ -57,6 +57,10 @@ void ChoiceModel::SelectByLetter(char32_t letter) {
   }
 }
 
+int ChoiceModel::Offer(const std::string& path) {
+  return OfferExerciseFile(m_entries, path);
+}
+
 void ChoiceModel::Refresh() {
   if (const ExerciseEntry* entry = selectedEntry()) {
     m_info = ReadExerciseInfo(entry->path);

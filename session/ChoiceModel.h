@@ -38,6 +38,9 @@ class ChoiceModel {
   // Selects the next entry after the selected one whose name starts with `letter` (either
   // case; UTF-8), wrapping around; nothing when none does.
   void SelectByLetter(char32_t letter);
+  // The index of the exercise file `path`, listed at the end when the listing does not hold
+  // it (OfferExerciseFile); the selection does not change.
+  int Offer(const std::string& path);
   // Reads the selected entry again: a file that went away since it was selected now shows
   // its reason and no longer allows Start.
   void Refresh();

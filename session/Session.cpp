@@ -12,6 +12,7 @@
 #include "results/CoursePlacement.h"
 #include "results/EndSheetTexts.h"
 #include "results/Report.h"
+#include "settings/CommandLine.h"
 #include "settings/StartupFiles.h"
 
 namespace pellimore {
@@ -90,7 +91,33 @@ ChoiceModel& Session::BeginChoice() {
   }
   m_choice = std::make_unique<ChoiceModel>(
       std::vector<std::string>{m_exercisesFolder, m_userExercisesFolder}, m_layouts);
+  if (!m_offeredExercise.empty()) {
+    const int offered = m_choice->Offer(m_offeredExercise);
+    if (m_selectOffered) {
+      m_choice->Select(offered);
+      m_selectOffered = false;
+    }
+  }
+  if (m_offeredLayout >= 0) {
+    m_choice->PickLayout(m_offeredLayout);
+  }
   return *m_choice;
+}
+
+Status Session::OfferFromCommandLine(const std::string& path,
+                                     const std::optional<std::string>& layoutName) {
+  int layout = -1;
+  if (layoutName) {
+    const std::vector<std::string> names = m_layouts.Names();
+    layout = FindLayoutNamed(names, *layoutName);
+    if (layout < 0) {
+      return Status::Failure(UnknownLayoutError(names, *layoutName));
+    }
+  }
+  m_offeredExercise = path;
+  m_selectOffered = !path.empty();
+  m_offeredLayout = layout;
+  return Status::Ok();
 }
 
 Status Session::StartChosen() {

@@ -96,6 +96,12 @@ class Session {
   // Opens a choice: a fresh model with no exercise selected and the first layout picked.
   // A running exercise's clock stops until the choice is cancelled.
   ChoiceModel& BeginChoice();
+  // What the command line asks of the choices of this run: the exercise file `path` listed
+  // in every choice (selected in the first, so that the layout can still be picked) and
+  // the layout named `layoutName` (the locale's bytes) picked in every choice. A name that
+  // fingers.txt does not have is refused with the layouts it has, and nothing changes.
+  Status OfferFromCommandLine(const std::string& path,
+                              const std::optional<std::string>& layoutName);
   // The open choice, or null.
   ChoiceModel* choice() { return m_choice.get(); }
 
@@ -190,6 +196,9 @@ class Session {
   CKeyboardLayouts m_layouts;
   std::string m_exercisesFolder;
   std::string m_userExercisesFolder;
+  std::string m_offeredExercise;  // named on the command line; empty: none
+  bool m_selectOffered = false;   // until the first choice has selected it
+  int m_offeredLayout = -1;       // named on the command line; -1: none
   std::string m_userName;
   std::uint32_t m_companionThreadId = 0;
   std::unique_ptr<ThreadMessageReceiver> m_receiver;

@@ -81,6 +81,20 @@ Event EventSource::Next(int timeoutMs) {
     if (!m_pending.empty()) {
       Event event = m_pending.front();
       m_pending.pop_front();
+      // In raw mode the terminal's own keys for quitting and suspending arrive as keys;
+      // they do here what they do for any terminal program.
+      if (event.IsChar(kSuspendKey)) {
+        Suspend();
+        return Event{Event::Kind::kResize};
+      }
+      if (event.IsChar(kInterruptKey) || event.IsChar(CtrlKey('Q'))) {
+        if (m_quitKeysAsKeys) {
+          event.key = CtrlKey('Q');
+          return event;
+        }
+        m_quitting = true;
+        return Event{Event::Kind::kQuit};
+      }
       return event;
     }
 

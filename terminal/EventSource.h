@@ -21,6 +21,9 @@ inline constexpr wint_t kDeleteKey = 127;
 constexpr wint_t CtrlKey(char letter) {
   return static_cast<wint_t>(letter - 'A' + 1);
 }
+// Ctrl+C and Ctrl+Z, which a terminal in raw mode hands on as keys.
+inline constexpr wint_t kInterruptKey = CtrlKey('C');
+inline constexpr wint_t kSuspendKey = CtrlKey('Z');
 
 // One thing a screen has to react to.
 struct Event {
@@ -73,6 +76,25 @@ class EventSource {
 
   bool quitting() const { return m_quitting; }
 
+  // Ctrl+Q and Ctrl+C quit from every screen: Next answers kQuit from then on, as after a
+  // signal. A screen that must first end what it runs (the typing screen, which shows the
+  // end screen before quitting) takes them as the key Ctrl+Q instead while one of these
+  // lives around its call of Next.
+  class QuitKeysAsKeys {
+   public:
+    explicit QuitKeysAsKeys(EventSource& events)
+        : m_events(events), m_before(events.m_quitKeysAsKeys) {
+      events.m_quitKeysAsKeys = true;
+    }
+    ~QuitKeysAsKeys() { m_events.m_quitKeysAsKeys = m_before; }
+    QuitKeysAsKeys(const QuitKeysAsKeys&) = delete;
+    QuitKeysAsKeys& operator=(const QuitKeysAsKeys&) = delete;
+
+   private:
+    EventSource& m_events;
+    bool m_before;
+  };
+
   // Drops every key already typed and not yet taken, in curses and here; what is not a
   // key (a resize) stays.
   void DropPendingKeys();
@@ -85,6 +107,7 @@ class EventSource {
   TerminalSession& m_terminal;
   std::deque<Event> m_pending;
   bool m_quitting = false;
+  bool m_quitKeysAsKeys = false;
 };
 
 }  // namespace pellimore

@@ -17,13 +17,17 @@ namespace {
 
 constexpr int kCannotUseTerminalStatus = 1;
 
-int RunProgram() {
+int RunProgram(const CommandLine& line) {
   Session session;
   // The files are read before the terminal is taken over, so that the message about a
   // missing one stays on the terminal after the program has ended.
   if (Status status = session.ReadStartupFiles(ExecutableFolder()); !status) {
     std::fprintf(stderr, "%s\n", status.reason().c_str());
     return kImportantFileMissingStatus;
+  }
+  if (Status offered = session.OfferFromCommandLine(line.exercisePath, line.layoutName); !offered) {
+    std::fprintf(stderr, "pellimore: %s\n", offered.reason().c_str());
+    return kExitUsage;
   }
   // Without a message queue the program still runs; it only cannot hear the companion.
   session.ListenForCompanion();
@@ -49,10 +53,10 @@ int RunProgram() {
 
 }  // namespace
 
-int RunTerminal(int /*argc*/, char** /*argv*/) {
+int RunTerminal(const CommandLine& line) {
   // Ended by a signal: now that the terminal is restored and the message socket removed,
   // the signal takes its ordinary course, so that the parent sees how the program ended.
-  return EndAsSignalled(RunProgram());
+  return EndAsSignalled(RunProgram(line));
 }
 
 }  // namespace pellimore

@@ -167,6 +167,17 @@ Status TerminalSession::Start() {
     return Status::Failure(std::string("cannot use the terminal \"") + (term ? term : "") + "\"");
   }
   set_term(m_screen);
+  // Every screen is drawn by moving the cursor; a terminal that cannot ("dumb", a printer)
+  // would only scroll garbage, so it is refused as an unknown one is.
+  const char* moveCursor = tigetstr(const_cast<char*>("cup"));
+  if (moveCursor == nullptr || moveCursor == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(m_screen);
+    m_screen = nullptr;
+    return Status::Failure(std::string("the terminal \"") + (term ? term : "") +
+                           "\" cannot move its cursor; run Pellimore in a terminal that can, "
+                           "such as xterm, or on the desktop");
+  }
   m_active = true;
   g_activeSession = this;
 

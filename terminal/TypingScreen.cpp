@@ -98,7 +98,11 @@ void TypingScreen::Run() {
     return;
   while (!m_quit) {
     Draw();
-    const Event event = m_events.Next(m_timerRunning ? MillisecondsToNextTick() : -1);
+    // Ctrl+Q and Ctrl+C come here as keys: a running exercise ends first.
+    const Event event = [this] {
+      const EventSource::QuitKeysAsKeys asKeys(m_events);
+      return m_events.Next(m_timerRunning ? MillisecondsToNextTick() : -1);
+    }();
     switch (event.kind) {
       case Event::Kind::kQuit:
         m_quit = true;

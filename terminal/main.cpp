@@ -4,9 +4,9 @@
 #include "terminal/TerminalMain.h"
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> status =
-          pellimore::AnswerCommandLine(pellimore::ParseCommandLine(argc, argv))) {
+  const pellimore::CommandLine line = pellimore::ParseCommandLine(argc, argv);
+  if (const std::optional<int> status = pellimore::AnswerCommandLine(line)) {
     return *status;
   }
-  return pellimore::RunTerminal(argc, argv);
+  return pellimore::RunTerminal(line);
 }

@@ -75,6 +75,56 @@ TEST_F(SessionTest, EveryChoiceOpensAtTheFirstLayout) {
   EXPECT_EQ(session_.layouts().m_current, 0);
 }
 
+// `pellimore FILE --layout NAME`: the file is selected in the first choice and stays listed
+// in later ones, and the named layout is picked in every choice.
+TEST_F(SessionTest, TheCommandLinesOfferShapesEveryChoiceOfTheRun) {
+  struct Case {
+    const char* name;
+    std::string path;
+    int selectedFirst;
+    std::string listedName;
+  };
+  const std::string own = folder_.Write("Own drill.txt", "Mine\n=\nqq\n");
+  const Case kCases[] = {
+      {.name = "Listed",
+       .path = folder_.File("exercises/Second.txt"),
+       .selectedFirst = 1,
+       .listedName = "Second"},
+      {.name = "NotListed", .path = own, .selectedFirst = 2, .listedName = "Own drill"},
+  };
+  const std::string layout = session_.layouts().m_entries[2].m_name;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.SetExercisesFolder(folder_.File("exercises"));
+    session.layouts() = session_.layouts();
+    ASSERT_TRUE(session.OfferFromCommandLine(c.path, layout));
+
+    ChoiceModel& first = session.BeginChoice();
+    EXPECT_EQ(first.selected(), c.selectedFirst);
+    EXPECT_EQ(first.entries()[static_cast<std::size_t>(c.selectedFirst)].name, c.listedName);
+    EXPECT_EQ(first.layout(), 2);
+    ASSERT_TRUE(session.StartChosen());
+    EXPECT_EQ(session.exerciseName(), c.listedName);
+    EXPECT_EQ(session.layouts().m_current, 2);
+
+    ChoiceModel& again = session.BeginChoice();
+    EXPECT_EQ(again.selected(), -1);
+    EXPECT_EQ(again.entries().size(), first.entries().size());
+    EXPECT_EQ(again.layout(), 2);
+  }
+}
+
+TEST_F(SessionTest, ALayoutThatFingersTxtLacksIsRefusedAndChangesNothing) {
+  const Status refused = session_.OfferFromCommandLine(folder_.File("exercises/First.txt"),
+                                                       std::string("No Such Layout"));
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.reason().rfind("fingers.txt has no keyboard layout 'No Such Layout'; ", 0), 0u);
+  ChoiceModel& choice = session_.BeginChoice();
+  EXPECT_EQ(choice.selected(), -1);
+  EXPECT_EQ(choice.layout(), 0);
+}
+
 TEST_F(SessionTest, CancelKeepsTheExerciseItsNameAndTheLayoutInUse) {
   Start(0, 1);
   Type("ab", 100);

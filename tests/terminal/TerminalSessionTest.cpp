@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "session/Session.h"
 #include "terminal/TerminalColours.h"
 #include "tests/support/CompanionPeer.h"
 #include "tests/support/RuntimeFolder.h"
@@ -484,9 +485,9 @@ TEST(TerminalSession, AccentedLettersAreTypedAndShownAsThemselves) {
 TEST(TerminalSession, ControlKeysTypeTheirCodesButCommandsAndAltKeysTypeNothing) {
   TmuxSession session;
   ASSERT_TRUE(StartTypingShort(session));
-  // Copy, paste, cut, undo, open and save are commands, and Alt with a key is a menu key:
-  // once the "a" after them shows, only it has been typed.
-  session.Keys({"C-c", "C-v", "C-x", "C-z", "C-o", "C-s", "M-b"});
+  // Paste, cut, open and save are commands, and Alt with a key is a menu key: once the "a"
+  // after them shows, only it has been typed. (Ctrl+C quits and Ctrl+Z suspends, below.)
+  session.Keys({"C-v", "C-x", "C-o", "C-s", "M-b"});
   session.Type("a");
   EXPECT_TRUE(session.WaitForCursor({5, 3})) << session.Screen();
   // Any other Ctrl with a letter types its code, and Tab is typed: both shown as pictures.
@@ -610,6 +611,130 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignal,
                                            EndSignalCase{"Quit", SIGQUIT},
                                            EndSignalCase{"HangUp", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The end screen drops the keys of its first moment, struck at the end of the exercise;
+// waits that out, while the program must go on running.
+void WaitOutEndKeys(TmuxSession& session) {
+  EXPECT_FALSE(session.WaitForExit(std::chrono::milliseconds(kEndKeysDelayMs) + 200ms).has_value())
+      << session.Screen();
+}
+
+// Ctrl+Q, and Ctrl+C as in any terminal program, quit from every screen; while an exercise
+// runs they end it first and the end screen shows, as closing the window does.
+TEST(TerminalSession, QuitKeysQuitFromEveryScreen) {
+  struct Case {
+    const char* name;
+    bool typeShort;                 // choose "Short" first
+    std::vector<std::string> keys;  // then these, each waited on by the text after it
+    std::vector<std::string> waits;
+    const char* quitKey;
+    bool endScreenFirst;
+  };
+  const Case kCases[] = {
+      {.name = "ChoiceCtrlQ",
+       .typeShort = false,
+       .keys = {},
+       .waits = {},
+       .quitKey = "C-q",
+       .endScreenFirst = false},
+      {.name = "ChoiceCtrlC",
+       .typeShort = false,
+       .keys = {},
+       .waits = {},
+       .quitKey = "C-c",
+       .endScreenFirst = false},
+      {.name = "TypingBeforeTheFirstKey",
+       .typeShort = true,
+       .keys = {},
+       .waits = {},
+       .quitKey = "C-c",
+       .endScreenFirst = false},
+      {.name = "TypingRunningCtrlC",
+       .typeShort = true,
+       .keys = {"a"},
+       .waits = {"a"},
+       .quitKey = "C-c",
+       .endScreenFirst = true},
+      {.name = "TypingRunningCtrlQ",
+       .typeShort = true,
+       .keys = {"a"},
+       .waits = {"a"},
+       .quitKey = "C-q",
+       .endScreenFirst = true},
+      {.name = "EndScreen",
+       .typeShort = true,
+       .keys = {"a", "C-e"},
+       .waits = {"a", "Make Report..."},
+       .quitKey = "C-c",
+       .endScreenFirst = false},
+      {.name = "PathPrompt",
+       .typeShort = true,
+       .keys = {"a", "C-e", "Enter"},
+       .waits = {"a", "Make Report...", "File name:"},
+       .quitKey = "C-q",
+       .endScreenFirst = false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TmuxSession session;
+    if (c.typeShort) {
+      ASSERT_TRUE(StartTypingShort(session));
+    } else {
+      ASSERT_TRUE(session.Start());
+      ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+    }
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      session.Keys({c.keys[i]});
+      ASSERT_TRUE(session.WaitFor(c.waits[i])) << session.Screen();
+      if (c.waits[i] == "Make Report...") {
+        WaitOutEndKeys(session);
+      }
+    }
+    session.Keys({c.quitKey});
+    if (c.endScreenFirst) {
+      ASSERT_TRUE(session.WaitFor("Make Report...")) << session.Screen();
+      WaitOutEndKeys(session);
+      session.Keys({"Escape"});
+    }
+    EXPECT_EQ(session.WaitForExit(), 0) << session.Screen();
+  }
+}
+
+// Ctrl+Z stops the program as the shell's suspend key stops any other: the terminal is
+// given back, and fg brings the exercise back where it was.
+TEST(TerminalSession, CtrlZSuspendsAndFgContinues) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingShort(session, "set -m; " + session.program() + "; read -r x; fg"));
+  session.Type("a");
+  ASSERT_TRUE(session.WaitForCursor({5, 3})) << session.Screen();
+  const auto pellimore = WaitForPublishedThread(session);
+  ASSERT_TRUE(pellimore.has_value());
+  session.Keys({"C-z"});
+  ASSERT_TRUE(WaitForProcessState(static_cast<pid_t>(*pellimore), 'T')) << session.Screen();
+  EXPECT_FALSE(session.WaitFor("Short - Pellimore", 300ms)) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  session.Type("b");
+  EXPECT_TRUE(session.WaitForCursor({6, 3})) << session.Screen();
+}
+
+// A terminal that cannot move its cursor is refused with the reason, as an unknown one is.
+TEST(TerminalSession, ATerminalWithoutCursorAddressingIsRefused) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    TmuxSession session;
+    ASSERT_TRUE(
+        session.Start(std::string("TERM=") + term + " " + session.program() + "; echo status=$?"));
+    EXPECT_TRUE(session.WaitFor("status=1")) << session.Screen();
+    EXPECT_NE(session.Screen().find(std::string("the terminal \"") + term + "\""),
+              std::string::npos)
+        << session.Screen();
+  }
+  TmuxSession session;
+  ASSERT_TRUE(session.Start("TERM=dumb " + session.program() + "; echo status=$?"));
+  ASSERT_TRUE(session.WaitFor("status=1")) << session.Screen();
+  EXPECT_NE(session.Screen().find("cannot move its cursor"), std::string::npos) << session.Screen();
+}
 
 }  // namespace
 }  // namespace pellimore::testing
