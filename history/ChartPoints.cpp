@@ -89,9 +89,12 @@ TextChart DrawBrailleChart(const std::vector<double>& values, int columns, int r
         const double t = static_cast<double>(between - previousX) / (x - previousX);
         setDot(between, static_cast<int>(std::lround(previousY + t * (y - previousY))));
       }
-      // and a rise or fall within one column pair, each dot on the side of the end nearer it.
-      for (int step = std::min(previousY, y) + 1; step < std::max(previousY, y); ++step) {
-        setDot(std::abs(step - previousY) <= std::abs(step - y) ? previousX : x, step);
+      // or, between neighbouring columns, with the dots of the rise or fall, each on the
+      // side of the end nearer it.
+      if (x == previousX + 1) {
+        for (int step = std::min(previousY, y) + 1; step < std::max(previousY, y); ++step) {
+          setDot(std::abs(step - previousY) <= std::abs(step - y) ? previousX : x, step);
+        }
       }
     }
     setDot(x, y);

@@ -63,15 +63,6 @@ Status BuildCourseTextFromHistory(HistoryStore& store, const CKeyboardLayouts& l
   return Status::Ok();
 }
 
-Status WriteCourseFromHistory(HistoryStore& store, const std::string& path,
-                              const CKeyboardLayouts& layouts) {
-  auto sum = std::make_unique<CKeyStatistics>();
-  if (Status status = SumRecent(store, *sum); !status) {
-    return status;
-  }
-  return WriteCourse(*sum, path, layouts);
-}
-
 Status BuildPracticeText(HistoryStore& store, const CKeyboardLayouts& layouts,
                          std::mt19937& shuffle, std::string& text) {
   text.clear();

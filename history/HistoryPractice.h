@@ -15,11 +15,6 @@ namespace pellimore {
 Status BuildCourseTextFromHistory(HistoryStore& store, const CKeyboardLayouts& layouts,
                                   std::mt19937& shuffle, std::string& course);
 
-// Writes that course to `path` as the end sheet writes the course of one exercise, with the
-// same messages when the file cannot be written.
-Status WriteCourseFromHistory(HistoryStore& store, const std::string& path,
-                              const CKeyboardLayouts& layouts);
-
 // The text of a "Practise weak keys" exercise: the drills of the course for the weakest
 // keys of the recent exercises (without the title lines, which hold a tab), then lines of
 // the most often mistyped words. Lines end in a line feed; empty when nothing was stored.

@@ -22,6 +22,10 @@ CEndSheet::CEndSheet(pellimore::Session& session, QWidget* parent)
       {QWizard::Stretch, QWizard::BackButton, QWizard::FinishButton, QWizard::CancelButton});
   setButtonText(QWizard::FinishButton, QString::fromLatin1(pellimore::kCloseText));
   addPage(m_page);
+  connect(m_page, &CStatisticsPage::practiceStarted, this, [this] {
+    m_practiceStarted = true;
+    accept();
+  });
   // Keys go to the focused button or box of the sheet; they are looked at before any of
   // them sees one.
   qApp->installEventFilter(this);

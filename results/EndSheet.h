@@ -21,6 +21,8 @@ class CEndSheet : public QWizard {
   ~CEndSheet() override;
 
   CStatisticsPage* page() const { return m_page; }
+  // True once the Progress page started a practice exercise, which closed the sheet.
+  bool practiceStarted() const { return m_practiceStarted; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -30,4 +32,5 @@ class CEndSheet : public QWizard {
   pellimore::Session& m_session;
   CEndSheetHost m_host;
   CStatisticsPage* m_page;
+  bool m_practiceStarted = false;
 };

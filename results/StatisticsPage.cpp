@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "history/ProgressPage.h"
 #include "platform/CodePage.h"
+#include "platform/MessageBox.h"
 #include "session/Session.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/PicturePage.h"
@@ -37,6 +39,7 @@ CStatisticsPage::CStatisticsPage(pellimore::Session& session, pellimore::Session
   buildControls();
   connect(m_reportButton, &QPushButton::clicked, this, &CStatisticsPage::OnMakeReport);
   connect(m_courseButton, &QPushButton::clicked, this, &CStatisticsPage::OnBuildCourse);
+  connect(m_progressButton, &QPushButton::clicked, this, &CStatisticsPage::OnProgress);
 }
 
 CStatisticsPage::~CStatisticsPage() = default;
@@ -55,12 +58,16 @@ void CStatisticsPage::buildControls() {
   m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
   m_courseButton = new QPushButton(QStringLiteral("Build Exercise course..."));
   m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
+  m_progressButton = new QPushButton(QStringLiteral("&Progress..."));
+  m_progressButton->setMinimumSize(units.size(kReportButtonWidth, kButtonHeight));
 
   auto* buttons = new QHBoxLayout;
   buttons->addSpacing(units.x(16));
   buttons->addWidget(m_reportButton);
   buttons->addSpacing(units.x(12));
   buttons->addWidget(m_courseButton);
+  buttons->addSpacing(units.x(12));
+  buttons->addWidget(m_progressButton);
   buttons->addStretch();
 
   auto* right = new QVBoxLayout;
@@ -92,4 +99,24 @@ void CStatisticsPage::OnMakeReport() {
 
 void CStatisticsPage::OnBuildCourse() {
   m_session.BuildCourse(m_host);
+}
+
+void CStatisticsPage::OnProgress() {
+  pellimore::Status why = pellimore::Status::Ok();
+  pellimore::HistoryStore* store = m_session.history().Store(why);
+  const std::string& name = m_session.exerciseName();
+  pellimore::ProgressPage page(store, why, m_session.currentExercise(),
+                               QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                               this);
+  connect(&page, &pellimore::ProgressPage::buildCourseRequested, this,
+          [this] { m_session.BuildCourseFromHistory(m_host); });
+  connect(&page, &pellimore::ProgressPage::practiseRequested, this, [this, &page] {
+    if (pellimore::Status started = m_session.StartPractice(); !started) {
+      pellimore::ShowMessageBox(pellimore::kAppTitle, started.reason());
+      return;
+    }
+    page.accept();
+    emit practiceStarted();
+  });
+  page.exec();
 }

@@ -13,7 +13,7 @@ class SessionHost;
 
 // The end sheet's one page: thanks, the summary of the session's finished exercise, and
 // the two buttons that run the session's end actions, the HTML report and the remedial
-// course. Both can be used any number of times.
+// course, and the Progress page of the history. All can be used any number of times.
 class CStatisticsPage : public QWizardPage {
   Q_OBJECT
 
@@ -28,11 +28,20 @@ class CStatisticsPage : public QWizardPage {
   void OnMakeReport();
   // "Build Exercise course..." (Session::BuildCourse).
   void OnBuildCourse();
+  // "Progress...": the Progress page, read from the session's history. Its "Practise weak
+  // keys" starts the practice in the session and emits practiceStarted.
+  void OnProgress();
 
   QPlainTextEdit* summaryBox() const { return m_summaryBox; }
   QPushButton* reportButton() const { return m_reportButton; }
   QPushButton* courseButton() const { return m_courseButton; }
+  QPushButton* progressButton() const { return m_progressButton; }
 
+ signals:
+  // The session holds a fresh practice exercise: the end sheet is to close for it.
+  void practiceStarted();
+
+ public:
   std::string m_summary;  // Windows-1252 bytes, as FormatSummary gives them
 
  private:
@@ -43,4 +52,5 @@ class CStatisticsPage : public QWizardPage {
   QPlainTextEdit* m_summaryBox = nullptr;
   QPushButton* m_reportButton = nullptr;
   QPushButton* m_courseButton = nullptr;
+  QPushButton* m_progressButton = nullptr;
 };

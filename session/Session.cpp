@@ -1,8 +1,13 @@
 #include "session/Session.h"
 
+#include <memory>
+#include <random>
 #include <utility>
 
 #include "choice/ChoiceTexts.h"
+#include "history/HistoryPractice.h"
+#include "history/Progress.h"
+#include "platform/ByteSource.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -250,6 +255,7 @@ void Session::ExerciseEnded() {
     return;
   }
   m_endedToldListeners = true;
+  RecordInHistory();
   for (const EndedListener& listener : m_endedListeners) {
     listener(*this);
   }
@@ -323,6 +329,10 @@ ActionOutcome Session::MakeReport(SessionHost& host) {
 }
 
 ActionOutcome Session::BuildCourse(SessionHost& host) {
+  return SaveCourse(host, m_exercise->m_keyStats);
+}
+
+ActionOutcome Session::SaveCourse(SessionHost& host, const CKeyStatistics& keys) {
   ActionOutcome outcome;
   const std::optional<std::string> path =
       ChooseSavePath(host, {.kind = SaveKind::kCourse,
@@ -336,7 +346,7 @@ ActionOutcome Session::BuildCourse(SessionHost& host) {
   outcome.path = *path;
   // WriteCourse shows its own message when the file cannot be made; a course that was not
   // saved is not offered to the companion.
-  if (Status written = WriteCourse(m_exercise->m_keyStats, *path, m_layouts); !written) {
+  if (Status written = WriteCourse(keys, *path, m_layouts); !written) {
     outcome.note = "The course could not be saved: " + written.reason();
     return outcome;
   }
@@ -359,6 +369,71 @@ ActionOutcome Session::BuildCourse(SessionHost& host) {
     outcome.note = "Course saved as " + *path + "; Wrenlow could not be reached: " + sent.reason();
   }
   return outcome;
+}
+
+History& Session::history() {
+  if (m_history == nullptr) {
+    m_history = std::make_unique<History>(
+        m_historyPath.empty() ? DefaultHistoryPath() : m_historyPath, m_settings.history);
+  }
+  return *m_history;
+}
+
+ExerciseFilter Session::currentExercise() const {
+  return {.exerciseName = m_exerciseName, .textHash = TextHash(m_exercise->m_sourceLines)};
+}
+
+void Session::RecordInHistory() {
+  if (!m_settings.history || !HasTypedKeys(*m_exercise)) {
+    return;
+  }
+  const KeyboardLayout* layout = layoutInUse();
+  // Record shows its own message, once a run, when the exercise cannot be kept; the end
+  // sheet opens all the same.
+  history().Record(MakeHistoryEntry(*m_exercise, CurrentTime(), m_userName, m_exerciseName,
+                                    layout != nullptr ? Cp1252ToUtf8(layout->m_name) : ""),
+                   m_exercise->m_keyStats);
+}
+
+ActionOutcome Session::BuildCourseFromHistory(SessionHost& host) {
+  Status why = Status::Ok();
+  HistoryStore* store = history().Store(why);
+  auto keys = std::make_unique<CKeyStatistics>();
+  if (store != nullptr) {
+    why = SumKeyFigures(*store, ExerciseFilter::All(), 0, kRecentExercises, *keys);
+  }
+  if (!why) {
+    ActionOutcome outcome;
+    outcome.note = "The history could not be read: " + why.reason();
+    return outcome;
+  }
+  return SaveCourse(host, *keys);
+}
+
+Status Session::StartPractice() {
+  Status why = Status::Ok();
+  HistoryStore* store = history().Store(why);
+  if (store == nullptr) {
+    return Status::Failure("The history could not be read: " + why.reason());
+  }
+  std::random_device seed;
+  std::mt19937 shuffle(seed());
+  std::string drills;
+  if (Status built = BuildPracticeText(*store, m_layouts, shuffle, drills); !built) {
+    return Status::Failure("The history could not be read: " + built.reason());
+  }
+  if (drills.empty()) {
+    return Status::Failure("There is nothing to practise yet: no exercise has been kept.");
+  }
+  // An exercise file of its own making: a description, the separator, then the drills.
+  const std::string file = std::string(kPracticeName) + "\n=====\n" + drills;
+  MemorySource source(kPracticeName, file);
+  auto exercise = std::make_unique<CTypingExercise>();
+  if (Status loaded = exercise->LoadExercise(source); !loaded) {
+    return loaded;
+  }
+  TakeExercise(std::move(exercise), kPracticeName, kPracticeName);
+  return Status::Ok();
 }
 
 }  // namespace pellimore

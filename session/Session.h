@@ -13,6 +13,8 @@
 //   exercise().ProcessChar                      typing (the front end converts the keys)
 //   Stop                                        Stop, closing, quitting while it runs
 //   ExerciseEnded, then MakeReport / BuildCourse as often as the user asks, on the end sheet
+//   (ExerciseEnded also keeps the exercise in the history; the end sheet's Progress page
+//   reads it back, and may build a course from it or StartPractice)
 //
 // Features that hook into the flow: a store of finished exercises adds an ended listener
 // (AddEndedListener), which runs once per exercise when the end sheet opens and reads the
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "exercise/TypingExercise.h"
+#include "history/History.h"
 #include "platform/Clock.h"
 #include "platform/Status.h"
 #include "results/Summary.h"
@@ -57,6 +60,9 @@ inline constexpr Tick kEndKeysDelayMs = 500;
 
 // The name under which the program publishes its message queue for the companion.
 inline constexpr const char* kPublishedThreadName = "Pellimore";
+
+// The name of the exercise that "Practise weak keys" starts.
+inline constexpr const char* kPracticeName = "Practise weak keys";
 
 class Session {
  public:
@@ -170,6 +176,23 @@ class Session {
   // hand it over (default Yes). A course that was not written is not offered.
   ActionOutcome BuildCourse(SessionHost& host);
 
+  // --- History
+
+  // The history of ended exercises: at DefaultHistoryPath() unless SetHistoryPath chose
+  // another file, kept only while the settings say so (history:off keeps nothing). Made on
+  // first use and opened when first read or written, never at start-up.
+  History& history();
+  void SetHistoryPath(std::string path) { m_historyPath = std::move(path); }
+  // The stored exercises of the exercise on screen: its name and the hash of its text.
+  ExerciseFilter currentExercise() const;
+  // "Build course from history": as BuildCourse, from the per-key figures of the recent
+  // exercises of the history instead of the finished exercise alone.
+  ActionOutcome BuildCourseFromHistory(SessionHost& host);
+  // "Practise weak keys": a fresh exercise, named kPracticeName, of drills of the weakest
+  // keys and the mistyped words of the recent exercises. When the history cannot be read
+  // or holds nothing to practise, nothing changes and the status says why.
+  Status StartPractice();
+
   // --- What the program holds
 
   CSettings& settings() { return m_settings; }
@@ -191,6 +214,10 @@ class Session {
   std::optional<std::string> ChooseSavePath(SessionHost& host, SaveRequest request);
   void TakeExercise(std::unique_ptr<CTypingExercise> exercise, const std::string& path,
                     const std::string& name);
+  // Saves a course of the figures as BuildCourse does: path, question, companion.
+  ActionOutcome SaveCourse(SessionHost& host, const CKeyStatistics& keys);
+  // Keeps the finished exercise in the history when at least one key was typed.
+  void RecordInHistory();
 
   CSettings m_settings;
   CKeyboardLayouts m_layouts;
@@ -214,6 +241,9 @@ class Session {
   bool m_ended = false;
   Tick m_endedAt = 0;
   std::vector<EndedListener> m_endedListeners;
+
+  std::string m_historyPath;
+  std::unique_ptr<History> m_history;
 };
 
 }  // namespace pellimore

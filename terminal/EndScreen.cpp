@@ -8,7 +8,10 @@
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
+#include "platform/MessageBox.h"
 #include "session/Session.h"
+#include "terminal/MessageScreen.h"
+#include "terminal/ProgressScreen.h"
 #include "terminal/ScreenText.h"
 
 namespace pellimore {
@@ -18,7 +21,7 @@ constexpr int kMinWidth = 60;
 // The title, the thanks, the buttons and a row for what became of a report or course.
 constexpr int kSingleRows = 4;
 
-constexpr const char* kKeysHelp = "Tab: next button  Enter: press  Esc: Close";
+constexpr const char* kKeysHelp = "Tab: next button  Enter: press  P: Progress  Esc: Close";
 constexpr int kKeysPollMs = 50;
 
 enum Button { kReport, kCourse, kClose, kButtonCount };
@@ -65,7 +68,8 @@ class EndScreen {
   EndScreen(EventSource& events, Session& session, SessionHost& host, ViewerLauncher& viewer)
       : m_events(events), m_session(session), m_host(host), m_viewer(viewer) {}
 
-  void Run() {
+  // True when the screen closed for a practice exercise that the session now holds.
+  bool Run() {
     // The summary is computed when the page shows; the exercise no longer changes.
     m_summary = SummaryLines(m_session.summary());
     for (;;) {
@@ -73,14 +77,14 @@ class EndScreen {
       const Event event = m_events.Next(MillisecondsToKeys());
       m_viewer.Reap();
       if (event.kind == Event::Kind::kQuit) {
-        return;
+        return false;
       }
       if (event.kind == Event::Kind::kClick) {
         for (int i = 0; i < kButtonCount; ++i) {
           if (m_buttons[i].Contains(event.y, event.x)) {
             m_focus = i;
             if (Press(i)) {
-              return;
+              return false;
             }
           }
         }
@@ -90,13 +94,19 @@ class EndScreen {
         continue;
       }
       if (event.IsChar(kEscapeKey)) {
-        return;
+        return false;
+      }
+      if (event.IsChar(L'p') || event.IsChar(L'P')) {
+        if (ShowProgress()) {
+          return true;
+        }
+        continue;
       }
       if (const int step = event.ButtonStep(); step != 0) {
         m_focus = (m_focus + step + kButtonCount) % kButtonCount;
       } else if (event.IsEnter() || event.IsChar(L' ')) {
         if (Press(m_focus)) {
-          return;
+          return false;
         }
       }
     }
@@ -106,6 +116,26 @@ class EndScreen {
   // How long to wait for an event: while keys are still dropped, a short while, so that
   // the keys' help shows as soon as they are taken; then for as long as it takes.
   int MillisecondsToKeys() const { return m_session.EndKeysAccepted() ? -1 : kKeysPollMs; }
+
+  // The Progress page; true when it started a practice exercise, for which the screen
+  // closes.
+  bool ShowProgress() {
+    Status why = Status::Ok();
+    HistoryStore* store = m_session.history().Store(why);
+    const ProgressAction action = RunProgressScreen(
+        m_events, store, why, m_session.currentExercise(), m_session.exerciseName());
+    if (action == ProgressAction::kBuildCourse) {
+      m_note = m_session.BuildCourseFromHistory(m_host).note;
+    }
+    if (action != ProgressAction::kPractise) {
+      return false;
+    }
+    if (Status started = m_session.StartPractice(); !started) {
+      ShowMessageScreen(m_events, kAppTitle, started.reason());
+      return false;
+    }
+    return true;
+  }
 
   // Runs the button; true when the screen is to close.
   bool Press(int button) {
@@ -206,10 +236,10 @@ class EndScreen {
 
 }  // namespace
 
-void RunEndScreen(EventSource& events, Session& session, SessionHost& host,
+bool RunEndScreen(EventSource& events, Session& session, SessionHost& host,
                   ViewerLauncher& viewer) {
   EndScreen screen(events, session, host, viewer);
-  screen.Run();
+  return screen.Run();
 }
 
 }  // namespace pellimore

@@ -13,7 +13,8 @@ class SessionHost;
 // session's end actions asked through `host`) and "Close", with a line on what became of
 // the last report or course. Keys struck while the session still drops them
 // (Session::EndKeysAccepted) press nothing; the keys' help shows once they are taken.
-// Returns when the user closes it.
-void RunEndScreen(EventSource& events, Session& session, SessionHost& host, ViewerLauncher& viewer);
+// P opens the Progress page of the history. Returns when the user closes it: true when it
+// closed because the Progress page started a practice exercise, which the session holds.
+bool RunEndScreen(EventSource& events, Session& session, SessionHost& host, ViewerLauncher& viewer);
 
 }  // namespace pellimore

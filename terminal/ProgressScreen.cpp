@@ -190,7 +190,7 @@ class ProgressScreen {
     PutText(top, 2, L"Weakest keys, last 20 exercises", half - 1);
     PutText(top, 2 + half, L"Most often mistyped words", half);
     attroff(A_BOLD);
-    PutText(top + 1, 2, L"Key     Errors   Per press  Trend", half - 1);
+    PutText(top + 1, 2, L"Key     Err rate Per press  Trend", half - 1);
     int y = top + 2;
     for (const WeakKey& key : m_progress.weakKeys) {
       if (y >= bottom) {
@@ -252,8 +252,8 @@ class ProgressScreen {
           m_progress.points[static_cast<std::size_t>(m_progress.bestIndex)].wordsPerMinute;
       char legend[96];
       std::snprintf(legend, sizeof legend,
-                    "Words per minute, %zu exercises (marked: personal best %.2f)",
-                    m_progress.points.size(), best);
+                    "Words per minute, %zu exercise%s (marked: personal best %.2f)",
+                    m_progress.points.size(), m_progress.points.size() == 1 ? "" : "s", best);
       DrawChart(2, speedRows, speeds, 0.0, std::max(10.0, fastest), CellsFromUtf8(legend).c_str(),
                 m_progress.bestIndex);
       const int accuracyTop = 3 + speedRows;

@@ -86,11 +86,15 @@ bool TypingScreen::NewExercise() {
     }
     return false;
   }
+  ShowNewExercise();
+  return true;
+}
+
+void TypingScreen::ShowNewExercise() {
   m_title = ExerciseTitle(m_session.exercisePath());
   m_bar = BarValues{};
   m_timerRunning = false;
   m_scrollX = 0;
-  return true;
 }
 
 void TypingScreen::Run() {
@@ -219,7 +223,9 @@ void TypingScreen::FinishExercise() {
   // Keys typed past the last character are still on their way; they were meant for the
   // exercise, not for the end screen's buttons.
   m_events.DropPendingKeys();
-  RunEndScreen(m_events, m_session, m_host, m_viewer);
+  if (RunEndScreen(m_events, m_session, m_host, m_viewer)) {
+    ShowNewExercise();
+  }
 }
 
 void TypingScreen::Draw() {

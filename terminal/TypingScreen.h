@@ -32,6 +32,8 @@ class TypingScreen {
  private:
   // Runs the choice screen; true when it started an exercise, false on Cancel.
   bool NewExercise();
+  // Takes up the session's fresh exercise: its title, the bar starting over.
+  void ShowNewExercise();
   void OnKey(const Event& event);
   void TypeChar(int code);
   void OnTick();

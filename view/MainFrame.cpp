@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QTimer>
 
 #include "choice/TypeSheet.h"
 #include "platform/MessageBox.h"
@@ -30,6 +31,11 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   m_runEndSheet = [this](pellimore::CTypingExercise&) {
     CEndSheet sheet(m_session, this);
     sheet.exec();
+    if (sheet.practiceStarted()) {
+      // The keystroke that ended the exercise is still being handled: the view takes up
+      // the new exercise once it has returned.
+      QTimer::singleShot(0, this, &CMainFrame::ShowNewExercise);
+    }
   };
 
   createGaugeBar();
@@ -81,11 +87,15 @@ bool CMainFrame::OnNewDocument() {
     }
     return false;
   }
+  ShowNewExercise();
+  return true;
+}
+
+void CMainFrame::ShowNewExercise() {
   m_view->LayoutExercise();
   SetExerciseTitle(m_session.exercisePath());
   resetBar();
   m_view->setFocus();
-  return true;
 }
 
 void CMainFrame::OnStop() {

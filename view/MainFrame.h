@@ -39,6 +39,10 @@ class CMainFrame : public QMainWindow {
   // changes and a running exercise goes on where it was: false.
   bool OnNewDocument();
 
+  // Shows the session's fresh exercise: the view laid out for it, the title naming it and
+  // the bar starting over.
+  void ShowNewExercise();
+
   // Ends a running exercise and opens the end sheet; does nothing before the first
   // character or after the end (Session::Stop).
   void OnStop();

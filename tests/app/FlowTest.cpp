@@ -4,8 +4,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtCharts/QLineSeries>
 #include <QtTest>
 #include <cstdint>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "app/PellimoreApp.h"
 #include "choice/SourceChoosePage.h"
 #include "choice/TypeSheet.h"
+#include "history/ProgressPage.h"
 #include "platform/ManualClock.h"
 #include "results/EndSheet.h"
 #include "results/StatisticsPage.h"
@@ -123,6 +126,34 @@ class FlowTest : public QObject {
     t.Type("zz");
     t.VerifyAnswered();
     QCOMPARE(t.exercise().m_keyStats.m_errorCount, 0);
+  }
+
+  void theEndSheetsProgressPageShowsTheExerciseAndStartsAPractice() {
+    ProgramUnderTest t;
+    t.app.m_session.SetHistoryPath(
+        t.folder.filePath(QStringLiteral("history.sqlite")).toStdString());
+    t.Start();
+    QList<QPointF> speed;
+    int weakKeys = -1;
+    t.answerer.Expect<CEndSheet>([](CEndSheet* sheet) {
+      QCOMPARE(sheet->page()->progressButton()->text(), QStringLiteral("&Progress..."));
+      sheet->page()->progressButton()->click();
+    });
+    t.answerer.Expect<pellimore::ProgressPage>([&](pellimore::ProgressPage* page) {
+      speed = page->speedSeries()->points();
+      weakKeys = page->weakKeysTable()->rowCount();
+      page->practiseButton()->click();
+    });
+    t.Type("ax");
+    t.Press(Qt::Key_Escape);
+    QTRY_COMPARE(t.frame.windowTitle(), QStringLiteral("Practise weak keys - Pellimore"));
+    t.VerifyAnswered();
+    QCOMPARE(speed.size(), 1);
+    QVERIFY(weakKeys >= 1);
+    // The practice is a fresh exercise on screen, typed like any other.
+    QVERIFY(!t.exercise().m_finished);
+    QCOMPARE(t.exercise().m_startTime, pellimore::Tick{0});
+    QVERIFY(t.exercise().m_sourceLines.GetLine(0).starts_with("b b b"));
   }
 
   void backspaceTakesBackAWrongCharacter() {

@@ -105,12 +105,6 @@ TEST_F(HistoryExportTest, TheCourseFromHistoryDrillsKeysMissedInEarlierExercises
   EXPECT_EQ(BuildCourseText(*Statistics(last), HomeRowLayout(), again).find("\tq"),
             std::string::npos)
       << "the last exercise alone has no block for q";
-
-  const std::string path = folder_.File("course");
-  MessageBoxCatcher messages;
-  ASSERT_TRUE(WriteCourseFromHistory(store_, path, HomeRowLayout()).ok());
-  EXPECT_EQ(ReadBytes(path), course) << "no word lines, so no shuffle to differ";
-  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(HistoryExportTest, PractisingWeakKeysDrillsThemAndTheirWordsWithoutTitleLines) {

@@ -153,6 +153,32 @@ void SavePathAs(const TmuxSession& session, const std::string& path) {
   session.Keys({"Enter"});
 }
 
+// The Progress page from the end screen: the exercise just ended on its chart with the key
+// that was missed, the file of the history where the user's data goes, and "Practise weak
+// keys" starting a practice of that key at once.
+TEST(TerminalSession, TheEndScreensProgressPageShowsTheHistoryAndStartsAPractice) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingShort(session));
+  session.Type("ax");
+  session.Keys({"Escape"});
+  ASSERT_TRUE(WaitForEndScreen(session));
+  EXPECT_NE(session.Screen().find("P: Progress"), std::string::npos) << session.Screen();
+  EXPECT_TRUE(fs::exists(session.home() / ".local/share/pellimore/history.sqlite"));
+
+  session.Type("p");
+  ASSERT_TRUE(session.WaitFor("Words per minute, 1 exercise ")) << session.Screen();
+  EXPECT_NE(session.Screen().find("Weakest keys, last 20 exercises"), std::string::npos)
+      << session.Screen();
+  // The second key of "ab cd" was typed as x.
+  EXPECT_NE(session.LineWith("  b ").find("100.0%"), std::string::npos) << session.Screen();
+  session.Type("t");
+  ASSERT_TRUE(session.WaitFor("Showing: This exercise: Short")) << session.Screen();
+
+  session.Type("p");
+  ASSERT_TRUE(session.WaitFor("Practise weak keys - Pellimore")) << session.Screen();
+  EXPECT_NE(session.Screen().find("b b b"), std::string::npos) << session.Screen();
+}
+
 struct MissingFileCase {
   const char* file;
 };

@@ -101,6 +101,7 @@ bool TmuxSession::Start(const std::string& command) {
                              "-e",          "WAYLAND_DISPLAY=",
                              "-e",          "COLORTERM=",
                              "-e",          "XDG_CONFIG_HOME=" + (home() / ".config").string(),
+                             "-e",          "XDG_DATA_HOME=" + (home() / ".local/share").string(),
                              shell})
                            .status == 0;
   if (started)

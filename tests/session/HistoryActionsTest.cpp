@@ -1,0 +1,178 @@
+// The history as the program's flow keeps and uses it: each ended exercise with a key typed
+// is stored when the end sheet opens, and the Progress page's actions build a course from
+// the recent exercises and start a practice of their weak keys. Real history files in a
+// scratch folder.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "history/Progress.h"
+#include "platform/ManualClock.h"
+#include "platform/MessageBox.h"
+#include "session/Session.h"
+#include "tests/session/ScriptedHost.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace pellimore {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::ScriptedHost;
+
+class HistoryActionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.Write("Drill.txt", "Drill\n=\nthe quiet fox\n");
+    folder_.Write("Words.txt", "Words\n=\nzebra jazz\n");
+    session_.SetUserName("Ada");
+    session_.SetHistoryPath(historyPath_);
+    session_.settings().default_course = 3;
+    session_.settings().other_pathname = folder_.path();
+    ASSERT_TRUE(session_.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt"));
+    SetMessageBoxHandler(
+        [this](const std::string&, const std::string& text) { messages_.push_back(text); });
+  }
+  void TearDown() override { SetMessageBoxHandler({}); }
+
+  // Types the keys into the exercise of `file`, then ends it as Escape or Stop would.
+  void Type(const std::string& file, const std::string& keys) {
+    ASSERT_TRUE(session_.LoadExercise(folder_.File(file)));
+    for (const char key : keys) {
+      clock_.Advance(250);
+      session_.exercise().ProcessChar(static_cast<unsigned char>(key));
+    }
+    session_.Stop();
+    session_.ExerciseEnded();
+  }
+
+  ProgressData Progress() {
+    Status why = Status::Ok();
+    HistoryStore* store = session_.history().Store(why);
+    EXPECT_NE(store, nullptr) << why.reason();
+    ProgressData progress;
+    if (store != nullptr) {
+      EXPECT_TRUE(ReadProgress(*store, ExerciseFilter::All(), progress).ok());
+    }
+    return progress;
+  }
+
+  ScratchFolder folder_;
+  std::string historyPath_ = folder_.File("data/pellimore/history.sqlite");
+  ManualClock clock_{1000, 1'800'000'000};
+  Session session_;
+  std::vector<std::string> messages_;
+};
+
+std::string WeakKeys(const ProgressData& progress) {
+  std::string keys;
+  for (const WeakKey& key : progress.weakKeys) {
+    keys += static_cast<char>(key.code);
+  }
+  return keys;
+}
+
+TEST_F(HistoryActionsTest, ThreeExercisesTypedAreThreePointsWithTheKeysMissedInAll) {
+  Type("Drill.txt", "thw quiet fox");  // e missed
+  Type("Words.txt", "xebra jazz");     // z missed
+  Type("Drill.txt", "the quier fox");  // t missed
+  const ProgressData progress = Progress();
+  ASSERT_EQ(progress.points.size(), 3u);
+  const std::string weak = WeakKeys(progress);
+  for (const char missed : {'e', 'z', 't'}) {
+    EXPECT_NE(weak.find(missed), std::string::npos) << missed << " in " << weak;
+  }
+  EXPECT_TRUE(messages_.empty());
+
+  Status why = Status::Ok();
+  HistoryStore* store = session_.history().Store(why);
+  ASSERT_NE(store, nullptr);
+  std::vector<HistoryEntry> entries;
+  ASSERT_TRUE(store->ForEachEntry(session_.currentExercise(),
+                                  [&](const HistoryEntry& e) { entries.push_back(e); }));
+  ASSERT_EQ(entries.size(), 2u) << "the current exercise is the drill, typed twice";
+  EXPECT_EQ(entries[0].userName, "Ada");
+  EXPECT_EQ(entries[0].endedAt, 1'800'000'000);
+  EXPECT_FALSE(entries[0].layoutName.empty());
+}
+
+TEST_F(HistoryActionsTest, AnExerciseEndedBeforeItsFirstKeyIsNotKept) {
+  Type("Drill.txt", "");
+  Type("Drill.txt", "t");
+  EXPECT_EQ(Progress().points.size(), 1u);
+}
+
+TEST_F(HistoryActionsTest, HistoryOffKeepsNothingAndMakesNoFile) {
+  session_.settings().history = false;
+  Type("Drill.txt", "thw quiet fox");
+  EXPECT_NE(::access(historyPath_.c_str(), F_OK), 0);
+  Status why = Status::Ok();
+  EXPECT_EQ(session_.history().Store(why), nullptr);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(HistoryActionsTest, AHistoryThatCannotBeSavedIsToldOnceAndTheEndGoesOn) {
+  folder_.MakeFolder("data/pellimore");
+  folder_.Write("data/pellimore/history.sqlite", std::string(4096, 'x'));
+  int ended = 0;
+  session_.AddEndedListener([&](const Session&) { ++ended; });
+  Type("Drill.txt", "thw quiet fox");
+  Type("Drill.txt", "the quiet fox");
+  EXPECT_EQ(ended, 2);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "The history could not be saved: file is not a database");
+  EXPECT_NEAR(session_.figures().accuracy, 100.0, 1e-9) << "the exercise itself is whole";
+}
+
+TEST_F(HistoryActionsTest, TheCourseFromHistoryHoldsBlocksForKeysMissedInEarlierExercises) {
+  Type("Words.txt", "xebra jazz");     // z missed, in the first exercise
+  Type("Drill.txt", "thw quiet fox");  // e missed
+  Type("Drill.txt", "the quiet fox");  // nothing missed in the last one
+  ScriptedHost host;
+  const std::string path = folder_.File("history course");
+  host.paths.push_back(path);
+  const ActionOutcome outcome = session_.BuildCourseFromHistory(host);
+  ASSERT_TRUE(outcome.written) << outcome.note;
+  ASSERT_EQ(host.requests.size(), 1u);
+  EXPECT_EQ(host.requests[0].offered, folder_.File("RorovExercise")) << "offered as any course";
+  const std::string course = ReadBytes(path);
+  EXPECT_NE(course.find("\tz\n"), std::string::npos) << course;
+  EXPECT_NE(course.find("\te\n"), std::string::npos) << course;
+
+  const std::string single = folder_.File("single course");
+  host.paths.push_back(single);
+  ASSERT_TRUE(session_.BuildCourse(host).written);
+  EXPECT_EQ(ReadBytes(single).find("\tz\n"), std::string::npos)
+      << "the last exercise alone missed no z";
+}
+
+TEST_F(HistoryActionsTest, PractisingStartsAnExerciseOfTheWeakKeysAndWords) {
+  Type("Words.txt", "xebra jazz");
+  Type("Drill.txt", "thw quiet fox");
+  ASSERT_TRUE(session_.StartPractice());
+  EXPECT_EQ(session_.exerciseName(), kPracticeName);
+  const CTypingExercise& practice = session_.exercise();
+  EXPECT_EQ(practice.m_startTime, 0u) << "a fresh exercise, not yet started";
+  std::string text;
+  for (int i = 0; i < practice.m_sourceLines.GetLineCount(); ++i) {
+    text += std::string(practice.m_sourceLines.LineView(i)) + "\n";
+  }
+  EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+  EXPECT_NE(text.find("z z z"), std::string::npos) << text;
+  EXPECT_NE(text.find("zebra"), std::string::npos) << text;
+  EXPECT_NE(text.find("the"), std::string::npos) << text;
+}
+
+TEST_F(HistoryActionsTest, NothingToPractiseKeepsTheExerciseAndSaysWhy) {
+  ASSERT_TRUE(session_.LoadExercise(folder_.File("Drill.txt")));
+  const Status status = session_.StartPractice();
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.reason().find("nothing to practise"), std::string::npos) << status.reason();
+  EXPECT_EQ(session_.exerciseName(), "Drill");
+}
+
+}  // namespace
+}  // namespace pellimore
