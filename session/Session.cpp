@@ -7,6 +7,7 @@
 #include "choice/ChoiceTexts.h"
 #include "history/HistoryPractice.h"
 #include "history/Progress.h"
+#include "keyboard/KeyboardsFile.h"
 #include "platform/ByteSource.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
@@ -52,6 +53,8 @@ Status Session::ReadStartupFiles(const std::string& folder) {
   m_layouts = std::move(files.layouts);
   m_exercisesFolder = std::move(files.exercisesFolder);
   m_userExercisesFolder = std::move(files.userExercisesFolder);
+  // The keyboard guide's file is not needed to type: without it the guide names the finger.
+  ReadKeyboardsFile(folder, m_keyboards);
   return status;
 }
 
@@ -201,6 +204,11 @@ int Session::nextCharacter() const {
       exercise.m_sourceLines.LineView(line)[static_cast<std::size_t>(column)]);
 }
 
+GuideKeyboard Session::guideKeyboard() const {
+  const KeyboardLayout* layout = layoutInUse();
+  return GuideKeyboard::Build(m_keyboards, layout != nullptr ? *layout : KeyboardLayout{});
+}
+
 const KeyboardLayout* Session::layoutInUse() const {
   const int current = m_layouts.m_current;
   if (current < 0 || current >= static_cast<int>(m_layouts.m_entries.size())) {
@@ -311,7 +319,8 @@ ActionOutcome Session::MakeReport(SessionHost& host) {
     return outcome;
   }
   outcome.path = *path;
-  const ReportInfo info{AsFileText(m_exerciseName), AsFileText(m_userName)};
+  const GuideKeyboard keyboard = guideKeyboard();
+  const ReportInfo info{AsFileText(m_exerciseName), AsFileText(m_userName), &keyboard};
   if (Status written = WriteReport(*m_exercise, *path, m_settings, info); !written) {
     // A report that could not be written is not handed to the viewer: the user is told why.
     host.ShowMessage(kAppTitle, kReportNotWritten + written.reason());

@@ -30,6 +30,8 @@
 
 #include "exercise/TypingExercise.h"
 #include "history/History.h"
+#include "keyboard/GuideKeyboard.h"
+#include "keyboard/KeyboardGeometry.h"
 #include "platform/Clock.h"
 #include "platform/Status.h"
 #include "results/Summary.h"
@@ -139,6 +141,9 @@ class Session {
   int nextCharacter() const;
   // The layout in use, or null when fingers.txt holds none.
   const KeyboardLayout* layoutInUse() const;
+  // The keyboard guide's keyboard of the layout in use (keyboards.txt); without keys when
+  // keyboards.txt does not describe the layout, and without fingers too when there is none.
+  GuideKeyboard guideKeyboard() const;
 
   // Stops the exercise's clock, while the program is suspended; calls nest, and only the
   // last ResumeClock starts it again. The time in between does not count: the exercise,
@@ -199,6 +204,9 @@ class Session {
   const CSettings& settings() const { return m_settings; }
   CKeyboardLayouts& layouts() { return m_layouts; }
   const CKeyboardLayouts& layouts() const { return m_layouts; }
+  // The boards and keys of keyboards.txt; empty when it could not be read.
+  CKeyboardGeometry& keyboards() { return m_keyboards; }
+  const CKeyboardGeometry& keyboards() const { return m_keyboards; }
   const std::string& exercisesFolder() const { return m_exercisesFolder; }
   void SetExercisesFolder(std::string folder) { m_exercisesFolder = std::move(folder); }
   // The user's own exercises, listed after the bundled ones; empty: none.
@@ -221,6 +229,7 @@ class Session {
 
   CSettings m_settings;
   CKeyboardLayouts m_layouts;
+  CKeyboardGeometry m_keyboards;
   std::string m_exercisesFolder;
   std::string m_userExercisesFolder;
   std::string m_offeredExercise;  // named on the command line; empty: none

@@ -2,13 +2,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QTimer>
 
 #include "choice/TypeSheet.h"
+#include "keyboard/KeyGuide.h"
 #include "platform/MessageBox.h"
 #include "results/EndSheet.h"
 #include "session/Session.h"
 #include "view/GaugeBar.h"
+#include "view/KeyboardGuide.h"
 #include "view/PellimoreView.h"
 
 namespace {
@@ -39,9 +42,13 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   };
 
   createGaugeBar();
+  createKeyboardGuide();
   createView();
   createActions();
   resetBar();
+  if (m_guideBar->isVisibleTo(this)) {
+    resize(kFrameWidth, kFrameHeight + m_guide->sizeHint().height());
+  }
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -52,6 +59,20 @@ void CMainFrame::createGaugeBar() {
   connect(m_gaugeBar, &CGaugeBar::stopClicked, this, &CMainFrame::OnStop);
 }
 
+void CMainFrame::createKeyboardGuide() {
+  m_guideBar = new QDockWidget(tr("Keyboard"), this);
+  m_guideBar->setObjectName(QStringLiteral("keyboardGuideBar"));
+  m_guideBar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                          QDockWidget::DockWidgetClosable);
+  m_guide = new CKeyboardGuide(m_guideBar);
+  m_guide->SetKeyboard(m_session.guideKeyboard());
+  m_guideBar->setWidget(m_guide);
+  // Above the gauge bar rather than beside it.
+  splitDockWidget(m_gaugeBar, m_guideBar, Qt::Vertical);
+  splitDockWidget(m_guideBar, m_gaugeBar, Qt::Vertical);
+  m_guideBar->setVisible(m_session.settings().keyboard);
+}
+
 void CMainFrame::createView() {
   m_view = new CPellimoreView(m_document, m_session.settings(), *m_gaugeBar, this);
   m_view->SetEndSheetRunner([this] {
@@ -60,6 +81,8 @@ void CMainFrame::createView() {
   });
   setCentralWidget(m_view);
   m_view->setFocus();
+  connect(m_view, &CPellimoreView::positionChanged, m_guide,
+          [this] { m_guide->ShowNextSoon(pellimore::ExpectedNext(m_session.exercise())); });
 }
 
 void CMainFrame::createActions() {
@@ -68,6 +91,14 @@ void CMainFrame::createActions() {
   m_newAction->setShortcutContext(Qt::WindowShortcut);
   connect(m_newAction, &QAction::triggered, this, &CMainFrame::OnNewDocument);
   addAction(m_newAction);
+
+  // The dock's own action: checked while the guide is shown, and kept so when the guide's
+  // close box hides it.
+  m_guideAction = m_guideBar->toggleViewAction();
+  m_guideAction->setText(tr("Keyboard guide"));
+  m_guideAction->setShortcut(Qt::Key_F9);
+  m_guideAction->setShortcutContext(Qt::WindowShortcut);
+  addAction(m_guideAction);
 }
 
 void CMainFrame::resetBar() {
@@ -92,7 +123,9 @@ bool CMainFrame::OnNewDocument() {
 }
 
 void CMainFrame::ShowNewExercise() {
+  m_guide->SetKeyboard(m_session.guideKeyboard());
   m_view->LayoutExercise();
+  m_guide->ShowNext(pellimore::ExpectedNext(m_session.exercise()));
   SetExerciseTitle(m_session.exercisePath());
   resetBar();
   m_view->setFocus();

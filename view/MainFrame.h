@@ -8,15 +8,18 @@
 #include "view/PellimoreDoc.h"
 
 class CGaugeBar;
+class CKeyboardGuide;
 class CPellimoreView;
 class QAction;
+class QDockWidget;
 
 namespace pellimore {
 class Session;
 }
 
-// The main window: the typing view, with the gauge bar docked below it. Its title names the
-// exercise being typed. It has no menu bar; Ctrl+N asks for a new exercise.
+// The main window: the typing view, with the keyboard guide and the gauge bar docked below
+// it. Its title names the exercise being typed. It has no menu bar; Ctrl+N asks for a new
+// exercise, F9 hides and shows the keyboard guide.
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
@@ -53,12 +56,16 @@ class CMainFrame : public QMainWindow {
   CPellimoreDoc& document() { return m_document; }
   CPellimoreView& view() { return *m_view; }
   CGaugeBar& gaugeBar() { return *m_gaugeBar; }
+  CKeyboardGuide& keyboardGuide() { return *m_guide; }
+  QDockWidget& keyboardGuideBar() { return *m_guideBar; }
+  QAction& keyboardGuideAction() { return *m_guideAction; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void createGaugeBar();
+  void createKeyboardGuide();
   void createView();
   void createActions();
   void resetBar();
@@ -68,7 +75,10 @@ class CMainFrame : public QMainWindow {
   CDigitPictures m_digitPictures;
   CGaugeBar* m_gaugeBar = nullptr;
   CPellimoreView* m_view = nullptr;
+  QDockWidget* m_guideBar = nullptr;
+  CKeyboardGuide* m_guide = nullptr;
   QAction* m_newAction = nullptr;
+  QAction* m_guideAction = nullptr;
   WizardRunner m_runWizard;
   EndSheetRunner m_runEndSheet;
 };

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "session/Session.h"
 #include "view/GaugeBar.h"
+#include "view/KeyboardGuide.h"
 #include "view/MainFrame.h"
 #include "view/PellimoreView.h"
 
@@ -89,8 +91,10 @@ class MainFrameTest : public QObject {
     FrameUnderTest t;
     t.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&t.frame));
-    // The bar along the bottom fits the window's width rather than widening it.
-    QCOMPARE(t.frame.size(), QSize(750, 600));
+    // The bar along the bottom fits the window's width rather than widening it; the window
+    // is as much higher as the keyboard guide above the bar needs.
+    QCOMPARE(t.frame.size(), QSize(750, 600 + t.frame.keyboardGuide().sizeHint().height()));
+    QVERIFY(t.frame.keyboardGuideBar().geometry().bottom() < t.frame.gaugeBar().geometry().top());
     QCOMPARE(t.frame.windowTitle(), QStringLiteral("Pellimore"));
     QVERIFY(t.frame.menuWidget() == nullptr);
     QCOMPARE(t.frame.dockWidgetArea(&t.frame.gaugeBar()), Qt::BottomDockWidgetArea);
@@ -122,6 +126,49 @@ class MainFrameTest : public QObject {
     t.frame.gaugeBar().ShowErrorCount(1000);
     QCOMPARE(t.frame.gaugeBar().shownClock(), (pellimore::ClockDigits{9, 9, 5, 9, true}));
     QCOMPARE(t.frame.gaugeBar().shownErrors(), (pellimore::ErrorDigits{9, 9, 9}));
+  }
+
+  // The guide lights the key of the next character of the exercise started, follows the
+  // keys typed, and F9 hides and shows it.
+  void keyboardGuideFollowsTheExercise() {
+    FrameUnderTest t;
+    pellimore::Session& session = t.app.m_session;
+    QVERIFY(session.keyboards().Load(PELLIMORE_SOURCE_DIR "/data/keyboards.txt"));
+    QVERIFY(session.layouts().Load(PELLIMORE_SOURCE_DIR "/data/fingers.txt"));
+    t.Start("Lesson 3.txt");
+    CKeyboardGuide& guide = t.frame.keyboardGuide();
+    QVERIFY(guide.keyboard().HasKeys());
+    QCOMPARE(guide.accessibleName(), QStringLiteral("Next: a, left little finger"));
+    t.Type("a");
+    guide.FollowNow();
+    QCOMPARE(guide.accessibleName(), QStringLiteral("Next: b, left index finger"));
+    t.Type("x");
+    guide.FollowNow();
+    QCOMPARE(guide.accessibleName(), QStringLiteral("Next: c, left middle finger"));
+    // Backspace steps back over the line end first, then takes the wrong key back.
+    QTest::keyClick(&t.frame.view(), Qt::Key_Backspace);
+    guide.FollowNow();
+    QCOMPARE(guide.accessibleName(), QStringLiteral("Next: c, left middle finger"));
+    QTest::keyClick(&t.frame.view(), Qt::Key_Backspace);
+    guide.FollowNow();
+    QCOMPARE(guide.accessibleName(), QStringLiteral("Next: b, left index finger"));
+
+    QVERIFY(t.frame.keyboardGuideBar().isVisible());
+    QTest::keyClick(&t.frame.view(), Qt::Key_F9);
+    QVERIFY(!t.frame.keyboardGuideBar().isVisible());
+    QVERIFY(!t.frame.keyboardGuideAction().isChecked());
+    QTest::keyClick(&t.frame.view(), Qt::Key_F9);
+    QVERIFY(t.frame.keyboardGuideBar().isVisible());
+  }
+
+  void keyboardOffInTheSettingsStartsWithTheGuideHidden() {
+    CPellimoreApp app;
+    app.m_session.settings().keyboard = false;
+    CMainFrame frame{app.m_session};
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(!frame.keyboardGuideBar().isVisible());
+    QCOMPARE(frame.size(), QSize(750, 600));
   }
 
   void titleNamesTheExerciseFile() {
