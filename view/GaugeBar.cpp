@@ -61,8 +61,8 @@ CGaugeBar::CGaugeBar(const CDigitPictures& pictures, QWidget* parent)
   setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   setAllowedAreas(Qt::AllDockWidgetAreas);
 
-  auto* panel = new QWidget;
-  m_layout = new QBoxLayout(QBoxLayout::LeftToRight, panel);
+  m_panel = new QWidget;
+  m_layout = new QBoxLayout(QBoxLayout::LeftToRight, m_panel);
   m_layout->setContentsMargins(kMargin, 6, kMargin, 6);
   m_layout->setSpacing(kGap);
   m_layout->addWidget(createClock());
@@ -77,7 +77,7 @@ CGaugeBar::CGaugeBar(const CDigitPictures& pictures, QWidget* parent)
   m_layout->addWidget(m_stop);
   m_layout->addWidget(createErrorCount());
   m_layout->addStretch();
-  setWidget(panel);
+  setWidget(m_panel);
 
   connect(this, &QDockWidget::dockLocationChanged, this, &CGaugeBar::arrangeFor);
   connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
@@ -124,10 +124,15 @@ QWidget* CGaugeBar::createGauges() {
       {m_progress, tr("Progress")}, {m_speed, tr("Speed")}, {m_accuracy, tr("Accuracy")}};
   int r = 0;
   for (const auto& [gauge, text] : rows) {
+    auto* label = new QLabel(text);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     grid->addWidget(gauge, r, 0);
-    grid->addWidget(new QLabel(text), r, 1);
+    grid->addWidget(label, r, 1);
     ++r;
   }
+  // The gauges grow up to their own width and no further, so that in a wide window Stop and
+  // the error count stay beside them instead of drifting to the far edge.
+  grid->setSizeConstraint(QLayout::SetMinAndMaxSize);
   return gauges;
 }
 
@@ -204,4 +209,10 @@ void CGaugeBar::arrangeFor(Qt::DockWidgetArea area) {
   const bool alongEdge = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
   setFeatures(alongEdge ? features() | QDockWidget::DockWidgetVerticalTitleBar
                         : features() & ~QDockWidget::DockWidgetVerticalTitleBar);
+  // A title that stands sideways in the gripper would be cut to a few letters; at a side and
+  // floating it reads across the top.
+  setWindowTitle(alongEdge ? QString() : tr("Gauges"));
+  // At a side the main window would keep the width the bar had along the bottom edge and
+  // leave the view a strip; the bar is only as wide as its column of contents.
+  m_panel->setMaximumWidth(upright ? m_panel->sizeHint().width() : QWIDGETSIZE_MAX);
 }

@@ -47,6 +47,7 @@ class CGaugeBar : public QDockWidget {
   void arrangeFor(Qt::DockWidgetArea area);
 
   const CDigitPictures& m_pictures;
+  QWidget* m_panel = nullptr;
   QBoxLayout* m_layout = nullptr;
   std::array<QLabel*, 4> m_clockDigits{};  // tens of minutes, minutes, tens of seconds, seconds
   QLabel* m_colon = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QTimer>
 
@@ -57,6 +58,37 @@ void CMainFrame::createGaugeBar() {
   m_gaugeBar = new CGaugeBar(m_digitPictures, this);
   addDockWidget(Qt::BottomDockWidgetArea, m_gaugeBar);
   connect(m_gaugeBar, &CGaugeBar::stopClicked, this, &CMainFrame::OnStop);
+  m_gaugeBar->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  auto* dock = qobject_cast<QDockWidget*>(watched);
+  if (dock == nullptr || (dock != m_gaugeBar && dock != m_guideBar)) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+      // A floating bar (the gauges or the keyboard guide) is a window of its own, and the
+      // window manager may make it the active one when it is clicked or dragged: what is typed
+      // there still goes to the exercise, never lost.
+      QCoreApplication::sendEvent(m_view, event);
+      return true;
+    case QEvent::WindowActivate:
+      if (dock->isFloating()) {
+        // Once the click or drag that activated the bar is over, the keyboard goes back
+        // to the typing view.
+        QTimer::singleShot(0, this, [this] {
+          activateWindow();
+          m_view->setFocus();
+        });
+      }
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::createKeyboardGuide() {
@@ -67,6 +99,7 @@ void CMainFrame::createKeyboardGuide() {
   m_guide = new CKeyboardGuide(m_guideBar);
   m_guide->SetKeyboard(m_session.guideKeyboard());
   m_guideBar->setWidget(m_guide);
+  m_guideBar->installEventFilter(this);
   // Above the gauge bar rather than beside it.
   splitDockWidget(m_gaugeBar, m_guideBar, Qt::Vertical);
   splitDockWidget(m_guideBar, m_gaugeBar, Qt::Vertical);

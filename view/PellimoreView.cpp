@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kTimerPeriodMs = 1000;
 constexpr int kTab = 9;
+// The room kept ahead of the caret is at most a third of the view's width.
+constexpr int kCaretRoomDivisor = 3;
 
 QRect ToQRect(const pellimore::Rect& r) {
   return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
@@ -75,6 +77,7 @@ void CPellimoreView::LayoutExercise() {
   m_timer.stop();
   QtDrawingSurface surface(nullptr, viewport(), {});
   pellimore::MeasureLineHeight(m_document.exercise(), surface, m_settings);
+  m_documentWidth = pellimore::MeasureDocumentWidth(m_document.exercise(), surface);
   updateScrollRanges();
   horizontalScrollBar()->setValue(0);
   verticalScrollBar()->setValue(0);
@@ -85,7 +88,8 @@ void CPellimoreView::LayoutExercise() {
 void CPellimoreView::updateScrollRanges() {
   const pellimore::LayoutSize size = pellimore::GetLayoutSize(m_document.exercise());
   const QSize visible = viewport()->size();
-  horizontalScrollBar()->setRange(0, std::max(0, size.width - visible.width()));
+  // As wide as the text needs: when it fits, there is nothing to scroll sideways and no bar.
+  horizontalScrollBar()->setRange(0, std::max(0, m_documentWidth - visible.width()));
   horizontalScrollBar()->setPageStep(visible.width());
   verticalScrollBar()->setRange(0, std::max(0, size.height - visible.height()));
   verticalScrollBar()->setPageStep(visible.height());
@@ -95,6 +99,47 @@ void CPellimoreView::updateScrollRanges() {
 void CPellimoreView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   updateScrollRanges();
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  if (exercise.m_lineHeight >= 0 && !exercise.m_finished) {
+    scrollToCaret();
+  }
+}
+
+int CPellimoreView::currentLineScroll() const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const int lineHeight = exercise.m_lineHeight;
+  // The current line stands kTextTop pixels below the top edge, as far as the scroll range
+  // allows; in a window too short for that margin and a row, the margin gives way so that
+  // the line being typed stays in sight.
+  const int topGap = std::clamp(viewport()->height() - lineHeight - 1, 0, pellimore::kTextTop);
+  return pellimore::kTextTop - topGap + exercise.m_line * lineHeight;
+}
+
+void CPellimoreView::scrollToCaret() {
+  verticalScrollBar()->setValue(currentLineScroll());
+  followCaretSideways();
+}
+
+void CPellimoreView::followCaretSideways() {
+  pellimore::CTypingExercise& exercise = m_document.exercise();
+  // Sideways the view follows the caret with a margin's room ahead of it, as it does
+  // downwards; a caret past the widest source line (wrong wide characters) widens the
+  // document to keep it in reach.
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  surface.SelectTextFont(m_settings.font_name, m_settings.font_size);
+  const int caretX = pellimore::kTextLeft + pellimore::LocateCaret(exercise, surface).x;
+  const int visible = viewport()->width();
+  const int room = std::min(pellimore::kTextLeft, visible / kCaretRoomDivisor);
+  if (caretX + room > m_documentWidth) {
+    m_documentWidth = caretX + room;
+    updateScrollRanges();
+  }
+  QScrollBar* sideways = horizontalScrollBar();
+  if (caretX + room > sideways->value() + visible) {
+    sideways->setValue(caretX + room - visible);
+  } else if (caretX - room < sideways->value()) {
+    sideways->setValue(caretX - room);
+  }
 }
 
 void CPellimoreView::scrollContentsBy(int dx, int dy) {
@@ -191,12 +236,9 @@ void CPellimoreView::OnChar(int code) {
     m_timer.start();
   }
 
-  // Keep the current line kTextTop pixels below the top edge: scroll the document so that
-  // the row's offset from the text origin is at the top, as far as the scroll range allows.
   // Scrolling moves the pixels that stay in view and paints only the strip that comes in.
   QScrollBar& scrollBar = *verticalScrollBar();
-  const int scrollTo =
-      std::clamp(exercise.m_line * exercise.m_lineHeight, scrollBar.minimum(), scrollBar.maximum());
+  const int scrollTo = std::clamp(currentLineScroll(), scrollBar.minimum(), scrollBar.maximum());
   const bool scrolls = scrollTo != scrollBar.value();
   if (scrolls) {
     // The scroll bar is drawn again once the rows are out, at the next pass of the event
@@ -204,6 +246,7 @@ void CPellimoreView::OnChar(int code) {
     scrollBar.setUpdatesEnabled(false);
     scrollBar.setValue(scrollTo);
   }
+  followCaretSideways();
 
   // Only the rows from the one typed on to the current one can differ from what is shown: a
   // repaint of everything would draw the same pixels there and cost many times as much. The

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "view/TextDrawing.h"
+
 class CGaugeBar;
 class CPellimoreDoc;
 
@@ -13,9 +15,10 @@ class CSettings;
 
 // The scrolling view in which the exercise is typed. Each key press becomes one
 // Windows-1252 character for the exercise; the view then keeps the current line 80 pixels
-// below its top edge, repaints at once the rows the key changed (the current row, and the one
-// before when the key moved to another line), and feeds the gauge bar. A one-second timer from
-// the first character drives the clock and the speed gauge.
+// below its top edge (less in a short window) and the caret in sight sideways, repaints at
+// once the rows the key changed (the current row, and the one before when the key moved to
+// another line), and feeds the gauge bar. A one-second timer from the first character drives
+// the clock and the speed gauge.
 class CPellimoreView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -61,6 +64,12 @@ class CPellimoreView : public QAbstractScrollArea {
 
  private:
   void updateScrollRanges();
+  // Scrolls so that the current line and the caret are in sight.
+  void scrollToCaret();
+  // Where the vertical scroll puts the current line in sight.
+  int currentLineScroll() const;
+  // Scrolls sideways, when it must, to keep the caret in sight with room ahead of it.
+  void followCaretSideways();
   // Types each character of `text` that has a Windows-1252 byte.
   void typeText(const QString& text);
   QPoint scrollOffset() const;
@@ -70,4 +79,5 @@ class CPellimoreView : public QAbstractScrollArea {
   CGaugeBar& m_bar;
   QTimer m_timer;
   EndSheetRunner m_runEndSheet;
+  int m_documentWidth = pellimore::kDocumentWidth;
 };

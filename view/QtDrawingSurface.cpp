@@ -27,7 +27,12 @@ struct QtDrawingSurface::GlyphTable {
 
 namespace {
 
-constexpr char16_t kControlPicture = u'\u25A1';
+// A control code shows as its control picture, as in the terminal (a typed Tab as U+2409);
+// a byte that Windows-1252 leaves undefined as a hollow box.
+constexpr char16_t kControlPictures = u'\u2400';
+constexpr char16_t kDeletePicture = u'\u2421';
+constexpr char16_t kUndefinedByte = u'\u25A1';
+constexpr char32_t kDelete = 0x7F;
 
 // -1, 0 or 1 toward `to` from `from`.
 int StepToward(int from, int to) {
@@ -85,8 +90,16 @@ QtDrawingSurface::~QtDrawingSurface() = default;
 
 QChar QtDrawingSurface::DisplayChar(unsigned char byte) {
   const char32_t ch = pellimore::Cp1252ToUnicode(byte);
-  const bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-  return control ? QChar(kControlPicture) : QChar(static_cast<char16_t>(ch));
+  if (ch < 0x20) {
+    return QChar(static_cast<char16_t>(kControlPictures + ch));
+  }
+  if (ch == kDelete) {
+    return QChar(kDeletePicture);
+  }
+  if (ch >= 0x80 && ch < 0xA0) {
+    return QChar(kUndefinedByte);
+  }
+  return QChar(static_cast<char16_t>(ch));
 }
 
 QColor QtDrawingSurface::ToQColor(Colour colour) {

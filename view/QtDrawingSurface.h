@@ -41,8 +41,9 @@ class QtDrawingSurface : public pellimore::DrawingSurface {
   void FillRect(const pellimore::Rect& rect, pellimore::Colour colour) override;
   pellimore::Rect GetClipBox() override { return m_clipBox; }
 
-  // The character that stands for the byte on screen. Control codes, which have no picture
-  // of their own, show as a small square so that a typed Tab or Ctrl+letter can be seen.
+  // The character that stands for the byte on screen. A control code shows as its control
+  // picture, so that a typed Tab or Ctrl+letter can be seen and told apart; a byte that
+  // Windows-1252 leaves undefined as a small square.
   static QChar DisplayChar(unsigned char byte);
 
   // The colour of a 0x00BBGGRR value.

@@ -189,6 +189,17 @@ LayoutSize GetLayoutSize(const CTypingExercise& exercise) {
           static_cast<int>(std::clamp<std::int64_t>(height, kMinDocumentHeight, limit))};
 }
 
+int MeasureDocumentWidth(const CTypingExercise& exercise, DrawingSurface& surface) {
+  int widest = 0;
+  for (int row = 0; row < exercise.m_sourceLines.GetLineCount(); ++row) {
+    const std::string_view line = exercise.m_sourceLines.LineView(row);
+    if (!line.empty()) {
+      widest = std::max(widest, surface.GetTextExtent(line).cx);
+    }
+  }
+  return kTextLeft + widest + kTextLeft;
+}
+
 Rect RowRect(const CTypingExercise& exercise, int row, int width) {
   const int height = std::max(exercise.m_lineHeight, 0);
   const int top = kTextTop + row * height;

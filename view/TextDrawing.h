@@ -103,6 +103,10 @@ void PaintAll(CTypingExercise& exercise, DrawingSurface& surface, const CSetting
 // but at least kMinDocumentHeight.
 LayoutSize GetLayoutSize(const CTypingExercise& exercise);
 
+// The width the rows need: the left margin, the widest source line in the current font, and
+// the left margin's width again to its right for the caret and the line-end mark.
+int MeasureDocumentWidth(const CTypingExercise& exercise, DrawingSurface& surface);
+
 // The area that row `row` and a caret standing on it can cover, kDocumentWidth wide or
 // wider to reach `width`: from the row's top to its caret's bottom serif, one pixel into the
 // next row.

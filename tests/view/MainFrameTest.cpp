@@ -24,6 +24,23 @@ using pellimore::kBlankDigit;
 
 namespace {
 
+// What a dock adds around its contents: a title bar and a frame, well under this.
+constexpr int kTitleAndFrameAllowance = 40;
+// The bar's spacing between its pieces, with room for a style's own.
+constexpr int kLargestGap = 40;
+
+// Notes whether a widget's window has been made the active one.
+struct ActivationWatch : QObject {
+  explicit ActivationWatch(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) {
+      activated = true;
+    }
+    return false;
+  }
+  bool activated = false;
+};
+
 std::string Fixture(const char* name) {
   return std::string(PELLIMORE_TEST_DATA_DIR) + "/" + name;
 }
@@ -277,6 +294,67 @@ class MainFrameTest : public QObject {
       QCOMPARE(t.endSheets, *typed != '\0' ? 1 : 0);
       QVERIFY(!t.frame.isVisible());
     }
+  }
+
+  // The window manager may make a floating bar the active window when it is clicked or
+  // dragged; the exercise keeps the keyboard all the same.
+  void floatingBarLeavesTheKeyboardToTheView() {
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    CGaugeBar& bar = t.frame.gaugeBar();
+    ActivationWatch watch(bar);
+    bar.setFloating(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QVERIFY(bar.isWindow());
+    QCOMPARE(bar.windowTitle(), QStringLiteral("Gauges"));
+
+    // As the window manager does when the bar is shown or clicked.
+    QApplication::setActiveWindow(&bar);
+    QVERIFY(watch.activated);
+    QTRY_COMPARE(QApplication::activeWindow(), &t.frame);
+    QCOMPARE(QApplication::focusWidget(), &t.frame.view());
+
+    // Keys that reach the bar's window before the keyboard is back are typed all the same.
+    QTest::keyClicks(&bar, QStringLiteral("xy"));
+    QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("xy"));
+  }
+
+  void barAtASideIsAColumnAsWideAsItsContents() {
+    for (const Qt::DockWidgetArea side : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
+      FrameUnderTest t;
+      t.Start("Lesson 3.txt");
+      CGaugeBar& bar = t.frame.gaugeBar();
+      // As a drag to the side does: the bar arrives with the width it had along the bottom.
+      t.frame.addDockWidget(side, &bar);
+      t.frame.resizeDocks({&bar}, {t.frame.width()}, Qt::Horizontal);
+      QApplication::processEvents();
+      QCOMPARE(t.frame.dockWidgetArea(&bar), side);
+      QVERIFY2(bar.width() <= bar.widget()->sizeHint().width() + kTitleAndFrameAllowance,
+               qPrintable(QString::number(bar.width())));
+      QVERIFY(t.frame.view().width() > t.frame.width() / 2);
+      // Laid out as a column: clock, gauges, Stop, error count, each below the one before.
+      const QWidget* column[] = {bar.findChild<QWidget*>("clock"),
+                                 bar.findChild<QWidget*>("progressGauge")->parentWidget(),
+                                 bar.findChild<QWidget*>("stopButton"),
+                                 bar.findChild<QWidget*>("errorCount")};
+      for (std::size_t i = 1; i < std::size(column); ++i) {
+        QVERIFY(column[i]->geometry().top() > column[i - 1]->geometry().bottom());
+      }
+    }
+  }
+
+  void barContentsStayTogetherInAWideWindow() {
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    t.frame.resize(1800, 600);
+    QApplication::processEvents();
+    CGaugeBar& bar = t.frame.gaugeBar();
+    const QWidget* gauges = bar.findChild<QWidget*>("progressGauge")->parentWidget();
+    const QWidget* stop = bar.findChild<QWidget*>("stopButton");
+    const QWidget* errors = bar.findChild<QWidget*>("errorCount");
+    QVERIFY(stop->x() - gauges->geometry().right() <= kLargestGap);
+    QVERIFY(errors->x() - stop->geometry().right() <= kLargestGap);
+    QVERIFY(errors->geometry().right() < t.frame.width() / 2);
   }
 
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }

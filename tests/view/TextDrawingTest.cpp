@@ -378,5 +378,33 @@ INSTANTIATE_TEST_SUITE_P(Exercises, LayoutSizes,
                                            SizeCase{"noLines", 0, 24, {750, 600}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DocumentWidth, IsTheWidestSourceLineBetweenTwoMargins) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int expected;
+  };
+  constexpr int kChar = RecordingSurface::kCharWidth;
+  const Case cases[] = {
+      {.name = "noLines", .lines = {}, .expected = 2 * kTextLeft},
+      {.name = "emptyLines", .lines = {"", ""}, .expected = 2 * kTextLeft},
+      {.name = "widestInTheMiddle",
+       .lines = {"ab", "abcdef", "abc"},
+       .expected = 2 * kTextLeft + 6 * kChar},
+      {.name = "farWiderThanAWindow",
+       .lines = {std::string(200, 'w')},
+       .expected = 2 * kTextLeft + 200 * kChar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTypingExercise exercise;
+    for (const std::string& line : c.lines) {
+      exercise.m_sourceLines.AppendLine(line);
+    }
+    RecordingSurface surface = MakeSurface();
+    EXPECT_EQ(MeasureDocumentWidth(exercise, surface), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace pellimore

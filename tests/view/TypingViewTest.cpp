@@ -139,6 +139,18 @@ bool ShowsAFreshPaint(CPellimoreView& view) {
   return shown == fresh;
 }
 
+// Where the caret stands in the viewport, serifs included.
+QRect CaretInViewport(ViewUnderTest& t) {
+  pellimore::CTypingExercise& exercise = t.exercise();
+  QtDrawingSurface surface(nullptr, t.view.viewport(), {});
+  surface.SelectTextFont(t.settings.font_name, t.settings.font_size);
+  const pellimore::CaretPosition caret = pellimore::LocateCaret(exercise, surface);
+  const QPoint origin(pellimore::kTextLeft + caret.x, pellimore::kTextTop + caret.y);
+  const QPoint scroll(t.view.horizontalScrollBar()->value(), t.view.verticalScrollBar()->value());
+  return QRect(origin - scroll - QPoint(pellimore::kCaretSerifHalfWidth, 0),
+               QSize(2 * pellimore::kCaretSerifHalfWidth + 1, exercise.m_lineHeight + 1));
+}
+
 QRgb Rgb(pellimore::Colour colour) {
   return QtDrawingSurface::ToQColor(colour).rgb();
 }
@@ -487,13 +499,69 @@ class TypingViewTest : public QObject {
     QVERIFY(ShowsAFreshPaint(t.view));
   }
 
-  void longLineDoesNotScrollSideways() {
-    ViewUnderTest t({std::string(200, 'w')}, QSize(400, 300));
-    t.view.horizontalScrollBar()->setValue(30);
-    t.Type(Chars(std::string(150, 'w').c_str()));
-    QCOMPARE(t.view.horizontalScrollBar()->value(), 30);
-    QCOMPARE(t.view.horizontalScrollBar()->maximum(),
-             pellimore::kDocumentWidth - t.view.viewport()->width());
+  // A typed Tab or control code shows as its control picture, as in the terminal.
+  void controlCodesShowAsTheirPictures() {
+    struct Case {
+      unsigned char byte;
+      char16_t shown;
+    };
+    const Case cases[] = {
+        {.byte = 9, .shown = u'\u2409'},     // Tab
+        {.byte = 1, .shown = u'\u2401'},     // Ctrl+A
+        {.byte = 27, .shown = u'\u241B'},    // Escape
+        {.byte = 127, .shown = u'\u2421'},   // Delete
+        {.byte = 0x81, .shown = u'\u25A1'},  // undefined in Windows-1252
+        {.byte = 0x80, .shown = u'\u20AC'},  // the euro sign is a character
+        {.byte = 'a', .shown = u'a'},
+    };
+    for (const Case& c : cases) {
+      QCOMPARE(QtDrawingSurface::DisplayChar(c.byte), QChar(c.shown));
+    }
+  }
+
+  // Text that fits the view has nothing to scroll sideways, so no bar shows.
+  void noSidewaysRangeWhenTheTextFits() {
+    ViewUnderTest t({"a short line", "another"}, QSize(750, 500));
+    QCOMPARE(t.view.horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!t.view.horizontalScrollBar()->isVisible());
+    ViewUnderTest wide({std::string(200, 'w')}, QSize(750, 500));
+    QVERIFY(wide.view.horizontalScrollBar()->maximum() > 0);
+  }
+
+  // On a line wider than the view the caret stays in sight: the view follows it to the
+  // right and comes back to the left edge on the next line.
+  void caretIsFollowedSideways() {
+    ViewUnderTest t({std::string(200, 'w'), "w"}, QSize(400, 300));
+    QScrollBar* sideways = t.view.horizontalScrollBar();
+    for (int typed = 0; typed < 190; typed += 10) {
+      t.Type(Chars(std::string(10, 'w').c_str()));
+      const QRect caret = CaretInViewport(t);
+      QVERIFY2(caret.left() >= 0 && caret.right() < t.view.viewport()->width(),
+               qPrintable(QStringLiteral("caret at %1 after %2").arg(caret.left()).arg(typed)));
+    }
+    QVERIFY(sideways->value() > 0);
+    // The line's last character moves the caret to the start of the next.
+    t.Type(Chars(std::string(10, 'w').c_str()));
+    QCOMPARE(t.exercise().m_line, 1);
+    QCOMPARE(sideways->value(), 0);
+  }
+
+  // However short the window, the line being typed is in sight, and it comes into sight
+  // when the window is made shorter.
+  void currentLineStaysInSightInAShortWindow() {
+    std::vector<std::string> lines(40, "ab");
+    for (const int height : {60, 90, 120}) {
+      ViewUnderTest t(lines, QSize(400, height));
+      for (int i = 0; i < 5; ++i) {
+        t.Type(Chars("ab"));
+        QVERIFY(t.view.viewport()->rect().contains(CaretInViewport(t)));
+      }
+    }
+    ViewUnderTest t(lines, QSize(400, 400));
+    t.Type(Chars("abab"));
+    t.view.resize(400, 50);
+    QApplication::processEvents();
+    QVERIFY(t.view.viewport()->rect().contains(CaretInViewport(t)));
   }
 
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
