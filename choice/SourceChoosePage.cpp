@@ -13,8 +13,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "choice/TypeSheet.h"
 #include "platform/CodePage.h"
@@ -30,6 +33,8 @@ namespace {
 constexpr int kPageWidth = 374, kPageHeight = 214;
 constexpr int kPictureGap = 10;
 constexpr int kListWidth = 93, kListHeight = 67;
+// The list widens to its longest name up to this, and leaves a margin around each name.
+constexpr int kLargestListWidth = 200, kItemMargin = 6;
 constexpr int kDescriptionWidth = 203, kDescriptionHeight = 54;
 constexpr int kStatisticsWidth = 104, kStatisticsHeight = 65;
 constexpr int kCountWidth = 40;
@@ -92,8 +97,14 @@ void CSourceChoosePage::buildControls() {
   m_exerciseList->setObjectName(QStringLiteral("exerciseList"));
   m_exerciseList->setSelectionMode(QAbstractItemView::SingleSelection);
   m_exerciseList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_exerciseList->setFixedSize(units.size(kListWidth, kListHeight));
-  auto* exerciseLabel = new QLabel(QStringLiteral("Exercise :"));
+  // A name too long for the list keeps its start and its end ("18 Common words - p…ctice"
+  // and "19 …" stay apart), with the whole name as its tooltip; a larger wizard gives the
+  // list the room.
+  m_exerciseList->setTextElideMode(Qt::ElideMiddle);
+  m_exerciseList->setMinimumSize(units.size(kListWidth, kListHeight));
+  m_exerciseList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* exerciseLabel = new QLabel(QStringLiteral("&Exercise :"));
+  m_exerciseList->setAccessibleName(QStringLiteral("Exercise"));
   exerciseLabel->setBuddy(m_exerciseList);
 
   m_linesBox = MakeCountBox(units);
@@ -102,17 +113,26 @@ void CSourceChoosePage::buildControls() {
   auto* statistics = new QGroupBox(QStringLiteral("Statistics"));
   statistics->setFixedSize(units.size(kStatisticsWidth, kStatisticsHeight));
   auto* counts = new QGridLayout(statistics);
-  counts->addWidget(new QLabel(QStringLiteral("Lines")), 0, 0);
-  counts->addWidget(m_linesBox, 0, 1);
-  counts->addWidget(new QLabel(QStringLiteral("Words")), 1, 0);
-  counts->addWidget(m_wordsBox, 1, 1);
-  counts->addWidget(new QLabel(QStringLiteral("Characters")), 2, 0);
-  counts->addWidget(m_charactersBox, 2, 1);
+  const std::pair<const char*, QLineEdit*> countRows[] = {
+      {"&Lines", m_linesBox}, {"&Words", m_wordsBox}, {"C&haracters", m_charactersBox}};
+  int row = 0;
+  for (const auto& [text, box] : countRows) {
+    // The label is the box's buddy: its letter reaches the box, and a screen reader names
+    // the box by it rather than by the group's title.
+    auto* label = new QLabel(QString::fromLatin1(text));
+    label->setBuddy(box);
+    box->setAccessibleName(label->text().remove(QLatin1Char('&')));
+    counts->addWidget(label, row, 0);
+    counts->addWidget(box, row, 1);
+    ++row;
+  }
 
   m_descriptionBox = new QPlainTextEdit;
   m_descriptionBox->setObjectName(QStringLiteral("description"));
   m_descriptionBox->setReadOnly(true);
-  m_descriptionBox->setFixedSize(units.size(kDescriptionWidth, kDescriptionHeight));
+  m_descriptionBox->setAccessibleName(QStringLiteral("Description"));
+  m_descriptionBox->setMinimumSize(units.size(kDescriptionWidth, kDescriptionHeight));
+  m_descriptionBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
   m_layoutBox = new QComboBox;
   m_layoutBox->setObjectName(QStringLiteral("keyboardLayout"));
@@ -120,16 +140,16 @@ void CSourceChoosePage::buildControls() {
   // Text typed into the field picks nothing and adds nothing: it is not a layout.
   m_layoutBox->setInsertPolicy(QComboBox::NoInsert);
   m_layoutBox->setFixedWidth(units.x(kLayoutBoxWidth));
-  auto* layoutLabel = new QLabel(QStringLiteral("Keyboard layout"));
+  auto* layoutLabel = new QLabel(QStringLiteral("&Keyboard layout"));
+  m_layoutBox->setAccessibleName(QStringLiteral("Keyboard layout"));
   layoutLabel->setBuddy(m_layoutBox);
 
   auto* listColumn = new QVBoxLayout;
   listColumn->addWidget(exerciseLabel, 0, Qt::AlignHCenter);
-  listColumn->addWidget(m_exerciseList);
+  listColumn->addWidget(m_exerciseList, 1);
   auto* middle = new QHBoxLayout;
-  middle->addLayout(listColumn);
+  middle->addLayout(listColumn, 1);
   middle->addWidget(statistics, 0, Qt::AlignBottom);
-  middle->addStretch();
 
   auto* layoutRow = new QHBoxLayout;
   layoutRow->addStretch();
@@ -138,9 +158,8 @@ void CSourceChoosePage::buildControls() {
 
   auto* right = new QVBoxLayout;
   right->addWidget(instructions);
-  right->addLayout(middle);
-  right->addWidget(m_descriptionBox);
-  right->addStretch();
+  right->addLayout(middle, 1);
+  right->addWidget(m_descriptionBox, 1);
   right->addLayout(layoutRow);
 
   LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
@@ -150,10 +169,21 @@ void CSourceChoosePage::fillExerciseList() {
   if (choice() == nullptr) {
     return;
   }
+  int widest = 0;
   for (const pellimore::ExerciseEntry& entry : choice()->entries()) {
     // Names show as the file system spells them.
-    m_exerciseList->addItem(QFile::decodeName(QByteArray::fromStdString(entry.name)));
+    const QString name = QFile::decodeName(QByteArray::fromStdString(entry.name));
+    auto* item = new QListWidgetItem(name, m_exerciseList);
+    item->setToolTip(name);
+    widest = std::max(widest, m_exerciseList->fontMetrics().horizontalAdvance(name));
   }
+  // The list is as wide as its longest name, with room for the frame and the scroll bar,
+  // up to a limit beyond which names are shortened in the middle.
+  const DialogUnits units(font());
+  const int needed = widest + 2 * m_exerciseList->frameWidth() +
+                     m_exerciseList->verticalScrollBar()->sizeHint().width() + units.x(kItemMargin);
+  m_exerciseList->setMinimumWidth(
+      std::clamp(needed, units.x(kListWidth), units.x(kLargestListWidth)));
 }
 
 void CSourceChoosePage::initializePage() {

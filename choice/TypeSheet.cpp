@@ -5,6 +5,7 @@
 
 #include "choice/SourceChoosePage.h"
 #include "session/Session.h"
+#include "widgets/DialogPlacement.h"
 
 CTypeSheet::CTypeSheet(pellimore::Session& session, QWidget* parent)
     : QWizard(parent), m_session(session) {
@@ -18,7 +19,10 @@ CTypeSheet::CTypeSheet(pellimore::Session& session, QWidget* parent)
   setOption(QWizard::HaveNextButtonOnLastPage);
   setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::NextButton,
                    QWizard::FinishButton, QWizard::CancelButton});
-  setButtonText(QWizard::FinishButton, QString::fromLatin1(pellimore::kStartText));
+  // Each button has its underlined letter; the texts stay as they read.
+  setButtonText(QWizard::FinishButton,
+                QStringLiteral("&") + QString::fromLatin1(pellimore::kStartText));
+  setButtonText(QWizard::CancelButton, QStringLiteral("&Cancel"));
   addPage(m_page);
   // Qt shows a disabled finish button on an incomplete last page and Back and Next beside a
   // finish button; this wizard shows one or the other. This runs after the wizard's own
@@ -44,6 +48,7 @@ void CTypeSheet::showEvent(QShowEvent* event) {
   // smaller than the page needs.
   setMinimumSize(sizeHint());
   resize(minimumSize());
+  CentreOnParent(*this);
   showStartWhenReady();
 }
 

@@ -7,6 +7,7 @@
 
 #include "results/StatisticsPage.h"
 #include "session/Session.h"
+#include "widgets/DialogPlacement.h"
 
 CEndSheet::CEndSheet(pellimore::Session& session, QWidget* parent)
     : QWizard(parent),
@@ -20,7 +21,8 @@ CEndSheet::CEndSheet(pellimore::Session& session, QWidget* parent)
   // One page: Back stays there but disabled, there is no Next, and "Close" ends the sheet.
   setButtonLayout(
       {QWizard::Stretch, QWizard::BackButton, QWizard::FinishButton, QWizard::CancelButton});
-  setButtonText(QWizard::FinishButton, QString::fromLatin1(pellimore::kCloseText));
+  setButtonText(QWizard::FinishButton,
+                QStringLiteral("&") + QString::fromLatin1(pellimore::kCloseText));
   addPage(m_page);
   connect(m_page, &CStatisticsPage::practiceStarted, this, [this] {
     m_practiceStarted = true;
@@ -59,6 +61,7 @@ void CEndSheet::showEvent(QShowEvent* event) {
   // smaller than the page needs.
   setMinimumSize(sizeHint());
   resize(minimumSize());
+  CentreOnParent(*this);
   // The wizard gives the focus to its finishing button when it shows the page; the page's
   // default button takes it back, so that Enter makes the report.
   m_page->reportButton()->setFocus();

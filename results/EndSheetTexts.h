@@ -10,7 +10,7 @@ inline constexpr const char* kReportIntroduction =
     "Information about your typing appears below. You can generate a more detailed report "
     "using the \"Make Report\" button. ";
 inline constexpr const char* kCourseIntroduction =
-    "Click \"Build Rorov course\" to generate a series of exercises for the freeware Wrenlow "
+    "Click \"Build Exercise course\" to generate a series of exercises for the freeware Wrenlow "
     "program that will focus on problems picked up during your typing";
 inline constexpr const char* kThanksText = "Thank you for using Pellimore!";
 inline constexpr const char* kCloseText = "Close";

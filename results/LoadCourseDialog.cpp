@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "widgets/DialogUnits.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int kTextWidth = 172, kTextHeight = 41;
 constexpr int kButtonWidth = 50, kButtonHeight = 14;
+// A window manager's title font may be larger and bolder than the dialog's by this much, and
+// its buttons take this much of the title bar.
+constexpr int kTitlePercent = 130, kTitleButtons = 60;
 
 QString QuestionAsRichText() {
   QString text = QString::fromLatin1(pellimore::kLoadCourseQuestion).toHtmlEscaped();
@@ -24,8 +28,8 @@ QString QuestionAsRichText() {
 
 CLoadCourseDialog::CLoadCourseDialog(QWidget* parent)
     : QDialog(parent),
-      m_yes(new QPushButton(QStringLiteral("Yes"))),
-      m_no(new QPushButton(QStringLiteral("No"))) {
+      m_yes(new QPushButton(QStringLiteral("&Yes"))),
+      m_no(new QPushButton(QStringLiteral("&No"))) {
   setWindowTitle(QString::fromLatin1(pellimore::kLoadCourseCaption));
   const DialogUnits units(font());
 
@@ -49,6 +53,16 @@ CLoadCourseDialog::CLoadCourseDialog(QWidget* parent)
   layout->addWidget(question);
   layout->addLayout(buttons);
   m_yes->setFocus();
+
+  // A question, not a window to work in: its size is fixed, so the window manager offers no
+  // maximise button, and it is wide enough for the window manager to show its whole title
+  // beside its own buttons.
+  const int titleWidth = fontMetrics().horizontalAdvance(windowTitle());
+  question->setMinimumWidth(std::max(question->minimumWidth(),
+                                     titleWidth * kTitlePercent / 100 + units.x(kTitleButtons)));
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 }
 
 CLoadCourseDialog::~CLoadCourseDialog() = default;

@@ -50,13 +50,14 @@ void CStatisticsPage::buildControls() {
   m_summaryBox = new QPlainTextEdit;
   m_summaryBox->setObjectName(QStringLiteral("summary"));
   m_summaryBox->setReadOnly(true);
+  m_summaryBox->setAccessibleName(QStringLiteral("Summary"));
   m_summaryBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_summaryBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_summaryBox->setFixedSize(units.size(kSummaryWidth, kSummaryHeight));
 
-  m_reportButton = new QPushButton(QStringLiteral("Make Report..."));
+  m_reportButton = new QPushButton(QStringLiteral("&Make Report..."));
   m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
-  m_courseButton = new QPushButton(QStringLiteral("Build Exercise course..."));
+  m_courseButton = new QPushButton(QStringLiteral("Build &Exercise course..."));
   m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
   m_progressButton = new QPushButton(QStringLiteral("&Progress..."));
   m_progressButton->setMinimumSize(units.size(kReportButtonWidth, kButtonHeight));

@@ -132,6 +132,14 @@ void CMainFrame::createActions() {
   m_guideAction->setShortcut(Qt::Key_F9);
   m_guideAction->setShortcutContext(Qt::WindowShortcut);
   addAction(m_guideAction);
+
+  // Closing ends a running exercise through the end sheet first (closeEvent).
+  m_quitAction = new QAction(tr("Quit"), this);
+  // Ctrl+Q on every desktop: some key schemes give the standard Quit no key at all.
+  m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  m_quitAction->setShortcutContext(Qt::WindowShortcut);
+  connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+  addAction(m_quitAction);
 }
 
 void CMainFrame::resetBar() {

@@ -19,7 +19,7 @@ class Session;
 
 // The main window: the typing view, with the keyboard guide and the gauge bar docked below
 // it. Its title names the exercise being typed. It has no menu bar; Ctrl+N asks for a new
-// exercise, F9 hides and shows the keyboard guide.
+// exercise, F9 hides and shows the keyboard guide, and Ctrl+Q quits.
 class CMainFrame : public QMainWindow {
   Q_OBJECT
 
@@ -80,6 +80,7 @@ class CMainFrame : public QMainWindow {
   CKeyboardGuide* m_guide = nullptr;
   QAction* m_newAction = nullptr;
   QAction* m_guideAction = nullptr;
+  QAction* m_quitAction = nullptr;
   WizardRunner m_runWizard;
   EndSheetRunner m_runEndSheet;
 };

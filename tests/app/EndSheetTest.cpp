@@ -119,6 +119,38 @@ class EndSheetTest : public QObject {
  private slots:
   void cleanup() { VerifyNoWindowLeft(); }
 
+  // The sheet stands centred on the window it belongs to, whatever size it takes as it shows.
+  void sheetOpensCentredOnTheMainWindow() {
+    SheetUnderTest t;
+    t.sheet.hide();
+    QWidget window;
+    window.setGeometry(20, 10, 760, 580);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CEndSheet sheet(t.session, &window);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    const QPoint offset = sheet.frameGeometry().center() - window.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+  }
+
+  // The question's size is fixed, so no maximise button, and its title has the room.
+  void loadQuestionIsFixedInSizeWithItsWholeTitle() {
+    CLoadCourseDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(dialog.width() > dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()));
+    QStringList buttons;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+      buttons << button->text();
+    }
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{QStringLiteral("&No"), QStringLiteral("&Yes")}));
+  }
+
   void onePageWithCloseAndTheSummary() {
     SheetUnderTest t;
     QAbstractButton* back = t.sheet.button(QWizard::BackButton);
@@ -126,7 +158,7 @@ class EndSheetTest : public QObject {
     QVERIFY(!back->isEnabled());
     QVERIFY(!t.sheet.button(QWizard::NextButton)->isVisible());
     QAbstractButton* close = t.sheet.button(QWizard::FinishButton);
-    QCOMPARE(close->text(), QStringLiteral("Close"));
+    QCOMPARE(close->text(), QStringLiteral("&Close"));  // Close, C underlined
     QVERIFY(close->isVisible());
     QVERIFY(close->isEnabled());
     QVERIFY(t.page().reportButton()->isDefault());
@@ -140,12 +172,12 @@ class EndSheetTest : public QObject {
              (QStringList{QStringLiteral("Information about your typing appears below. You can "
                                          "generate a more detailed report using the \"Make "
                                          "Report\" button. "),
-                          QStringLiteral("Click \"Build Rorov course\" to generate a series of "
+                          QStringLiteral("Click \"Build Exercise course\" to generate a series of "
                                          "exercises for the freeware Wrenlow program that will "
                                          "focus on problems picked up during your typing"),
                           QStringLiteral("Thank you for using Pellimore!")}));
-    QCOMPARE(t.page().reportButton()->text(), QStringLiteral("Make Report..."));
-    QCOMPARE(t.page().courseButton()->text(), QStringLiteral("Build Exercise course..."));
+    QCOMPARE(t.page().reportButton()->text(), QStringLiteral("&Make Report..."));
+    QCOMPARE(t.page().courseButton()->text(), QStringLiteral("Build &Exercise course..."));
 
     QPlainTextEdit* summary = t.page().summaryBox();
     QVERIFY(summary->isReadOnly());

@@ -73,6 +73,42 @@ class TypeSheetTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Names that differ only at their end are told apart: the list is as wide as they need,
+  // or shortens them in the middle; each has its whole name as a tooltip. A larger wizard
+  // gives the list and the description the room.
+  void longNamesStayApartAndTheListGrowsWithTheWizard() {
+    ExerciseFolder folder;
+    const char* names[] = {"18 Common words - practice of the first hundred",
+                           "19 Common words - practice of the second hundred"};
+    for (const char* name : names) {
+      WriteFile(folder.dir.filePath(QString::fromLatin1(name) + QStringLiteral(".txt")),
+                "x\n=\nab\n");
+    }
+    pellimore::Session session;
+    CTypeSheet sheet{WizardUnderTest::Prepare(session, folder)};
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QListWidget* list = sheet.page()->exerciseList();
+    QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+    const int room = list->viewport()->width();
+    for (const char* name : names) {
+      QListWidgetItem* item = list->findItems(QString::fromLatin1(name), Qt::MatchExactly).value(0);
+      QVERIFY(item != nullptr);
+      QCOMPARE(item->toolTip(), QString::fromLatin1(name));
+      const QString shown = list->fontMetrics().elidedText(item->text(), Qt::ElideMiddle, room);
+      QVERIFY2(shown.endsWith(QStringLiteral("hundred")), qPrintable(shown));
+    }
+
+    const QSize listBefore = list->size();
+    const QSize descriptionBefore = sheet.page()->descriptionBox()->size();
+    sheet.resize(sheet.size() + QSize(300, 200));
+    QApplication::processEvents();
+    QVERIFY(list->width() > listBefore.width());
+    QVERIFY(list->height() > listBefore.height());
+    QVERIFY(sheet.page()->descriptionBox()->width() > descriptionBefore.width());
+    QVERIFY(sheet.page()->descriptionBox()->height() > descriptionBefore.height());
+  }
+
   void cleanup() { VerifyNoWindowLeft(); }
 
   void opensWithSortedListNothingSelectedAndOnlyCancel() {
@@ -101,15 +137,15 @@ class TypeSheetTest : public QObject {
     texts << t.page().findChild<QGroupBox*>()->title();
     texts.sort();
     QCOMPARE(texts, (QStringList{
-                        QStringLiteral("Characters"),
-                        QStringLiteral("Exercise :"),
-                        QStringLiteral("Keyboard layout"),
-                        QStringLiteral("Lines"),
+                        QStringLiteral("&Exercise :"),
+                        QStringLiteral("&Keyboard layout"),
+                        QStringLiteral("&Lines"),
+                        QStringLiteral("&Words"),
+                        QStringLiteral("C&haracters"),
                         QStringLiteral("Select an exercise from the list below. Information about "
                                        "the selected exercise will appear below. Then click "
                                        "\"Start\" to begin the typing exercise. "),
                         QStringLiteral("Statistics"),
-                        QStringLiteral("Words"),
                     }));
 
     QComboBox* layouts = t.page().layoutBox();
@@ -133,7 +169,7 @@ class TypeSheetTest : public QObject {
     QCOMPARE(t.page().charactersBox()->text(), QStringLiteral("14"));
     QVERIFY(t.start()->isVisible());
     QVERIFY(t.start()->isEnabled());
-    QCOMPARE(t.start()->text(), QStringLiteral("Start"));
+    QCOMPARE(t.start()->text(), QStringLiteral("&Start"));  // Start, S underlined
     QVERIFY(!t.sheet.button(QWizard::BackButton)->isVisible());
     QVERIFY(!t.sheet.button(QWizard::NextButton)->isVisible());
 

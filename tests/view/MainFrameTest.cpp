@@ -357,6 +357,21 @@ class MainFrameTest : public QObject {
     QVERIFY(errors->geometry().right() < t.frame.width() / 2);
   }
 
+  // Ctrl+Q quits; a running exercise ends through the end sheet first.
+  void controlQQuits() {
+    for (const char* typed : {"", "a"}) {
+      FrameUnderTest t;
+      t.Start("Lesson 3.txt");
+      t.Type(typed);
+      t.frame.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&t.frame));
+      QTest::keyClick(&t.frame.view(), Qt::Key_Q, Qt::ControlModifier);
+      QCOMPARE(t.endSheets, *typed != '\0' ? 1 : 0);
+      QVERIFY(!t.frame.isVisible());
+      QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string(typed));
+    }
+  }
+
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 };
 

@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+
+// Moves a dialog so that it stands centred on the window of its parent, kept on that
+// window's screen. A dialog that resizes itself as it shows would otherwise keep the place
+// the window system chose for its first size.
+void CentreOnParent(QWidget& dialog);
