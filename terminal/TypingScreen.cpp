@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "keyboard/KeyGuide.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"
@@ -23,13 +24,17 @@ constexpr int kLeftMarginColumns = 4;
 constexpr int kTitleRows = 1;
 constexpr int kSeparatorRows = 1;
 constexpr int kMinTextRows = 3;
+// The keyboard guide is shown only when the text keeps at least this many rows beside it.
+constexpr int kMinTextRowsBesideGuide = 8;
+// The key that hides and shows the keyboard guide, as in the window.
+constexpr int kGuideKey = KEY_F(9);
 constexpr int kLargeDigitsMinHeight = 20;
 
 constexpr int kTickMs = 1000;
 
 constexpr wint_t kFirstPrintable = 32;
 
-constexpr const wchar_t* kKeysHint = L"^N New exercise  ^E Stop  ^Q Quit";
+constexpr const wchar_t* kKeysHint = L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard";
 
 const Colour kDigitRed = RgbColour(255, 0, 0);
 const Colour kDigitGround = RgbColour(0, 0, 0);
@@ -60,7 +65,10 @@ int MinHeight() {
 }  // namespace
 
 TypingScreen::TypingScreen(TerminalSession& terminal, EventSource& events, Session& session)
-    : m_terminal(terminal), m_events(events), m_session(session) {}
+    : m_terminal(terminal),
+      m_events(events),
+      m_session(session),
+      m_guideWanted(session.settings().keyboard) {}
 
 int TypingScreen::HorizontalScroll(int current, int caretColumn, int width) {
   if (width <= 0)
@@ -95,6 +103,7 @@ void TypingScreen::ShowNewExercise() {
   m_bar = BarValues{};
   m_timerRunning = false;
   m_scrollX = 0;
+  m_guide.SetKeyboard(m_session.guideKeyboard());
 }
 
 void TypingScreen::Run() {
@@ -138,6 +147,9 @@ void TypingScreen::OnKey(const Event& event) {
   if (event.alt)
     return;
   if (event.function) {
+    if (event.key == kGuideKey) {
+      m_guideWanted = !m_guideWanted;
+    }
     if (event.key == KEY_BACKSPACE)
       TypeChar(kBackspace);
     if (event.key == KEY_ENTER)
@@ -247,10 +259,20 @@ void TypingScreen::Draw() {
   }
 
   const int textTop = kTitleRows;
-  const int textHeight = LINES - kTitleRows - kSeparatorRows - barHeight;
+  int textHeight = LINES - kTitleRows - kSeparatorRows - barHeight;
+  // The keyboard guide goes under the text when there is room for it and for the text.
+  const bool guideShown = m_guideWanted && COLS >= m_guide.Width() &&
+                          textHeight - m_guide.Height() >= kMinTextRowsBesideGuide;
+  if (guideShown) {
+    textHeight -= m_guide.Height();
+  }
   const CaretPlace caret = DrawText(textTop, textHeight);
 
   mvhline_set(textTop + textHeight, 0, WACS_HLINE, COLS);
+  if (guideShown) {
+    m_guide.Draw(m_terminal, ExpectedNext(m_session.exercise()),
+                 textTop + textHeight + kSeparatorRows);
+  }
   BarStyle style;
   style.largeDigits = large;
   style.digitPair = m_terminal.Pair(kDigitRed, kDigitGround);

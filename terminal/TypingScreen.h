@@ -4,6 +4,7 @@
 
 #include "terminal/EventSource.h"
 #include "terminal/GaugeBar.h"
+#include "terminal/TerminalGuide.h"
 #include "terminal/TerminalHost.h"
 #include "terminal/TerminalSession.h"
 #include "terminal/ViewerLauncher.h"
@@ -62,6 +63,8 @@ class TypingScreen {
   int m_scrollX = 0;
   bool m_textShown = false;  // the last drawing had room for the text
   CellRect m_stopButton;
+  TerminalGuide m_guide;
+  bool m_guideWanted = true;  // F9 hides and shows the guide; keyboard:off starts it hidden
 };
 
 }  // namespace pellimore

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "keyboard/GuideDrawing.h"
 #include "session/Session.h"
 #include "terminal/TerminalColours.h"
 #include "tests/support/CompanionPeer.h"
@@ -455,6 +456,61 @@ TEST(TerminalSession, ALineEndStillToBeTypedShowsAFaintMark) {
   ASSERT_TRUE(session.WaitFor("Thank you for using Pellimore!")) << session.Screen();
   EXPECT_NE(session.LineWith("Total errors made:").find(" 1 "), std::string::npos)
       << session.Screen();
+}
+
+// The colour sequence tmux records for a 256-colour background.
+std::string Background256(Colour colour) {
+  return "\x1b[48;5;" + std::to_string(NearestXterm256(colour)) + "m";
+}
+
+// Waits until the text has left the screen; false when it is still there after kWait.
+bool WaitForGone(const TmuxSession& session, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kWait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (session.Screen().find(text) == std::string::npos) {
+      return true;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// Under the text, the keyboard guide names the next key and its finger and lights the key
+// in the finger's colour; it follows the keys typed, F9 hides and shows it, and it gives
+// way when the terminal is too small for it and the text.
+TEST(TerminalSession, KeyboardGuideLightsTheNextKeyWhenThereIsRoom) {
+  TmuxSession session;
+  std::filesystem::copy_file(PELLIMORE_SOURCE_DIR "/data/keyboards.txt",
+                             session.appFolder() / "keyboards.txt");
+  ASSERT_TRUE(StartTypingShort(session));
+  ASSERT_TRUE(session.WaitFor("Next: a, left little finger")) << session.Screen();
+  EXPECT_NE(
+      session.LineWith("Caps").find("Caps   A   S   D   F   G   H   J   K   L   ;:  '\"  Ent"),
+      std::string::npos)
+      << session.Screen();
+  const std::string litA = Background256(FingerColour(0)) + "A  ";
+  EXPECT_NE(session.ScreenWithColours().find(litA), std::string::npos)
+      << session.ScreenWithColours();
+
+  session.Type("ab");
+  ASSERT_TRUE(session.WaitFor("Next: space, thumb")) << session.Screen();
+  EXPECT_EQ(session.ScreenWithColours().find(litA), std::string::npos);
+  session.Type(" C");
+  ASSERT_TRUE(session.WaitFor("Next: d, left middle finger")) << session.Screen();
+  session.Keys({"BSpace"});
+  ASSERT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
+
+  session.Keys({"F9"});
+  ASSERT_TRUE(WaitForGone(session, "Next:")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("ab cd")) << session.Screen();
+  session.Keys({"F9"});
+  ASSERT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
+
+  session.Resize(100, 18);
+  EXPECT_TRUE(WaitForGone(session, "Next:")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("ab cd")) << session.Screen();
+  session.Resize(100, 40);
+  EXPECT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
 }
 
 // Keys struck past the last character were meant for the exercise: they press nothing on

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "keyboard/CompactGuide.h"
+#include "keyboard/GuideKeyboard.h"
+#include "keyboard/KeyGuide.h"
+#include "terminal/TerminalSession.h"
+
+namespace pellimore {
+
+// The keyboard guide of the typing screen: the compact keyboard under the text, with the
+// next key and its finger lit, in colour where the terminal has it and in reverse video
+// where not. The screen is drawn whole at every key; curses sends the cells that changed.
+class TerminalGuide {
+ public:
+  void SetKeyboard(GuideKeyboard keyboard);
+
+  // Lines the guide takes under the text: the caption, the rows of keys and a blank line.
+  int Height() const;
+  // Columns the keys need.
+  int Width() const;
+
+  // Draws the guide for what the exercise expects next, from line `top`, centred.
+  void Draw(TerminalSession& terminal, const NextCharacter& next, int top) const;
+
+ private:
+  GuideKeyboard m_keyboard;
+  CompactLayout m_layout;
+};
+
+}  // namespace pellimore
