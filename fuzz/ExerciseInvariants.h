@@ -25,39 +25,41 @@ inline std::string BrokenInvariant(const CTypingExercise& exercise) {
   const int lines = source.GetLineCount();
   const int line = exercise.m_line;
   const int column = exercise.m_column;
-  const std::string where =
-      " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
+  // Made only for a broken invariant: this runs after every key of every fuzz input.
+  const auto where = [&] {
+    return " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
+  };
   if (typed.GetLineCount() < lines) {
-    return "fewer typed lines than source lines" + where;
+    return "fewer typed lines than source lines" + where();
   }
   if (line < 0 || column < 0) {
-    return "negative position" + where;
+    return "negative position" + where();
   }
   if (line < lines) {
     if (column > source.GetLineLength(line)) {
-      return "column beyond the end of its line" + where;
+      return "column beyond the end of its line" + where();
     }
   } else {
     if (column != 0) {
-      return "a column after the end of the text" + where;
+      return "a column after the end of the text" + where();
     }
     // Only a text without characters is left one line further on: its first key is
     // compared with the line after the last one, and ends the exercise.
     if (line != lines &&
         !(line == lines + 1 && !TextHasCharacters(source) && exercise.m_finished)) {
-      return "position beyond the end of the text" + where;
+      return "position beyond the end of the text" + where();
     }
   }
   for (int k = 0; k < typed.GetLineCount(); ++k) {
     const int length = typed.GetLineLength(k);
     if (k < line && k < lines && length != source.GetLineLength(k)) {
-      return "typed line " + std::to_string(k) + " is not as long as its source line" + where;
+      return "typed line " + std::to_string(k) + " is not as long as its source line" + where();
     }
     if (k == line && length != column) {
-      return "the current typed line is not m_column long" + where;
+      return "the current typed line is not m_column long" + where();
     }
     if (k > line && length != 0) {
-      return "typed line " + std::to_string(k) + " after the current line holds text" + where;
+      return "typed line " + std::to_string(k) + " after the current line holds text" + where();
     }
   }
   return {};
