@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "results/EndSheet.h"
 #include "session/Session.h"
+#include "view/ErrorKeyboardView.h"
 #include "view/GaugeBar.h"
 #include "view/KeyboardGuide.h"
 #include "view/PellimoreView.h"
@@ -32,8 +33,10 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
     CTypeSheet sheet(m_session, this);
     return sheet.exec() == QDialog::Accepted;
   };
-  m_runEndSheet = [this](pellimore::CTypingExercise&) {
+  m_runEndSheet = [this](pellimore::CTypingExercise& exercise) {
     CEndSheet sheet(m_session, this);
+    // Where the errors were, beside the summary.
+    sheet.setSideWidget(new CErrorKeyboardView(m_session.guideKeyboard(), exercise.m_keyStats));
     sheet.exec();
     if (sheet.practiceStarted()) {
       // The keystroke that ended the exercise is still being handled: the view takes up

@@ -1,11 +1,14 @@
 #include <QAccessible>
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QtTest>
 #include <string>
 
 #include "keyboard/KeyboardGeometry.h"
 #include "settings/KeyboardLayouts.h"
+#include "view/ErrorKeyboardView.h"
 #include "view/KeyboardGuide.h"
 #include "view/QtDrawingSurface.h"
 
@@ -69,6 +72,7 @@ class KeyboardGuideTest : public QObject {
   void AccessibleNameFollowsTheNextKey();
   void ShrinksToTheRoomItHas();
   void FollowsABurstOfKeysOnce();
+  void ErrorKeyboardColoursTheKeysAndListsTheWorst();
 };
 
 void KeyboardGuideTest::LightsTheNextKeyAndItsShiftInTheFingersColour() {
@@ -160,6 +164,52 @@ void KeyboardGuideTest::FollowsABurstOfKeysOnce() {
   guide.ShowNext(Next('j'));
   guide.FollowNow();
   QCOMPARE(guide.state().next.ch, 'j');
+}
+
+void KeyboardGuideTest::ErrorKeyboardColoursTheKeysAndListsTheWorst() {
+  pellimore::CKeyStatistics stats;
+  for (int i = 0; i < 3; ++i) {
+    stats.RecordCorrect('f', 200);
+  }
+  stats.RecordError('a', 0, 's', "as");
+  stats.RecordError('a', 0, 's', "as");
+  stats.RecordCorrect('j', 100);
+  CErrorKeyboardView view(ShippedKeyboard("US QWERTY"), stats);
+  view.resize(view.sizeHint());
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  QCOMPARE(view.worstKeys()->text(), QString::fromUtf8("Keys missed most:\n  a: typed s 2×"));
+  QCOMPARE(view.picture()->accessibleName(), QStringLiteral("Error rate per key"));
+
+  // The picture is the core's error keyboard: "a" all wrong is red, "f" all right green.
+  const pellimore::GuideKeyboard keyboard = ShippedKeyboard("US QWERTY");
+  const QImage image = view.picture()->grab().toImage();
+  const pellimore::GuideMetrics m = pellimore::MeasureGuide(
+      keyboard, pellimore::KeyUnitForWidth(keyboard, view.picture()->width()));
+  const int left = std::max(0, (view.picture()->width() - m.width) / 2);
+  auto keyColour = [&](const QImage& image, const char* name) {
+    for (const pellimore::GuideKey& key : keyboard.m_keys) {
+      if (key.place.name == name) {
+        const pellimore::Rect r = pellimore::KeyRect(m, key.place);
+        return image.pixelColor(left + r.right - 3, r.top + 2);
+      }
+    }
+    return QColor();
+  };
+  const pellimore::ErrorScale rate = pellimore::ScaleFor(pellimore::ErrorMeasure::kErrorRate, {});
+  QCOMPARE(keyColour(image, "AC01"), Colour(pellimore::ScaleColour(rate, 1.0)));
+  QCOMPARE(keyColour(image, "AC04"), Colour(pellimore::ScaleColour(rate, 0.0)));
+  QCOMPARE(keyColour(image, "AC02"), Colour(pellimore::kUnassignedKey));
+
+  view.measureBox()->setCurrentIndex(1);
+  QCOMPARE(view.measure(), pellimore::ErrorMeasure::kTimePerPress);
+  QCOMPARE(view.picture()->accessibleName(), QStringLiteral("Time per press of each key"));
+  // By time per press the slower "f" is red, the quicker "j" green, and "a", never struck
+  // right, has no time.
+  const QImage timed = view.picture()->grab().toImage();
+  QCOMPARE(keyColour(timed, "AC04"), Colour(pellimore::ScaleColour(rate, 1.0)));
+  QCOMPARE(keyColour(timed, "AC07"), Colour(pellimore::ScaleColour(rate, 0.0)));
+  QCOMPARE(keyColour(timed, "AC01"), Colour(pellimore::kUnassignedKey));
 }
 
 QTEST_MAIN(KeyboardGuideTest)
