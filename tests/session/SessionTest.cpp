@@ -104,13 +104,15 @@ TEST_F(SessionTest, TheCommandLinesOfferShapesEveryChoiceOfTheRun) {
     EXPECT_EQ(first.selected(), c.selectedFirst);
     EXPECT_EQ(first.entries()[static_cast<std::size_t>(c.selectedFirst)].name, c.listedName);
     EXPECT_EQ(first.layout(), 2);
+    // Starting ends the choice and its model with it.
+    const std::size_t listed = first.entries().size();
     ASSERT_TRUE(session.StartChosen());
     EXPECT_EQ(session.exerciseName(), c.listedName);
     EXPECT_EQ(session.layouts().m_current, 2);
 
     ChoiceModel& again = session.BeginChoice();
     EXPECT_EQ(again.selected(), -1);
-    EXPECT_EQ(again.entries().size(), first.entries().size());
+    EXPECT_EQ(again.entries().size(), listed);
     EXPECT_EQ(again.layout(), 2);
   }
 }
