@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kChartHeight = 300;
 constexpr int kBestMarkerSize = 12;
+constexpr double kMostExerciseTicks = 6;
 constexpr double kPercent = 100.0;
 constexpr int kSpaceCode = 32;
 constexpr int kFirstPrintable = 33;
@@ -234,7 +235,10 @@ void ProgressPage::ShowChart(const ProgressData& progress) {
   }
   const QList<QAbstractAxis*> axes = m_chartView->chart()->axes();
   const auto count = static_cast<double>(std::max<std::size_t>(progress.points.size(), 2));
-  static_cast<QValueAxis*>(axes[0])->setRange(1.0, count);
+  auto* exercises = static_cast<QValueAxis*>(axes[0]);
+  exercises->setRange(1.0, count);
+  // Whole exercise numbers only: no more ticks than there are exercises to number.
+  exercises->setTickCount(static_cast<int>(std::min(count, kMostExerciseTicks)));
   auto* speedAxis = static_cast<QValueAxis*>(axes[1]);
   speedAxis->setRange(0.0, std::max(10.0, fastest * 1.1));
   speedAxis->applyNiceNumbers();

@@ -77,6 +77,22 @@ class SqliteStatement {
   // The outcome of one step: a row to read, the end, or a failure with its reason.
   enum class StepResult { kRow, kDone, kFailed };
   StepResult Step();
+  // Steps through every row, calling `row` with the statement standing on it; the status
+  // says whether the rows ran out or a step failed.
+  template <typename Row>
+  Status ForEachRow(Row&& row) {
+    for (;;) {
+      switch (Step()) {
+        case StepResult::kDone:
+          return Status::Ok();
+        case StepResult::kFailed:
+          return Status::Failure(LastError());
+        case StepResult::kRow:
+          row();
+          break;
+      }
+    }
+  }
   // Steps a statement that returns no rows; a row is taken as success too.
   Status Run();
   // The reason of the last failed step or bind.

@@ -186,18 +186,10 @@ Status ReadVersion(SqliteDatabase& db, int& version) {
   return Status::Ok();
 }
 
-Status BindAndVisitEntries(SqliteStatement& statement,
-                           const std::function<void(const HistoryEntry&)>& visit) {
+Status VisitEntries(SqliteStatement& statement,
+                    const std::function<void(const HistoryEntry&)>& visit) {
   HistoryEntry entry;
-  for (;;) {
-    switch (statement.Step()) {
-      case SqliteStatement::StepResult::kDone:
-        return Status::Ok();
-      case SqliteStatement::StepResult::kFailed:
-        return Status::Failure(statement.LastError());
-      case SqliteStatement::StepResult::kRow:
-        break;
-    }
+  return statement.ForEachRow([&] {
     entry.id = statement.ColumnInt(0);
     entry.endedAt = static_cast<std::time_t>(statement.ColumnInt(1));
     entry.userName = statement.ColumnBytes(2);
@@ -216,7 +208,7 @@ Status BindAndVisitEntries(SqliteStatement& statement,
     figures.wordsPerMinute = statement.ColumnDouble(12);
     figures.charactersPerMinute = statement.ColumnDouble(13);
     visit(entry);
-  }
+  });
 }
 
 }  // namespace
@@ -385,85 +377,62 @@ Status SqliteHistory::AddInTransaction(const HistoryEntry& entry, const CKeyStat
   return Status::Ok();
 }
 
-Status SqliteHistory::ForEachEntry(const ExerciseFilter& filter,
-                                   const std::function<void(const HistoryEntry&)>& visit) {
+Status SqliteHistory::PrepareFiltered(SqliteStatement& statement, const ExerciseFilter& filter,
+                                      const char* all, const char* ofExercise) {
   if (!m_db.isOpen()) {
     return Status::Failure("the history is not open");
   }
-  SqliteStatement statement;
-  if (Status status = statement.Prepare(m_db, filter.all() ? kAllEntries : kEntriesOfExercise);
-      !status) {
+  if (Status status = statement.Prepare(m_db, filter.all() ? all : ofExercise); !status) {
     return status;
   }
   if (!filter.all()) {
     statement.BindText(1, filter.exerciseName);
     statement.BindText(2, filter.textHash);
   }
-  return BindAndVisitEntries(statement, visit);
+  return Status::Ok();
+}
+
+Status SqliteHistory::ForEachEntry(const ExerciseFilter& filter,
+                                   const std::function<void(const HistoryEntry&)>& visit) {
+  SqliteStatement statement;
+  if (Status status = PrepareFiltered(statement, filter, kAllEntries, kEntriesOfExercise);
+      !status) {
+    return status;
+  }
+  return VisitEntries(statement, visit);
 }
 
 Status SqliteHistory::ForEachPoint(const ExerciseFilter& filter,
                                    const std::function<void(const ProgressPoint&)>& visit) {
-  if (!m_db.isOpen()) {
-    return Status::Failure("the history is not open");
-  }
   SqliteStatement statement;
-  if (Status status = statement.Prepare(m_db, filter.all() ? kAllPoints : kPointsOfExercise);
-      !status) {
+  if (Status status = PrepareFiltered(statement, filter, kAllPoints, kPointsOfExercise); !status) {
     return status;
   }
-  if (!filter.all()) {
-    statement.BindText(1, filter.exerciseName);
-    statement.BindText(2, filter.textHash);
-  }
-  for (;;) {
-    switch (statement.Step()) {
-      case SqliteStatement::StepResult::kDone:
-        return Status::Ok();
-      case SqliteStatement::StepResult::kFailed:
-        return Status::Failure(statement.LastError());
-      case SqliteStatement::StepResult::kRow:
-        break;
-    }
+  return statement.ForEachRow([&] {
     visit({.id = statement.ColumnInt(0),
            .endedAt = static_cast<std::time_t>(statement.ColumnInt(1)),
            .wordsPerMinute = statement.ColumnDouble(2),
            .accuracy = statement.ColumnDouble(3)});
-  }
+  });
 }
 
 Status SqliteHistory::ForEachKeyRecord(const ExerciseFilter& filter, int skipNewest, int count,
                                        const KeyRecordVisitor& visit) {
-  if (!m_db.isOpen()) {
-    return Status::Failure("the history is not open");
-  }
   SqliteStatement statement;
-  if (Status status = statement.Prepare(m_db, filter.all() ? kRecentKeys : kRecentKeysOfExercise);
+  if (Status status = PrepareFiltered(statement, filter, kRecentKeys, kRecentKeysOfExercise);
       !status) {
     return status;
-  }
-  if (!filter.all()) {
-    statement.BindText(1, filter.exerciseName);
-    statement.BindText(2, filter.textHash);
   }
   statement.BindInt(3, std::max(count, 0));
   statement.BindInt(4, std::max(skipNewest, 0));
   // One record reused for every row: it is large (two tables of counts), and each row
   // overwrites every field.
   auto record = std::make_unique<KeyRecord>();
-  for (;;) {
-    switch (statement.Step()) {
-      case SqliteStatement::StepResult::kDone:
-        return Status::Ok();
-      case SqliteStatement::StepResult::kFailed:
-        return Status::Failure(statement.LastError());
-      case SqliteStatement::StepResult::kRow:
-        break;
-    }
+  return statement.ForEachRow([&] {
     const std::int64_t exerciseId = statement.ColumnInt(0);
     const std::int64_t code = statement.ColumnInt(1);
     if (code < 0 || code >= kRecordedCodes) {
-      continue;
+      return;
     }
     record->m_correct = CountColumn(statement, 2);
     record->m_errors = CountColumn(statement, 3);
@@ -477,7 +446,7 @@ Status SqliteHistory::ForEachKeyRecord(const ExerciseFilter& filter, int skipNew
       record->m_wordList += ',';
     }
     visit(exerciseId, static_cast<int>(code), *record);
-  }
+  });
 }
 
 }  // namespace pellimore

@@ -43,6 +43,10 @@ class SqliteHistory : public HistoryStore {
 
  private:
   void Forget();
+  // Prepares the statement for the filter: `all` for every exercise, else `ofExercise` with
+  // the exercise's name and text hash bound as ?1 and ?2.
+  Status PrepareFiltered(SqliteStatement& statement, const ExerciseFilter& filter, const char* all,
+                         const char* ofExercise);
   Status Migrate();
   Status AddInTransaction(const HistoryEntry& entry, const CKeyStatistics& keys);
 

@@ -5,9 +5,11 @@
 #   docs/screenshots/typing-line-end.png  the same at the end of a line, where the faint dot
 #                                   asks for the space that joins it to the next
 #   docs/screenshots/end-sheet.png  the end sheet after Escape
+#   docs/screenshots/progress.png   the Progress page after three exercises
 #   docs/screenshots/terminal-typing.png, terminal-typing-line-end.png
 #                                   the terminal front end (pellimore-terminal beside the
 #                                   program) in xterm, at the same two places
+#   docs/screenshots/terminal-progress.png  the terminal's Progress page after a fourth
 # Usage: tools/screenshots.sh [path/to/pellimore]   (default: build/dev/bin/pellimore)
 # Needs xvfb-run, xdotool, xterm and ImageMagick's import (tools/install-deps.sh test).
 set -euo pipefail
@@ -25,8 +27,8 @@ fi
 mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-# The program's profile and message sockets stay out of the user's own folders.
-export XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/runtime
+# The program's profile, history and message sockets stay out of the user's own folders.
+export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
@@ -49,6 +51,31 @@ window_of() {
 click_into() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
   sleep 0.5
+}
+
+# The same from the screen's own pixels: the dialogs read back black through their own
+# window, though they show on the screen.
+# The visible window of the program whose title is exactly $1.
+titled() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+    if [[ "$(xdotool getwindowname "$id")" == "$1" ]]; then
+      echo "$id"
+    fi
+  done | tail -1
+}
+
+shoot_on_screen() {
+  xdotool mousemove 1279 899
+  sleep 0.5
+  local info x y width height
+  info=$(xwininfo -id "$(titled "$1")")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/.*Width: *//p' <<<"$info")
+  height=$(sed -n 's/.*Height: *//p' <<<"$info")
+  import -window root -crop "${width}x${height}+${x}+${y}" +repage "$out/$2"
+  echo "wrote $out/$2 (${width}x${height}+${x}+${y})"
 }
 
 shoot() {
@@ -81,9 +108,35 @@ shoot "$main" typing-line-end.png
 
 xdotool key Escape
 sheet=$(window_of '^(end|Statistics)$')
-shoot "$sheet" end-sheet.png
+sleep 1
+shoot_on_screen Statistics end-sheet.png
 click_into "$sheet" 20 20
 xdotool key Escape
+
+# Two more goes at the first exercise, a little faster each time, for the Progress page.
+for go in "asdf jkl; asdf jkl; asdf jkl; asdf jkl; ffff jjjj dddd kkkk" \
+          "asdf jkl; asdf jkl; asdf jlk; asdf jkl; ffff jjjj dddd kkkk ssss llll"; do
+  click_into "$main" 400 300
+  xdotool key ctrl+n
+  wizard=$(window_of '^(hello|Choose source exercise)$')
+  click_into "$wizard" 300 140
+  xdotool key Home Return
+  click_into "$main" 400 300
+  xdotool type --delay 80 "$go"
+  xdotool key Escape
+  sheet=$(window_of '^(end|Statistics)$')
+  sleep 0.8
+  click_into "$sheet" 20 20
+  if [[ "$go" == *llll ]]; then
+    xdotool key alt+p
+    progress=$(window_of '^Progress$')
+    sleep 1.5
+    shoot_on_screen Progress progress.png
+    xdotool key Escape
+    sleep 0.5
+  fi
+  xdotool key Escape
+done
 
 # The terminal front end, typed to the same two places.
 terminal=$(dirname "$exe")/pellimore-terminal
@@ -105,6 +158,17 @@ if [[ -x "$terminal" ]]; then
   xdotool type --delay 100 " kkkk ssss llll aaaa ;;;;"
   sleep 1.2
   shoot "$term" terminal-typing-line-end.png
+  xdotool mousemove --window "$term" 300 200
+  xdotool key Escape
+  sleep 1.5
+  xdotool key p
+  sleep 1
+  shoot "$term" terminal-progress.png
+  xdotool mousemove --window "$term" 300 200
+  xdotool key Escape
+  sleep 0.5
+  xdotool key Escape
+  sleep 0.5
   xdotool key ctrl+q
   sleep 1
   xdotool key Escape

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/history/BenchVerdict.h"
 #include "bench/history/FilledHistory.h"
 #include "history/Progress.h"
 #include "history/SqliteHistory.h"
@@ -28,8 +29,10 @@ namespace pellimore {
 namespace {
 
 using bench::FilledHistory;
+using bench::MedianReporter;
 using bench::TypicalEntry;
 using bench::TypicalKeys;
+using bench::Verdict;
 
 constexpr int kStoredBeforeAdd = 10'000;
 constexpr int kStoredForProgress = 100'000;
@@ -145,32 +148,6 @@ long PeakGrowthOfProgressKilobytes() {
     return -1;
   }
   return std::stol(output);
-}
-
-// Passes every run to the console and keeps the medians for the verdicts.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median" && !run.error_occurred) {
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::optional<double> Median(const std::string& name) const {
-    const auto found = medians_.find(name);
-    return found == medians_.end() ? std::nullopt : std::optional<double>(found->second);
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
-bool Verdict(bool pass, const std::string& what) {
-  std::printf("%s  %s\n", pass ? "PASS" : "FAIL", what.c_str());
-  return pass;
 }
 
 }  // namespace

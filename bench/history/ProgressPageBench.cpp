@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "bench/history/BenchVerdict.h"
 #include "bench/history/FilledHistory.h"
 #include "history/ProgressPage.h"
 
@@ -34,20 +35,6 @@ void OpenProgressPage(benchmark::State& state) {
   }
 }
 
-double g_median = -1.0;
-
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median" && !run.error_occurred) {
-        g_median = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 }  // namespace pellimore
 
@@ -62,13 +49,14 @@ int main(int argc, char** argv) {
       ->Repetitions(kRepetitions)
       ->ReportAggregatesOnly(true);
   benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const bool pass = g_median >= 0 && g_median < kBoundMs;
-  std::printf(
-      "%s  opening the Progress page with 100,000 stored, to the first full paint: "
-      "median %.1f ms (bound %.0f ms)\n",
-      pass ? "PASS" : "FAIL", g_median, kBoundMs);
-  return pass ? 0 : 1;
+  const std::optional<double> median = reporter.Median("OpenProgressPage/stored:100000");
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "opening the Progress page with 100,000 stored, to the first full paint: "
+                "median %.1f ms (bound %.0f ms)",
+                median.value_or(-1), kBoundMs);
+  return bench::Verdict(median && *median < kBoundMs, line) ? 0 : 1;
 }
