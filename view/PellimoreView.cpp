@@ -229,6 +229,7 @@ void CPellimoreView::OnChar(int code) {
   // Where the caret stood before this key: it is erased there by the repaint.
   const QRect oldCaret = ToQRect(pellimore::CaretRect(exercise));
   const int lineBefore = exercise.m_line;
+  const int columnBefore = exercise.m_column;
 
   const bool wasWaiting = exercise.m_startTime == 0;
   const bool currentLineOnly = exercise.ProcessChar(code);
@@ -257,7 +258,13 @@ void CPellimoreView::OnChar(int code) {
       ToQRect(pellimore::RowRect(exercise, std::min(lineBefore, exercise.m_line), width))
           .united(
               ToQRect(pellimore::RowRect(exercise, std::max(lineBefore, exercise.m_line), width)));
-  viewport()->repaint(rows.united(oldCaret).translated(-scrollOffset()));
+  QRect changed = rows.united(oldCaret);
+  if (exercise.m_line == lineBefore && exercise.m_column > columnBefore) {
+    // A key that moved on along its row leaves every cell before the old caret as it was;
+    // from there on the new character, the caret and the rest of the row are drawn again.
+    changed.setLeft(oldCaret.left());
+  }
+  viewport()->repaint(changed.translated(-scrollOffset()));
   if (scrolls) {
     scrollBar.setUpdatesEnabled(true);
   }

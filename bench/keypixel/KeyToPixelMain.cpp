@@ -4,10 +4,10 @@
 //
 // A private Xvfb with openbox runs all three. Pellimore is started on the long prose exercise
 // through its wizard, the keys as a user would press them. Each key is an XTEST press; from
-// then on the row being typed (found by the caret's colour) is read through MIT-SHM about
-// every 200 microseconds until a pixel differs. The region must then be still before the next
-// key. The three programs take turns in interleaved runs, so that a busy moment of this shared
-// machine falls on all of them alike.
+// then on the row being typed (found by the caret's colour) and the row below it are read
+// through MIT-SHM about every 200 microseconds until a pixel differs. The region must then be still
+// before the next key. The three programs take turns in interleaved runs, so that a busy moment of
+// this shared machine falls on all of them alike.
 //
 // The keys are the exercise's own text, with a wrong key now and then; Pellimore's keys are
 // also told apart as correct keys, wrong keys and line ends (which scroll the view). The
@@ -71,7 +71,8 @@ constexpr auto kWizardKeyGap = milliseconds(20);
 constexpr int kMissesInARowLimit = 3;
 // Every so many keys one is typed wrong, never the last of a line.
 constexpr int kWrongEvery = 9;
-// The row of the caret, widened by this much above and below.
+// The row of the caret and the row below it, where a key that wraps shows first, widened by
+// this much above and below.
 constexpr int kBandMargin = 2;
 // The caret colour of Pellimore's view, also given to the Qt floor's caret and xterm's cursor.
 constexpr std::uint32_t kCaretRgb = 0x880000;
@@ -202,7 +203,8 @@ struct Target {
   int misses = 0;
 };
 
-// The rows the caret covers, across the whole window: where the next key shows.
+// The row the caret covers and the one below, across the whole window: where the next key
+// shows, on its own row or, when it wraps or ends the line, on the next.
 std::optional<ScreenRect> CaretBand(VirtualDisplay& display, Window window) {
   const ScreenRect frame = display.Geometry(window);
   const ScreenPicture picture = display.Capture(frame);
@@ -221,7 +223,8 @@ std::optional<ScreenRect> CaretBand(VirtualDisplay& display, Window window) {
     return std::nullopt;
   }
   const int y = std::max(0, top - kBandMargin);
-  const int height = std::min(picture.rect.height, bottom + kBandMargin + 1) - y;
+  const int rowHeight = bottom - top + 1;
+  const int height = std::min(picture.rect.height, bottom + rowHeight + kBandMargin + 1) - y;
   return ScreenRect{picture.rect.x, picture.rect.y + y, picture.rect.width, height};
 }
 

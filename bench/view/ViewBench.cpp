@@ -40,7 +40,6 @@ constexpr int kLongLines = 20'000;
 constexpr int kWarmUpKeys = 200;
 constexpr int kTimedKeys = 1'200;
 constexpr int kTimedLineEnds = 15;  // each after a line of keys that are not timed
-constexpr char kWrongKey = '#';     // never in the text
 
 // A key repaints its own row, a small part of the cost of repainting everything.
 constexpr double kKeyToFullRepaintBound = 0.5;
@@ -147,6 +146,10 @@ class TypingSession {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
 
+  // A letter other than the one expected: as wide as the text on average, so that the typed
+  // rows do not run out of the view to the right, where a key changes nothing to be seen.
+  char Wrong() { return Expected() == 'x' ? 'q' : 'x'; }
+
   long paints() const { return m_counter.paints; }
 
  private:
@@ -202,12 +205,12 @@ void BM_WrongKey(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   TypingSession session(lines);
   for (int i = 0; i < kWarmUpKeys; ++i) {
-    session.Press(kWrongKey);
+    session.Press(session.Wrong());
   }
   const long paintsBefore = session.paints();
   std::vector<double> times;
   for (auto _ : state) {
-    const double ms = session.Press(kWrongKey);
+    const double ms = session.Press(session.Wrong());
     state.SetIterationTime(ms / 1000.0);
     times.push_back(ms);
   }

@@ -286,9 +286,9 @@ class TypingViewTest : public QObject {
     QCOMPARE(t.gauge("accuracyGauge"), 0);   // 100 - 12 x 200 / 13 is below zero
   }
 
-  // A key repaints the rows it can have changed, and no more: its own row, and the row it
-  // left when it moved to another line. The view is taller than the document, so nothing
-  // scrolls.
+  // A key repaints the rows it can have changed, and no more: its own row, from the caret it
+  // left when it moved on along the row, and also the row it left when it moved to another
+  // line. The view is taller than the document, so nothing scrolls.
   void keysRepaintOnlyTheRowsTheyChange() {
     struct Case {
       const char* name;
@@ -296,10 +296,21 @@ class TypingViewTest : public QObject {
       std::vector<Key> keys;
       int firstRow;
       int lastRow;
+      bool fromOldCaret = false;
     };
     const Case cases[] = {
-        {.name = "correct key", .before = "", .keys = Chars("a"), .firstRow = 0, .lastRow = 0},
-        {.name = "wrong key", .before = "a", .keys = Chars("x"), .firstRow = 0, .lastRow = 0},
+        {.name = "correct key",
+         .before = "",
+         .keys = Chars("a"),
+         .firstRow = 0,
+         .lastRow = 0,
+         .fromOldCaret = true},
+        {.name = "wrong key",
+         .before = "ab",
+         .keys = Chars("x"),
+         .firstRow = 0,
+         .lastRow = 0,
+         .fromOldCaret = true},
         {.name = "Backspace on the row",
          .before = "ab",
          .keys = {kBackspace},
@@ -325,13 +336,17 @@ class TypingViewTest : public QObject {
       ViewUnderTest t({"abc def", "ghi", "jkl"}, QSize(750, 700));
       t.Type(Chars(c.before));
       t.Paint();
+      const int oldCaretLeft =
+          pellimore::kTextLeft + t.exercise().m_caretX - pellimore::kCaretSerifHalfWidth;
       PaintSpy spy(t.view.viewport());
       t.Type(c.keys);
       t.Paint();
       const int height = t.exercise().m_lineHeight;
       // From the first row's top to the bottom serif of a caret on the last, one pixel into
       // the row below.
-      const QRect rows(0, pellimore::kTextTop + c.firstRow * height, t.view.viewport()->width(),
+      const int left = c.fromOldCaret ? oldCaretLeft : 0;
+      const QRect rows(left, pellimore::kTextTop + c.firstRow * height,
+                       t.view.viewport()->width() - left,
                        (c.lastRow - c.firstRow + 1) * height + 1);
       QVERIFY2(spy.regions.size() == 1, c.name);
       QVERIFY2(spy.regions[0].boundingRect() == rows, c.name);
