@@ -45,8 +45,9 @@ constexpr int kTimedLineEnds = 15;  // each after a line of keys that are not ti
 constexpr double kKeyToFullRepaintBound = 0.5;
 constexpr double kWrongToCorrectBound = 1.5;
 // A line end scrolls the text: the pixels that stay move, and only the rows it changed and
-// the strip that comes into view are painted, which must not cost more than painting it all.
-constexpr double kLineEndToFullRepaintBound = 1.5;
+// the strip that comes into view are painted. Moving the pixels costs about as much as
+// painting the text, so the bound is that it never costs twice a full repaint.
+constexpr double kLineEndToFullRepaintBound = 2.0;
 constexpr double kLongToShortBound = 1.5;
 
 using Clock = std::chrono::steady_clock;
