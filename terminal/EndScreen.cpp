@@ -13,6 +13,7 @@
 #include "terminal/MessageScreen.h"
 #include "terminal/ProgressScreen.h"
 #include "terminal/ScreenText.h"
+#include "terminal/TerminalGuide.h"
 
 namespace pellimore {
 namespace {
@@ -21,7 +22,8 @@ constexpr int kMinWidth = 60;
 // The title, the thanks, the buttons and a row for what became of a report or course.
 constexpr int kSingleRows = 4;
 
-constexpr const char* kKeysHelp = "Tab: next button  Enter: press  P: Progress  Esc: Close";
+constexpr const char* kKeysHelp =
+    "Tab: next button  Enter: press  P: Progress  T: time/errors  Esc: Close";
 constexpr int kKeysPollMs = 50;
 
 enum Button { kReport, kCourse, kClose, kButtonCount };
@@ -65,8 +67,11 @@ std::vector<std::wstring> SummaryLines(const std::string& summary) {
 
 class EndScreen {
  public:
-  EndScreen(EventSource& events, Session& session, SessionHost& host, ViewerLauncher& viewer)
-      : m_events(events), m_session(session), m_host(host), m_viewer(viewer) {}
+  EndScreen(TerminalSession& terminal, EventSource& events, Session& session, SessionHost& host,
+            ViewerLauncher& viewer)
+      : m_terminal(terminal), m_events(events), m_session(session), m_host(host), m_viewer(viewer) {
+    m_keyboard.SetKeyboard(session.guideKeyboard());
+  }
 
   // True when the screen closed for a practice exercise that the session now holds.
   bool Run() {
@@ -95,6 +100,11 @@ class EndScreen {
       }
       if (event.IsChar(kEscapeKey)) {
         return false;
+      }
+      if (event.IsChar(L't') || event.IsChar(L'T')) {
+        m_measure = m_measure == ErrorMeasure::kErrorRate ? ErrorMeasure::kTimePerPress
+                                                          : ErrorMeasure::kErrorRate;
+        continue;
       }
       if (event.IsChar(L'p') || event.IsChar(L'P')) {
         if (ShowProgress()) {
@@ -214,6 +224,12 @@ class EndScreen {
     for (int i = 0; i < static_cast<int>(note.size()) && i < noteRows; ++i) {
       PutText(y + i, 2, note[i], COLS - 4);
     }
+    // Where the errors were, in the rows still free above the help.
+    const CKeyStatistics& stats = m_session.exercise().m_keyStats;
+    const int errorsTop = y + noteRows + 1;
+    if (errorsTop + m_keyboard.ErrorsHeight(stats) < LINES - 1 && COLS >= m_keyboard.Width()) {
+      m_keyboard.DrawErrors(m_terminal, stats, m_measure, errorsTop);
+    }
     // The help shows once keys are taken, on the bottom row where the screen has one to
     // spare.
     if (m_session.EndKeysAccepted() && y + noteRows < LINES - 1) {
@@ -224,6 +240,7 @@ class EndScreen {
     refresh();
   }
 
+  TerminalSession& m_terminal;
   EventSource& m_events;
   Session& m_session;
   SessionHost& m_host;
@@ -232,13 +249,15 @@ class EndScreen {
   std::string m_note;     // what became of the last report or course
   int m_focus = kReport;  // "Make Report..." is the default button
   CellRect m_buttons[kButtonCount];
+  TerminalGuide m_keyboard;
+  ErrorMeasure m_measure = ErrorMeasure::kErrorRate;
 };
 
 }  // namespace
 
-bool RunEndScreen(EventSource& events, Session& session, SessionHost& host,
-                  ViewerLauncher& viewer) {
-  EndScreen screen(events, session, host, viewer);
+bool RunEndScreen(TerminalSession& terminal, EventSource& events, Session& session,
+                  SessionHost& host, ViewerLauncher& viewer) {
+  EndScreen screen(terminal, events, session, host, viewer);
   return screen.Run();
 }
 

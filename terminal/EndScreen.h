@@ -1,6 +1,7 @@
 #pragma once
 
 #include "terminal/EventSource.h"
+#include "terminal/TerminalSession.h"
 #include "terminal/ViewerLauncher.h"
 
 namespace pellimore {
@@ -13,8 +14,11 @@ class SessionHost;
 // session's end actions asked through `host`) and "Close", with a line on what became of
 // the last report or course. Keys struck while the session still drops them
 // (Session::EndKeysAccepted) press nothing; the keys' help shows once they are taken.
-// P opens the Progress page of the history. Returns when the user closes it: true when it
-// closed because the Progress page started a practice exercise, which the session holds.
-bool RunEndScreen(EventSource& events, Session& session, SessionHost& host, ViewerLauncher& viewer);
+// P opens the Progress page of the history. Where the terminal has room, where the errors
+// were is shown under it on the keyboard, by error rate or (T) time per press. Returns when
+// the user closes it: true when it closed because the Progress page started a practice
+// exercise, which the session holds.
+bool RunEndScreen(TerminalSession& terminal, EventSource& events, Session& session,
+                  SessionHost& host, ViewerLauncher& viewer);
 
 }  // namespace pellimore

@@ -56,6 +56,51 @@ void PutKey(const CompactKey& place, const std::string& label, const CellStyle& 
 
 }  // namespace
 
+int TerminalGuide::ErrorsHeight(const CKeyStatistics& stats) const {
+  const int worst = static_cast<int>(WorstKeys(stats).size());
+  return kCompactCaptionLines + (m_keyboard.HasKeys() ? m_layout.lines : 0) + 1 + worst;
+}
+
+void TerminalGuide::DrawErrors(TerminalSession& terminal, const CKeyStatistics& stats,
+                               ErrorMeasure measure, int top) const {
+  const bool colour = terminal.depth() != ColourDepth::kMonochrome;
+  const int left = std::max(0, (COLS - std::max(m_layout.columns, 1)) / 2);
+  int y = top;
+  const std::string caption =
+      ErrorCaption(measure) +
+      (measure == ErrorMeasure::kErrorRate ? "  (T: time per press)" : "  (T: error rate)");
+  PutText(y, left, CellsFromCp1252(caption), COLS - left);
+  y += kCompactCaptionLines;
+  if (m_keyboard.HasKeys()) {
+    const std::vector<KeyFigures> figures = FiguresByKey(m_keyboard, stats);
+    const ErrorScale scale = ScaleFor(measure, figures);
+    auto style = [&](std::size_t key) {
+      double value = 0;
+      if (!KeyValue(figures[key], measure, value)) {
+        return colour ? CellStyle{A_NORMAL, terminal.Pair(kGuideText, kUnassignedKey)}
+                      : CellStyle{A_DIM, 0};
+      }
+      if (colour) {
+        return CellStyle{A_NORMAL, terminal.Pair(kGuideText, ScaleColour(scale, value))};
+      }
+      // Without colour only the keys past the middle of the scale stand out.
+      return CellStyle{value > (scale.low + scale.high) / 2 ? A_REVERSE : A_NORMAL, 0};
+    };
+    for (std::size_t i = 0; i < m_layout.keys.size(); ++i) {
+      PutKey(m_layout.keys[i], m_layout.keys[i].label, style(i), y, left);
+    }
+    for (std::size_t i = 0; i < m_layout.extra.size(); ++i) {
+      PutKey(m_layout.extra[i], "", style(static_cast<std::size_t>(m_layout.extraOf[i])), y, left);
+    }
+    y += m_layout.lines;
+  }
+  const std::vector<WorstKey> worst = WorstKeys(stats);
+  PutText(y++, left, worst.empty() ? L"No key was missed." : L"Keys missed most:", COLS - left);
+  for (const WorstKey& key : worst) {
+    PutText(y++, left + 2, CellsFromCp1252(TypedInsteadLine(key)), COLS - left - 2);
+  }
+}
+
 void TerminalGuide::SetKeyboard(GuideKeyboard keyboard) {
   m_keyboard = std::move(keyboard);
   m_layout = LayOutCompact(m_keyboard);

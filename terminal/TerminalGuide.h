@@ -1,6 +1,8 @@
 #pragma once
 
+#include "exercise/KeyStatistics.h"
 #include "keyboard/CompactGuide.h"
+#include "keyboard/ErrorKeyboard.h"
 #include "keyboard/GuideKeyboard.h"
 #include "keyboard/KeyGuide.h"
 #include "terminal/TerminalSession.h"
@@ -21,6 +23,15 @@ class TerminalGuide {
 
   // Draws the guide for what the exercise expects next, from line `top`, centred.
   void Draw(TerminalSession& terminal, const NextCharacter& next, int top) const;
+
+  // Lines the error keyboard takes: a caption, the rows of keys, and the keys missed most
+  // under a heading.
+  int ErrorsHeight(const CKeyStatistics& stats) const;
+  // Draws where the errors were from line `top`: each key in the colour of its error rate
+  // or time per press (without colour: keys with errors in reverse video, the never-struck
+  // dim), then the keys missed most with what was typed in their place.
+  void DrawErrors(TerminalSession& terminal, const CKeyStatistics& stats, ErrorMeasure measure,
+                  int top) const;
 
  private:
   GuideKeyboard m_keyboard;

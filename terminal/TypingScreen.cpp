@@ -235,7 +235,7 @@ void TypingScreen::FinishExercise() {
   // Keys typed past the last character are still on their way; they were meant for the
   // exercise, not for the end screen's buttons.
   m_events.DropPendingKeys();
-  if (RunEndScreen(m_events, m_session, m_host, m_viewer)) {
+  if (RunEndScreen(m_terminal, m_events, m_session, m_host, m_viewer)) {
     ShowNewExercise();
   }
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "keyboard/ErrorKeyboard.h"
 #include "keyboard/GuideDrawing.h"
 #include "session/Session.h"
 #include "terminal/TerminalColours.h"
@@ -511,6 +512,25 @@ TEST(TerminalSession, KeyboardGuideLightsTheNextKeyWhenThereIsRoom) {
   EXPECT_TRUE(session.WaitFor("ab cd")) << session.Screen();
   session.Resize(100, 40);
   EXPECT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
+}
+
+// The end screen shows where the errors were on the keyboard, with the keys missed most;
+// T switches it to the time per press.
+TEST(TerminalSession, EndScreenShowsWhereTheErrorsWere) {
+  TmuxSession session;
+  std::filesystem::copy_file(PELLIMORE_SOURCE_DIR "/data/keyboards.txt",
+                             session.appFolder() / "keyboards.txt");
+  ASSERT_TRUE(StartTypingShort(session));
+  session.Type("ax cdef");
+  ASSERT_TRUE(WaitForEndScreen(session));
+  ASSERT_TRUE(session.WaitFor("Error rate per key  (T: time per press)")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("Keys missed most:")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("b: typed x 1\u00d7")) << session.Screen();
+  const std::string red = Background256(ScaleColour({}, 1.0)) + "B  ";
+  EXPECT_NE(session.ScreenWithColours().find(red), std::string::npos)
+      << session.ScreenWithColours();
+  session.Type("t");
+  EXPECT_TRUE(session.WaitFor("Time per press of each key  (T: error rate)")) << session.Screen();
 }
 
 // Keys struck past the last character were meant for the exercise: they press nothing on
