@@ -1,5 +1,6 @@
 #include "history/HistoryPractice.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "history/Progress.h"
@@ -51,6 +52,31 @@ std::string WordLines(const std::vector<MistypedWord>& words) {
   return lines;
 }
 
+// The typist presses the space bar at the end of a line, as between two words, so every
+// line that another follows ends in the one space that joins them, and the last in none.
+// Empty lines, which typing skips, are left out so that no line is a lone space.
+std::string JoinedLines(const std::string& text) {
+  std::string joined;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::size_t last = end;
+    while (last > start && text[last - 1] == ' ') {
+      --last;
+    }
+    if (last > start) {
+      if (!joined.empty()) {
+        joined.back() = ' ';
+        joined += '\n';
+      }
+      joined.append(text, start, last - start);
+      joined += '\n';
+    }
+    start = end + 1;
+  }
+  return joined;
+}
+
 }  // namespace
 
 Status BuildCourseTextFromHistory(HistoryStore& store, const CKeyboardLayouts& layouts,
@@ -79,8 +105,8 @@ Status BuildPracticeText(HistoryStore& store, const CKeyboardLayouts& layouts,
   for (const WeakKey& key : progress.weakKeys) {
     weakest->m_records[key.code] = recent->m_records[key.code];
   }
-  text = WithoutTitleLines(BuildCourseText(*weakest, layouts, shuffle)) +
-         WordLines(progress.mistypedWords);
+  text = JoinedLines(WithoutTitleLines(BuildCourseText(*weakest, layouts, shuffle)) +
+                     WordLines(progress.mistypedWords));
   return Status::Ok();
 }
 

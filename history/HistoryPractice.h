@@ -17,7 +17,8 @@ Status BuildCourseTextFromHistory(HistoryStore& store, const CKeyboardLayouts& l
 
 // The text of a "Practise weak keys" exercise: the drills of the course for the weakest
 // keys of the recent exercises (without the title lines, which hold a tab), then lines of
-// the most often mistyped words. Lines end in a line feed; empty when nothing was stored.
+// the most often mistyped words. Every line but the last ends in the space that joins it to
+// the next, then a line feed; empty when nothing was stored.
 Status BuildPracticeText(HistoryStore& store, const CKeyboardLayouts& layouts,
                          std::mt19937& shuffle, std::string& text);
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "exercise/TypingExercise.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryPractice.h"
 #include "history/SqliteHistory.h"
+#include "platform/ByteSource.h"
 #include "results/Course.h"
 #include "tests/history/HistoryTestSupport.h"
 #include "tests/results/ResultsTestSupport.h"
@@ -115,11 +117,44 @@ TEST_F(HistoryExportTest, PractisingWeakKeysDrillsThemAndTheirWordsWithoutTitleL
   std::string text;
   ASSERT_TRUE(BuildPracticeText(store_, HomeRowLayout(), shuffle, text).ok());
   EXPECT_EQ(text.find('\t'), std::string::npos) << text;
-  EXPECT_TRUE(HasLine(text, "q q q aq aqa qa aqa")) << text;
-  EXPECT_TRUE(HasLine(text, "r r r fr frf rf frf")) << text;
-  EXPECT_TRUE(HasLine(text, "d d d d d d d")) << text;
+  EXPECT_TRUE(HasLine(text, "q q q aq aqa qa aqa ")) << text;
+  EXPECT_TRUE(HasLine(text, "r r r fr frf rf frf ")) << text;
+  EXPECT_TRUE(HasLine(text, "d d d d d d d ")) << text;
   EXPECT_TRUE(HasLine(text, "quay quiet three")) << text;
   EXPECT_LT(text.find("q q q"), text.find("r r r")) << "the weaker key first";
+}
+
+// A typist presses the space bar at every line end, as between two words: the practice
+// must take it as the space that joins the lines, not as a slip against the next line.
+TEST_F(HistoryExportTest, APractiseTypedWithASpaceAtEveryLineEndHasNoError) {
+  Add(store_, Entry("One", 30, 90),
+      {KeyLine('q').Right(2).Missed("ww", "aa", {"quiet", "quay"}), KeyLine('d').Right(20, 2000)});
+  Add(store_, Entry("Two", 30, 90), {KeyLine('r').Right(8).Missed("t", "e", {"three"})});
+  std::mt19937 shuffle(kSeed);
+  std::string text;
+  ASSERT_TRUE(BuildPracticeText(store_, HomeRowLayout(), shuffle, text).ok());
+  const std::vector<std::string> lines = Lines(text);
+  ASSERT_GT(lines.size(), 1u) << text;
+  EXPECT_NE(lines.back().back(), ' ') << "the last line is followed by nothing";
+
+  CTypingExercise exercise;
+  const std::string file = "Practise\n=====\n" + text;
+  MemorySource source("practice", file);
+  ASSERT_TRUE(exercise.LoadExercise(source).ok());
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    std::string typed = lines[index];
+    while (!typed.empty() && typed.back() == ' ') {
+      typed.pop_back();
+    }
+    if (index + 1 < lines.size()) {
+      typed += ' ';
+    }
+    for (const char each : typed) {
+      exercise.ProcessChar(static_cast<unsigned char>(each));
+    }
+  }
+  EXPECT_EQ(exercise.m_keyStats.m_errorCount, 0) << text;
+  EXPECT_TRUE(exercise.m_finished);
 }
 
 TEST_F(HistoryExportTest, AnEmptyHistoryGivesAHeaderAloneAndNothingToPractise) {
