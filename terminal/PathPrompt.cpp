@@ -1,8 +1,11 @@
 #include "terminal/PathPrompt.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/PathCompletion.h"
 #include "platform/Paths.h"
+#include "platform/UserFolders.h"
 #include "terminal/ScreenText.h"
 
 namespace pellimore {
@@ -13,7 +16,17 @@ constexpr int kMinHeight = 8;
 
 constexpr wint_t kFirstPrintable = 0x20;
 
-enum class Edit { kLeft, kRight, kHome, kEnd, kBackspace, kDelete, kCutToEnd, kCutToStart };
+enum class Edit {
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kBackspace,
+  kDelete,
+  kCutToEnd,
+  kCutToStart,
+  kCutWord,
+};
 
 // The editing keys: the keypad's and the shell's Ctrl keys.
 struct EditKey {
@@ -34,7 +47,17 @@ constexpr EditKey kEditKeys[] = {
     {CtrlKey('E'), false, Edit::kEnd},
     {CtrlKey('K'), false, Edit::kCutToEnd},
     {CtrlKey('U'), false, Edit::kCutToStart},
+    {CtrlKey('W'), false, Edit::kCutWord},
 };
+
+// What Ctrl+W takes back to: a path's words are its folders, so a separator ends a word
+// as a space does.
+bool EndsWord(char32_t ch) {
+  return ch == U'/' || ch == U' ';
+}
+
+// Rows under the field for the names a second Tab lists.
+constexpr int kChoiceRowsWanted = 8;
 
 // The path being edited, as characters, with the cursor between them.
 class LineEditor {
@@ -60,6 +83,14 @@ class LineEditor {
   }
 
   std::string bytes() const { return EncodeUtf8(m_text); }
+  // The text before the cursor, which Tab completes, and the text from it on.
+  std::string bytesBeforeCursor() const { return EncodeUtf8(m_text.substr(0, m_cursor)); }
+  // Puts `before` in place of the text before the cursor, which then follows it.
+  void ReplaceBeforeCursor(const std::string& before) {
+    const std::u32string replacement = DecodeUtf8(before);
+    m_text.replace(0, m_cursor, replacement);
+    m_cursor = replacement.size();
+  }
   const std::u32string& text() const { return m_text; }
   std::size_t cursor() const { return m_cursor; }
 
@@ -95,6 +126,19 @@ class LineEditor {
         m_text.erase(0, m_cursor);
         m_cursor = 0;
         break;
+      case Edit::kCutWord: {
+        // The separators just before the cursor, then the word before them.
+        std::size_t start = m_cursor;
+        while (start > 0 && EndsWord(m_text[start - 1])) {
+          --start;
+        }
+        while (start > 0 && !EndsWord(m_text[start - 1])) {
+          --start;
+        }
+        m_text.erase(start, m_cursor - start);
+        m_cursor = start;
+        break;
+      }
     }
   }
 
@@ -128,6 +172,10 @@ int DrawField(int y, int x, int width, const LineEditor& editor) {
 std::optional<std::string> PromptForPath(EventSource& events, const std::string& title,
                                          const std::string& note, const std::string& offered) {
   LineEditor editor(offered);
+  const std::string home = HomeFolder();
+  // The names a second Tab in a row lists, shown until the next key.
+  std::vector<std::string> choices;
+  bool tabbedLast = false;
   for (;;) {
     if (BeginScreen(kMinWidth, kMinHeight, CellsFromUtf8(title))) {
       const auto lines = WrapText(CellsFromUtf8(note), COLS - 2);
@@ -139,34 +187,59 @@ std::optional<std::string> PromptForPath(EventSource& events, const std::string&
         PutText(y++, 1, line, COLS - 2);
       }
       PutText(y + 1, 1, L"File name:", COLS - 2);
-      const int cursorX = DrawField(y + 2, 1, COLS - 2, editor);
-      PutText(y + 4, 1, L"Enter: save    Escape: cancel", COLS - 2);
-      move(y + 2, cursorX);
+      const int fieldY = y + 2;
+      const int cursorX = DrawField(fieldY, 1, COLS - 2, editor);
+      PutText(fieldY + 2, 1, L"Enter: save  Tab: complete  Escape: cancel", COLS - 2);
+      const int rows = std::min(kChoiceRowsWanted, LINES - fieldY - 4);
+      for (int row = 0; row < rows && row < static_cast<int>(choices.size()); ++row) {
+        const bool more = row == rows - 1 && static_cast<int>(choices.size()) > rows;
+        PutText(
+            fieldY + 3 + row, 3,
+            more ? std::wstring(L"\u2026") : CellsFromUtf8(choices[static_cast<std::size_t>(row)]),
+            COLS - 4);
+      }
+      move(fieldY, cursorX);
       curs_set(1);
       refresh();
     }
 
-    const Event event = events.Next(-1);
-    if (event.kind == Event::Kind::kQuit) {
-      return std::nullopt;
-    }
-    if (event.kind != Event::Kind::kKey) {
-      continue;
-    }
-    if (event.IsChar(kEscapeKey)) {
-      break;
-    }
-    if (event.IsEnter()) {
-      if (!editor.text().empty()) {
+    // Everything typed so far is taken before the field is drawn again, so that a paste
+    // costs one drawing rather than one for every character.
+    for (Event event = events.Next(-1); event.kind != Event::Kind::kTimeout;
+         event = events.Next(0)) {
+      if (event.kind == Event::Kind::kQuit) {
         curs_set(0);
-        return editor.bytes();
+        return std::nullopt;
       }
-      continue;
+      if (event.kind != Event::Kind::kKey) {
+        continue;
+      }
+      if (event.IsChar(kEscapeKey)) {
+        curs_set(0);
+        return std::nullopt;
+      }
+      if (event.IsEnter()) {
+        if (!editor.text().empty()) {
+          curs_set(0);
+          return SavePathFromTyped(editor.bytes(), offered, home);
+        }
+        continue;
+      }
+      if (event.IsChar(kTabKey)) {
+        const PathCompletion completion = CompletePath(editor.bytesBeforeCursor(), home);
+        const bool grew = completion.completed != editor.bytesBeforeCursor();
+        editor.ReplaceBeforeCursor(completion.completed);
+        // A second Tab that completes nothing more lists what the name could be.
+        choices = tabbedLast && !grew && completion.choices.size() > 1 ? completion.choices
+                                                                       : std::vector<std::string>{};
+        tabbedLast = true;
+        continue;
+      }
+      tabbedLast = false;
+      choices.clear();
+      editor.Apply(event);
     }
-    editor.Apply(event);
   }
-  curs_set(0);
-  return std::nullopt;
 }
 
 }  // namespace pellimore

@@ -838,5 +838,102 @@ TEST(TerminalSession, ATerminalWithoutCursorAddressingIsRefused) {
   EXPECT_NE(session.Screen().find("cannot move its cursor"), std::string::npos) << session.Screen();
 }
 
+// Types "a", stops, and opens the report's file-name prompt with its field emptied.
+::testing::AssertionResult OpenEmptyReportPrompt(TmuxSession& session) {
+  if (auto started = StartTypingShort(session); !started) {
+    return started;
+  }
+  session.Keys({"a", "C-e"});
+  if (!session.WaitFor("Make Report...")) {
+    return ::testing::AssertionFailure() << session.Screen();
+  }
+  WaitOutEndKeys(session);
+  session.Keys({"Enter"});
+  if (!session.WaitFor("File name:")) {
+    return ::testing::AssertionFailure() << session.Screen();
+  }
+  session.Keys({"C-u"});
+  return ::testing::AssertionSuccess();
+}
+
+// The field's text as the screen shows it: the line under "File name:".
+std::string FieldText(const TmuxSession& session) {
+  std::istringstream lines(session.Screen());
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("File name:") != std::string::npos) {
+      std::getline(lines, line);
+      const std::size_t end = line.find_last_not_of(' ');
+      return end == std::string::npos ? std::string() : line.substr(1, end);
+    }
+  }
+  return {};
+}
+
+// The shell's editing keys in the file-name prompt: Tab completes from the home folder
+// that "~" stands for, a second Tab lists the names, Ctrl+W takes back to a separator.
+TEST(TerminalSession, FileNamePromptCompletesAndEditsAsTheShellDoes) {
+  struct Step {
+    std::vector<std::string> keys;
+    std::string field;
+    std::vector<std::string> listed;
+  };
+  const Step kSteps[] = {
+      {.keys = {"~/rep", "Tab"}, .field = "~/report", .listed = {}},
+      {.keys = {"Tab"},
+       .field = "~/report",
+       .listed = {"report one.html", "report two.html", "reports/"}},
+      {.keys = {"s", "Tab"}, .field = "~/reports/", .listed = {}},
+      {.keys = {"old/day"}, .field = "~/reports/old/day", .listed = {}},
+      {.keys = {"C-w"}, .field = "~/reports/old/", .listed = {}},
+      {.keys = {"C-w"}, .field = "~/reports/", .listed = {}},
+      {.keys = {"C-w"}, .field = "~/", .listed = {}},
+  };
+  TmuxSession session;
+  for (const char* name : {"report one.html", "report two.html"}) {
+    std::ofstream(session.home() / name) << "x";
+  }
+  fs::create_directories(session.home() / "reports");
+  ASSERT_TRUE(OpenEmptyReportPrompt(session));
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.keys.front());
+    for (const std::string& key : step.keys) {
+      if (key == "Tab" || key == "C-w") {
+        session.Keys({key});
+      } else {
+        session.Type(key);
+      }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kWait;
+    while (FieldText(session) != step.field && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(FieldText(session), step.field) << session.Screen();
+    for (const std::string& name : step.listed) {
+      EXPECT_TRUE(session.WaitFor(name)) << name << "\n" << session.Screen();
+    }
+    if (step.listed.empty()) {
+      EXPECT_EQ(session.LineWith("report one.html"), "") << session.Screen();
+    }
+  }
+}
+
+// A folder given as the path means the offered file name inside it, "~" included.
+TEST(TerminalSession, AFolderAsTheReportPathSavesTheOfferedNameInsideIt) {
+  TmuxSession session;
+  fs::create_directories(session.home() / "reports");
+  ASSERT_TRUE(OpenEmptyReportPrompt(session));
+  session.Type("~/reports");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Report saved as")) << session.Screen();
+  std::vector<fs::path> saved;
+  for (const auto& entry : fs::directory_iterator(session.home() / "reports")) {
+    saved.push_back(entry.path());
+  }
+  ASSERT_EQ(saved.size(), 1u) << session.Screen();
+  EXPECT_EQ(saved[0].extension(), ".html");
+  EXPECT_NE(ReadFile(saved[0]).find("<html"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pellimore::testing
