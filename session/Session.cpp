@@ -285,7 +285,17 @@ std::string Session::summary() const {
   return FormatSummary(*m_exercise);
 }
 
+void Session::NoteWritten(SaveKind kind, const std::string& path, bool written) {
+  std::string& failed = kind == SaveKind::kReport ? m_failedReportPath : m_failedCoursePath;
+  failed = written ? std::string() : path;
+}
+
 std::optional<std::string> Session::ChooseSavePath(SessionHost& host, SaveRequest request) {
+  if (const std::string& failed =
+          request.kind == SaveKind::kReport ? m_failedReportPath : m_failedCoursePath;
+      !failed.empty()) {
+    request.offered = failed;
+  }
   for (;;) {
     const std::optional<std::string> chosen = host.AskForPath(request);
     if (!chosen || chosen->empty()) {
@@ -321,7 +331,9 @@ ActionOutcome Session::MakeReport(SessionHost& host) {
   outcome.path = *path;
   const GuideKeyboard keyboard = guideKeyboard();
   const ReportInfo info{AsFileText(m_exerciseName), AsFileText(m_userName), &keyboard};
-  if (Status written = WriteReport(*m_exercise, *path, m_settings, info); !written) {
+  const Status written = WriteReport(*m_exercise, *path, m_settings, info);
+  NoteWritten(SaveKind::kReport, *path, written.ok());
+  if (!written) {
     // A report that could not be written is not handed to the viewer: the user is told why.
     host.ShowMessage(kAppTitle, kReportNotWritten + written.reason());
     outcome.note = kReportNotWritten + written.reason();
@@ -355,7 +367,9 @@ ActionOutcome Session::SaveCourse(SessionHost& host, const CKeyStatistics& keys)
   outcome.path = *path;
   // WriteCourse shows its own message when the file cannot be made; a course that was not
   // saved is not offered to the companion.
-  if (Status written = WriteCourse(keys, *path, m_layouts); !written) {
+  const Status written = WriteCourse(keys, *path, m_layouts);
+  NoteWritten(SaveKind::kCourse, *path, written.ok());
+  if (!written) {
     outcome.note = "The course could not be saved: " + written.reason();
     return outcome;
   }

@@ -220,6 +220,9 @@ class Session {
  private:
   // Asks for a path until the user gives one that is new or may be replaced.
   std::optional<std::string> ChooseSavePath(SessionHost& host, SaveRequest request);
+  // Notes how writing the file chosen for `kind` went: after a failure the next question
+  // for that kind offers the path the user chose, to be put right, not the default again.
+  void NoteWritten(SaveKind kind, const std::string& path, bool written);
   void TakeExercise(std::unique_ptr<CTypingExercise> exercise, const std::string& path,
                     const std::string& name);
   // Saves a course of the figures as BuildCourse does: path, question, companion.
@@ -232,9 +235,11 @@ class Session {
   CKeyboardGeometry m_keyboards;
   std::string m_exercisesFolder;
   std::string m_userExercisesFolder;
-  std::string m_offeredExercise;  // named on the command line; empty: none
-  bool m_selectOffered = false;   // until the first choice has selected it
-  int m_offeredLayout = -1;       // named on the command line; -1: none
+  std::string m_offeredExercise;   // named on the command line; empty: none
+  bool m_selectOffered = false;    // until the first choice has selected it
+  int m_offeredLayout = -1;        // named on the command line; -1: none
+  std::string m_failedReportPath;  // the report path whose writing failed last; empty: none
+  std::string m_failedCoursePath;  // the same for the course
   std::string m_userName;
   std::uint32_t m_companionThreadId = 0;
   std::unique_ptr<ThreadMessageReceiver> m_receiver;

@@ -136,6 +136,44 @@ TEST_F(EndActionsTest, AReportThatCannotBeWrittenSaysWhyAndIsNotOpened) {
   EXPECT_TRUE(host_.opened.empty());
 }
 
+// After a write error the next question offers the path the user chose, to be put right;
+// once a file is written, the default comes back.
+TEST_F(EndActionsTest, AfterAFailedWriteTheNextQuestionOffersThePathChosen) {
+  struct Case {
+    const char* name;
+    ActionOutcome (Session::*action)(SessionHost&);
+    std::string failing;
+    std::string offeredByDefault;
+  };
+  const Case kCases[] = {
+      {.name = "Report",
+       .action = &Session::MakeReport,
+       .failing = folder_.File("missing/r.html"),
+       .offeredByDefault = folder_.File("Report.html")},
+      {.name = "Course",
+       .action = &Session::BuildCourse,
+       .failing = folder_.File("missing/c.txt"),
+       .offeredByDefault = ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScriptedHost host;
+    host.paths = {c.failing, c.failing, folder_.File(std::string(c.name) + ".txt"), std::nullopt};
+    EXPECT_FALSE((session_.*c.action)(host).written);
+    EXPECT_FALSE((session_.*c.action)(host).written);
+    EXPECT_TRUE((session_.*c.action)(host).written);
+    (session_.*c.action)(host);
+    ASSERT_EQ(host.requests.size(), 4u);
+    EXPECT_EQ(host.requests[1].offered, c.failing);
+    EXPECT_EQ(host.requests[2].offered, c.failing);
+    EXPECT_NE(host.requests[3].offered, c.failing);
+    EXPECT_EQ(host.requests[3].offered, host.requests[0].offered);
+    if (!c.offeredByDefault.empty()) {
+      EXPECT_EQ(host.requests[0].offered, c.offeredByDefault);
+    }
+  }
+}
+
 TEST_F(EndActionsTest, AViewerThatCannotOpenTheReportIsSaidInTheNote) {
   host_.paths = {folder_.File("r.html")};
   host_.viewer = Status::Failure("no display to open it on");

@@ -105,7 +105,10 @@ TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }
   for (int status : {kExitSuccess, kImportantFileMissingStatus, kExitUsage}) {
-    EXPECT_NE(help.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
+    std::string row = "\n  ";
+    row += std::to_string(status);
+    row += "  ";
+    EXPECT_NE(help.find(row), std::string::npos) << status;
   }
   EXPECT_EQ(VersionText(), "Pellimore " + std::string(PELLIMORE_VERSION) + "\nBrackenfold\n");
 }

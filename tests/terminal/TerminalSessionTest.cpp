@@ -935,5 +935,20 @@ TEST(TerminalSession, AFolderAsTheReportPathSavesTheOfferedNameInsideIt) {
   EXPECT_NE(ReadFile(saved[0]).find("<html"), std::string::npos);
 }
 
+// After the report could not be written, the prompt comes back with the path typed.
+TEST(TerminalSession, AfterAWriteErrorThePromptKeepsThePathTyped) {
+  TmuxSession session;
+  ASSERT_TRUE(OpenEmptyReportPrompt(session));
+  session.Type("~/missing/mine.html");
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("The report could not be written")) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Make Report...")) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("File name:")) << session.Screen();
+  EXPECT_EQ(FieldText(session), (session.home() / "missing/mine.html").string())
+      << session.Screen();
+}
+
 }  // namespace
 }  // namespace pellimore::testing
