@@ -17,7 +17,7 @@ namespace {
 // The block in which the reader reads a file larger than it.
 constexpr std::size_t kReaderBlock = 256 * 1024;
 
-PELLIMORE_FUZZ_REFERENCE bool SeparatesWords(char byte) {
+PELLIMORE_FUZZ_REFERENCE inline bool SeparatesWords(char byte) {
   return byte == ' ' || byte == '\n' || byte == ',' || byte == '.';
 }
 
@@ -33,14 +33,20 @@ PELLIMORE_FUZZ_REFERENCE ExerciseInfo CountPlainly(std::string_view file) {
   if (at == std::string::npos) {
     return info;
   }
+  // Counted in locals over the bytes: a padded input has a quarter of a megabyte of them.
+  const char* const end = text.data() + text.size();
   bool inWord = false;
-  for (++at; at < text.size(); ++at) {
-    ++info.characters;
-    info.lines += text[at] == '\n';
-    const bool wordByte = !SeparatesWords(text[at]);
-    info.words += wordByte && !inWord;
+  std::int32_t lines = 0;
+  std::int32_t words = 0;
+  for (const char* byte = text.data() + at + 1; byte < end; ++byte) {
+    lines += *byte == '\n';
+    const bool wordByte = !SeparatesWords(*byte);
+    words += wordByte && !inWord;
     inWord = wordByte;
   }
+  info.characters = static_cast<std::int32_t>(text.size() - (at + 1));
+  info.lines = lines;
+  info.words = words;
   return info;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,6 +89,23 @@ inline constexpr std::size_t kShortReads[16] = {0, 1,  2,  3,  4,  5,   6,   7,
                                                 8, 11, 16, 31, 64, 255, 256, 4096};
 inline constexpr unsigned kPaddedMode = 63;
 
+// Plain lines of `length` bytes in all, after a separator line if asked for; each kind is
+// made once, as making it would cost more than reading it.
+inline const std::string& Padding(std::size_t length, bool separator) {
+  static std::map<std::pair<std::size_t, bool>, std::string> made;
+  const auto [kind, added] = made.try_emplace({length, separator});
+  std::string& padding = kind->second;
+  if (added) {
+    constexpr std::string_view kLine = "a line of padding, plain ASCII without any separator\n";
+    padding = separator ? "=\n" : "";
+    while (padding.size() + kLine.size() <= length) {
+      padding += kLine;
+    }
+    padding.append(length - padding.size(), 'p');
+  }
+  return padding;
+}
+
 inline ReaderInput PlaceAcrossBlocks(const std::uint8_t* data, std::size_t size,
                                      std::size_t block) {
   if (size == 0) {
@@ -97,14 +115,10 @@ inline ReaderInput PlaceAcrossBlocks(const std::uint8_t* data, std::size_t size,
   if (data[0] % 64 != kPaddedMode) {
     return {std::string(input), kShortReads[data[0] % 16]};
   }
-  const std::size_t padding = block - ((data[0] & 128) != 0 ? 3 : 1);
-  std::string file = (data[0] & 64) != 0 ? "=\n" : "";
-  file.reserve(padding + input.size());
-  constexpr std::string_view kLine = "a line of padding, plain ASCII without any separator\n";
-  while (file.size() + kLine.size() <= padding) {
-    file += kLine;
-  }
-  file.append(padding - file.size(), 'p');
+  const std::string& padding = Padding(block - ((data[0] & 128) != 0 ? 3 : 1), (data[0] & 64) != 0);
+  std::string file;
+  file.reserve(padding.size() + input.size());
+  file = padding;
   file += input;
   return {std::move(file), 0};
 }

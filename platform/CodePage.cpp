@@ -162,8 +162,15 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    // Runs of ASCII, most of any text, are the same bytes in both and copied as they are.
+    // Runs of ASCII, most of any text, are the same bytes in both and copied as they are;
+    // they are found eight bytes at a time, as the checker passes them.
     std::size_t ascii = i;
+    for (std::uint64_t word = 0; ascii + 8 <= utf8.size(); ascii += 8) {
+      std::memcpy(&word, utf8.data() + ascii, 8);
+      if ((word & 0x8080808080808080ull) != 0) {
+        break;
+      }
+    }
     while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) {
       ++ascii;
     }
