@@ -39,6 +39,7 @@ test_set=(
   clang
   libclang-rt-14-dev
   xdotool
+  x11-utils
   imagemagick
   weston
   dpkg-dev
