@@ -15,7 +15,8 @@ namespace pellimore {
 namespace {
 
 constexpr const char* kKeysHelp =
-    "Up/Down: choose  Tab: next  Left/Right: layout  Enter: Start  Esc: Cancel";
+    "Up/Down: choose  Tab: next  Left/Right: layout  PgUp/PgDn: scroll  Enter: Start  "
+    "Esc: Cancel";
 
 constexpr int kMinWidth = 60;
 constexpr int kStatisticsWidth = 24;
@@ -29,7 +30,10 @@ constexpr int kMaxDescriptionHeight = 8;
 // The title, the "Exercise :" label, the layout and the buttons: one row each.
 constexpr int kSingleRows = 4;
 
-enum class Focus { kList, kLayout, kStart, kCancel };
+enum class Focus { kList, kDescription, kLayout, kStart, kCancel };
+
+// Rows the description moves for one turn of the mouse wheel.
+constexpr int kWheelRows = 3;
 
 class ChoiceScreen {
  public:
@@ -47,6 +51,9 @@ class ChoiceScreen {
         case Event::Kind::kClick:
           OnClick(event);
           break;
+        case Event::Kind::kWheel:
+          OnWheel(event);
+          continue;
         case Event::Kind::kKey:
           break;
         default:
@@ -92,14 +99,18 @@ class ChoiceScreen {
   }
 
   void MoveFocus(int step) {
-    static constexpr Focus kOrder[] = {Focus::kList, Focus::kLayout, Focus::kStart, Focus::kCancel};
+    static constexpr Focus kOrder[] = {Focus::kList, Focus::kDescription, Focus::kLayout,
+                                       Focus::kStart, Focus::kCancel};
+    constexpr int kCount = static_cast<int>(std::size(kOrder));
     int at = 0;
     while (kOrder[at] != m_focus) {
       ++at;
     }
+    // The description takes the focus only while there is more of it than it shows.
     do {
-      at = (at + step + 4) % 4;
-    } while (kOrder[at] == Focus::kStart && !startEnabled());
+      at = (at + step + kCount) % kCount;
+    } while ((kOrder[at] == Focus::kStart && !startEnabled()) ||
+             (kOrder[at] == Focus::kDescription && !DescriptionScrolls()));
     m_focus = kOrder[at];
   }
 
@@ -120,6 +131,16 @@ class ChoiceScreen {
     }
     if (event.IsChar(L' ') && (m_focus == Focus::kStart || m_focus == Focus::kCancel)) {
       return Press(m_focus);
+    }
+    if (m_focus == Focus::kDescription) {
+      const int page = std::max(1, m_descriptionRows - 1);
+      if (event.IsFunction(KEY_NPAGE) || event.IsFunction(KEY_DOWN)) {
+        ScrollDescription(event.IsFunction(KEY_NPAGE) ? page : 1);
+      }
+      if (event.IsFunction(KEY_PPAGE) || event.IsFunction(KEY_UP)) {
+        ScrollDescription(event.IsFunction(KEY_PPAGE) ? -page : -1);
+      }
+      return;
     }
     if (m_focus == Focus::kLayout) {
       if (event.IsFunction(KEY_LEFT) || event.IsFunction(KEY_UP)) {
@@ -172,6 +193,22 @@ class ChoiceScreen {
     }
   }
 
+  // The wheel scrolls the description under the pointer, and moves the list's selection.
+  void OnWheel(const Event& event) {
+    if (event.y >= m_descriptionTop && event.y < m_descriptionTop + m_descriptionRows) {
+      ScrollDescription(event.wheel * kWheelRows);
+    } else if (event.y >= m_listTop && event.y < m_listTop + m_listRows) {
+      m_choice.Step(event.wheel);
+    }
+  }
+
+  bool DescriptionScrolls() const { return m_descriptionLines > m_descriptionRows; }
+
+  void ScrollDescription(int rows) {
+    m_descriptionFirst = std::clamp(m_descriptionFirst + rows, 0,
+                                    std::max(0, m_descriptionLines - m_descriptionRows));
+  }
+
   void OnClick(const Event& event) {
     if (event.y >= m_listTop && event.y < m_listTop + m_listRows && event.x >= m_listLeft &&
         event.x < m_listLeft + m_listWidth) {
@@ -191,7 +228,10 @@ class ChoiceScreen {
   }
 
   void Draw() {
-    const auto instructions = WrapText(CellsFromUtf8(kChoiceInstructions), COLS - 4);
+    // Below the least width the instructions are counted as wrapped at that width, so that
+    // the size asked for is the size that holds the screen.
+    const auto instructions =
+        WrapText(CellsFromUtf8(kChoiceInstructions), std::max(COLS, kMinWidth) - 4);
     const int instructionRows = static_cast<int>(instructions.size());
     const int minHeight = kSingleRows + instructionRows + kMinListHeight + kMinDescriptionHeight;
     if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kChoiceTitle))) {
@@ -230,17 +270,7 @@ class ChoiceScreen {
     DrawList(y, 2, listHeight, listWidth);
     DrawStatistics(y, 2 + listWidth + 2);
     y += listHeight;
-    DrawFrame(y, 2, descriptionHeight, COLS - 4);
-    if (selected() >= 0) {
-      // The description, or why the exercise cannot be read, as the window shows it.
-      const std::wstring text = m_choice.readable()
-                                    ? CellsFromCp1252Text(m_choice.info().description)
-                                    : CellsFromUtf8(m_choice.unreadableText());
-      const auto lines = WrapText(text, COLS - 8);
-      for (int i = 0; i < static_cast<int>(lines.size()) && i < descriptionHeight - 2; ++i) {
-        PutText(y + 1 + i, 4, lines[i], COLS - 8);
-      }
-    }
+    DrawDescription(y, descriptionHeight);
     y += descriptionHeight + gapBeforeLayout;
 
     const std::wstring label = L"Keyboard layout ";
@@ -274,6 +304,55 @@ class ChoiceScreen {
     refresh();
   }
 
+  void DrawDescription(int top, int height) {
+    if (selected() != m_descriptionOf) {
+      m_descriptionOf = selected();
+      m_descriptionFirst = 0;
+    }
+    std::vector<std::wstring> lines;
+    if (selected() >= 0) {
+      // The description, or why the exercise cannot be read, as the window shows it.
+      const std::wstring text = m_choice.readable()
+                                    ? CellsFromCp1252Text(m_choice.info().description)
+                                    : CellsFromUtf8(m_choice.unreadableText());
+      lines = WrapText(text, COLS - 8);
+    }
+    m_descriptionTop = top + 1;
+    m_descriptionRows = height - 2;
+    m_descriptionLines = static_cast<int>(lines.size());
+    ScrollDescription(0);
+    if (m_focus == Focus::kDescription && !DescriptionScrolls()) {
+      m_focus = Focus::kList;
+    }
+    const bool focused = m_focus == Focus::kDescription;
+    if (focused) {
+      attron(A_BOLD);
+    }
+    DrawFrame(top, 2, height, COLS - 4);
+    if (focused) {
+      attroff(A_BOLD);
+    }
+    for (int row = 0; row < m_descriptionRows; ++row) {
+      const int line = m_descriptionFirst + row;
+      if (line >= m_descriptionLines) {
+        break;
+      }
+      PutText(m_descriptionTop + row, 4, lines[static_cast<std::size_t>(line)], COLS - 8);
+    }
+    DrawScrollMarks(top, top + height - 1, COLS - 4, m_descriptionFirst > 0,
+                    m_descriptionFirst + m_descriptionRows < m_descriptionLines);
+  }
+
+  // The marks on a frame's right end of its top and bottom rows: more above, more below.
+  static void DrawScrollMarks(int topRow, int bottomRow, int x, bool above, bool below) {
+    if (above) {
+      mvaddnwstr(topRow, x, std::wstring(1, MoreAboveMark()).c_str(), 1);
+    }
+    if (below) {
+      mvaddnwstr(bottomRow, x, std::wstring(1, MoreBelowMark()).c_str(), 1);
+    }
+  }
+
   void DrawList(int top, int left, int height, int width) {
     DrawFrame(top, left, height, width);
     m_listTop = top + 1;
@@ -300,11 +379,16 @@ class ChoiceScreen {
       if (selected) {
         mvhline(m_listTop + row, m_listLeft, ' ', m_listWidth);
       }
-      PutText(m_listTop + row, m_listLeft + 1,
-              CellsFromUtf8(m_choice.entries()[static_cast<std::size_t>(index)].name),
-              m_listWidth - 2);
+      PutText(
+          m_listTop + row, m_listLeft + 1,
+          FitWithEllipsis(CellsFromUtf8(m_choice.entries()[static_cast<std::size_t>(index)].name),
+                          m_listWidth - 2),
+          m_listWidth - 2);
       attroff(attributes);
     }
+    const int count = static_cast<int>(m_choice.entries().size());
+    DrawScrollMarks(top, top + height - 1, left + width - 2, m_listFirst > 0,
+                    m_listFirst + m_listRows < count);
     if (m_choice.entries().empty()) {
       attron(A_DIM);
       PutText(m_listTop, m_listLeft + 1, L"(no exercises)", m_listWidth - 2);
@@ -335,6 +419,10 @@ class ChoiceScreen {
   Focus m_focus = Focus::kList;
   Result m_result = Result::kNone;
   int m_listTop = 0, m_listLeft = 0, m_listRows = 1, m_listWidth = 0, m_listFirst = 0;
+  // The description's rows on screen, its wrapped lines, the first shown, and for which
+  // entry (a new selection shows its description from the top).
+  int m_descriptionTop = 0, m_descriptionRows = 1, m_descriptionLines = 0, m_descriptionFirst = 0;
+  int m_descriptionOf = -1;
   CellRect m_layoutRect, m_startRect, m_cancelRect;
 };
 

@@ -31,6 +31,14 @@ void EventSource::ReadKeys() {
       if (getmouse(&mouse) != OK) {
         continue;
       }
+      if ((mouse.bstate & (BUTTON4_PRESSED | BUTTON5_PRESSED)) != 0) {
+        event.kind = Event::Kind::kWheel;
+        event.wheel = (mouse.bstate & BUTTON4_PRESSED) != 0 ? -1 : 1;
+        event.x = mouse.x;
+        event.y = mouse.y;
+        m_pending.push_back(event);
+        continue;
+      }
       if ((mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) == 0) {
         continue;
       }

@@ -31,6 +31,7 @@ struct Event {
     kKey,      // a character (key) or, with `function`, a curses key code
     kResize,   // the terminal changed size: draw again
     kClick,    // the first mouse button at (x, y)
+    kWheel,    // the mouse wheel at (x, y): `wheel` -1 turned up, 1 down
     kTimeout,  // the wait ran out
     kQuit,     // a signal asked the program to end: every screen closes
   };
@@ -40,6 +41,7 @@ struct Event {
   bool alt = false;  // the key came with Alt (the terminal sends Escape before it)
   int x = -1;
   int y = -1;
+  int wheel = 0;
 
   bool IsChar(wint_t ch) const { return kind == Kind::kKey && !function && !alt && key == ch; }
   bool IsFunction(wint_t code) const {

@@ -225,6 +225,35 @@ int DrawTitleBar(std::wstring_view title) {
   return width;
 }
 
+std::wstring FitWithEllipsis(std::wstring_view text, int width) {
+  if (width <= 0) {
+    return {};
+  }
+  if (CellWidth(text) <= width) {
+    return std::wstring(text);
+  }
+  const wchar_t ellipsis = wcwidth(L'\u2026') == 1 ? L'\u2026' : L'~';
+  std::wstring fitted;
+  int used = 0;
+  for (wchar_t ch : text) {
+    const int cells = std::max(0, wcwidth(ch));
+    if (used + cells > width - 1) {
+      break;
+    }
+    fitted += ch;
+    used += cells;
+  }
+  return fitted + ellipsis;
+}
+
+wchar_t MoreAboveMark() {
+  return wcwidth(L'\u25B2') == 1 ? L'\u25B2' : L'^';
+}
+
+wchar_t MoreBelowMark() {
+  return wcwidth(L'\u25BC') == 1 ? L'\u25BC' : L'v';
+}
+
 bool BeginScreen(int minWidth, int minHeight, std::wstring_view title) {
   erase();
   curs_set(0);

@@ -43,6 +43,15 @@ std::vector<std::wstring> WrapText(std::wstring_view text, int width);
 // Draws the text at (y, x), cut at `maxWidth` columns; returns the columns drawn.
 int PutText(int y, int x, std::wstring_view text, int maxWidth);
 
+// `text` cut to `width` cells; a text that does not fit ends with an ellipsis instead of
+// its last cell, so that a cut name does not pass for a whole one.
+std::wstring FitWithEllipsis(std::wstring_view text, int width);
+
+// The marks that say more follows above or below a scrolled part: arrows where the
+// terminal's character set has them, else ^ and v.
+wchar_t MoreAboveMark();
+wchar_t MoreBelowMark();
+
 // Draws a frame with an optional title in its top edge.
 void DrawFrame(int top, int left, int height, int width, std::wstring_view title = {});
 

@@ -187,7 +187,9 @@ Status TerminalSession::Start() {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   set_escdelay(kEscapeDelayMs);
-  mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_RELEASED, nullptr);
+  mousemask(
+      BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED,
+      nullptr);
   mouseinterval(0);
   curs_set(0);
   NoteRestoreBytes();

@@ -129,6 +129,7 @@ void TypingScreen::Run() {
         break;
       case Event::Kind::kResize:
       case Event::Kind::kTimeout:
+      case Event::Kind::kWheel:
         break;
     }
     if (m_timerRunning && m_session.running()) {

@@ -950,5 +950,81 @@ TEST(TerminalSession, AfterAWriteErrorThePromptKeepsThePathTyped) {
       << session.Screen();
 }
 
+// The choice's list marks entries above and below what it shows and cuts a long name with
+// an ellipsis; a long description scrolls with PgUp and PgDn once it has the focus, with the
+// same marks.
+TEST(TerminalSession, TheChoiceMarksWhatItDoesNotShowAndScrollsTheDescription) {
+  TmuxSession session;
+  const fs::path own = session.home() / ".local/share/pellimore/exercises";
+  fs::create_directories(own);
+  for (int i = 10; i < 30; ++i) {
+    std::ofstream(own / ("Drill " + std::to_string(i) + ".txt")) << "d\n=\nab\n";
+  }
+  std::ofstream description(
+      own / "Zz a name far too long to be shown whole in the list of the exercises.txt");
+  for (int line = 1; line <= 20; ++line) {
+    description << "Description line " << line << "\n";
+  }
+  description << "=====\nabc\n";
+  description.close();
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  const std::string below = "\u25BC\u2518";
+  const std::string above = "\u25B2\u2510";
+  EXPECT_TRUE(session.WaitFor(below)) << session.Screen();
+  EXPECT_EQ(session.Screen().find(above), std::string::npos) << session.Screen();
+
+  // To the last entry, the long one: more above now, none below.
+  for (int page = 0; page < 4; ++page) {
+    session.Keys({"NPage"});
+  }
+  ASSERT_TRUE(session.WaitFor("Description line 1")) << session.Screen();
+  EXPECT_NE(session.LineWith("Zz a name far too long").find("\u2026"), std::string::npos)
+      << session.Screen();
+  const std::string listTop = session.LineWith("Statistics");
+  EXPECT_NE(listTop.find(above), std::string::npos) << session.Screen();
+
+  // The description: its bottom shows more follows; PgDn scrolls it once it has the focus.
+  EXPECT_EQ(session.Screen().find("Description line 20"), std::string::npos);
+  session.Keys({"Tab"});
+  for (int page = 0; page < 5; ++page) {
+    session.Keys({"NPage"});
+  }
+  ASSERT_TRUE(session.WaitFor("Description line 20")) << session.Screen();
+  EXPECT_EQ(session.LineWith("Description line 1 "), "") << session.Screen();
+  // Both frames now mark more above: the list's and the description's.
+  std::size_t marks = 0;
+  for (std::size_t at = 0; (at = session.Screen().find(above, at)) != std::string::npos; ++at) {
+    ++marks;
+  }
+  EXPECT_EQ(marks, 2u) << session.Screen();
+  for (int page = 0; page < 5; ++page) {
+    session.Keys({"PPage"});
+  }
+  EXPECT_TRUE(session.WaitFor("Description line 1 ")) << session.Screen();
+}
+
+// The message of a terminal too small names a size that really holds the screen: at that
+// size it is drawn, a row less is still too small.
+TEST(TerminalSession, TheTooSmallMessageNamesTheSizeReallyNeeded) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  session.Resize(30, 8);
+  ASSERT_TRUE(session.WaitFor("too small")) << session.Screen();
+  std::string screen = session.Screen();
+  std::replace(screen.begin(), screen.end(), '\n', ' ');
+  const std::size_t at = screen.find("needs ");
+  ASSERT_NE(at, std::string::npos) << screen;
+  int width = 0;
+  int height = 0;
+  ASSERT_EQ(std::sscanf(screen.c_str() + at, "needs %d x %d", &width, &height), 2) << screen;
+  session.Resize(width, height - 1);
+  EXPECT_TRUE(session.WaitFor("too small")) << session.Screen();
+  session.Resize(width, height);
+  EXPECT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  EXPECT_EQ(session.Screen().find("too small"), std::string::npos) << session.Screen();
+}
+
 }  // namespace
 }  // namespace pellimore::testing
