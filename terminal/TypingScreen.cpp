@@ -34,7 +34,10 @@ constexpr int kTickMs = 1000;
 
 constexpr wint_t kFirstPrintable = 32;
 
-constexpr const wchar_t* kKeysHint = L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard";
+// The keys' hint beside the title, longest first: the longest that fits is shown, so that a
+// long exercise name on an 80-column terminal still leaves the keys in sight.
+constexpr const wchar_t* kKeysHints[] = {L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard",
+                                         L"^N New  ^E Stop  ^Q Quit  F9 Keys", L"^E Stop  ^Q Quit"};
 
 const Colour kDigitRed = RgbColour(255, 0, 0);
 const Colour kDigitGround = RgbColour(0, 0, 0);
@@ -252,11 +255,14 @@ void TypingScreen::Draw() {
   const int barHeight = GaugeBarHeight(large);
 
   const int titleWidth = DrawTitleBar(CellsFromUtf8(m_title));
-  const int hintWidth = CellWidth(kKeysHint);
-  if (titleWidth + hintWidth + 4 <= COLS) {
-    attron(A_REVERSE);
-    PutText(0, COLS - 1 - hintWidth, kKeysHint, hintWidth);
-    attroff(A_REVERSE);
+  for (const wchar_t* hint : kKeysHints) {
+    const int hintWidth = CellWidth(hint);
+    if (titleWidth + hintWidth + 4 <= COLS) {
+      attron(A_REVERSE);
+      PutText(0, COLS - 1 - hintWidth, hint, hintWidth);
+      attroff(A_REVERSE);
+      break;
+    }
   }
 
   const int textTop = kTitleRows;

@@ -236,6 +236,9 @@ TEST(TerminalSession, SmallTerminalStillShowsEveryScreenWhole) {
   ASSERT_TRUE(session.WaitFor("list below. Information\n")) << session.Screen();
   EXPECT_NE(session.Screen().find("[ Cancel ]"), std::string::npos) << session.Screen();
   ASSERT_TRUE(ChooseShort(session));
+  // The keys' hint too narrow in full beside the title still shows, shortened.
+  EXPECT_NE(session.LineWith("Short - Pellimore").find("^Q Quit"), std::string::npos)
+      << session.Screen();
 
   session.Type("ax");
   // Three rows of text: the current line keeps one row above it, so the next line shows.
