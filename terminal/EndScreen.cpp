@@ -172,7 +172,8 @@ class EndScreen {
     }
 
     // Rows beyond the least that holds the summary and the buttons go to the rest of the
-    // note, then to a blank row before the buttons, then to the page's two texts, then to
+    // note, then to a blank row before the buttons, then to the keys' help on the bottom
+    // row (the only place that tells of P and T), then to the page's two texts, then to
     // blank rows around them.
     int spare = LINES - minHeight;
     auto take = [&spare](int rows) {
@@ -186,6 +187,7 @@ class EndScreen {
     const int noteRows = 1 + std::min(spare, std::max(0, static_cast<int>(note.size()) - 1));
     spare -= noteRows - 1;
     const int gapBeforeButtons = take(1);
+    take(1);  // the help's row
     const bool showTexts = take(static_cast<int>(texts.size())) > 0;
     const int gapAfterTitle = take(1);
     const int gapBeforeThanks = showTexts ? take(1) : 0;
@@ -232,7 +234,7 @@ class EndScreen {
     }
     // The help shows once keys are taken, on the bottom row where the screen has one to
     // spare.
-    if (m_session.EndKeysAccepted() && y + noteRows < LINES - 1) {
+    if (m_session.EndKeysAccepted() && y + noteRows <= LINES - 1) {
       attron(A_DIM);
       PutText(LINES - 1, 1, CellsFromUtf8(kKeysHelp), COLS - 2);
       attroff(A_DIM);

@@ -263,6 +263,10 @@ TEST(TerminalSession, SmallTerminalStillShowsEveryScreenWhole) {
   EXPECT_NE(session.Screen().find("Characters per minute:"), std::string::npos) << session.Screen();
   EXPECT_NE(session.LineWith("[ Make Report... ]").find("[ Close ]"), std::string::npos)
       << session.Screen();
+  // A terminal of 80 by 24 keeps the bottom row for the keys' help, which alone tells of
+  // the Progress page.
+  session.Resize(80, 24);
+  EXPECT_TRUE(session.WaitFor("P: Progress")) << session.Screen();
 }
 
 TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
