@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -266,7 +267,15 @@ class ProgressScreen {
     for (int i = 0; i < kButtonCount; ++i) {
       faces[i] = {kButtonLabels[i], m_focus == i, Enabled(i)};
     }
-    const std::vector<CellRect> places = DrawButtonRow(buttonsRow, 2, faces);
+    // Too wide for one row (an 80-column terminal), "Export CSV..." and "Close" go to the
+    // bottom row, which is otherwise left blank.
+    const std::span<const ButtonFace> row(faces);
+    const bool oneRow = 2 + ButtonRowWidth(row) <= COLS - 2;
+    std::vector<CellRect> places = DrawButtonRow(buttonsRow, 2, oneRow ? row : row.first(kExport));
+    if (!oneRow) {
+      const std::vector<CellRect> rest = DrawButtonRow(buttonsRow + 1, 2, row.subspan(kExport));
+      places.insert(places.end(), rest.begin(), rest.end());
+    }
     std::copy(places.begin(), places.end(), m_buttons.begin());
     refresh();
   }

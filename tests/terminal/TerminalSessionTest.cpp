@@ -175,6 +175,10 @@ TEST(TerminalSession, TheEndScreensProgressPageShowsTheHistoryAndStartsAPractice
   EXPECT_NE(session.LineWith("  b ").find("100.0%"), std::string::npos) << session.Screen();
   session.Type("t");
   ASSERT_TRUE(session.WaitFor("Showing: This exercise: Short")) << session.Screen();
+  // On 80 columns the buttons take two rows rather than losing "Close" past the edge.
+  session.Resize(80, 24);
+  EXPECT_TRUE(session.WaitFor("[ Close ]")) << session.Screen();
+  EXPECT_NE(session.Screen().find("[ Practise weak keys ]"), std::string::npos) << session.Screen();
 
   session.Type("p");
   ASSERT_TRUE(session.WaitFor("Practise weak keys - Pellimore")) << session.Screen();
