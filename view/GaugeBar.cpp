@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "res/DigitPictures.h"
+#include "view/DigitDisplay.h"
 #include "view/Gauges.h"
 
 namespace {
@@ -35,28 +37,21 @@ QProgressBar* CreateGauge(const char* objectName) {
   return gauge;
 }
 
-QFrame* CreateDisplayFrame(const char* objectName, QFrame::Shadow shadow) {
-  auto* frame = new QFrame;
-  frame->setObjectName(QString::fromLatin1(objectName));
-  frame->setFrameStyle(QFrame::Box | shadow);
-  frame->setLineWidth(1);
-  frame->setAutoFillBackground(true);
-  QPalette palette = frame->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  frame->setPalette(palette);
-  frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  // The digit pictures stand side by side inside the one-pixel border.
-  auto* row = new QHBoxLayout(frame);
-  row->setContentsMargins(1, 1, 1, 1);
-  row->setSpacing(0);
-  return frame;
+CDigitDisplay* CreateDisplay(const char* objectName, const QString& name, QFrame::Shadow shadow) {
+  auto* display = new CDigitDisplay(name, shadow);
+  display->setObjectName(QString::fromLatin1(objectName));
+  return display;
 }
+
+constexpr int kSecondsPerMinute = 60;
 
 }  // namespace
 
 CGaugeBar::CGaugeBar(const CDigitPictures& pictures, QWidget* parent)
     : QDockWidget(parent), m_pictures(pictures) {
   setObjectName(QStringLiteral("gaugeBar"));
+  // Floating, the bar is a window with this title; docked, a screen reader names it by it.
+  setWindowTitle(tr("Gauges"));
   // No close button: with no menu there would be no way to bring the bar back.
   setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   setAllowedAreas(Qt::AllDockWidgetAreas);
@@ -96,7 +91,8 @@ QLabel* CGaugeBar::createPicture(const QPixmap& picture) {
 }
 
 QWidget* CGaugeBar::createClock() {
-  QFrame* frame = CreateDisplayFrame("clock", QFrame::Sunken);
+  m_clock = CreateDisplay("clock", tr("Time"), QFrame::Sunken);
+  CDigitDisplay* frame = m_clock;
   QLayout* row = frame->layout();
   for (std::size_t i = 0; i < m_clockDigits.size(); ++i) {
     if (i == 2) {
@@ -126,6 +122,8 @@ QWidget* CGaugeBar::createGauges() {
   for (const auto& [gauge, text] : rows) {
     auto* label = new QLabel(text);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // Named by its label, as a screen reader should say it.
+    gauge->setAccessibleName(text);
     grid->addWidget(gauge, r, 0);
     grid->addWidget(label, r, 1);
     ++r;
@@ -137,7 +135,8 @@ QWidget* CGaugeBar::createGauges() {
 }
 
 QWidget* CGaugeBar::createErrorCount() {
-  QFrame* frame = CreateDisplayFrame("errorCount", QFrame::Plain);
+  m_errorCount = CreateDisplay("errorCount", tr("Errors"), QFrame::Plain);
+  CDigitDisplay* frame = m_errorCount;
   QLayout* row = frame->layout();
   // The template's pictures, replaced as soon as the window shows its first count.
   for (QLabel*& digit : m_errorDigits) {
@@ -145,6 +144,7 @@ QWidget* CGaugeBar::createErrorCount() {
     row->addWidget(digit);
   }
   m_shownErrors = {9, 9, 9};
+  m_errorCount->SetShownText(QStringLiteral("999"));
   return frame;
 }
 
@@ -168,6 +168,10 @@ void CGaugeBar::ShowClock(int seconds) {
     m_colon->setPixmap(m_pictures.Colon(digits.colonLit));
   }
   m_shownClock = digits;
+  const int spoken = std::clamp(seconds, 0, pellimore::kLargestClockSeconds);
+  m_clock->SetShownText(QStringLiteral("%1:%2")
+                            .arg(spoken / kSecondsPerMinute)
+                            .arg(spoken % kSecondsPerMinute, 2, 10, QLatin1Char('0')));
 }
 
 void CGaugeBar::ShowErrorCount(int count) {
@@ -180,6 +184,7 @@ void CGaugeBar::ShowErrorCount(int count) {
     }
   }
   m_shownErrors = digits;
+  m_errorCount->SetShownText(QString::number(std::clamp(count, 0, pellimore::kLargestErrorCount)));
 }
 
 void CGaugeBar::SetProgress(int position) {
@@ -209,9 +214,6 @@ void CGaugeBar::arrangeFor(Qt::DockWidgetArea area) {
   const bool alongEdge = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
   setFeatures(alongEdge ? features() | QDockWidget::DockWidgetVerticalTitleBar
                         : features() & ~QDockWidget::DockWidgetVerticalTitleBar);
-  // A title that stands sideways in the gripper would be cut to a few letters; at a side and
-  // floating it reads across the top.
-  setWindowTitle(alongEdge ? QString() : tr("Gauges"));
   // At a side the main window would keep the width the bar had along the bottom edge and
   // leave the view a strip; the bar is only as wide as its column of contents.
   m_panel->setMaximumWidth(upright ? m_panel->sizeHint().width() : QWIDGETSIZE_MAX);

@@ -5,6 +5,7 @@
 
 #include "view/ClockDigits.h"
 
+class CDigitDisplay;
 class CDigitPictures;
 class QBoxLayout;
 class QLabel;
@@ -48,6 +49,8 @@ class CGaugeBar : public QDockWidget {
 
   const CDigitPictures& m_pictures;
   QWidget* m_panel = nullptr;
+  CDigitDisplay* m_clock = nullptr;
+  CDigitDisplay* m_errorCount = nullptr;
   QBoxLayout* m_layout = nullptr;
   std::array<QLabel*, 4> m_clockDigits{};  // tens of minutes, minutes, tens of seconds, seconds
   QLabel* m_colon = nullptr;

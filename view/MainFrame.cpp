@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QSettings>
 #include <QTimer>
+#include <algorithm>
 
 #include "choice/TypeSheet.h"
 #include "keyboard/KeyGuide.h"
@@ -17,6 +19,15 @@
 #include "view/PellimoreView.h"
 
 namespace {
+
+// The profile that keeps the text size chosen while typing.
+constexpr const char* kProfileMaker = "Brackenfold";
+constexpr const char* kProfileApplication = "Pellimore";
+constexpr const char* kTextSizeKey = "Settings/TextSize";
+// Text sizes in tenths of a point: each Ctrl+plus or Ctrl+minus is a step of two points.
+constexpr int kTextSizeStep = 20;
+constexpr int kSmallestTextSize = 60;
+constexpr int kLargestTextSize = 720;
 
 constexpr int kFrameWidth = 750;
 constexpr int kFrameHeight = 600;
@@ -45,6 +56,7 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
     }
   };
 
+  applyProfileTextSize();
   createGaugeBar();
   createKeyboardGuide();
   createView();
@@ -143,6 +155,44 @@ void CMainFrame::createActions() {
   m_quitAction->setShortcutContext(Qt::WindowShortcut);
   connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
   addAction(m_quitAction);
+
+  // Ctrl+plus (with or without Shift, as keyboards place "+") and Ctrl+minus change the
+  // size of the exercise's text while it is typed.
+  auto* larger = new QAction(tr("Larger text"), this);
+  larger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                        QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
+  connect(larger, &QAction::triggered, this, [this] { ChangeTextSize(kTextSizeStep); });
+  auto* smaller = new QAction(tr("Smaller text"), this);
+  smaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  connect(smaller, &QAction::triggered, this, [this] { ChangeTextSize(-kTextSizeStep); });
+  for (QAction* action : {larger, smaller}) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
+}
+
+void CMainFrame::ChangeTextSize(int tenths) {
+  int& size = m_session.settings().font_size;
+  const int changed = std::clamp(size + tenths, kSmallestTextSize, kLargestTextSize);
+  if (changed == size) {
+    return;
+  }
+  size = changed;
+  QSettings profile(QString::fromLatin1(kProfileMaker), QString::fromLatin1(kProfileApplication));
+  profile.setValue(QString::fromLatin1(kTextSizeKey), size);
+  m_view->TextSizeChanged();
+}
+
+void CMainFrame::applyProfileTextSize() {
+  const QSettings profile(QString::fromLatin1(kProfileMaker),
+                          QString::fromLatin1(kProfileApplication));
+  bool ok = false;
+  const int size = profile.value(QString::fromLatin1(kTextSizeKey)).toInt(&ok);
+  // Only a size chosen with Ctrl+plus or Ctrl+minus is kept there; config.txt gives the rest.
+  if (ok) {
+    m_session.settings().font_size = std::clamp(size, kSmallestTextSize, kLargestTextSize);
+  }
 }
 
 void CMainFrame::resetBar() {

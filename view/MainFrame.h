@@ -50,6 +50,10 @@ class CMainFrame : public QMainWindow {
   // character or after the end (Session::Stop).
   void OnStop();
 
+  // Makes the exercise's text `tenths` of a point larger (or smaller), within limits, and
+  // keeps the size in the profile for the next start.
+  void ChangeTextSize(int tenths);
+
   // The title "name - Pellimore", name being the file name of `path` without its extension.
   void SetExerciseTitle(const std::string& path);
 
@@ -69,6 +73,7 @@ class CMainFrame : public QMainWindow {
   void createKeyboardGuide();
   void createView();
   void createActions();
+  void applyProfileTextSize();
   void resetBar();
 
   pellimore::Session& m_session;

@@ -1,11 +1,14 @@
 #include "view/PellimoreView.h"
 
+#include <QAccessible>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -16,6 +19,7 @@
 #include "view/PellimoreDoc.h"
 #include "view/QtDrawingSurface.h"
 #include "view/TextDrawing.h"
+#include "view/TypingViewAccessible.h"
 
 namespace {
 
@@ -56,8 +60,12 @@ bool IsIgnoredShortcut(const QKeyEvent& event) {
 
 CPellimoreView::CPellimoreView(CPellimoreDoc& document, const pellimore::CSettings& settings,
                                CGaugeBar& bar, QWidget* parent)
-    : QAbstractScrollArea(parent), m_document(document), m_settings(settings), m_bar(bar) {
+    : QAbstractScrollArea((CTypingViewAccessible::Install(), parent)),
+      m_document(document),
+      m_settings(settings),
+      m_bar(bar) {
   setObjectName(QStringLiteral("typingView"));
+  setAccessibleName(tr("Exercise"));
   setFocusPolicy(Qt::StrongFocus);
   setFrameShape(QFrame::NoFrame);
   // Every pixel of the viewport is painted by the view itself.
@@ -231,6 +239,11 @@ void CPellimoreView::OnChar(int code) {
   const int lineBefore = exercise.m_line;
   const int columnBefore = exercise.m_column;
 
+  // Only a screen reader, or whoever follows textTyped, needs the caret's offset: counting it
+  // is a walk over the rows.
+  const bool announce = QAccessible::isActive() ||
+                        isSignalConnected(QMetaMethod::fromSignal(&CPellimoreView::textTyped));
+  const int offsetBefore = announce ? CaretOffset() : 0;
   const bool wasWaiting = exercise.m_startTime == 0;
   const bool currentLineOnly = exercise.ProcessChar(code);
   if (wasWaiting && exercise.m_startTime != 0) {
@@ -278,9 +291,148 @@ void CPellimoreView::OnChar(int code) {
       pellimore::AccuracyGauge(exercise.m_keyStats.m_errorCount, exercise.m_charsPassed));
   emit positionChanged();
 
+  if (announce) {
+    announceKey(code, offsetBefore);
+  }
+
   if (exercise.m_finished) {
     FinishExercise();
   }
+}
+
+void CPellimoreView::announceKey(int code, int offsetBefore) {
+  const int offset = CaretOffset();
+  if (code == pellimore::kBackspace) {
+    if (offset < offsetBefore) {
+      const QString gone = ExerciseText().mid(offset, offsetBefore - offset);
+      emit textTaken(offset, gone);
+      QAccessibleTextRemoveEvent removed(this, offset, gone);
+      QAccessible::updateAccessibility(&removed);
+    }
+  } else if (code != pellimore::kEscape) {
+    const QChar typed = QtDrawingSurface::DisplayChar(
+        static_cast<unsigned char>(code == pellimore::kEnter ? ' ' : code));
+    emit textTyped(offsetBefore, QString(typed), offset);
+    QAccessibleTextInsertEvent inserted(this, offsetBefore, QString(typed));
+    QAccessible::updateAccessibility(&inserted);
+    QAccessibleValueChangeEvent value(this, TypedText());
+    QAccessible::updateAccessibility(&value);
+  }
+  QAccessibleTextCursorEvent caret(this, offset);
+  QAccessible::updateAccessibility(&caret);
+}
+
+namespace {
+
+QString JoinLines(const pellimore::CTypingExercise& exercise, bool typed) {
+  QString text;
+  const int rows = exercise.m_sourceLines.GetLineCount();
+  for (int row = 0; row < rows; ++row) {
+    if (row > 0) {
+      text += QLatin1Char('\n');
+    }
+    if (typed && row >= exercise.m_typedLines.GetLineCount()) {
+      break;
+    }
+    const std::string_view line =
+        typed ? exercise.m_typedLines.LineView(row) : exercise.m_sourceLines.LineView(row);
+    for (const char byte : line) {
+      text += QtDrawingSurface::DisplayChar(static_cast<unsigned char>(byte));
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+QString CPellimoreView::ExerciseText() const {
+  return JoinLines(m_document.exercise(), false);
+}
+
+QString CPellimoreView::TypedText() const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  QString typed = JoinLines(exercise, true);
+  // Up to the caret: the rows after it hold nothing typed yet.
+  return typed.left(std::min<qsizetype>(typed.size(), CaretOffset()));
+}
+
+int CPellimoreView::rowOffset(int row) const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  int offset = 0;
+  const int rows = std::min(row, exercise.m_sourceLines.GetLineCount());
+  for (int r = 0; r < rows; ++r) {
+    offset += exercise.m_sourceLines.GetLineLength(r) + 1;
+  }
+  return offset;
+}
+
+int CPellimoreView::CaretOffset() const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const int rows = exercise.m_sourceLines.GetLineCount();
+  if (exercise.m_line >= rows) {
+    return std::max(0, rowOffset(rows) - 1);
+  }
+  return rowOffset(exercise.m_line) +
+         std::min(exercise.m_column, exercise.m_sourceLines.GetLineLength(exercise.m_line));
+}
+
+QRect CPellimoreView::CharacterRect(int offset) const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const int rows = exercise.m_sourceLines.GetLineCount();
+  int row = 0;
+  while (row + 1 < rows && rowOffset(row + 1) <= offset) {
+    ++row;
+  }
+  if (rows == 0 || offset < 0 || exercise.m_lineHeight < 0) {
+    return {};
+  }
+  const std::string_view line = exercise.m_sourceLines.LineView(row);
+  const auto column = static_cast<std::size_t>(
+      std::min<int>(offset - rowOffset(row), static_cast<int>(line.size())));
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  surface.SelectTextFont(m_settings.font_name, m_settings.font_size);
+  const int left = column == 0 ? 0 : surface.GetTextExtent(line.substr(0, column)).cx;
+  const int width = column < line.size() ? surface.GetTextExtent(line.substr(column, 1)).cx : 1;
+  return QRect(pellimore::kTextLeft + left, pellimore::kTextTop + row * exercise.m_lineHeight,
+               width, exercise.m_lineHeight)
+      .translated(-scrollOffset());
+}
+
+int CPellimoreView::OffsetAt(const QPoint& point) const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const int rows = exercise.m_sourceLines.GetLineCount();
+  if (rows == 0 || exercise.m_lineHeight <= 0) {
+    return -1;
+  }
+  const QPoint at = point + scrollOffset();
+  const int row = (at.y() - pellimore::kTextTop) / exercise.m_lineHeight;
+  if (at.y() < pellimore::kTextTop || row >= rows) {
+    return -1;
+  }
+  const std::string_view line = exercise.m_sourceLines.LineView(row);
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  surface.SelectTextFont(m_settings.font_name, m_settings.font_size);
+  const std::vector<int> widths = surface.GetPrefixWidths(line);
+  const int x = at.x() - pellimore::kTextLeft;
+  std::size_t column = 0;
+  while (column < line.size() && widths[column + 1] <= x) {
+    ++column;
+  }
+  return rowOffset(row) + static_cast<int>(column);
+}
+
+void CPellimoreView::TextSizeChanged() {
+  pellimore::CTypingExercise& exercise = m_document.exercise();
+  // The row spacing follows the new font; what is typed stays where it is in the text.
+  exercise.m_lineHeight = -1;
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  pellimore::MeasureLineHeight(exercise, surface, m_settings);
+  m_documentWidth = pellimore::MeasureDocumentWidth(exercise, surface);
+  updateScrollRanges();
+  if (!exercise.m_finished) {
+    scrollToCaret();
+  }
+  viewport()->update();
 }
 
 void CPellimoreView::OnTimer() {

@@ -44,10 +44,31 @@ class CPellimoreView : public QAbstractScrollArea {
 
   const QTimer& timer() const { return m_timer; }
 
+  // The typing font's size has changed in the settings: the rows are measured and laid out
+  // again, the caret kept in sight.
+  void TextSizeChanged();
+
+  // What a screen reader is given (CTypingViewAccessible): the exercise's text with its
+  // lines ended by line feeds, what has been typed so far laid out alike, the caret as an
+  // offset into the text, where a character of the text stands in the viewport, and the
+  // offset at a point of the viewport.
+  QString ExerciseText() const;
+  QString TypedText() const;
+  int CaretOffset() const;
+  QRect CharacterRect(int offset) const;
+  int OffsetAt(const QPoint& point) const;
+
  signals:
   // The exercise moved on to another position, or a new exercise was laid out: what it
   // expects next may have changed (the keyboard guide follows it).
   void positionChanged();
+
+ signals:
+  // A key typed `text` at `offset` of ExerciseText(); the caret now stands at `caret`. What
+  // a screen reader is told as inserted text.
+  void textTyped(int offset, const QString& text, int caret);
+  // Backspace took back the typing of `text` at `offset`.
+  void textTaken(int offset, const QString& text);
 
  public slots:
   // Once a second while the exercise runs: the clock and the speed gauge.
@@ -72,6 +93,11 @@ class CPellimoreView : public QAbstractScrollArea {
   void followCaretSideways();
   // Types each character of `text` that has a Windows-1252 byte.
   void typeText(const QString& text);
+  // Tells a screen reader what a key did: the character inserted at the caret, or the one
+  // Backspace took away, and where the caret now stands.
+  void announceKey(int code, int offsetBefore);
+  // The offset of a row's first character in ExerciseText().
+  int rowOffset(int row) const;
   QPoint scrollOffset() const;
 
   CPellimoreDoc& m_document;

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -73,6 +74,65 @@ class TypeSheetTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A screen reader finds every control by its name, and each field is reached by its
+  // underlined letter.
+  void controlsHaveNamesAndLetters() {
+    WizardUnderTest t;
+    QVERIFY(QTest::qWaitForWindowActive(&t.sheet));
+    struct Case {
+      QWidget* widget;
+      QAccessible::Role role;
+      const char* name;
+      Qt::Key letter;
+    };
+    const Case cases[] = {
+        {.widget = t.page().exerciseList(),
+         .role = QAccessible::List,
+         .name = "Exercise",
+         .letter = Qt::Key_E},
+        {.widget = t.page().linesBox(),
+         .role = QAccessible::EditableText,
+         .name = "Lines",
+         .letter = Qt::Key_L},
+        {.widget = t.page().wordsBox(),
+         .role = QAccessible::EditableText,
+         .name = "Words",
+         .letter = Qt::Key_W},
+        {.widget = t.page().charactersBox(),
+         .role = QAccessible::EditableText,
+         .name = "Characters",
+         .letter = Qt::Key_H},
+        {.widget = t.page().descriptionBox(),
+         .role = QAccessible::EditableText,
+         .name = "Description",
+         .letter = Qt::Key_unknown},
+        // An editable box is named by what it holds, and labelled by its label.
+        {.widget = t.page().layoutBox(),
+         .role = QAccessible::ComboBox,
+         .name = nullptr,
+         .letter = Qt::Key_K},
+        {.widget = t.cancel(),
+         .role = QAccessible::Button,
+         .name = "Cancel",
+         .letter = Qt::Key_unknown},
+    };
+    for (const Case& c : cases) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.widget);
+      QCOMPARE(accessible->role(), c.role);
+      if (c.name != nullptr) {
+        QCOMPARE(accessible->text(QAccessible::Name), QString::fromLatin1(c.name));
+      } else {
+        const auto labels = accessible->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front().first->text(QAccessible::Name), QStringLiteral("Keyboard layout"));
+      }
+      if (c.letter != Qt::Key_unknown) {
+        QTest::keyClick(&t.sheet, c.letter, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), c.widget);
+      }
+    }
+  }
+
   // Names that differ only at their end are told apart: the list is as wide as they need,
   // or shortens them in the middle; each has its whole name as a tooltip. A larger wizard
   // gives the list and the description the room.

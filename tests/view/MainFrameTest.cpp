@@ -1,14 +1,19 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/PellimoreApp.h"
@@ -28,6 +33,10 @@ namespace {
 constexpr int kTitleAndFrameAllowance = 40;
 // The bar's spacing between its pieces, with room for a style's own.
 constexpr int kLargestGap = 40;
+
+QAccessibleInterface* Accessible(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object);
+}
 
 // Notes whether a widget's window has been made the active one.
 struct ActivationWatch : QObject {
@@ -103,7 +112,133 @@ struct FrameUnderTest {
 class MainFrameTest : public QObject {
   Q_OBJECT
 
+  // The profile of the tests' own, never the user's.
+  QTemporaryDir m_config;
+
  private slots:
+  void initTestCase() { qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit()); }
+
+  // A screen reader names every control of the bar and says what the displays show.
+  void barControlsHaveTheirNamesAndRoles() {
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    struct Case {
+      const char* object;
+      QAccessible::Role role;
+      const char* name;
+    };
+    const Case cases[] = {
+        {.object = "gaugeBar", .role = QAccessible::Window, .name = "Gauges"},
+        {.object = "progressGauge", .role = QAccessible::ProgressBar, .name = "Progress"},
+        {.object = "speedGauge", .role = QAccessible::ProgressBar, .name = "Speed"},
+        {.object = "accuracyGauge", .role = QAccessible::ProgressBar, .name = "Accuracy"},
+        {.object = "stopButton", .role = QAccessible::Button, .name = "Stop"},
+        {.object = "clock", .role = QAccessible::StaticText, .name = "Time"},
+        {.object = "errorCount", .role = QAccessible::StaticText, .name = "Errors"},
+        {.object = "typingView", .role = QAccessible::EditableText, .name = "Exercise"},
+    };
+    for (const Case& c : cases) {
+      QObject* object = t.frame.findChild<QObject*>(QString::fromLatin1(c.object));
+      QVERIFY2(object != nullptr, c.object);
+      QAccessibleInterface* accessible = Accessible(object);
+      QVERIFY2(accessible != nullptr, c.object);
+      QCOMPARE(accessible->text(QAccessible::Name), QString::fromLatin1(c.name));
+      if (std::string_view(c.object) != "gaugeBar") {  // docked, a pane of the window
+        QCOMPARE(accessible->role(), c.role);
+      }
+    }
+    // The displays are read as text, not as the images of their digits.
+    CGaugeBar& bar = t.frame.gaugeBar();
+    QAccessibleInterface* clock = Accessible(bar.findChild<QObject*>("clock"));
+    QAccessibleInterface* errors = Accessible(bar.findChild<QObject*>("errorCount"));
+    QCOMPARE(clock->childCount(), 0);
+    QCOMPARE(clock->text(QAccessible::Value), QStringLiteral("0:00"));
+    QCOMPARE(errors->text(QAccessible::Value), QStringLiteral("0"));
+    bar.ShowClock(65);
+    bar.ShowErrorCount(12);
+    QCOMPARE(clock->text(QAccessible::Value), QStringLiteral("1:05"));
+    QCOMPARE(errors->text(QAccessible::Value), QStringLiteral("12"));
+    bar.ShowClock(100 * 60);
+    QCOMPARE(clock->text(QAccessible::Value), QStringLiteral("99:59"));
+  }
+
+  // The typing view gives a screen reader the exercise's text, the caret and what has been
+  // typed, and tells it of every character typed.
+  void typingViewIsReadAsText() {
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    const pellimore::CTypingExercise& exercise = t.exercise();
+    QString expected;
+    for (int row = 0; row < exercise.m_sourceLines.GetLineCount(); ++row) {
+      expected += QString::fromLatin1(exercise.m_sourceLines.GetLine(row)) +
+                  (row + 1 < exercise.m_sourceLines.GetLineCount() ? "\n" : "");
+    }
+    QVERIFY(expected.size() > 3);
+    QAccessibleInterface* view = Accessible(&t.frame.view());
+    QAccessibleTextInterface* text = view->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->text(0, text->characterCount()), expected);
+    QCOMPARE(text->cursorPosition(), 0);
+    QCOMPARE(view->text(QAccessible::Value), QString());
+
+    // What a screen reader is told as inserted text, and where the caret goes.
+    QSignalSpy typed(&t.frame.view(), &CPellimoreView::textTyped);
+    QSignalSpy taken(&t.frame.view(), &CPellimoreView::textTaken);
+    // The first row whole ("ab"): the caret goes on to the start of the next.
+    const QString first = expected.section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(first.size(), 2);
+    t.Type(qPrintable(first));
+    QCOMPARE(text->cursorPosition(), 3);
+    QCOMPARE(view->text(QAccessible::Value), first + QLatin1Char('\n'));
+    QCOMPARE(typed.size(), 2);
+    QCOMPARE(typed.at(0), (QVariantList{0, first.left(1), 1}));
+    QCOMPARE(typed.at(1), (QVariantList{1, first.mid(1, 1), 3}));
+    // Backspace steps back over the line's end, then over its last character.
+    QTest::keyClick(&t.frame.view(), Qt::Key_Backspace);
+    QCOMPARE(text->cursorPosition(), 2);
+    QTest::keyClick(&t.frame.view(), Qt::Key_Backspace);
+    QCOMPARE(text->cursorPosition(), 1);
+    QCOMPARE(view->text(QAccessible::Value), first.left(1));
+    QCOMPARE(taken.size(), 2);
+    QCOMPARE(taken.at(0), (QVariantList{2, QStringLiteral("\n")}));
+    QCOMPARE(taken.at(1), (QVariantList{1, first.mid(1, 1)}));
+    // Where a character stands on screen, and back.
+    for (const int offset : {0, 1, 3, 4}) {
+      const QRect at = text->characterRect(offset);
+      QVERIFY(!at.isEmpty());
+      QCOMPARE(text->offsetAtPoint(at.center()), offset);
+    }
+  }
+
+  // Ctrl+plus and Ctrl+minus change the text size while typing; the size is kept for the
+  // next start.
+  void textSizeChangesAndIsKept() {
+    {
+      FrameUnderTest t;
+      t.Start("Lesson 3.txt");
+      t.Type("x");
+      const int size = t.app.m_session.settings().font_size;
+      const int rows = t.exercise().m_lineHeight;
+      t.frame.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&t.frame));
+      for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(&t.frame.view(), Qt::Key_Plus, Qt::ControlModifier);
+      }
+      QCOMPARE(t.app.m_session.settings().font_size, size + 5 * 20);
+      QVERIFY(t.exercise().m_lineHeight > rows);
+      QTest::keyClick(&t.frame.view(), Qt::Key_Minus, Qt::ControlModifier);
+      QCOMPARE(t.app.m_session.settings().font_size, size + 4 * 20);
+      // Nothing was typed by those keys.
+      QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("x"));
+    }
+    FrameUnderTest again;
+    QVERIFY(again.app.m_session.settings().font_size > 0);
+    const int kept = again.app.m_session.settings().font_size;
+    QSettings(QStringLiteral("Brackenfold"), QStringLiteral("Pellimore")).clear();
+    FrameUnderTest fresh;
+    QVERIFY(fresh.app.m_session.settings().font_size < kept);
+  }
+
   void windowHasTheViewAndTheBarAndNoMenu() {
     FrameUnderTest t;
     t.frame.show();
