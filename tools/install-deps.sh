@@ -46,6 +46,9 @@ test_set=(
   fakeroot
   desktop-file-utils
   appstream
+  at-spi2-core
+  python3-pyatspi
+  dbus
 )
 
 # The benchmarks, including the key-to-pixel run through a real X server.

@@ -1,6 +1,7 @@
 #include "view/MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
@@ -13,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "results/EndSheet.h"
 #include "session/Session.h"
+#include "view/DesktopContrast.h"
 #include "view/ErrorKeyboardView.h"
 #include "view/GaugeBar.h"
 #include "view/KeyboardGuide.h"
@@ -57,6 +59,11 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   };
 
   applyProfileTextSize();
+  // Where the user has chosen a high-contrast desktop, the exercise follows its palette
+  // instead of the colours of config.txt.
+  if (DesktopWantsHighContrast()) {
+    UseHighContrastColours(QApplication::palette(), m_session.settings());
+  }
   createGaugeBar();
   createKeyboardGuide();
   createView();

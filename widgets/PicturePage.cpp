@@ -20,6 +20,7 @@ void LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight, i
   picture->setPixmap(KeyboardPicture());
   picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   picture->setFixedSize(picture->sizeHint());
+  picture->setAccessibleName(QStringLiteral("Keyboard"));
 
   auto* row = new QHBoxLayout(&page);
   row->setContentsMargins(0, 0, units.x(kRightMargin), 0);

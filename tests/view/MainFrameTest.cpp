@@ -24,6 +24,7 @@
 #include "view/KeyboardGuide.h"
 #include "view/MainFrame.h"
 #include "view/PellimoreView.h"
+#include "view/QtDrawingSurface.h"
 
 using pellimore::kBlankDigit;
 
@@ -208,6 +209,42 @@ class MainFrameTest : public QObject {
       QVERIFY(!at.isEmpty());
       QCOMPARE(text->offsetAtPoint(at.center()), offset);
     }
+  }
+
+  // On a desktop set to high contrast the exercise takes the desktop's colours.
+  void highContrastDesktopGivesTheExerciseItsColours() {
+    struct Case {
+      const char* name;
+      QColor base, text, link;
+      pellimore::Colour wrong;
+    };
+    const Case cases[] = {
+        {.name = "dark", .base = Qt::black, .text = Qt::white, .link = Qt::cyan, .wrong = 0x00FFFF},
+        {.name = "light",
+         .base = Qt::white,
+         .text = Qt::black,
+         .link = Qt::darkBlue,
+         .wrong = 0x0000C0},
+    };
+    const QPalette before = QApplication::palette();
+    qputenv("GTK_THEME", "HighContrastInverse");
+    for (const Case& c : cases) {
+      QPalette palette = before;
+      palette.setColor(QPalette::Base, c.base);
+      palette.setColor(QPalette::Text, c.text);
+      palette.setColor(QPalette::Link, c.link);
+      QApplication::setPalette(palette);
+      FrameUnderTest t;
+      const pellimore::CSettings& settings = t.app.m_session.settings();
+      QCOMPARE(QtDrawingSurface::ToQColor(settings.col_bgnd), c.base);
+      QCOMPARE(QtDrawingSurface::ToQColor(settings.col_srce), c.text);
+      QCOMPARE(QtDrawingSurface::ToQColor(settings.col_good), c.link);
+      QCOMPARE(settings.col_bad, c.wrong);
+    }
+    qunsetenv("GTK_THEME");
+    QApplication::setPalette(before);
+    FrameUnderTest plain;
+    QCOMPARE(plain.app.m_session.settings().col_bgnd, pellimore::CSettings().col_bgnd);
   }
 
   // Ctrl+plus and Ctrl+minus change the text size while typing; the size is kept for the
