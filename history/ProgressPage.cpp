@@ -33,7 +33,8 @@ namespace {
 
 constexpr int kChartHeight = 300;
 constexpr int kBestMarkerSize = 12;
-constexpr double kMostExerciseTicks = 6;
+// The most ticks an axis of the chart numbers.
+constexpr double kMostTicks = 6;
 constexpr double kPercent = 100.0;
 constexpr int kSpaceCode = 32;
 constexpr int kFirstPrintable = 33;
@@ -42,6 +43,26 @@ constexpr const char* kExportFileName = "pellimore-history.csv";
 const char* const kEmptyText =
     "No exercises yet.\n\nOnce you have typed an exercise, its words per minute and accuracy "
     "appear here as a chart, with the keys you miss most and the words you mistype.";
+
+// The step between an axis's ticks: 1, 2 or 5 times a power of ten, the smallest that numbers
+// no more than kMostTicks whole values over `span`.
+double WholeStep(double span) {
+  for (double scale = 1.0;; scale *= 10.0) {
+    for (const double step : {scale, 2.0 * scale, 5.0 * scale}) {
+      if (span / step <= kMostTicks - 1.0) {
+        return step;
+      }
+    }
+  }
+}
+
+// Ticks on multiples of a whole step, so that the labels, printed without decimals, are the
+// values the ticks stand at.
+void SetWholeTicks(QValueAxis* axis) {
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0.0);
+  axis->setTickInterval(WholeStep(axis->max() - axis->min()));
+}
 
 QString FromCp1252(const std::string& bytes) {
   return QString::fromStdString(Cp1252ToUtf8(bytes));
@@ -143,6 +164,9 @@ void ProgressPage::CreateChart() {
   m_speed->setName(tr("Words per minute"));
   m_accuracy = new QLineSeries(chart);
   m_accuracy->setName(tr("Accuracy (%)"));
+  // A single exercise makes no line; its point still shows.
+  m_speed->setPointsVisible(true);
+  m_accuracy->setPointsVisible(true);
   m_best = new QScatterSeries(chart);
   m_best->setMarkerSize(kBestMarkerSize);
   chart->addSeries(m_speed);
@@ -237,13 +261,14 @@ void ProgressPage::ShowChart(const ProgressData& progress) {
   const auto count = static_cast<double>(std::max<std::size_t>(progress.points.size(), 2));
   auto* exercises = static_cast<QValueAxis*>(axes[0]);
   exercises->setRange(1.0, count);
-  // Whole exercise numbers only: no more ticks than there are exercises to number.
-  exercises->setTickCount(static_cast<int>(std::min(count, kMostExerciseTicks)));
+  SetWholeTicks(exercises);
   auto* speedAxis = static_cast<QValueAxis*>(axes[1]);
   speedAxis->setRange(0.0, std::max(10.0, fastest * 1.1));
   speedAxis->applyNiceNumbers();
-  static_cast<QValueAxis*>(axes[2])->setRange(std::min(90.0, std::floor(lowest / 10) * 10),
-                                              kPercent);
+  SetWholeTicks(speedAxis);
+  auto* accuracyAxis = static_cast<QValueAxis*>(axes[2]);
+  accuracyAxis->setRange(std::min(90.0, std::floor(lowest / 10) * 10), kPercent);
+  SetWholeTicks(accuracyAxis);
 }
 
 void ProgressPage::ShowWeakKeys(const ProgressData& progress) {

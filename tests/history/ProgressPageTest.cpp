@@ -11,7 +11,9 @@
 #include <QTableWidget>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 #include "history/ProgressPage.h"
@@ -28,6 +30,25 @@ namespace {
 
 QList<QPointF> Points(const QXYSeries* series) {
   return series->points();
+}
+
+// The values an axis puts its ticks and labels at, as the chart places them.
+QList<double> TickValues(const QValueAxis* axis) {
+  QList<double> values;
+  if (axis->tickType() == QValueAxis::TicksFixed) {
+    const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+    for (int tick = 0; tick < axis->tickCount(); ++tick) {
+      values.append(axis->min() + tick * step);
+    }
+    return values;
+  }
+  const double interval = axis->tickInterval();
+  const double anchor = axis->tickAnchor();
+  for (double value = anchor + std::ceil((axis->min() - anchor) / interval) * interval;
+       value <= axis->max() + interval * 1e-9; value += interval) {
+    values.append(value);
+  }
+  return values;
 }
 
 }  // namespace
@@ -101,6 +122,41 @@ class ProgressPageTest : public QObject {
     QCOMPARE(keys->item(2, 0)->text(), QStringLiteral("space"));
     QCOMPARE(page.wordsList()->count(), 2);
     QCOMPARE(page.wordsList()->item(0)->text(), QStringLiteral("quiet (1 exercise)"));
+  }
+
+  // Labels are printed without decimals, so a tick between two whole numbers would be
+  // labelled with a value it does not stand at (1, 1, 2, 2, 3 under three exercises).
+  void everyTickOfTheChartStandsAtAWholeNumber_data() {
+    QTest::addColumn<int>("exercises");
+    QTest::addColumn<double>("lowestAccuracy");
+    QTest::newRow("one exercise") << 1 << 94.9;
+    QTest::newRow("three") << 3 << 91.0;
+    QTest::newRow("eight") << 8 << 62.0;
+    QTest::newRow("forty") << 40 << 17.0;
+  }
+
+  void everyTickOfTheChartStandsAtAWholeNumber() {
+    QFETCH(int, exercises);
+    QFETCH(double, lowestAccuracy);
+    for (int index = 0; index < exercises; ++index) {
+      Add(Entry("Drill", 20.0 + index * 1.3, index == 0 ? lowestAccuracy : 99.0),
+          {KeyLine('e').Right(9, 900)});
+    }
+    ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));
+    QList<QAbstractAxis*> axes = page.speedSeries()->attachedAxes();
+    axes.append(page.accuracySeries()->attachedAxes().last());
+    QCOMPARE(axes.size(), 3);
+    for (const QAbstractAxis* each : axes) {
+      const auto* axis = qobject_cast<const QValueAxis*>(each);
+      QVERIFY(axis != nullptr);
+      const QList<double> ticks = TickValues(axis);
+      QVERIFY2(ticks.size() >= 2 && ticks.size() <= 6, qPrintable(axis->titleText()));
+      for (const double tick : ticks) {
+        QVERIFY2(tick == std::round(tick),
+                 qPrintable(axis->titleText() + QStringLiteral(": %1").arg(tick)));
+      }
+    }
+    QCOMPARE(page.speedSeries()->pointsVisible(), true);
   }
 
   void anEmptyHistorySaysWhatWillAppear() {
