@@ -18,6 +18,10 @@ HistoryStore* History::Store(Status& why) {
     why = Status::Failure("the history is switched off");
     return nullptr;
   }
+  if (m_path.empty()) {
+    why = Status::Failure("no home folder is known to keep it in");
+    return nullptr;
+  }
   if (m_store == nullptr) {
     auto store = std::make_unique<SqliteHistory>();
     why = store->Open(m_path, m_busyTimeoutMs);

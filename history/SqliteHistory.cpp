@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 #include "platform/Paths.h"
+#include "settings/UserFiles.h"
 
 namespace pellimore {
 
@@ -20,7 +20,6 @@ namespace {
 constexpr mode_t kFileMode = 0600;    // the history is the learner's own business
 constexpr mode_t kFolderMode = 0700;  // as the XDG base directories ask for new folders
 constexpr const char* kFileName = "history.sqlite";
-constexpr const char* kAppFolder = "pellimore";
 
 // One step per schema version: kMigrations[v] brings a file of version v to v + 1.
 // Version 1 is the first schema; version 2 keeps the characters typed just before each
@@ -214,15 +213,8 @@ Status VisitEntries(SqliteStatement& statement,
 }  // namespace
 
 std::string DefaultHistoryPath() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  std::string folder;
-  if (dataHome != nullptr && dataHome[0] == '/') {
-    folder = dataHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    folder = PathAppend(home != nullptr ? home : "", ".local/share");
-  }
-  return PathAppend(PathAppend(folder, kAppFolder), kFileName);
+  const std::string folder = UserFileFoldersFromEnvironment().data;
+  return folder.empty() ? std::string() : PathAppend(folder, kFileName);
 }
 
 void SqliteHistory::Forget() {

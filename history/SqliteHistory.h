@@ -55,8 +55,9 @@ class SqliteHistory : public HistoryStore {
   SqliteStatement m_insertKey;
 };
 
-// Where the history is kept: $XDG_DATA_HOME/pellimore/history.sqlite, with
-// ~/.local/share as the default data folder (also when XDG_DATA_HOME is not absolute).
+// Where the history is kept: history.sqlite in the user's data folder of the program,
+// $XDG_DATA_HOME/pellimore with ~/.local/share as the default data folder (also when
+// XDG_DATA_HOME is not absolute). Empty when no home folder is known.
 std::string DefaultHistoryPath();
 
 }  // namespace pellimore
