@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/ScratchFolder.h"
+#include "bench/TimeKeeper.h"
 #include "choice/ExerciseLibrary.h"
 
 namespace {
@@ -134,24 +135,6 @@ BENCHMARK(BM_ReadExerciseInfo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadExerciseInfoUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WcLwc)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the wall-clock time of one iteration of each benchmark, in seconds.
-class TimeKeeper : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-        seconds_[run.run_name.function_name] =
-            run.real_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const std::map<std::string, double>& seconds() const { return seconds_; }
-
- private:
-  std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,7 +148,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_file = &file;
-  TimeKeeper keeper;
+  pellimore::bench::TimeKeeper keeper;
   benchmark::RunSpecifiedBenchmarks(&keeper);
   benchmark::Shutdown();
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "bench/TimeKeeper.h"
 #include "session/Session.h"
 #include "terminal/Curses.h"
 #include "terminal/EventSource.h"
@@ -100,24 +101,6 @@ BENCHMARK(BM_PasteIntoPrompt)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Keeps the wall-clock time of one iteration of each run, in seconds, by its argument.
-class TimeKeeper : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-        seconds_[run.run_name.args] =
-            run.real_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  const std::map<std::string, double>& seconds() const { return seconds_; }
-
- private:
-  std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,12 +114,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_terminal = &terminal;
-  TimeKeeper keeper;
+  pellimore::bench::TimeKeeper keeper;
   benchmark::RunSpecifiedBenchmarks(&keeper);
   benchmark::Shutdown();
 
-  const auto shortPaste = keeper.seconds().find(std::to_string(kShortPaste));
-  const auto longPaste = keeper.seconds().find(std::to_string(kLongPaste));
+  const std::string name = "BM_PasteIntoPrompt/";
+  const auto shortPaste = keeper.seconds().find(name + std::to_string(kShortPaste));
+  const auto longPaste = keeper.seconds().find(name + std::to_string(kLongPaste));
   if (shortPaste == keeper.seconds().end() || longPaste == keeper.seconds().end()) {
     return 0;  // a filter left one of them out: nothing to compare
   }
