@@ -1012,7 +1012,32 @@ TEST(TerminalSession, TheChoiceMarksWhatItDoesNotShowAndScrollsTheDescription) {
   for (int page = 0; page < 5; ++page) {
     session.Keys({"PPage"});
   }
-  EXPECT_TRUE(session.WaitFor("Description line 1 ")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("Description line 1 ")) << session.Screen();
+
+  // The wheel turned down over the description's first row: three rows on.
+  std::istringstream lines(session.Screen());
+  std::string line;
+  int row = 0;
+  int firstRow = 0;
+  int shown = 0;
+  while (std::getline(lines, line)) {
+    ++row;
+    if (line.find("Description line ") != std::string::npos) {
+      firstRow = firstRow == 0 ? row : firstRow;
+      ++shown;
+    }
+  }
+  ASSERT_GT(shown, 0) << session.Screen();
+  // In tmux's terminal type a mouse event is ESC [ M and three bytes: the button and the
+  // 1-based column and row, each plus 32; button 65 is the wheel turned down.
+  constexpr int kOffset = 32;
+  constexpr int kWheelDown = 65;
+  session.Type(std::string("\x1b[M") + static_cast<char>(kOffset + kWheelDown) +
+               static_cast<char>(kOffset + 10) + static_cast<char>(kOffset + firstRow));
+  EXPECT_TRUE(session.WaitFor("Description line " + std::to_string(shown + 3) + " "))
+      << session.Screen();
+  EXPECT_EQ(session.LineWith("Description line 3 "), "") << session.Screen();
+  EXPECT_NE(session.LineWith("Description line 4 "), "") << session.Screen();
 }
 
 // The message of a terminal too small names a size that really holds the screen: at that
