@@ -15,12 +15,26 @@ constexpr const char* kHeader =
     "Date,User,Exercise,Text hash,Layout,Characters typed,Words typed,Errors made,"
     "Errors uncorrected,Accuracy (%),Time (s),Words per minute,Characters per minute";
 
+// A spreadsheet takes a cell that starts with one of these as a formula: a file or user named
+// "=HYPERLINK(...)" would run as one when the export is opened. Such a text gets a leading
+// apostrophe, which the spreadsheet shows as a plain text cell.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+constexpr char kTextMark = '\'';
+
 void AppendField(std::string& csv, std::string_view field) {
+  const bool formula =
+      !field.empty() && kFormulaStarts.find(field.front()) != std::string_view::npos;
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (formula) {
+      csv += kTextMark;
+    }
     csv += field;
     return;
   }
   csv += '"';
+  if (formula) {
+    csv += kTextMark;
+  }
   for (const char c : field) {
     if (c == '"') {
       csv += '"';

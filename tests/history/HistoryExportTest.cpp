@@ -73,8 +73,13 @@ TEST_F(HistoryExportTest, WritesOneRowAnExerciseAfterTheHeader) {
   second.userName = "Ada\nLovelace";
   second.figures.elapsedMilliseconds = 1'234;
   second.figures.timeForExercise = 1.234;
+  // Texts a spreadsheet would take as formulas are written as plain text.
+  HistoryEntry third = Entry("=HYPERLINK(\"x\")", 20.0, 90.0, 1'797'172'922);
+  third.userName = "@me";
+  third.layoutName = "-1+2";
   Add(store_, first, {KeyLine('a').Right(1)});
   Add(store_, second, {KeyLine('a').Right(1)});
+  Add(store_, third, {KeyLine('a').Right(1)});
   const std::string path = folder_.File("sessions.csv");
   const Status status = ExportHistoryCsv(store_, path);
   ASSERT_TRUE(status.ok()) << status.reason();
