@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "keyboard/KeyboardsFile.h"
 #include "tests/support/AwkwardInput.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace pellimore {
 namespace {
@@ -234,6 +236,32 @@ TEST(KeyboardGeometry, HostileSizesAreBounded) {
   // Each row line is longer than a line piece; its first piece holds more keys than a row
   // takes, and the pieces after it are no "row:" lines.
   EXPECT_EQ(board->keys.size(), static_cast<std::size_t>(kMaxBoardRows * kMaxRowKeys));
+}
+
+// The user's own keyboards.txt, beside their own config.txt, wins over the bundled one,
+// even when it cannot be read, so that its reason names it.
+TEST(KeyboardGeometry, UsersOwnFileWinsOverTheBundledOne) {
+  testing::ScratchFolder folder;
+  const std::string bundled = folder.MakeFolder("bundled");
+  folder.Write("bundled/keyboards.txt", "board:Bundled\nrow:K\n");
+  const std::string config = folder.MakeFolder("config");
+  testing::ScopedEnv configHome("XDG_CONFIG_HOME", config);
+
+  CKeyboardGeometry geometry;
+  ASSERT_TRUE(ReadKeyboardsFile(bundled, geometry));
+  EXPECT_NE(geometry.FindBoard("Bundled"), nullptr);
+
+  folder.MakeFolder("config/pellimore");
+  folder.Write("config/pellimore/keyboards.txt", "board:Own\nrow:K\n");
+  ASSERT_TRUE(ReadKeyboardsFile(bundled, geometry));
+  EXPECT_EQ(geometry.FindBoard("Bundled"), nullptr);
+  EXPECT_NE(geometry.FindBoard("Own"), nullptr);
+
+  const std::string ownFolder = folder.MakeFolder("other/pellimore/keyboards.txt");
+  testing::ScopedEnv otherHome("XDG_CONFIG_HOME", folder.File("other"));
+  const Status status = ReadKeyboardsFile(bundled, geometry);
+  EXPECT_EQ(status.reason(), ownFolder + ": Is a directory");
+  EXPECT_TRUE(geometry.m_boards.empty());
 }
 
 // Awkward input: the answer the reading rules give, never a crash or a hang.
