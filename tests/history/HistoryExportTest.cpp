@@ -63,6 +63,19 @@ class HistoryExportTest : public HistoryFileTest {
   }
   void TearDown() override { tzset(); }
 
+  // The practice after two exercises that missed q (twice) and r, with d slow but right.
+  std::string PracticeOfTwoExercises() {
+    Add(store_, Entry("One", 30, 90),
+        {KeyLine('q').Right(2).Missed("ww", "aa", {"quiet", "quay"}),
+         KeyLine('d').Right(20, 2000)});
+    Add(store_, Entry("Two", 30, 90), {KeyLine('r').Right(8).Missed("t", "e", {"three"})});
+    std::mt19937 shuffle(kSeed);
+    std::string text;
+    const Status built = BuildPracticeText(store_, HomeRowLayout(), shuffle, text);
+    EXPECT_TRUE(built.ok()) << built.reason();
+    return text;
+  }
+
   ScopedEnv tz_{"TZ", "UTC"};
   SqliteHistory store_;
 };
@@ -115,12 +128,7 @@ TEST_F(HistoryExportTest, TheCourseFromHistoryDrillsKeysMissedInEarlierExercises
 }
 
 TEST_F(HistoryExportTest, PractisingWeakKeysDrillsThemAndTheirWordsWithoutTitleLines) {
-  Add(store_, Entry("One", 30, 90),
-      {KeyLine('q').Right(2).Missed("ww", "aa", {"quiet", "quay"}), KeyLine('d').Right(20, 2000)});
-  Add(store_, Entry("Two", 30, 90), {KeyLine('r').Right(8).Missed("t", "e", {"three"})});
-  std::mt19937 shuffle(kSeed);
-  std::string text;
-  ASSERT_TRUE(BuildPracticeText(store_, HomeRowLayout(), shuffle, text).ok());
+  const std::string text = PracticeOfTwoExercises();
   EXPECT_EQ(text.find('\t'), std::string::npos) << text;
   EXPECT_TRUE(HasLine(text, "q q q aq aqa qa aqa ")) << text;
   EXPECT_TRUE(HasLine(text, "r r r fr frf rf frf ")) << text;
@@ -132,12 +140,7 @@ TEST_F(HistoryExportTest, PractisingWeakKeysDrillsThemAndTheirWordsWithoutTitleL
 // A typist presses the space bar at every line end, as between two words: the practice
 // must take it as the space that joins the lines, not as a slip against the next line.
 TEST_F(HistoryExportTest, APractiseTypedWithASpaceAtEveryLineEndHasNoError) {
-  Add(store_, Entry("One", 30, 90),
-      {KeyLine('q').Right(2).Missed("ww", "aa", {"quiet", "quay"}), KeyLine('d').Right(20, 2000)});
-  Add(store_, Entry("Two", 30, 90), {KeyLine('r').Right(8).Missed("t", "e", {"three"})});
-  std::mt19937 shuffle(kSeed);
-  std::string text;
-  ASSERT_TRUE(BuildPracticeText(store_, HomeRowLayout(), shuffle, text).ok());
+  const std::string text = PracticeOfTwoExercises();
   const std::vector<std::string> lines = Lines(text);
   ASSERT_GT(lines.size(), 1u) << text;
   EXPECT_NE(lines.back().back(), ' ') << "the last line is followed by nothing";
