@@ -41,6 +41,9 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   setObjectName(QStringLiteral("mainFrame"));
   setWindowTitle(QString::fromLatin1(pellimore::kAppTitle));
   resize(kFrameWidth, kFrameHeight);
+  // A bar dropped on the keyboard guide would share its place as a tab, and one of the two
+  // would be hidden: the bars stand beside each other, never on top.
+  setDockOptions(QMainWindow::AnimatedDocks);
 
   m_runWizard = [this] {
     CTypeSheet sheet(m_session, this);

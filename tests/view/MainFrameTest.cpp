@@ -292,6 +292,8 @@ class MainFrameTest : public QObject {
     QVERIFY(features.testFlag(QDockWidget::DockWidgetFloatable));
     QVERIFY(!features.testFlag(QDockWidget::DockWidgetClosable));
     QCOMPARE(t.frame.gaugeBar().allowedAreas(), Qt::AllDockWidgetAreas);
+    // Docked bars are never tabbed over each other, which would hide one of them.
+    QVERIFY(!t.frame.dockOptions().testFlag(QMainWindow::AllowTabbedDocks));
     QStringList texts;
     for (const QLabel* label : t.frame.gaugeBar().findChildren<QLabel*>()) {
       if (!label->text().isEmpty()) {
