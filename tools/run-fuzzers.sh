@@ -12,7 +12,7 @@
 #       SECONDS in all. Work goes out in slices of FUZZ_SLICE seconds (default 300): every
 #       target first gets one, then slices go to bring as many targets as the time allows
 #       to FUZZ_GOAL executions (default 10^7), quickest to reach it first, and once no
-#       more can reach it, to the target with the fewest executions (see choose_target).
+#       more can reach it, evenly to every target (see choose_target).
 #
 # Fuzzing starts from the seeds (copied; fuzz/ stays as it is) and keeps what it finds in
 # BUILD_DIR/fuzz-corpus/NAME/, so later runs go on from there. A failing input is saved in
@@ -185,7 +185,9 @@ brief() {
 #   2. else, of the targets short of FUZZ_GOAL executions (counting what their running
 #      slices will add), the one that needs the least worker time to reach it at its rate,
 #      when that fits in the worker time left: the most targets reach the goal;
-#   3. else the one with the fewest executions, counting its running slices.
+#   3. else the one that has had the least worker time, counting its running slices: the
+#      time left is shared out evenly, rather than all of it going to the slowest target,
+#      which would stay the one with the fewest executions to the end.
 # A target whose first slice is still running waits, and a target stopped by a finding
 # gets no more slices.
 choose_target() {
@@ -212,7 +214,7 @@ choose_target() {
   if [[ -z $best ]]; then
     for name in "${names[@]}"; do
       [[ -z ${stopped[$name]:-} && ${seconds_used[$name]} -gt 0 ]] || continue
-      local key=$(($(executions_of "$name") + running[$name] * last_slice[$name]))
+      local key=$((seconds_used[$name] + running[$name] * slice))
       if [[ -z $best || $key -lt $best_key ]]; then
         best=$name best_key=$key
       fi
@@ -223,7 +225,7 @@ choose_target() {
 
 long() {
   workers=${FUZZ_WORKERS:-$(nproc)}
-  local slice=${FUZZ_SLICE:-300}
+  slice=${FUZZ_SLICE:-300}
   goal=${FUZZ_GOAL:-10000000}
   local shortest=10
   [[ $workers =~ ^[1-9][0-9]*$ && $slice =~ ^[1-9][0-9]*$ && $goal =~ ^[1-9][0-9]*$ ]] || {
