@@ -315,8 +315,8 @@ class EndSheetTest : public QObject {
     QFETCH(bool, companion);
     QFETCH(bool, answerYes);
     QFETCH(bool, saved);
-    pellimore::testing::RuntimeFolder runtime;
-    pellimore::testing::CompanionPeer peer;
+    pellimore::test_support::RuntimeFolder runtime;
+    pellimore::test_support::CompanionPeer peer;
     QVERIFY2(peer.ready(), peer.status().reason().c_str());
     SheetUnderTest t;
     if (companion) {

@@ -185,8 +185,8 @@ class StartupTest : public QObject {
   }
 
   void companionAnnouncementArrivesThroughTheEventLoop() {
-    pellimore::testing::RuntimeFolder runtime;
-    pellimore::testing::CompanionPeer peer;
+    pellimore::test_support::RuntimeFolder runtime;
+    pellimore::test_support::CompanionPeer peer;
     QVERIFY2(peer.ready(), peer.status().reason().c_str());
     CPellimoreApp app;
     QVERIFY(app.ListenForCompanion().ok());

@@ -15,11 +15,11 @@
 namespace pellimore {
 namespace {
 
-using testing::ForEachAwkwardInput;
-using testing::HasOutcome;
-using testing::Repeat;
-using testing::ScratchFolder;
-using testing::Target;
+using test_support::ForEachAwkwardInput;
+using test_support::HasOutcome;
+using test_support::Repeat;
+using test_support::ScratchFolder;
+using test_support::Target;
 
 std::vector<std::string> Names(const std::vector<ExerciseEntry>& entries) {
   std::vector<std::string> names;
@@ -256,7 +256,7 @@ TEST(ReadExerciseInfo, ReadsCutShortGiveTheSameFigures) {
 // the file unreadable with the reason rather than counting what came before.
 TEST(ReadExerciseInfo, FailedReadGivesItsReason) {
   for (const std::string bytes : {"desc\n=\nabc def\n", "desc\n=\nab\xC3\xA9 def\n"}) {
-    testing::FailingSource source("exercise.txt", bytes, bytes.size() - 2);
+    test_support::FailingSource source("exercise.txt", bytes, bytes.size() - 2);
     const ExerciseInfo info = ReadExerciseInfo(source);
     EXPECT_FALSE(info.status.ok()) << bytes;
     EXPECT_EQ(info.status.reason(), "exercise.txt: Input/output error") << bytes;
@@ -265,7 +265,7 @@ TEST(ReadExerciseInfo, FailedReadGivesItsReason) {
 }
 
 // Awkward input: the answer the counting rules give, never a crash or a hang.
-using BadCase = testing::AwkwardCase<Figures>;
+using BadCase = test_support::AwkwardCase<Figures>;
 
 const BadCase kBadInput[] = {
     {"EmptyFile", Target::kFile, "", nullptr, {"", 0, 0, 0}},

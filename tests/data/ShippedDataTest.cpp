@@ -29,7 +29,7 @@ namespace pellimore {
 
 namespace {
 
-using testing::ReadBytes;
+using test_support::ReadBytes;
 
 using test_support::ColourVision;
 using test_support::ContrastRatio;

@@ -24,7 +24,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 ExerciseParts ReadExerciseParts(const std::string& path) {
-  const std::vector<std::string> lines = SplitLines(DecodeFileText(testing::ReadBytes(path)));
+  const std::vector<std::string> lines = SplitLines(DecodeFileText(test_support::ReadBytes(path)));
   ExerciseParts parts;
   std::size_t i = 0;
   for (; i < lines.size() && (lines[i].empty() || lines[i][0] != '='); ++i) {

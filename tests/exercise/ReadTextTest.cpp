@@ -18,7 +18,7 @@ namespace pellimore {
 namespace {
 
 using Lines = std::vector<std::string>;
-using testing::Repeat;
+using test_support::Repeat;
 
 Lines LinesOf(const CLineList& list) {
   Lines lines;
@@ -79,7 +79,7 @@ const ReadCase kReads[] = {
 
 TEST(ReadText, CutsTheTextIntoLines) {
   for (const ReadCase& c : kReads) {
-    testing::ScratchFolder folder;
+    test_support::ScratchFolder folder;
     ASSERT_TRUE(folder.ok());
     CLineList list;
     const Status status = list.ReadText(folder.Write("exercise.txt", c.file));
@@ -105,7 +105,7 @@ TEST(ReadText, ReadsCutShortGiveTheSameLines) {
 
 // What a failed read says reaches the caller, and no lines are left half read.
 TEST(ReadText, FailedReadGivesNoLinesAndItsReason) {
-  testing::FailingSource source("exercise.txt", "About\n=====\nabc\ndef\n", 14);
+  test_support::FailingSource source("exercise.txt", "About\n=====\nabc\ndef\n", 14);
   CLineList list;
   const Status status = list.ReadText(source);
   EXPECT_FALSE(status.ok());
@@ -114,7 +114,7 @@ TEST(ReadText, FailedReadGivesNoLinesAndItsReason) {
 }
 
 TEST(ReadText, ReplacesTheLinesOfAnEarlierRead) {
-  testing::ScratchFolder folder;
+  test_support::ScratchFolder folder;
   CLineList list;
   list.AppendLine("old");
   ASSERT_TRUE(list.ReadText(folder.Write("a.txt", "=\nnew")).ok());
@@ -124,7 +124,7 @@ TEST(ReadText, ReplacesTheLinesOfAnEarlierRead) {
 }
 
 TEST(ReadText, LineOfTenMegabytes) {
-  testing::ScratchFolder folder;
+  test_support::ScratchFolder folder;
   const int length = 10 * 1024 * 1024;
   CLineList list;
   ASSERT_TRUE(
@@ -141,16 +141,16 @@ TEST(ReadText, LineOfTenMegabytes) {
 struct BadCase {
   const char* name;
   // Makes the input in the folder and gives its path.
-  std::string (*make)(const testing::ScratchFolder&);
+  std::string (*make)(const test_support::ScratchFolder&);
   // What the reason says after the path and ": ".
   const char* reason;
 };
 
 const BadCase kBad[] = {
-    {"empty file", [](const testing::ScratchFolder& f) { return f.Write("e.txt", ""); },
+    {"empty file", [](const test_support::ScratchFolder& f) { return f.Write("e.txt", ""); },
      "no separator line"},
     {"binary without separator",
-     [](const testing::ScratchFolder& f) {
+     [](const test_support::ScratchFolder& f) {
        std::string bytes;
        for (int i = 0; i < 4096; ++i) {
          bytes += static_cast<char>((i * 7919) % 256 == '=' ? 0 : (i * 7919) % 256);
@@ -159,22 +159,22 @@ const BadCase kBad[] = {
      },
      "no separator line"},
     {"nul bytes only",
-     [](const testing::ScratchFolder& f) { return f.Write("n.txt", std::string(1000, '\0')); },
+     [](const test_support::ScratchFolder& f) { return f.Write("n.txt", std::string(1000, '\0')); },
      "no separator line"},
     {"cr without lf hides the separator",
-     [](const testing::ScratchFolder& f) { return f.Write("cr.txt", "About\r=====\rabc\r"); },
+     [](const test_support::ScratchFolder& f) { return f.Write("cr.txt", "About\r=====\rabc\r"); },
      "no separator line"},
     {"invalid utf8 without separator",
-     [](const testing::ScratchFolder& f) { return f.Write("u.txt", "\xC3\x28\xA0\n"); },
+     [](const test_support::ScratchFolder& f) { return f.Write("u.txt", "\xC3\x28\xA0\n"); },
      "no separator line"},
-    {"missing file", [](const testing::ScratchFolder& f) { return f.File("gone.txt"); },
+    {"missing file", [](const test_support::ScratchFolder& f) { return f.File("gone.txt"); },
      "No such file or directory"},
     {"file in a missing folder",
-     [](const testing::ScratchFolder& f) { return f.File("gone/exercise.txt"); },
+     [](const test_support::ScratchFolder& f) { return f.File("gone/exercise.txt"); },
      "No such file or directory"},
-    {"directory", [](const testing::ScratchFolder& f) { return f.path(); }, "Is a directory"},
+    {"directory", [](const test_support::ScratchFolder& f) { return f.path(); }, "Is a directory"},
     {"named pipe",
-     [](const testing::ScratchFolder& f) {
+     [](const test_support::ScratchFolder& f) {
        const std::string path = f.File("pipe");
        mkfifo(path.c_str(), 0600);
        return path;
@@ -184,7 +184,7 @@ const BadCase kBad[] = {
 
 TEST(ReadText, BadInputGivesNoLinesAndItsReason) {
   for (const BadCase& c : kBad) {
-    testing::ScratchFolder folder;
+    test_support::ScratchFolder folder;
     ASSERT_TRUE(folder.ok());
     const std::string path = c.make(folder);
     CTypingExercise exercise;
@@ -199,12 +199,12 @@ TEST(ReadText, BadInputGivesNoLinesAndItsReason) {
 // Root reads any file whatever its mode, so the test means something only for other users;
 // the missing-folder row above covers a path that cannot be opened for everyone.
 TEST(ReadText, UnreadableFile) {
-  testing::ScratchFolder folder;
+  test_support::ScratchFolder folder;
   const std::string path = folder.Write("locked.txt", "=\nabc\n");
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
-  ASSERT_TRUE(testing::GiveToUnprivilegedUser(folder.path()));
-  ASSERT_TRUE(testing::GiveToUnprivilegedUser(path));
-  const std::string skip = testing::RunUnprivileged([&path] {
+  ASSERT_TRUE(test_support::GiveToUnprivilegedUser(folder.path()));
+  ASSERT_TRUE(test_support::GiveToUnprivilegedUser(path));
+  const std::string skip = test_support::RunUnprivileged([&path] {
     CLineList list;
     const Status status = list.ReadText(path);
     EXPECT_EQ(status.reason(), path + ": Permission denied");
@@ -216,7 +216,7 @@ TEST(ReadText, UnreadableFile) {
 }
 
 TEST(LoadExercise, GivesEverySourceLineATypedLine) {
-  testing::ScratchFolder folder;
+  test_support::ScratchFolder folder;
   CTypingExercise exercise;
   const Status status =
       exercise.LoadExercise(folder.Write("ex.txt", "Home row\n=\nasdf\n\njkl;\n"));

@@ -17,7 +17,7 @@
 #include "tests/history/HistoryTestSupport.h"
 #include "tests/results/ResultsTestSupport.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 namespace {
 
 constexpr std::uint32_t kSeed = 7;
@@ -176,4 +176,4 @@ TEST_F(HistoryExportTest, AnEmptyHistoryGivesAHeaderAloneAndNothingToPractise) {
 }
 
 }  // namespace
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -21,7 +21,7 @@
 #include "tests/results/ResultsTestSupport.h"
 #include "tests/support/Unprivileged.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 namespace {
 
 // The first schema, as the first Pellimore with a history wrote it.
@@ -485,4 +485,4 @@ TEST_F(HistoryStoreTest, OpensTheFileOnlyWhenFirstNeededAndTellsAFailureOnce) {
 }
 
 }  // namespace
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -11,7 +11,7 @@
 #include "history/SqliteHistory.h"
 #include "tests/support/ScratchFolder.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // How one key went in an exercise: presses right and the time they took, and the misses,
 // one character typed instead for each, with the character typed just before it and the
@@ -96,4 +96,4 @@ class HistoryFileTest : public ::testing::Test {
   std::string path_ = folder_.File("data/pellimore/history.sqlite");
 };
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -22,9 +22,9 @@
 #include "tests/history/HistoryTestSupport.h"
 
 using namespace pellimore;
-using pellimore::testing::Entry;
-using pellimore::testing::KeyLine;
-using pellimore::testing::Statistics;
+using pellimore::test_support::Entry;
+using pellimore::test_support::KeyLine;
+using pellimore::test_support::Statistics;
 
 namespace {
 
@@ -57,7 +57,7 @@ class ProgressPageTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<pellimore::testing::ScratchFolder> m_folder;
+  std::unique_ptr<pellimore::test_support::ScratchFolder> m_folder;
   std::unique_ptr<SqliteHistory> m_store;
 
   void Add(const HistoryEntry& entry, const std::vector<KeyLine>& keys) {
@@ -76,7 +76,7 @@ class ProgressPageTest : public QObject {
 
  private slots:
   void init() {
-    m_folder = std::make_unique<pellimore::testing::ScratchFolder>();
+    m_folder = std::make_unique<pellimore::test_support::ScratchFolder>();
     m_store = std::make_unique<SqliteHistory>();
     const Status status = m_store->Open(m_folder->File("history.sqlite"));
     QVERIFY2(status.ok(), status.reason().c_str());
@@ -195,7 +195,7 @@ class ProgressPageTest : public QObject {
     ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
     const QString path = QString::fromStdString(m_folder->File("out.csv"));
     QVERIFY(page.ExportTo(path));
-    const std::string csv = pellimore::testing::ReadBytes(path.toStdString());
+    const std::string csv = pellimore::test_support::ReadBytes(path.toStdString());
     QVERIFY(csv.starts_with("Date,"));
     QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), 4);
 

@@ -12,7 +12,7 @@
 #include "tests/history/HistoryTestSupport.h"
 #include "tests/support/ScopedEnv.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 namespace {
 
 using Exercise = std::vector<KeyLine>;
@@ -249,4 +249,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, HistoryPathTest, ::testing::ValuesIn(kPaths),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -14,7 +14,7 @@
 namespace pellimore {
 namespace {
 
-using namespace testing;  // the Mini keys
+using namespace test_support;  // the Mini keys
 
 // Figures typed into statistics: `correct` right presses of `ch` `interval` ms apart, and
 // an error for each character of `instead`.

@@ -13,7 +13,7 @@
 namespace pellimore {
 namespace {
 
-using namespace testing;  // the Mini keys
+using namespace test_support;  // the Mini keys
 using Calls = std::vector<std::string>;
 
 std::map<Colour, std::string> ColourNames() {

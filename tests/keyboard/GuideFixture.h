@@ -9,7 +9,7 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "settings/KeyboardLayouts.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // Key indices on the board below, in board order.
 enum MiniKey {
@@ -74,4 +74,4 @@ inline GuideKeyboard MiniKeyboard() {
   return GuideKeyboard::Build(geometry, MiniFingers());
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

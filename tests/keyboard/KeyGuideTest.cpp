@@ -11,7 +11,7 @@
 namespace pellimore {
 namespace {
 
-using namespace testing;  // the Mini keys
+using namespace test_support;  // the Mini keys
 
 // The lights of the Mini keyboard as a list of "key=light", lit keys only.
 std::vector<std::string> LitKeys(const GuideKeyboard& keyboard, const GuideState& state) {

@@ -12,9 +12,9 @@
 namespace pellimore {
 namespace {
 
-using testing::ForEachAwkwardInput;
-using testing::HasOutcome;
-using testing::Target;
+using test_support::ForEachAwkwardInput;
+using test_support::HasOutcome;
+using test_support::Target;
 using namespace std::string_literals;
 
 const std::string kShippedFile = PELLIMORE_SOURCE_DIR "/data/keyboards.txt";
@@ -196,7 +196,7 @@ const FormatCase kFormats[] = {
 TEST(KeyboardGeometry, FormatGivesBoardsLevelsAndDeadKeys) {
   for (const FormatCase& c : kFormats) {
     SCOPED_TRACE(c.name);
-    testing::ScratchFolder folder;
+    test_support::ScratchFolder folder;
     CKeyboardGeometry geometry;
     ASSERT_TRUE(geometry.Load(folder.Write("keyboards.txt", c.text)));
     const Board* board = geometry.FindBoard("B");
@@ -241,11 +241,11 @@ TEST(KeyboardGeometry, HostileSizesAreBounded) {
 // The user's own keyboards.txt, beside their own config.txt, wins over the bundled one,
 // even when it cannot be read, so that its reason names it.
 TEST(KeyboardGeometry, UsersOwnFileWinsOverTheBundledOne) {
-  testing::ScratchFolder folder;
+  test_support::ScratchFolder folder;
   const std::string bundled = folder.MakeFolder("bundled");
   folder.Write("bundled/keyboards.txt", "board:Bundled\nrow:K\n");
   const std::string config = folder.MakeFolder("config");
-  testing::ScopedEnv configHome("XDG_CONFIG_HOME", config);
+  test_support::ScopedEnv configHome("XDG_CONFIG_HOME", config);
 
   CKeyboardGeometry geometry;
   ASSERT_TRUE(ReadKeyboardsFile(bundled, geometry));
@@ -258,7 +258,7 @@ TEST(KeyboardGeometry, UsersOwnFileWinsOverTheBundledOne) {
   EXPECT_NE(geometry.FindBoard("Own"), nullptr);
 
   const std::string ownFolder = folder.MakeFolder("other/pellimore/keyboards.txt");
-  testing::ScopedEnv otherHome("XDG_CONFIG_HOME", folder.File("other"));
+  test_support::ScopedEnv otherHome("XDG_CONFIG_HOME", folder.File("other"));
   const Status status = ReadKeyboardsFile(bundled, geometry);
   EXPECT_EQ(status.reason(), ownFolder + ": Is a directory");
   EXPECT_TRUE(geometry.m_boards.empty());
@@ -269,7 +269,7 @@ struct GeometryRead {
   std::size_t boards;
   std::size_t layouts;
 };
-using BadCase = testing::AwkwardCase<GeometryRead>;
+using BadCase = test_support::AwkwardCase<GeometryRead>;
 
 const BadCase kBadInput[] = {
     {"EmptyFile", Target::kFile, "", nullptr, {0, 0}},

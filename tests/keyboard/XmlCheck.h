@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 namespace xml_check {
 
@@ -151,4 +151,4 @@ inline bool IsWellFormedXml(std::string_view s) {
   return rootSeen && open.empty();
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -12,7 +12,7 @@
 namespace pellimore {
 namespace {
 
-using testing::ScratchFolder;
+using test_support::ScratchFolder;
 
 // Every read of the source, asked for `capacity` bytes each, until the end.
 std::vector<std::string> Reads(ByteSource& source, std::size_t capacity) {
@@ -100,7 +100,7 @@ TEST(ReadRest, AppendsTheRestWhateverTheReads) {
 }
 
 TEST(ReadRest, FailedReadKeepsOnlyWhatWasThere) {
-  testing::FailingSource source("disk.txt", std::string(9000, 'x'), 5000);
+  test_support::FailingSource source("disk.txt", std::string(9000, 'x'), 5000);
   std::string text = "kept";
   const Status status = ReadRest(source, text);
   EXPECT_EQ(status.reason(), "disk.txt: Input/output error");

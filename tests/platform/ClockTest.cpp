@@ -43,7 +43,7 @@ TEST(Clock, EmptySourceRestoresTheDefault) {
 }
 
 TEST(Clock, LocalTimeComesFromTheWallClockSeam) {
-  testing::ScopedEnv tz("TZ", "UTC");
+  test_support::ScopedEnv tz("TZ", "UTC");
   tzset();
   ManualClock clock(1000, 86400 * 366);  // 2 January 1971, midnight
   EXPECT_EQ(CurrentTime(), 86400 * 366);

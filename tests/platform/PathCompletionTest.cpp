@@ -11,7 +11,7 @@
 namespace pellimore {
 namespace {
 
-using testing::ScratchFolder;
+using test_support::ScratchFolder;
 
 TEST(ExpandHome, OnlyALeadingTildeAloneOrBeforeASlash) {
   struct Case {

@@ -76,7 +76,7 @@ TEST(Paths, RemoveExtensionCutsAtTheLastDotOfTheName) {
 }
 
 TEST(Paths, IsDirectoryOnlyForExistingDirectories) {
-  testing::ScratchFolder folder;
+  test_support::ScratchFolder folder;
   ASSERT_TRUE(folder.ok());
   const std::string file = folder.Write("file.txt", "x");
   EXPECT_TRUE(PathIsDirectory(folder.path()));

@@ -11,9 +11,9 @@
 namespace pellimore {
 namespace {
 
-using testing::ReadBytes;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::ScratchFolder;
+using test_support::WriteBytes;
 
 TEST(ReplaceFileContentsTest, FollowsALinkAndTakesLongNames) {
   ScratchFolder folder;

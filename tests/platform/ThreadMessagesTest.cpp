@@ -17,7 +17,7 @@
 namespace pellimore {
 namespace {
 
-using testing::RuntimeFolder;
+using test_support::RuntimeFolder;
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};

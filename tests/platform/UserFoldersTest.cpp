@@ -23,9 +23,9 @@ class UserFoldersTest : public ::testing::Test {
   std::string MakeFolder(const std::string& name) { return home_.MakeFolder(name); }
   std::string home() const { return home_.path(); }
 
-  testing::ScopedEnv savedHome_{"HOME"};
-  testing::ScopedEnv savedConfig_{"XDG_CONFIG_HOME"};
-  testing::ScratchFolder home_;
+  test_support::ScopedEnv savedHome_{"HOME"};
+  test_support::ScopedEnv savedConfig_{"XDG_CONFIG_HOME"};
+  test_support::ScratchFolder home_;
 };
 
 TEST_F(UserFoldersTest, ConfiguredFolderRelativeToHome) {

@@ -58,7 +58,7 @@ int NextKey(std::mt19937& random, const CTypingExercise& exercise) {
 }
 
 TEST_P(RandomTyping, EveryKeyKeepsTheTypedTextInLineWithTheSource) {
-  testing::ScratchFolder folder;
+  test_support::ScratchFolder folder;
   const std::string path = folder.Write("exercise.txt", GetParam().file);
   std::mt19937 random(20261218);
 

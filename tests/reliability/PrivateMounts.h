@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // True when this process may mount privately; otherwise `why` says what stands in the way.
 inline bool EnterPrivateMountNamespace(std::string& why) {
@@ -59,4 +59,4 @@ inline void Unmount(const std::string& folder) {
   umount2(folder.c_str(), MNT_DETACH);
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -107,7 +107,7 @@ ServeResult Serve(ThreadMessageReceiver& receiver, std::uint32_t& companion, Don
 class ThreadMessageFlood : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(receiver.Open().ok()); }
-  testing::RuntimeFolder runtime;
+  test_support::RuntimeFolder runtime;
   ThreadMessageReceiver receiver;
   std::uint32_t companion = 0;
 };

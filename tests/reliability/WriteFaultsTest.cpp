@@ -104,17 +104,17 @@ struct Fault {
 Scene FolderWithoutWritePermission(const fs::path& root) {
   const fs::path folder = root / "locked";
   fs::create_directory(folder);
-  testing::WriteBytes((folder / "file").string(), kPrevious);
+  test_support::WriteBytes((folder / "file").string(), kPrevious);
   Scene scene{(folder / "file").string(),      folder,          EROFS,
               "File could not be opened: 5\n", folder / "file", {}};
   std::string why;
-  if (!testing::EnterPrivateMountNamespace(why) ||
-      !(why = testing::MountReadOnly(folder.string())).empty()) {
+  if (!test_support::EnterPrivateMountNamespace(why) ||
+      !(why = test_support::MountReadOnly(folder.string())).empty()) {
     scene.skip = "no read-only mount here (" + why +
                  "); the results tests cover a folder of mode 0555 for other users";
     return scene;
   }
-  scene.undo = [folder] { testing::Unmount(folder.string()); };
+  scene.undo = [folder] { test_support::Unmount(folder.string()); };
   return scene;
 }
 
@@ -125,14 +125,14 @@ Scene DiskFillsDuringTheWrite(const fs::path& root) {
   Scene scene{(disk / "file").string(),          disk,          ENOSPC,
               "File could not be written: 13\n", disk / "file", {}};
   std::string why;
-  if (!testing::EnterPrivateMountNamespace(why) ||
-      !(why = testing::MountSmallTmpfs(disk.string(), kSmallDiskBytes)).empty()) {
+  if (!test_support::EnterPrivateMountNamespace(why) ||
+      !(why = test_support::MountSmallTmpfs(disk.string(), kSmallDiskBytes)).empty()) {
     scene.skip = "no small tmpfs here (" + why +
                  "); the results tests cover a full disk through the write seam";
     return scene;
   }
-  scene.undo = [disk] { testing::Unmount(disk.string()); };
-  testing::WriteBytes((disk / "file").string(), kPrevious);
+  scene.undo = [disk] { test_support::Unmount(disk.string()); };
+  test_support::WriteBytes((disk / "file").string(), kPrevious);
   return scene;
 }
 
@@ -164,7 +164,7 @@ class WriteFaults : public ::testing::TestWithParam<std::tuple<Writer, Fault>> {
 
 TEST_P(WriteFaults, FailsWithItsReasonAndLeavesTheFolderAsItWas) {
   const auto& [writer, fault] = GetParam();
-  testing::ScratchFolder root;
+  test_support::ScratchFolder root;
   CTypingExercise exercise;
   FillStatistics(exercise.m_keyStats);
 
@@ -181,7 +181,7 @@ TEST_P(WriteFaults, FailsWithItsReasonAndLeavesTheFolderAsItWas) {
   const Status status = writer.write(exercise, scene.target);
 
   const std::set<std::string> after = Entries(scene.watched);
-  const std::string content = testing::ReadBytes(scene.kept.string());
+  const std::string content = test_support::ReadBytes(scene.kept.string());
   scene.undo();
 
   ASSERT_FALSE(status.ok());
@@ -198,13 +198,13 @@ TEST_P(WriteFaults, FailsWithItsReasonAndLeavesTheFolderAsItWas) {
 
 // The same writers on a sound folder, so that the faults above are the only difference.
 TEST(WriteFaults, WritesWholeFilesWhereNothingFails) {
-  testing::ScratchFolder root;
+  test_support::ScratchFolder root;
   CTypingExercise exercise;
   FillStatistics(exercise.m_keyStats);
   for (const Writer& writer : kWriters) {
     const std::string path = root.Write(writer.name, kPrevious);
     ASSERT_TRUE(writer.write(exercise, path).ok()) << writer.name;
-    EXPECT_GT(testing::ReadBytes(path).size(), static_cast<std::size_t>(2 * kSmallDiskBytes))
+    EXPECT_GT(test_support::ReadBytes(path).size(), static_cast<std::size_t>(2 * kSmallDiskBytes))
         << writer.name << " is too small to fill the small disk";
   }
   EXPECT_EQ(Entries(root.path()), (std::set<std::string>{"Course", "Report"}));

@@ -14,8 +14,8 @@
 namespace pellimore {
 namespace {
 
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using test_support::ScratchFolder;
+using test_support::WriteBytes;
 
 // Test text is written in UTF-8 here and compared as the Windows-1252 bytes the program
 // holds.

@@ -17,14 +17,14 @@
 namespace pellimore {
 namespace {
 
-using testing::CompanionPeer;
-using testing::MessageBoxCatcher;
-using testing::RuntimeFolder;
+using test_support::CompanionPeer;
+using test_support::MessageBoxCatcher;
+using test_support::RuntimeFolder;
 
 constexpr std::time_t kDecember17 = 1797516300;  // 2026-12-17 14:05 UTC
 constexpr auto kPatience = std::chrono::seconds(5);
 
-class CoursePathTest : public testing::HomeFolderTest {
+class CoursePathTest : public test_support::HomeFolderTest {
  protected:
   CoursePathTest() : HomeFolderTest(kDecember17) { folder_.MakeFolder("Apps/Typing"); }
 

@@ -13,9 +13,9 @@
 namespace pellimore {
 namespace {
 
-using testing::ReadBytes;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::ScratchFolder;
+using test_support::WriteBytes;
 
 // A layout whose finger strings start with f (t, r, g), j (h, n), d (e) and a; every other
 // key has no finger, so FirstKeyOfFinger answers 0.
@@ -262,7 +262,7 @@ TEST(CourseGoldenTest, ScriptedExerciseMatchesGoldenFile) {
   std::mt19937 shuffle(20261217);
   const Status status = WriteCourse(exercise.m_keyStats, path, SmallLayout(), shuffle);
   ASSERT_TRUE(status) << status.reason();
-  testing::ExpectGolden(path, "results-course.txt");
+  test_support::ExpectGolden(path, "results-course.txt");
 }
 
 }  // namespace

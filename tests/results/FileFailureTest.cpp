@@ -16,10 +16,10 @@
 namespace pellimore {
 namespace {
 
-using testing::MessageBoxCatcher;
-using testing::ReadBytes;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using test_support::MessageBoxCatcher;
+using test_support::ReadBytes;
+using test_support::ScratchFolder;
+using test_support::WriteBytes;
 
 // Both writers of the end sheet, driven the same way: the course reports through a message
 // box of its own, the report through its status alone.
@@ -115,9 +115,9 @@ TEST_P(FileFailureTest, FolderWithoutWritePermission) {
   std::filesystem::create_directory(locked);
   std::filesystem::permissions(
       locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  ASSERT_TRUE(testing::GiveToUnprivilegedUser(folder_.path()));
-  ASSERT_TRUE(testing::GiveToUnprivilegedUser(locked));
-  const std::string skip = testing::RunUnprivileged(
+  ASSERT_TRUE(test_support::GiveToUnprivilegedUser(folder_.path()));
+  ASSERT_TRUE(test_support::GiveToUnprivilegedUser(locked));
+  const std::string skip = test_support::RunUnprivileged(
       [&] { ExpectWriteFails(folder_.File("locked/out"), "File could not be opened: 5\n"); });
   std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
   if (!skip.empty()) {

@@ -114,7 +114,7 @@ TEST(RankCharactersTest, MostFrequentFirstTiesByHigherCode) {
 }
 
 TEST(WordArrayTest, OutOfRangeIsReportedAndHarmless) {
-  testing::MessageBoxCatcher boxes;
+  test_support::MessageBoxCatcher boxes;
   WordArray words(2);
   words.Set(0, "one");
   words.Set(1, "two");

@@ -12,10 +12,10 @@
 namespace pellimore {
 namespace {
 
-using testing::ReadBytes;
-using testing::ScopedEnv;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::ScopedEnv;
+using test_support::ScratchFolder;
+using test_support::WriteBytes;
 
 constexpr std::time_t kThursdayDecember17 = 1797516300;  // 2026-12-17 14:05 UTC
 constexpr std::time_t kMarch5 = 1804237200;              // 2027-03-05 09:00 UTC
@@ -139,7 +139,7 @@ TEST(ReportDateTest, EnglishNamesTwoDigitDay) {
   EXPECT_EQ(FormatReportDate(t), "Friday, March 05, 2027 09:07");
 }
 
-class ReportPathTest : public testing::HomeFolderTest {
+class ReportPathTest : public test_support::HomeFolderTest {
  protected:
   ReportPathTest() : HomeFolderTest(kMarch5) {}
 };
@@ -206,7 +206,7 @@ TEST_F(ScriptedReportTest, MatchesGoldenFile) {
       WriteReport(exercise_, path, settings, ReportInfo{"Short drill & <more>", "Ada \"A\" King"});
   ASSERT_TRUE(status) << status.reason();
 
-  testing::ExpectGolden(path, "results-report.html");
+  test_support::ExpectGolden(path, "results-report.html");
 }
 
 TEST_F(ScriptedReportTest, WithoutBignameStartsWithTheHeading) {

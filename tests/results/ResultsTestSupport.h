@@ -14,7 +14,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // An exercise in a given state, without typing it: the source and typed lines and the
 // position, as keystroke processing would have left them.
@@ -75,4 +75,4 @@ inline void ExpectGolden(const std::string& path, const std::string& goldenName)
   EXPECT_EQ(actual, golden) << "the bytes written are in " << actualName;
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -11,7 +11,7 @@
 namespace pellimore {
 namespace {
 
-using testing::SetLines;
+using test_support::SetLines;
 
 struct FigureCase {
   const char* name;

@@ -10,7 +10,7 @@
 namespace pellimore {
 namespace {
 
-using testing::ScratchFolder;
+using test_support::ScratchFolder;
 
 CKeyboardLayouts ThreeLayouts() {
   CKeyboardLayouts layouts;

@@ -21,10 +21,10 @@
 namespace pellimore {
 namespace {
 
-using testing::ReadBytes;
-using testing::ScratchFolder;
-using testing::ScriptedHost;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::ScratchFolder;
+using test_support::ScriptedHost;
+using test_support::WriteBytes;
 
 // A finished exercise in a session that offers its files in a scratch folder.
 class EndActionsTest : public ::testing::Test {
@@ -184,7 +184,7 @@ TEST_F(EndActionsTest, AViewerThatCannotOpenTheReportIsSaidInTheNote) {
 }
 
 TEST_F(EndActionsTest, CourseIsHandedToTheCompanionOnlyWhenKnownAndAgreed) {
-  testing::RuntimeFolder runtime;
+  test_support::RuntimeFolder runtime;
   const struct {
     const char* name;
     bool companion;
@@ -197,7 +197,7 @@ TEST_F(EndActionsTest, CourseIsHandedToTheCompanionOnlyWhenKnownAndAgreed) {
       {.name = "No", .companion = true, .answers = {false}, .asked = true, .sent = false},
   };
   for (const auto& c : kCases) {
-    testing::CompanionPeer peer;
+    test_support::CompanionPeer peer;
     ASSERT_TRUE(peer.ready()) << peer.status().reason();
     session_.OnCompanionThread(c.companion ? peer.threadId() : 0, 0);
     ScriptedHost host;

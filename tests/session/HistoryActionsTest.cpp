@@ -19,9 +19,9 @@
 namespace pellimore {
 namespace {
 
-using testing::ReadBytes;
-using testing::ScratchFolder;
-using testing::ScriptedHost;
+using test_support::ReadBytes;
+using test_support::ScratchFolder;
+using test_support::ScriptedHost;
 
 class HistoryActionsTest : public ::testing::Test {
  protected:

@@ -7,7 +7,7 @@
 
 #include "session/SessionHost.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // A front end for the session's end actions that answers as a user would, from a script,
 // and notes what it was asked.
@@ -48,4 +48,4 @@ class ScriptedHost : public SessionHost {
   std::vector<std::string> opened;
 };
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -14,7 +14,7 @@
 namespace pellimore {
 namespace {
 
-using testing::ScratchFolder;
+using test_support::ScratchFolder;
 
 // A session on a folder of two exercises and the bundled layouts, as start-up leaves it.
 class SessionTest : public ::testing::Test {
@@ -305,8 +305,8 @@ TEST(Session, TitleNamesTheExerciseFileWithoutItsExtension) {
 TEST(Session, StartupReadsTheFilesAndAMissingOneSaysWhich) {
   ScratchFolder folder;
   // No user's own files: the bundled ones of the folder are read.
-  testing::ScopedEnv config("XDG_CONFIG_HOME", folder.File("no-config"));
-  testing::ScopedEnv data("XDG_DATA_HOME", folder.File("no-data"));
+  test_support::ScopedEnv config("XDG_CONFIG_HOME", folder.File("no-config"));
+  test_support::ScopedEnv data("XDG_DATA_HOME", folder.File("no-data"));
   folder.Write("config.txt", "font_size: 160\n");
   folder.Write("fingers.txt", "Only\n1:a:a\n2:b:b\n3:c:c\n4:d:d\n5:e:e\n6:f:f\n7:g:g\n8:h:h\n");
   Session session;

@@ -11,10 +11,10 @@
 namespace pellimore {
 namespace {
 
-using testing::ForEachAwkwardInput;
-using testing::HasOutcome;
-using testing::ScratchFolder;
-using testing::Target;
+using test_support::ForEachAwkwardInput;
+using test_support::HasOutcome;
+using test_support::ScratchFolder;
+using test_support::Target;
 
 const std::string kSampleFile = std::string(PELLIMORE_TEST_DATA_DIR) + "/sample-qwerty.txt";
 
@@ -183,7 +183,7 @@ struct LayoutsRead {
   int count;
   const char* firstName;  // null when it is not checked
 };
-using BadCase = testing::AwkwardCase<LayoutsRead>;
+using BadCase = test_support::AwkwardCase<LayoutsRead>;
 
 const BadCase kBadInput[] = {
     {"EmptyFile", Target::kFile, "", nullptr, {0, nullptr}},

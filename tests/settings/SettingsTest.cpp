@@ -11,10 +11,10 @@
 namespace pellimore {
 namespace {
 
-using testing::ForEachAwkwardInput;
-using testing::HasOutcome;
-using testing::ScratchFolder;
-using testing::Target;
+using test_support::ForEachAwkwardInput;
+using test_support::HasOutcome;
+using test_support::ScratchFolder;
+using test_support::Target;
 
 auto Fields(const CSettings& s) {
   return std::tie(s.bigname, s.default_report, s.other_pathname, s.default_course, s.filename,
@@ -166,7 +166,7 @@ TEST(SettingsLoad, FileIsReadLinePieceByLinePiece) {
 
 // Awkward input: the answer the reading rules give, never a crash or a hang. Each row
 // changes the defaults as the file should.
-using BadCase = testing::AwkwardCase<void (*)(CSettings&)>;
+using BadCase = test_support::AwkwardCase<void (*)(CSettings&)>;
 
 const BadCase kBadInput[] = {
     {"EmptyFile", Target::kFile, "", nullptr, Unchanged},

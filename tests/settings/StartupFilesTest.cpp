@@ -10,8 +10,8 @@
 namespace pellimore {
 namespace {
 
-using testing::ScopedEnv;
-using testing::ScratchFolder;
+using test_support::ScopedEnv;
+using test_support::ScratchFolder;
 
 // Start-up reads the user's own files too; these tests see only the bundled ones.
 struct NoUserFiles {

@@ -12,8 +12,8 @@
 namespace pellimore {
 namespace {
 
-using testing::ScopedEnv;
-using testing::ScratchFolder;
+using test_support::ScopedEnv;
+using test_support::ScratchFolder;
 
 TEST(UserFileFolders, FollowTheXdgVariablesElseTheHomeFolder) {
   struct Case {

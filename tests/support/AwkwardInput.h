@@ -11,7 +11,7 @@
 #include "platform/Status.h"
 #include "tests/support/ScratchFolder.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 enum class Target { kFile, kMissing, kFolder, kPipe };
 
@@ -75,4 +75,4 @@ void ForEachAwkwardInput(const Row (&rows)[N], Check check) {
   }
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

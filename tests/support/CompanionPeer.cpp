@@ -7,7 +7,7 @@
 
 #include "results/CoursePlacement.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 std::optional<std::string> AssemblePath(const std::vector<ThreadMessage>& messages) {
   std::string path;
@@ -100,4 +100,4 @@ void CompanionPeer::Run() {
   }
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -12,7 +12,7 @@
 #include "platform/Status.h"
 #include "platform/ThreadMessages.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // A stand-in for the companion tutor: a thread of its own that takes thread messages, can
 // announce itself to Pellimore with 0x404 and reassembles the course paths sent to it as
@@ -58,4 +58,4 @@ class CompanionPeer {
 // messages hold no complete, well-ordered path.
 std::optional<std::string> AssemblePath(const std::vector<ThreadMessage>& messages);
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

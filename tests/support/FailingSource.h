@@ -9,7 +9,7 @@
 
 #include "platform/ByteSource.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // Bytes in memory whose reads fail, as a disk that breaks, once `failAt` bytes have been
 // read; going back to the first byte works, and the reads fail at the same place again.
@@ -44,4 +44,4 @@ class FailingSource final : public ByteSource {
   std::size_t position_ = 0;
 };
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

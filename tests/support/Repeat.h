@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // `piece` written `times` times over, for long input built from a short pattern.
 inline std::string Repeat(const std::string& piece, int times) {
@@ -13,4 +13,4 @@ inline std::string Repeat(const std::string& piece, int times) {
   return text;
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 RuntimeFolder::RuntimeFolder() {
   if (const char* previous = ::getenv("XDG_RUNTIME_DIR")) {
@@ -29,4 +29,4 @@ RuntimeFolder::~RuntimeFolder() {
   std::filesystem::remove_all(m_path, ignored);
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

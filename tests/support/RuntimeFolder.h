@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // Points XDG_RUNTIME_DIR at a fresh private folder while it lives, so that thread-message
 // sockets of a test meet nobody else's; the old value is restored and the folder removed.
@@ -23,4 +23,4 @@ class RuntimeFolder {
   std::optional<std::string> m_previous;
 };
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 ScopedEnv::ScopedEnv(const char* name) : m_name(name) {
   if (const char* old = ::getenv(name)) {
@@ -22,4 +22,4 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

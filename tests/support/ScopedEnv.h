@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // Keeps an environment variable as it was before the test: restores its value, or removes
 // it when it was not set.
@@ -22,4 +22,4 @@ class ScopedEnv {
   std::optional<std::string> m_old;
 };
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

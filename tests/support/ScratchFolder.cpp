@@ -8,7 +8,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 ScratchFolder::ScratchFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pellimore-test-XXXXXX").string();
@@ -65,4 +65,4 @@ std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

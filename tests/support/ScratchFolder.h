@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // A fresh folder under the temporary directory for one test, removed with everything in it.
 class ScratchFolder {
@@ -37,4 +37,4 @@ class ScratchFolder {
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // The user the attempt runs as when the tests run as root: 'nobody'.
 inline constexpr uid_t kUnprivilegedUid = 65534;
@@ -145,4 +145,4 @@ inline std::string RunUnprivileged(const std::function<void()>& attempt) {
   return {};
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

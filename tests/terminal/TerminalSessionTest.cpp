@@ -18,7 +18,7 @@
 #include "tests/terminal/TmuxSession.h"
 #include "view/TextDrawing.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -1063,4 +1063,4 @@ TEST(TerminalSession, TheTooSmallMessageNamesTheSizeReallyNeeded) {
 }
 
 }  // namespace
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

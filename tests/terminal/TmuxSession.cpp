@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{50};
@@ -174,4 +174,4 @@ std::optional<int> TmuxSession::WaitForExit(std::chrono::milliseconds limit) con
   return std::atoi(line.c_str() + line.find(kExitMark) + std::string(kExitMark).size());
 }
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

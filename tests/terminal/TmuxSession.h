@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // The output and exit status of a command run without a shell.
 struct CommandResult {
@@ -69,4 +69,4 @@ class TmuxSession {
   std::string m_socket;
 };
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

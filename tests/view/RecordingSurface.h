@@ -9,7 +9,7 @@
 #include "settings/Settings.h"
 #include "view/DrawingSurface.h"
 
-namespace pellimore::testing {
+namespace pellimore::test_support {
 
 // A drawing surface that writes down every call, with colours by name. Every byte is
 // kCharWidth wide but 'W', which is twice as wide, so that placement by width shows; the
@@ -107,4 +107,4 @@ class RecordingSurface : public DrawingSurface {
   std::string font_ = "system";
 };
 
-}  // namespace pellimore::testing
+}  // namespace pellimore::test_support

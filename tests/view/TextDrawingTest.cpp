@@ -11,7 +11,7 @@
 namespace pellimore {
 namespace {
 
-using testing::RecordingSurface;
+using test_support::RecordingSurface;
 using Calls = std::vector<std::string>;
 
 constexpr int kHeight = 20;
