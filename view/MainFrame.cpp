@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
@@ -33,6 +34,21 @@ constexpr int kLargestTextSize = 720;
 
 constexpr int kFrameWidth = 750;
 constexpr int kFrameHeight = 600;
+// Room left on the screen for the window manager's title bar and borders, which a window
+// does not know of before it is shown.
+constexpr int kWindowFrameAllowance = 48;
+
+// The size the window asks for, but no more than the screen it opens on has room for: with
+// the keyboard guide the window is taller than many laptop screens, and the gauge bar at its
+// bottom would sit below the edge.
+QSize FitToScreen(const QWidget& window, QSize wanted) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) {
+    return wanted;
+  }
+  const QRect room = screen->availableGeometry();
+  return wanted.boundedTo(QSize(room.width(), room.height() - kWindowFrameAllowance));
+}
 
 }  // namespace
 
@@ -73,7 +89,7 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   createActions();
   resetBar();
   if (m_guideBar->isVisibleTo(this)) {
-    resize(kFrameWidth, kFrameHeight + m_guide->sizeHint().height());
+    resize(FitToScreen(*this, QSize(kFrameWidth, kFrameHeight + m_guide->sizeHint().height())));
   }
 }
 
