@@ -52,6 +52,18 @@ std::string WordLines(const std::vector<MistypedWord>& words) {
   return lines;
 }
 
+// A practice asks only for keys a typist presses while typing text: a tab or control code
+// that a history holds (typed in place of a letter, or from a damaged file) is left out.
+std::string WithoutControlCodes(std::string text) {
+  constexpr unsigned char kFirstPrintable = 0x20;
+  constexpr unsigned char kDelete = 0x7F;
+  std::erase_if(text, [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return c != '\n' && (code < kFirstPrintable || code == kDelete);
+  });
+  return text;
+}
+
 // The typist presses the space bar at the end of a line, as between two words, so every
 // line that another follows ends in the one space that joins them, and the last in none.
 // Empty lines, which typing skips, are left out so that no line is a lone space.
@@ -105,8 +117,9 @@ Status BuildPracticeText(HistoryStore& store, const CKeyboardLayouts& layouts,
   for (const WeakKey& key : progress.weakKeys) {
     weakest->m_records[key.code] = recent->m_records[key.code];
   }
-  text = JoinedLines(WithoutTitleLines(BuildCourseText(*weakest, layouts, shuffle)) +
-                     WordLines(progress.mistypedWords));
+  text = JoinedLines(
+      WithoutControlCodes(WithoutTitleLines(BuildCourseText(*weakest, layouts, shuffle)) +
+                          WordLines(progress.mistypedWords)));
   return Status::Ok();
 }
 
