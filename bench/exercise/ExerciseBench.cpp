@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchVerdict.h"
 #include "bench/ScratchFolder.h"
 #include "exercise/TypingExercise.h"
 
@@ -243,40 +244,13 @@ long PeakGrowthOfLoadKilobytes() {
   return std::stol(output);
 }
 
-// Passes every run to the console and keeps the medians for the verdicts.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal: a report kept in a file stays plain text.
-  MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median" && !run.error_occurred) {
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  std::optional<double> Median(const std::string& name) const {
-    const auto found = medians_.find(name);
-    return found == medians_.end() ? std::nullopt : std::optional<double>(found->second);
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
-bool Verdict(bool pass, const std::string& what) {
-  std::printf("%s  %s\n", pass ? "PASS" : "FAIL", what.c_str());
-  return pass;
-}
-
 }  // namespace
 }  // namespace pellimore
 
 int main(int argc, char** argv) {
   using namespace pellimore;
+  using bench::MedianReporter;
+  using bench::Verdict;
   using benchmark::RegisterBenchmark;
 
   if (argc == 3 && std::string(argv[1]) == kPeakOption) {

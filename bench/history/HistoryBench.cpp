@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/history/BenchVerdict.h"
+#include "bench/BenchVerdict.h"
 #include "bench/history/FilledHistory.h"
 #include "history/Progress.h"
 #include "history/SqliteHistory.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "bench/history/BenchVerdict.h"
+#include "bench/BenchVerdict.h"
 #include "bench/history/FilledHistory.h"
 #include "history/ProgressPage.h"
 
