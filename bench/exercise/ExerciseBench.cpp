@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/BenchVerdict.h"
+#include "bench/NewRun.h"
 #include "bench/ScratchFolder.h"
 #include "exercise/TypingExercise.h"
 
@@ -182,18 +183,6 @@ void CountLinesWithWc(benchmark::State& state) {
   posix_spawn_file_actions_destroy(&actions);
 }
 
-std::optional<long> StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.starts_with(prefix)) {
-      return std::stol(line.substr(prefix.size()));
-    }
-  }
-  return std::nullopt;
-}
-
 constexpr const char* kPeakOption = "--load-peak";
 
 // Run as `bench-exercise --load-peak PATH`: loads the file and prints the growth of the peak
@@ -201,10 +190,10 @@ constexpr const char* kPeakOption = "--load-peak";
 int ReportPeakGrowthOfLoad(const char* path) {
   // Resets the peak to the present size, so that the peak after the load is its own.
   std::ofstream("/proc/self/clear_refs") << "5";
-  const long before = StatusKilobytes("VmRSS").value_or(-1);
+  const long before = bench::StatusKilobytes("VmRSS").value_or(-1);
   auto exercise = std::make_unique<CTypingExercise>();
   const bool loaded = exercise->LoadExercise(path).ok();
-  const long peak = StatusKilobytes("VmHWM").value_or(-1);
+  const long peak = bench::StatusKilobytes("VmHWM").value_or(-1);
   std::printf("%ld\n", loaded && before >= 0 && peak >= 0 ? peak - before : -1L);
   return 0;
 }
@@ -213,35 +202,7 @@ int ReportPeakGrowthOfLoad(const char* path) {
 // run of this program: in this one, memory freed by the benchmarks before would be taken
 // again without counting. -1 when it could not be measured.
 long PeakGrowthOfLoadKilobytes() {
-  const std::string self = "/proc/self/exe";
-  std::string option = kPeakOption;
-  std::string path = TheLargeFile().path();
-  std::string name = "bench-exercise";
-  char* argv[] = {name.data(), option.data(), path.data(), nullptr};
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) {
-    return -1;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  pid_t child = 0;
-  const bool spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  std::string output;
-  char buffer[64];
-  for (ssize_t n; spawned && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-    output.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  if (!spawned || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0 || output.empty()) {
-    return -1;
-  }
-  return std::stol(output);
+  return bench::NumberFromNewRun({"bench-exercise", kPeakOption, TheLargeFile().path()});
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 // A verdict line for each bound follows the figures; the exit status is 1 when one fails.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "bench/BenchVerdict.h"
+#include "bench/NewRun.h"
 #include "bench/history/FilledHistory.h"
 #include "history/Progress.h"
 #include "history/SqliteHistory.h"
@@ -87,18 +86,6 @@ void ReadProgressPage(benchmark::State& state) {
   }
 }
 
-std::optional<long> StatusKilobytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(status, line)) {
-    if (line.starts_with(prefix)) {
-      return std::stol(line.substr(prefix.size()));
-    }
-  }
-  return std::nullopt;
-}
-
 // Run as `bench-history --progress-peak PATH`: opens the history, reads the Progress page
 // and prints the growth of the peak resident memory in kB, -1 when it could not be measured.
 int ReportPeakGrowthOfProgress(const char* path) {
@@ -109,10 +96,10 @@ int ReportPeakGrowthOfProgress(const char* path) {
   }
   // Resets the peak to the present size, so that the peak after the reading is its own.
   std::ofstream("/proc/self/clear_refs") << "5";
-  const long before = StatusKilobytes("VmRSS").value_or(-1);
+  const long before = bench::StatusKilobytes("VmRSS").value_or(-1);
   ProgressData progress;
   const bool read = ReadProgress(store, ExerciseFilter::All(), progress).ok();
-  const long peak = StatusKilobytes("VmHWM").value_or(-1);
+  const long peak = bench::StatusKilobytes("VmHWM").value_or(-1);
   std::printf("%ld\n", read && before >= 0 && peak >= 0 ? peak - before : -1L);
   return 0;
 }
@@ -120,34 +107,10 @@ int ReportPeakGrowthOfProgress(const char* path) {
 // Measured in a new run of this program: in this one, memory freed by the benchmarks before
 // would be taken again without counting.
 long PeakGrowthOfProgressKilobytes() {
-  std::string name = "bench-history";
-  std::string option = kPeakOption;
-  std::string path = LongHistory().path();
-  char* argv[] = {name.data(), option.data(), path.data(), nullptr};
-  int pipeEnds[2];
-  if (!LongHistory().ok() || pipe(pipeEnds) != 0) {
+  if (!LongHistory().ok()) {
     return -1;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  pid_t child = 0;
-  const bool spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  std::string output;
-  char buffer[64];
-  for (ssize_t n; spawned && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-    output.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  if (!spawned || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0 || output.empty()) {
-    return -1;
-  }
-  return std::stol(output);
+  return bench::NumberFromNewRun({"bench-history", kPeakOption, LongHistory().path()});
 }
 
 }  // namespace
