@@ -17,9 +17,8 @@ fi
 
 scratch=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; kill "$bus" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+source "$root/tools/lib/x-session.sh"
+use_scratch_folders
 # Qt offers its tree on the AT-SPI bus only when asked; a screen reader asks through the
 # desktop's settings, this walk through the environment.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
@@ -31,19 +30,6 @@ sleep 1
 "$exe" &
 pid=$!
 
-window_of() {
-  local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1 || true)
-    if [[ -n "$id" ]]; then
-      echo "$id"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "accessibility-dump.sh: no window '$1' came up" >&2
-  exit 1
-}
 
 dump() {
   sleep 1

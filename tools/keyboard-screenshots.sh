@@ -25,26 +25,12 @@ mkdir -p "$out"
 scratch=$(mktemp -d)
 pid=
 trap 'kill "$pid" 2>/dev/null || true; tmux -S "$scratch/tmux" kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
-# The program's profile, history and message sockets stay out of the user's own folders.
-export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
-export XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+source "$root/tools/lib/x-session.sh"
+use_scratch_folders
+export HOME=$scratch/home
+mkdir -p "$HOME"
 typed="asdf jkl; asdg jkl; sadf jkl; asdf jlk; ffff jjjj dddd kkkk ssss llll aaaa ;;;"
 
-window_of() {
-  local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1 || true)
-    if [[ -n "$id" ]]; then
-      echo "$id"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "keyboard-screenshots.sh: no window '$1' came up" >&2
-  exit 1
-}
 
 shoot() {
   xdotool mousemove 1599 1999

@@ -27,25 +27,9 @@ fi
 mkdir -p "$out"
 scratch=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-# The program's profile, history and message sockets stay out of the user's own folders.
-export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+source "$root/tools/lib/x-session.sh"
+use_scratch_folders
 
-# Waits for a visible window of the program whose title matches, and prints its id.
-window_of() {
-  local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | tail -1 || true)
-    if [[ -n "$id" ]]; then
-      echo "$id"
-      return
-    fi
-    sleep 0.1
-  done
-  echo "screenshots.sh: no window '$1' came up" >&2
-  exit 1
-}
 
 # Gives a window the keyboard: with no window manager, a click on it is what does that.
 click_into() {
