@@ -29,24 +29,13 @@
 #include "results/Summary.h"
 #include "session/Session.h"
 #include "tests/app/ModalAnswerer.h"
+#include "tests/app/ViewerCatcher.h"
 #include "tests/support/CompanionPeer.h"
 #include "tests/support/RuntimeFolder.h"
 
 namespace {
 
-// Stands in for the user's viewer: records what it was asked to open.
-class ViewerCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  ViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-  ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-  QList<QUrl> opened;
-
- public slots:
-  void open(const QUrl& url) { opened << url; }
-};
+using pellimore::test_support::ViewerCatcher;
 
 // What a save dialog offered when it came up.
 struct Offered {

@@ -15,6 +15,7 @@
 #include "results/EndSheet.h"
 #include "session/Session.h"
 #include "tests/app/ModalAnswerer.h"
+#include "tests/app/ViewerCatcher.h"
 #include "view/MainFrame.h"
 #include "view/PellimoreView.h"
 
@@ -41,19 +42,7 @@ class MouseWatch : public QObject {
   int count = 0;
 };
 
-// Stands in for the user's viewer: records what it was asked to open.
-class ViewerCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  ViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-  ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-
-  QList<QUrl> opened;
-
- public slots:
-  void open(const QUrl& url) { opened << url; }
-};
+using pellimore::test_support::ViewerCatcher;
 
 // A key struck where the keyboard is: on the focused control of the active window.
 void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
