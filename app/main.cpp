@@ -35,7 +35,8 @@ bool HaveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const pellimore::CommandLine line = pellimore::ParseCommandLine(argc, argv);
+  const pellimore::CommandLine line =
+      pellimore::ParseCommandLine(argc, argv, pellimore::Program::kPellimore);
   if (const std::optional<int> status = pellimore::AnswerCommandLine(line)) {
     return *status;
   }

@@ -1,6 +1,8 @@
 #include "settings/CommandLine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 #include "platform/CodePage.h"
 
@@ -31,9 +33,52 @@ bool IsOption(std::string_view argument) {
   return argument.size() > 1 && argument.front() == '-';
 }
 
-}  // namespace
+// The small letter of a Windows-1252 capital: A-Z, the Latin-1 capitals (not the
+// multiplication sign), and the three of 0x80-0x9F (Š, Œ, Ž) with Ÿ, whose small letters lie
+// elsewhere. Any other byte is its own.
+unsigned char SmallLetter(unsigned char c) {
+  constexpr unsigned char kCaseOffset = 'a' - 'A';
+  constexpr unsigned char kMultiplication = 0xD7;
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != kMultiplication)) {
+    return static_cast<unsigned char>(c + kCaseOffset);
+  }
+  constexpr unsigned char kCaronCapitalOffset = 0x10;  // from Š Œ Ž to š œ ž
+  if (c == 0x8A || c == 0x8C || c == 0x8E) {
+    return static_cast<unsigned char>(c + kCaronCapitalOffset);
+  }
+  return c == 0x9F ? 0xFF : c;  // Ÿ, whose small letter is ÿ
+}
 
-CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
+bool SameInAnyCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return SmallLetter(static_cast<unsigned char>(x)) ==
+                  SmallLetter(static_cast<unsigned char>(y));
+         });
+}
+
+// The indexes of the names that are `wanted` in some case, `wanted` in Windows-1252 bytes.
+std::vector<std::size_t> MatchesInAnyCase(const std::vector<std::string>& names,
+                                          std::string_view wanted) {
+  std::vector<std::size_t> matches;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (SameInAnyCase(names[i], wanted)) {
+      matches.push_back(i);
+    }
+  }
+  return matches;
+}
+
+// "'A', 'B', 'C'" for the user, in UTF-8.
+std::string QuotedList(const std::vector<std::string>& names,
+                       const std::vector<std::size_t>& which) {
+  std::string list;
+  for (std::size_t i = 0; i < which.size(); ++i) {
+    list += (i == 0 ? "'" : ", '") + Cp1252ToUtf8(names[which[i]]) + "'";
+  }
+  return list;
+}
+
+CommandLine ParseArguments(const std::vector<std::string_view>& arguments) {
   CommandLine line;
   bool help = false;
   bool version = false;
@@ -81,33 +126,51 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
   return line;
 }
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+}  // namespace
+
+const char* ProgramName(Program program) {
+  return program == Program::kPellimoreTerminal ? "pellimore-terminal" : "pellimore";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments, Program program) {
+  CommandLine line = ParseArguments(arguments);
+  line.program = program;
+  return line;
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv, Program program) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) {
     arguments.emplace_back(argv[i]);
   }
-  return ParseCommandLine(arguments);
+  return ParseCommandLine(arguments, program);
 }
 
-std::string UsageText() {
-  return "Usage: pellimore [OPTION]... [FILE]\n"
-         "Try 'pellimore --help' for more information.\n";
+std::string UsageText(Program program) {
+  const std::string name = ProgramName(program);
+  return "Usage: " + name + " [OPTION]... [FILE]\n" + "Try '" + name +
+         " --help' for more information.\n";
 }
 
-std::string HelpText() {
-  return "Usage: pellimore [OPTION]... [FILE]\n"
+std::string HelpText(Program program) {
+  const bool window = program == Program::kPellimore;
+  return "Usage: " + std::string(ProgramName(program)) +
+         " [OPTION]... [FILE]\n"
          "Pellimore, a typing tutor: type an exercise, see your speed and accuracy and\n"
          "which keys went wrong, and get drills for those keys.\n"
          "\n"
          "With FILE, the start wizard opens with that exercise selected, so that the\n"
          "keyboard layout can still be chosen.\n"
          "\n"
-         "  --layout NAME  select the keyboard layout NAME of fingers.txt\n"
-         "  --terminal     run in this terminal, even where a window could be shown\n"
+         "  --layout NAME  select the keyboard layout NAME of fingers.txt, in any case\n" +
+         (window ? "  --terminal     run in this terminal, even where a window could be shown\n"
+                 : "") +
          "  -h, --help     show this help and exit\n"
          "  --version      show the version and exit\n"
-         "\n"
-         "Without a display (DISPLAY or WAYLAND_DISPLAY) Pellimore runs in the terminal.\n"
+         "\n" +
+         (window
+              ? "Without a display (DISPLAY or WAYLAND_DISPLAY) Pellimore runs in the terminal.\n"
+              : "It runs Pellimore in this terminal, as 'pellimore --terminal' does.\n") +
          "\n"
          "Files:\n"
          "  config.txt, fingers.txt and keyboards.txt are read from\n"
@@ -125,20 +188,25 @@ std::string HelpText() {
          "     value, two files, or a layout that fingers.txt does not have\n";
 }
 
-std::string VersionText() {
-  return "Pellimore " PELLIMORE_VERSION "\nBrackenfold\n";
+std::string VersionText(Program program) {
+  // The terminal's own program says whose it is, as programs of a package do.
+  const std::string name = program == Program::kPellimore
+                               ? "Pellimore"
+                               : ProgramName(program) + std::string(" (Pellimore)");
+  return name + " " PELLIMORE_VERSION "\nBrackenfold\n";
 }
 
 std::optional<int> AnswerCommandLine(const CommandLine& line) {
   switch (line.action) {
     case CommandLineAction::kHelp:
-      std::fputs(HelpText().c_str(), stdout);
+      std::fputs(HelpText(line.program).c_str(), stdout);
       return kExitSuccess;
     case CommandLineAction::kVersion:
-      std::fputs(VersionText().c_str(), stdout);
+      std::fputs(VersionText(line.program).c_str(), stdout);
       return kExitSuccess;
     case CommandLineAction::kUsageError:
-      std::fprintf(stderr, "pellimore: %s\n%s", line.error.c_str(), UsageText().c_str());
+      std::fprintf(stderr, "%s: %s\n%s", ProgramName(line.program), line.error.c_str(),
+                   UsageText(line.program).c_str());
       return kExitUsage;
     case CommandLineAction::kRun:
       break;
@@ -150,24 +218,27 @@ int FindLayoutNamed(const std::vector<std::string>& names, std::string_view want
   // The names of fingers.txt are Windows-1252 once read; the command line is UTF-8, and is
   // brought to the same bytes by the rule for file text.
   const std::string bytes = DecodeFileText(wanted);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == bytes) {
-      return static_cast<int>(i);
-    }
+  if (const auto exact = std::find(names.begin(), names.end(), bytes); exact != names.end()) {
+    return static_cast<int>(exact - names.begin());
   }
-  return -1;
+  const std::vector<std::size_t> matches = MatchesInAnyCase(names, bytes);
+  return matches.size() == 1 ? static_cast<int>(matches.front()) : -1;
 }
 
 std::string UnknownLayoutError(const std::vector<std::string>& names, std::string_view wanted) {
-  std::string error = "fingers.txt has no keyboard layout '" + std::string(wanted) + "'";
+  const std::string quoted = "'" + std::string(wanted) + "'";
   if (names.empty()) {
-    return error + " (it has none)";
+    return "fingers.txt has no keyboard layout " + quoted + " (it has none)";
   }
-  error += "; its layouts are: ";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    error += (i == 0 ? "'" : ", '") + Cp1252ToUtf8(names[i]) + "'";
+  const std::vector<std::size_t> matches = MatchesInAnyCase(names, DecodeFileText(wanted));
+  if (matches.size() > 1) {
+    return "the keyboard layout " + quoted + " could be any of " + QuotedList(names, matches) +
+           "; name one as fingers.txt spells it";
   }
-  return error;
+  std::vector<std::size_t> all(names.size());
+  std::iota(all.begin(), all.end(), std::size_t{0});
+  return "fingers.txt has no keyboard layout " + quoted +
+         "; its layouts are: " + QuotedList(names, all);
 }
 
 }  // namespace pellimore

@@ -26,7 +26,7 @@ int RunProgram(const CommandLine& line) {
     return kImportantFileMissingStatus;
   }
   if (Status offered = session.OfferFromCommandLine(line.exercisePath, line.layoutName); !offered) {
-    std::fprintf(stderr, "pellimore: %s\n", offered.reason().c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName(line.program), offered.reason().c_str());
     return kExitUsage;
   }
   // Without a message queue the program still runs; it only cannot hear the companion.
@@ -34,7 +34,7 @@ int RunProgram(const CommandLine& line) {
 
   TerminalSession terminal;
   if (Status started = terminal.Start(); !started) {
-    std::fprintf(stderr, "%s: %s\n", kAppTitle, started.reason().c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName(line.program), started.reason().c_str());
     return kCannotUseTerminalStatus;
   }
   EventSource events(session, terminal);

@@ -171,7 +171,10 @@ Status TerminalSession::Start() {
   // would only scroll garbage, so it is refused as an unknown one is.
   const char* moveCursor = tigetstr(const_cast<char*>("cup"));
   if (moveCursor == nullptr || moveCursor == reinterpret_cast<char*>(-1)) {
-    endwin();
+    // Nothing has been drawn, so only the modes newterm set are given back: endwin would
+    // also move the cursor to the bottom line, which on such a terminal is a bare carriage
+    // return before the message.
+    reset_shell_mode();
     delscreen(m_screen);
     m_screen = nullptr;
     return Status::Failure(std::string("the terminal \"") + (term ? term : "") +

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,6 +117,17 @@ TEST_F(SessionTest, TheCommandLinesOfferShapesEveryChoiceOfTheRun) {
     EXPECT_EQ(again.entries().size(), listed);
     EXPECT_EQ(again.layout(), 2);
   }
+}
+
+// Both front ends take --layout through the session: a name in another case picks the one
+// layout it can mean.
+TEST_F(SessionTest, ALayoutNamedInAnotherCaseIsPickedInTheChoice) {
+  std::string name = session_.layouts().m_entries[2].m_name;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  ASSERT_NE(name, session_.layouts().m_entries[2].m_name);
+  ASSERT_TRUE(session_.OfferFromCommandLine({}, name));
+  EXPECT_EQ(session_.BeginChoice().layout(), 2);
 }
 
 TEST_F(SessionTest, ALayoutThatFingersTxtLacksIsRefusedAndChangesNothing) {

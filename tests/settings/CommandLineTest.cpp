@@ -91,15 +91,15 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
 
 TEST(CommandLine, ArgvSkipsTheProgramNameAndStopsAtArgc) {
   const char* const argv[] = {"--terminal", "Drills.txt", "--bogus", nullptr};
-  const CommandLine line = ParseCommandLine(2, argv);
+  const CommandLine line = ParseCommandLine(2, argv, Program::kPellimore);
   EXPECT_EQ(line.action, Action::kRun);
   EXPECT_FALSE(line.terminal);
   EXPECT_EQ(line.exercisePath, "Drills.txt");
 }
 
 TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
-  const std::string help = HelpText();
-  EXPECT_TRUE(help.starts_with(UsageText().substr(0, UsageText().find('\n') + 1)));
+  const std::string help = HelpText(Program::kPellimore);
+  EXPECT_TRUE(help.starts_with("Usage: pellimore [OPTION]... [FILE]\n"));
   for (const char* text : {"--layout NAME", "--terminal", "-h, --help", "--version",
                            "$XDG_CONFIG_HOME/pellimore/", "$XDG_DATA_HOME/pellimore/exercises/"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
@@ -110,7 +110,40 @@ TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
     row += "  ";
     EXPECT_NE(help.find(row), std::string::npos) << status;
   }
-  EXPECT_EQ(VersionText(), "Pellimore " + std::string(PELLIMORE_VERSION) + "\nBrackenfold\n");
+}
+
+// Each program names itself in its usage, help, version and errors, never the other.
+TEST(CommandLine, EachProgramNamesItself) {
+  struct Row {
+    Program program;
+    const char* usage;
+    const char* version;
+  };
+  const Row kRows[] = {
+      {.program = Program::kPellimore,
+       .usage = "Usage: pellimore [OPTION]... [FILE]\nTry 'pellimore --help' for more "
+                "information.\n",
+       .version = "Pellimore " PELLIMORE_VERSION "\nBrackenfold\n"},
+      {.program = Program::kPellimoreTerminal,
+       .usage = "Usage: pellimore-terminal [OPTION]... [FILE]\nTry 'pellimore-terminal --help' "
+                "for more information.\n",
+       .version = "pellimore-terminal (Pellimore) " PELLIMORE_VERSION "\nBrackenfold\n"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(ProgramName(row.program));
+    EXPECT_EQ(UsageText(row.program), row.usage);
+    EXPECT_EQ(VersionText(row.program), row.version);
+    const std::string help = HelpText(row.program);
+    const std::string usageLine =
+        std::string(row.usage).substr(0, std::string(row.usage).find('\n'));
+    EXPECT_TRUE(help.starts_with(usageLine + "\n")) << help;
+    EXPECT_EQ(ParseCommandLine({"--bogus"}, row.program).program, row.program);
+  }
+  // The terminal's own program has no use for --terminal (it still takes it).
+  const std::string terminalHelp = HelpText(Program::kPellimoreTerminal);
+  EXPECT_EQ(terminalHelp.find("--terminal "), std::string::npos) << terminalHelp;
+  EXPECT_EQ(terminalHelp.find("DISPLAY"), std::string::npos) << terminalHelp;
+  EXPECT_TRUE(ParseCommandLine({"--terminal"}, Program::kPellimoreTerminal).terminal);
 }
 
 TEST(CommandLine, LayoutNamedInUtf8FindsItsWindows1252Name) {
@@ -131,7 +164,6 @@ TEST(CommandLine, LayoutNamedInUtf8FindsItsWindows1252Name) {
        "ais",
        1},  // not UTF-8: taken byte for byte
       {"Deutsch", 2},
-      {"deutsch", -1},
       {"English", -1},
   };
   for (const Row& row : kRows) {
@@ -143,6 +175,47 @@ TEST(CommandLine, LayoutNamedInUtf8FindsItsWindows1252Name) {
             "ais', 'Deutsch'");
   EXPECT_EQ(UnknownLayoutError({}, "Dvorak"),
             "fingers.txt has no keyboard layout 'Dvorak' (it has none)");
+}
+
+// A name in another case finds the one layout it can mean; the exact spelling wins over
+// the others, and a name that could mean several finds none and says which.
+TEST(CommandLine, LayoutNamedInAnyCaseFindsTheOneItMeans) {
+  const std::vector<std::string> names = {"English (UK)",
+                                          "Fran\xE7"
+                                          "ais",
+                                          "\xC9"
+                                          "crit",
+                                          "Dvorak",
+                                          "DVORAK",
+                                          "\x8A"
+                                          "tokavian"};
+  struct Row {
+    const char* wanted;
+    int index;
+  };
+  const Row kRows[] = {
+      {.wanted = "english (uk)", .index = 0},
+      {.wanted = "ENGLISH (UK)", .index = 0},
+      {.wanted = "FRAN\xC3\x87"
+                 "AIS",
+       .index = 1},  // Ç in UTF-8 for ç
+      {.wanted = "\xC3\xA9"
+                 "CRIT",
+       .index = 2},  // é for É
+      {.wanted = "\xC5\xA1"
+                 "tokavian",
+       .index = 5},  // š for Š, which lies outside Latin-1
+      {.wanted = "Dvorak", .index = 3},
+      {.wanted = "DVORAK", .index = 4},
+      {.wanted = "dvorak", .index = -1},
+      {.wanted = "englis", .index = -1},
+  };
+  for (const Row& row : kRows) {
+    EXPECT_EQ(FindLayoutNamed(names, row.wanted), row.index) << row.wanted;
+  }
+  EXPECT_EQ(UnknownLayoutError(names, "dvorak"),
+            "the keyboard layout 'dvorak' could be any of 'Dvorak', 'DVORAK'; name one as "
+            "fingers.txt spells it");
 }
 
 }  // namespace

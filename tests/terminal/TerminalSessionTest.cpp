@@ -843,10 +843,49 @@ TEST(TerminalSession, ATerminalWithoutCursorAddressingIsRefused) {
               std::string::npos)
         << session.Screen();
   }
+  // On a dumb terminal the refusal is the message alone, on a line of its own: no stray
+  // carriage return or cursor movement before it.
   TmuxSession session;
-  ASSERT_TRUE(session.Start("TERM=dumb " + session.program() + "; echo status=$?"));
-  ASSERT_TRUE(session.WaitFor("status=1")) << session.Screen();
-  EXPECT_NE(session.Screen().find("cannot move its cursor"), std::string::npos) << session.Screen();
+  ASSERT_TRUE(session.Start("TERM=dumb " + session.program()));
+  ASSERT_EQ(session.WaitForExit(), 1) << session.Screen();
+  const std::string message =
+      "pellimore-terminal: the terminal \"dumb\" cannot move its cursor; run Pellimore in a "
+      "terminal that can, such as xterm, or on the desktop\r\n";
+  std::string output;
+  for (int tries = 0; tries < 100 && output.find("[exit status") == std::string::npos; ++tries) {
+    std::this_thread::sleep_for(50ms);  // the pane's bytes reach the file a little later
+    output = session.Output();
+  }
+  // The shell's echo of the key that started the program, the message, the shell's line.
+  EXPECT_EQ(output.substr(0, output.find("[exit status")), "\r\n" + message) << output;
+}
+
+// The terminal's own program names itself in its help, version and errors, and takes a
+// layout's name in any case when it can mean only one.
+TEST(TerminalSession, TheCommandLineNamesThisProgramAndTakesALayoutInAnyCase) {
+  {
+    TmuxSession session;
+    const std::string program = session.program();
+    ASSERT_TRUE(session.Start(program + " --help | head -n 1; " + program +
+                              " --version | head -n 1; " + program + " --bogus; " + program +
+                              " --layout qwerty"));
+    ASSERT_EQ(session.WaitForExit(), 2) << session.Screen();
+    const std::string screen = session.Screen();
+    for (const char* line : {"Usage: pellimore-terminal [OPTION]... [FILE]",
+                             "pellimore-terminal (Pellimore) " PELLIMORE_VERSION,
+                             "pellimore-terminal: unknown option '--bogus'",
+                             "Try 'pellimore-terminal --help' for more information.",
+                             "pellimore-terminal: fingers.txt has no keyboard layout 'qwerty'; its "
+                             "layouts are: 'US QWERTY',"}) {
+      EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+    }
+    EXPECT_EQ(screen.find("pellimore "), std::string::npos) << screen;
+  }
+  TmuxSession session;
+  ASSERT_TRUE(session.Start(session.program() + " --layout 'french azerty'"));
+  EXPECT_TRUE(session.WaitFor("< French AZERTY >")) << session.Screen();
+  session.Keys({"C-q"});
+  EXPECT_EQ(session.WaitForExit(), 0) << session.Screen();
 }
 
 // Types "a", stops, and opens the report's file-name prompt with its field emptied.

@@ -104,13 +104,23 @@ bool TmuxSession::Start(const std::string& command) {
                              "-e",          "XDG_DATA_HOME=" + (home() / ".local/share").string(),
                              shell})
                            .status == 0;
-  if (started)
-    Keys({"Enter"});
-  return started;
+  if (!started)
+    return false;
+  // Every byte the pane receives from here on, as the terminal got it, for Output().
+  Tmux({"pipe-pane", "-O", "cat > '" + (m_root / "pane-output").string() + "'"});
+  Keys({"Enter"});
+  return true;
 }
 
 std::string TmuxSession::Screen() const {
   return Tmux({"capture-pane", "-p"}).output;
+}
+
+std::string TmuxSession::Output() const {
+  std::ifstream in(m_root / "pane-output", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 std::string TmuxSession::ScreenWithColours() const {

@@ -42,6 +42,8 @@ class TmuxSession {
 
   std::string Screen() const;             // the visible text
   std::string ScreenWithColours() const;  // the same with the escape sequences of its colours
+  // Every byte the terminal has received since Start, from the shell and the program alike.
+  std::string Output() const;
   // The line of the screen that holds `text`, or an empty string.
   std::string LineWith(const std::string& text) const;
 
