@@ -1,11 +1,8 @@
 #pragma once
 
 // Helpers shared by the fuzz targets: the input as a source the readers take bytes from,
-// or as a file they can open, a scratch folder for the writers, and a check that stops the
-// run with a message.
-
-#include <sys/mman.h>
-#include <unistd.h>
+// the share of inputs that take a costly check, a scratch folder for the writers, and a
+// check that stops the run with a message.
 
 #include <cstdint>
 #include <cstdio>
@@ -38,35 +35,23 @@ inline void Check(bool holds, const char* what) {
   }
 }
 
-// The bytes as an anonymous in-memory file, opened by path like any file on disk, so that
-// every iteration reads through the program's own file code without touching the disk.
-class MemoryFile {
- public:
-  explicit MemoryFile(std::string_view bytes) {
-    fd_ = memfd_create("pellimore-fuzz", 0);
-    if (fd_ < 0) {
-      Fail("memfd_create");
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) {
-        Fail("writing the memory file");
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    path_ = "/proc/self/fd/" + std::to_string(fd_);
+// A number made from every byte of an input, which picks the inputs that take a costly
+// check and what a partial check looks at. The same input always gives the same number, so
+// the replay of a finding checks just what the run that found it checked.
+PELLIMORE_FUZZ_REFERENCE inline std::uint32_t InputHash(const std::uint8_t* data,
+                                                        std::size_t size) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (std::size_t i = 0; i < size; ++i) {
+    hash = (hash ^ data[i]) * 16777619u;
   }
-  ~MemoryFile() { close(fd_); }
-  MemoryFile(const MemoryFile&) = delete;
-  MemoryFile& operator=(const MemoryFile&) = delete;
+  return hash;
+}
 
-  const std::string& path() const { return path_; }
-
- private:
-  int fd_ = -1;
-  std::string path_;
-};
+// True for about one input in `every`, chosen by the input's hash (`salt` picks another
+// share of the same inputs).
+inline bool InShare(std::uint32_t hash, std::uint32_t every, std::uint32_t salt = 0) {
+  return ((hash ^ (salt * 0x9E3779B9u)) * 2654435761u) % every == 0;
+}
 
 // How an input reaches a reader: its bytes, read in pieces of at most `longestRead` bytes.
 struct ReaderInput {
@@ -104,6 +89,14 @@ inline const std::string& Padding(std::size_t length, bool separator) {
     padding.append(length - padding.size(), 'p');
   }
   return padding;
+}
+
+// The input as it is, read from memory in pieces of a length that its hash picks from
+// kShortReads: for readers that take a whole file at once, whose format leaves no
+// byte to spend on how it is read.
+inline MemorySource WholeInput(const std::uint8_t* data, std::size_t size) {
+  return MemorySource("fuzz input", std::string_view(reinterpret_cast<const char*>(data), size),
+                      kShortReads[InputHash(data, size) % 16]);
 }
 
 inline ReaderInput PlaceAcrossBlocks(const std::uint8_t* data, std::size_t size,

@@ -2,6 +2,11 @@
 // reads from it: the Progress page, the export and the course and practice built from it.
 // A file from anywhere may be refused, but must never crash the program or make it hand
 // on figures it could not have stored.
+//
+// The export is made from every input that opens. The Progress page is read on one input
+// in kProgressShare and the practice built on one in kPracticeShare, chosen by the input:
+// both sum the statistics of the recent exercises in tables of every character, a fresh
+// quarter of a megabyte each, which took more time than all the rest of an input.
 
 #include <cmath>
 #include <cstddef>
@@ -18,6 +23,9 @@
 using namespace pellimore;
 
 namespace {
+
+constexpr std::uint32_t kProgressShare = 4;
+constexpr std::uint32_t kPracticeShare = 8;
 
 CKeyboardLayouts OneLayout() {
   CKeyboardLayouts layouts;
@@ -68,19 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!store.OpenCopyOf(std::string_view(reinterpret_cast<const char*>(data), size))) {
     return 0;
   }
-  ProgressData progress;
-  if (ReadProgress(store, ExerciseFilter::All(), progress)) {
-    CheckProgress(progress);
-  }
   std::string csv;
   if (FormatHistoryCsv(store, csv)) {
     fuzz::Check(csv.starts_with("Date,"), "an export without its header");
   }
-  const CKeyboardLayouts layouts = OneLayout();
-  std::mt19937 shuffle(1);
-  std::string text;
-  if (BuildPracticeText(store, layouts, shuffle, text)) {
-    fuzz::Check(text.find('\t') == std::string::npos, "a title line in the practice text");
+  const std::uint32_t hash = fuzz::InputHash(data, size);
+  if (fuzz::InShare(hash, kProgressShare)) {
+    ProgressData progress;
+    if (ReadProgress(store, ExerciseFilter::All(), progress)) {
+      CheckProgress(progress);
+    }
+  }
+  if (fuzz::InShare(hash, kPracticeShare, 1)) {
+    const CKeyboardLayouts layouts = OneLayout();
+    std::mt19937 shuffle(1);
+    std::string text;
+    if (BuildPracticeText(store, layouts, shuffle, text)) {
+      fuzz::Check(text.find('\t') == std::string::npos, "a title line in the practice text");
+    }
   }
   return 0;
 }

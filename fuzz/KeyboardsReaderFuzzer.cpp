@@ -1,6 +1,13 @@
-// Feeds arbitrary bytes to the reader of keyboards.txt, builds the guide's keyboard of every
-// layout it read, and asks it everything the guide and the error keyboard ask: the keys of
-// every character, the lights, the words, a full drawing and the report's pictures.
+// Feeds arbitrary bytes to the reader of keyboards.txt, from memory, builds the guide's
+// keyboard of the layouts it read, and asks it everything the guide and the error keyboard
+// ask: the keys of a character, the lights, the words, a full drawing and the report's
+// pictures.
+//
+// The whole of it, every character of the first kLayoutsAsked layouts, the drawing and the
+// pictures, is asked on one input in kWholeShare, chosen by the input: each costs as much
+// as hundreds of readings. Every other input asks kCharactersAsked characters (chosen by
+// the input) of one of its layouts (chosen by the input too, so that every layout of a
+// file is asked sooner or later).
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +24,10 @@
 using namespace pellimore;
 
 namespace {
+
+constexpr std::uint32_t kWholeShare = 16;
+constexpr std::size_t kLayoutsAsked = 2;
+constexpr int kCharactersAsked = 16;
 
 // A surface that checks every filled rectangle lies inside the guide and is not inverted.
 class BoundsSurface : public DrawingSurface {
@@ -57,12 +68,71 @@ void CheckBoard(const Board& board) {
   fuzz::Check(board.WidthQuarters() <= (kMaxRowKeys + 1) * kMaxKeyQuarters, "board too wide");
 }
 
+// The same statistics for every layout: a few characters right and wrong.
+const CKeyStatistics& SampleStatistics() {
+  static const CKeyStatistics* const stats = [] {
+    auto* made = new CKeyStatistics;
+    for (int code = 0; code < kRecordedCodes; code += 7) {
+      made->RecordCorrect(code, code);
+      made->RecordError(code, 'a', (code * 5) % kRecordedCodes, "word");
+    }
+    return made;
+  }();
+  return *stats;
+}
+
+// Asks the guide of `keyboard` about the characters from `first` on, `step` apart.
+void CheckCharacters(const GuideKeyboard& keyboard, int first, int step) {
+  const int keys = static_cast<int>(keyboard.m_keys.size());
+  for (int code = first; code < 256; code += step) {
+    const auto ch = static_cast<unsigned char>(code);
+    const GuideState state = GuideFor(keyboard, {.any = true, .ch = ch, .lineEnd = code == ' '});
+    fuzz::Check(state.lights.size() == keyboard.m_keys.size(), "lights for other keys");
+    const CharacterStrokes& strokes = state.strokes;
+    if (strokes.made) {
+      for (const KeyStroke& stroke : {strokes.dead, strokes.stroke}) {
+        fuzz::Check(stroke.key < keys && stroke.shift < keys && stroke.altGr < keys,
+                    "a stroke names a key that is not there");
+      }
+      fuzz::Check(strokes.stroke.key >= 0, "made without a key");
+    } else {
+      fuzz::Check(strokes.stroke.key == -1 && strokes.dead.key == -1, "keys for nothing");
+    }
+    fuzz::Check(!DescribeGuide(keyboard, state).empty(), "no words for the guide");
+  }
+}
+
+// The drawing of the guide and the error keyboard's section of the report.
+void CheckPictures(const GuideKeyboard& keyboard) {
+  const GuideMetrics metrics = MeasureGuide(keyboard, kDefaultKeyUnit);
+  BoundsSurface surface(metrics);
+  PaintGuide(surface, keyboard, metrics, GuideFor(keyboard, {.any = true, .ch = 'a'}));
+  std::string section;
+  AppendErrorKeyboardSection(keyboard, SampleStatistics(), section);
+  for (const char c : section) {
+    const auto byte = static_cast<unsigned char>(c);
+    fuzz::Check((byte >= ' ' || c == '\n') && byte < 0x7F,
+                "a raw control or 8-bit byte in the report section");
+  }
+}
+
+GuideKeyboard BuildGuide(const CKeyboardGeometry& geometry, const LayoutKeys& layout) {
+  KeyboardLayout fingers;
+  fingers.m_name = layout.name;
+  fingers.m_fingers = {"aqAQ", "swSW", "deDE", "frFR", "jhJH", "kiKI", "loLO", ";p:P", ""};
+  GuideKeyboard keyboard = GuideKeyboard::Build(geometry, fingers);
+  for (const GuideKey& key : keyboard.m_keys) {
+    fuzz::Check(key.finger >= kNoFinger && key.finger < kGuideFingers, "a finger out of range");
+  }
+  return keyboard;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::MemoryFile file(std::string_view(reinterpret_cast<const char*>(data), size));
+  MemorySource file = fuzz::WholeInput(data, size);
   CKeyboardGeometry geometry;
-  fuzz::Check(geometry.Load(file.path()).ok(), "a readable keyboards file is reported unreadable");
+  fuzz::Check(geometry.Load(file).ok(), "a readable keyboards file is reported unreadable");
 
   for (const Board& board : geometry.m_boards) {
     CheckBoard(board);
@@ -70,53 +140,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [pair, result] : geometry.m_compose) {
     fuzz::Check(pair.first > ' ' && pair.second > ' ' && result > ' ', "a control in a dead key");
   }
-
-  // The same statistics for every layout: a few characters right and wrong.
-  CKeyStatistics stats;
-  for (int code = 0; code < kRecordedCodes; code += 7) {
-    stats.RecordCorrect(code, code);
-    stats.RecordError(code, 'a', (code * 5) % kRecordedCodes, "word");
+  if (geometry.m_layouts.empty()) {
+    return 0;
   }
 
-  // The first layouts only: each costs a pass over every character and two pictures, and
-  // the reading of the rest is checked above.
-  constexpr std::size_t kLayoutsAsked = 2;
-  for (std::size_t i = 0; i < geometry.m_layouts.size() && i < kLayoutsAsked; ++i) {
-    const LayoutKeys& layout = geometry.m_layouts[i];
-    KeyboardLayout fingers;
-    fingers.m_name = layout.name;
-    fingers.m_fingers = {"aqAQ", "swSW", "deDE", "frFR", "jhJH", "kiKI", "loLO", ";p:P", ""};
-    const GuideKeyboard keyboard = GuideKeyboard::Build(geometry, fingers);
-    for (const GuideKey& key : keyboard.m_keys) {
-      fuzz::Check(key.finger >= kNoFinger && key.finger < kGuideFingers, "a finger out of range");
+  const std::uint32_t hash = fuzz::InputHash(data, size);
+  if (fuzz::InShare(hash, kWholeShare)) {
+    for (std::size_t i = 0; i < geometry.m_layouts.size() && i < kLayoutsAsked; ++i) {
+      const GuideKeyboard keyboard = BuildGuide(geometry, geometry.m_layouts[i]);
+      CheckCharacters(keyboard, 0, 1);
+      CheckPictures(keyboard);
     }
-    const int keys = static_cast<int>(keyboard.m_keys.size());
-    for (int code = 0; code < 256; ++code) {
-      const auto ch = static_cast<unsigned char>(code);
-      const GuideState state = GuideFor(keyboard, {.any = true, .ch = ch, .lineEnd = code == ' '});
-      fuzz::Check(state.lights.size() == keyboard.m_keys.size(), "lights for other keys");
-      const CharacterStrokes& strokes = state.strokes;
-      if (strokes.made) {
-        for (const KeyStroke& stroke : {strokes.dead, strokes.stroke}) {
-          fuzz::Check(stroke.key < keys && stroke.shift < keys && stroke.altGr < keys,
-                      "a stroke names a key that is not there");
-        }
-        fuzz::Check(strokes.stroke.key >= 0, "made without a key");
-      } else {
-        fuzz::Check(strokes.stroke.key == -1 && strokes.dead.key == -1, "keys for nothing");
-      }
-      fuzz::Check(!DescribeGuide(keyboard, state).empty(), "no words for the guide");
-    }
-    const GuideMetrics metrics = MeasureGuide(keyboard, kDefaultKeyUnit);
-    BoundsSurface surface(metrics);
-    PaintGuide(surface, keyboard, metrics, GuideFor(keyboard, {.any = true, .ch = 'a'}));
-    std::string section;
-    AppendErrorKeyboardSection(keyboard, stats, section);
-    for (const char c : section) {
-      const auto byte = static_cast<unsigned char>(c);
-      fuzz::Check((byte >= ' ' || c == '\n') && byte < 0x7F,
-                  "a raw control or 8-bit byte in the report section");
-    }
+    return 0;
   }
+  constexpr int kStep = 256 / kCharactersAsked;
+  const LayoutKeys& layout = geometry.m_layouts[hash % geometry.m_layouts.size()];
+  CheckCharacters(BuildGuide(geometry, layout), static_cast<int>((hash >> 16) % kStep), kStep);
   return 0;
 }

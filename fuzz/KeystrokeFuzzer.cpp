@@ -5,6 +5,11 @@
 //
 // Input: two bytes (little-endian) giving the length of the exercise text, the text (read
 // as the lines after a separator line), then pairs of (key, delay) bytes.
+//
+// The figures and the summary are checked on every input. The report's and the course's
+// texts are made on one input in kTextShare, and written to files and read back on one in
+// kTextShare * kFileShare, chosen by the input: making them took more time than all the
+// keys of an input, and writing them as much again.
 
 #include <algorithm>
 #include <cstddef>
@@ -100,13 +105,12 @@ PELLIMORE_FUZZ_REFERENCE std::string WithCrLf(const std::string& text) {
   return out;
 }
 
-// The report and the course are built from every input's state; writing them to files
-// and reading them back costs more than all the keys of an input, and what it checks (the
-// line ends of the report, that the file holds the text) depends on the text alone, so one
-// input in kWriteEvery, chosen by its length, does it.
-constexpr std::size_t kWriteEvery = 8;
+constexpr std::uint32_t kTextShare = 4;
+constexpr std::uint32_t kFileShare = 8;
 
-void CheckResults(const CTypingExercise& exercise, bool writeFiles) {
+enum class Results { kFigures, kTexts, kFiles };
+
+void CheckResults(const CTypingExercise& exercise, Results asked) {
   std::int64_t recordedErrors = 0;
   for (const KeyRecord& record : exercise.m_keyStats.m_records) {
     recordedErrors += record.m_errors;
@@ -131,6 +135,9 @@ void CheckResults(const CTypingExercise& exercise, bool writeFiles) {
     }
   }
   fuzz::Check(lineEnds == 8 && summary.back() != '\n', "the summary is not nine lines");
+  if (asked == Results::kFigures) {
+    return;
+  }
 
   const CSettings settings;
   const ReportInfo info{"Fuzz", "Tester"};
@@ -138,7 +145,7 @@ void CheckResults(const CTypingExercise& exercise, bool writeFiles) {
   const CKeyboardLayouts layouts = SampleLayouts();
   std::mt19937 buildShuffle(kShuffleSeed);
   const std::string courseText = BuildCourseText(exercise.m_keyStats, layouts, buildShuffle);
-  if (!writeFiles) {
+  if (asked != Results::kFiles) {
     return;
   }
 
@@ -217,6 +224,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!exercise.m_finished && exercise.m_startTime != 0) {
     exercise.Finish();
   }
-  CheckResults(exercise, size % kWriteEvery == 0);
+  const std::uint32_t hash = fuzz::InputHash(data, size);
+  CheckResults(exercise, !fuzz::InShare(hash, kTextShare)     ? Results::kFigures
+                         : fuzz::InShare(hash, kFileShare, 1) ? Results::kFiles
+                                                              : Results::kTexts);
   return 0;
 }

@@ -1,11 +1,14 @@
-// Feeds arbitrary bytes to the reader of fingers.txt and asks the table every question
-// the program asks it.
+// Feeds arbitrary bytes to the reader of fingers.txt, from memory, and asks the table every
+// question the program asks it.
+//
+// The key of a character is asked for every character on one input in kEveryCharacterShare
+// and for one character in kCharacterStride on the others (which ones, chosen by the
+// input): a search of every key string per character was most of the time of an input.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
@@ -14,6 +17,9 @@
 using namespace pellimore;
 
 namespace {
+
+constexpr std::uint32_t kEveryCharacterShare = 16;
+constexpr int kCharacterStride = 8;
 
 // The answer for every character, made plainly from the key strings of the layout: the
 // first key of the first string that holds the character, or 0. One pass over the strings
@@ -37,12 +43,14 @@ PELLIMORE_FUZZ_REFERENCE std::array<unsigned char, 256> PlainAnswers(const Keybo
   return answers;
 }
 
-void CheckAnswers(const CKeyboardLayouts& layouts) {
+void CheckAnswers(const CKeyboardLayouts& layouts, std::uint32_t hash) {
   const KeyboardLayout* current =
       layouts.m_count > 0 ? &layouts.m_entries[static_cast<std::size_t>(layouts.m_current)]
                           : nullptr;
   const std::array<unsigned char, 256> answers = PlainAnswers(current);
-  for (int code = 0; code < 256; ++code) {
+  const bool every = fuzz::InShare(hash, kEveryCharacterShare);
+  const int step = every ? 1 : kCharacterStride;
+  for (int code = every ? 0 : static_cast<int>(hash % kCharacterStride); code < 256; code += step) {
     const auto ch = static_cast<unsigned char>(code);
     fuzz::Check(layouts.FirstKeyOfFinger(ch) == answers[ch],
                 "the answer is not the first key of the first string holding the character");
@@ -52,9 +60,9 @@ void CheckAnswers(const CKeyboardLayouts& layouts) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::MemoryFile file(std::string_view(reinterpret_cast<const char*>(data), size));
+  MemorySource file = fuzz::WholeInput(data, size);
   CKeyboardLayouts layouts;
-  fuzz::Check(layouts.Load(file.path()).ok(), "a readable layouts file is reported unreadable");
+  fuzz::Check(layouts.Load(file).ok(), "a readable layouts file is reported unreadable");
 
   fuzz::Check(
       layouts.m_count >= 0 && static_cast<std::size_t>(layouts.m_count) == layouts.m_entries.size(),
@@ -81,11 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "GetNames out of table order");
   }
 
-  CheckAnswers(layouts);
+  const std::uint32_t hash = fuzz::InputHash(data, size);
+  CheckAnswers(layouts, hash);
   fuzz::Check(!layouts.Select(-1) && !layouts.Select(layouts.m_count), "Select out of range");
   if (layouts.m_count > 1) {
     fuzz::Check(layouts.Select(layouts.m_count - 1), "Select of the last layout refused");
-    CheckAnswers(layouts);
+    CheckAnswers(layouts, hash);
   }
   return 0;
 }

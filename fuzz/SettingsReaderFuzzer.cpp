@@ -1,8 +1,7 @@
-// Feeds arbitrary bytes to the reader of config.txt.
+// Feeds arbitrary bytes to the reader of config.txt, from memory.
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "fuzz/FuzzSupport.h"
 #include "settings/Settings.h"
@@ -10,9 +9,9 @@
 using namespace pellimore;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::MemoryFile file(std::string_view(reinterpret_cast<const char*>(data), size));
+  MemorySource file = fuzz::WholeInput(data, size);
   CSettings settings;
-  fuzz::Check(settings.Load(file.path()).ok(), "a readable settings file is reported unreadable");
+  fuzz::Check(settings.Load(file).ok(), "a readable settings file is reported unreadable");
 
   // The value of a line stops at the first line feed or '#', so neither can reach a field.
   for (const std::string* text : {&settings.font_name, &settings.other_pathname}) {

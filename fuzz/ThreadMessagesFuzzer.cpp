@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
@@ -60,12 +61,17 @@ Channel& TheChannel() {
     if (made->sender < 0) {
       fuzz::Fail("no sending socket");
     }
+    // Connected once, so that a datagram is not another look-up of the receiver's path.
+    if (connect(made->sender, reinterpret_cast<const sockaddr*>(&made->address),
+                sizeof made->address) != 0) {
+      fuzz::Fail("the sending socket could not connect");
+    }
     return made;
   }();
   return *channel;
 }
 
-std::uint32_t LittleEndian(const std::string& bytes, std::size_t at) {
+std::uint32_t LittleEndian(std::string_view bytes, std::size_t at) {
   std::uint32_t value = 0;
   for (int i = 3; i >= 0; --i) {
     value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
@@ -73,10 +79,8 @@ std::uint32_t LittleEndian(const std::string& bytes, std::size_t at) {
   return value;
 }
 
-void Send(Channel& channel, const std::string& datagram) {
-  const ssize_t sent =
-      sendto(channel.sender, datagram.data(), datagram.size(), 0,
-             reinterpret_cast<const sockaddr*>(&channel.address), sizeof channel.address);
+void Send(Channel& channel, std::string_view datagram) {
+  const ssize_t sent = send(channel.sender, datagram.data(), datagram.size(), 0);
   fuzz::Check(sent == static_cast<ssize_t>(datagram.size()), "a datagram could not be sent");
 }
 
@@ -98,24 +102,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   };
 
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  // The whole input over and over, as long as the largest datagram, so that its first bytes
+  // could pass for a message; a large datagram is its start. Made once an input needs it,
+  // doubled rather than appended input by input: a short input would take thousands.
+  std::string repeated;
   std::size_t at = 0;
   std::size_t sent = 0;
   int unread = 0;
   while (at < size && sent++ < kMostDatagrams) {
     const std::uint8_t length = data[at++];
-    std::string datagram;
+    std::string_view datagram;
     if (length >= kFirstLargeLength) {
-      // The whole input over and over, so that its first bytes could pass for a message.
-      const std::size_t large = (length - kFirstLargeLength + 1) * kLargeStep;
-      // Doubled rather than appended input by input: a short input would take thousands.
-      datagram.assign(reinterpret_cast<const char*>(data), std::min(size, large));
-      while (datagram.size() < large) {
-        datagram.append(datagram, 0, std::min(datagram.size(), large - datagram.size()));
+      if (repeated.empty()) {
+        constexpr std::size_t kLargest = (255 - kFirstLargeLength + 1) * kLargeStep;
+        repeated.reserve(kLargest);
+        repeated.assign(input, 0, std::min(size, kLargest));
+        while (repeated.size() < kLargest) {
+          repeated.append(repeated, 0, std::min(repeated.size(), kLargest - repeated.size()));
+        }
       }
+      datagram =
+          std::string_view(repeated).substr(0, (length - kFirstLargeLength + 1) * kLargeStep);
     } else {
-      const std::size_t taken = std::min<std::size_t>(length, size - at);
-      datagram.assign(reinterpret_cast<const char*>(data) + at, taken);
-      at += taken;
+      datagram = input.substr(at, length);
+      at += datagram.size();
     }
     Send(channel, datagram);
     if (datagram.size() == kThreadMessageSize) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/ByteSource.h"
 #include "platform/TextFile.h"
 
 namespace pellimore {
@@ -116,11 +117,24 @@ int Board::WidthQuarters() const {
 }
 
 Status CKeyboardGeometry::Load(const std::string& path) {
+  FileSource file;
+  if (Status opened = file.Open(path); !opened) {
+    Clear();
+    return opened;
+  }
+  return Load(file);
+}
+
+void CKeyboardGeometry::Clear() {
   m_boards.clear();
   m_layouts.clear();
   m_compose.clear();
+}
+
+Status CKeyboardGeometry::Load(ByteSource& source) {
+  Clear();
   std::string text;
-  if (Status status = ReadTextFile(path, text); !status) {
+  if (Status status = ReadTextFile(source, text); !status) {
     return status;
   }
   Parse(text);

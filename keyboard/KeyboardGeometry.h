@@ -16,6 +16,8 @@
 
 namespace pellimore {
 
+class ByteSource;
+
 // Key positions and widths are counted in quarters of a key unit.
 inline constexpr int kQuartersPerUnit = 4;
 // The widest key a board may have, in quarters: the ten units of a long space bar.
@@ -86,6 +88,9 @@ class CKeyboardGeometry {
   // empty and says why; lines that do not fit the format are skipped.
   Status Load(const std::string& path);
 
+  // The same for the rest of a source (platform/ByteSource.h): a file or bytes in memory.
+  Status Load(ByteSource& source);
+
   // Reads the text of a keyboards file (already decoded and without CR LF) line by line.
   void Parse(std::string_view text);
 
@@ -99,6 +104,9 @@ class CKeyboardGeometry {
   std::vector<Board> m_boards;
   std::vector<LayoutKeys> m_layouts;
   std::map<std::pair<unsigned char, unsigned char>, unsigned char> m_compose;
+
+ private:
+  void Clear();
 };
 
 }  // namespace pellimore

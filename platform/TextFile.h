@@ -69,13 +69,13 @@ class LinePieces {
   std::size_t pos_ = 0;
 };
 
-// Reads the file at `path` as ReadTextFile does and hands `read` the LinePieces of its
+// Reads the rest of a source as ReadTextFile does and hands `read` the LinePieces of its
 // text, to take as many pieces at a time as its format wants; fails as ReadTextFile does,
 // without calling `read`.
 template <typename Read>
-Status ReadLinePieces(const std::string& path, std::size_t maxLength, Read read) {
+Status ReadLinePieces(ByteSource& source, std::size_t maxLength, Read read) {
   std::string text;
-  if (Status status = ReadTextFile(path, text); !status) {
+  if (Status status = ReadTextFile(source, text); !status) {
     return status;
   }
   LinePieces pieces(text, maxLength);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/ByteSource.h"
 #include "platform/TextFile.h"
 
 namespace pellimore {
@@ -28,10 +29,23 @@ std::string_view KeyString(std::string_view line) {
 }  // namespace
 
 Status CKeyboardLayouts::Load(const std::string& path) {
+  FileSource file;
+  if (Status opened = file.Open(path); !opened) {
+    Clear();
+    return opened;
+  }
+  return Load(file);
+}
+
+void CKeyboardLayouts::Clear() {
   m_entries.clear();
   m_count = 0;
   m_current = 0;
-  return ReadLinePieces(path, kLinePiece, [this](LinePieces& pieces) {
+}
+
+Status CKeyboardLayouts::Load(ByteSource& source) {
+  Clear();
+  return ReadLinePieces(source, kLinePiece, [this](LinePieces& pieces) {
     std::string_view piece;
     // A block begins only when its name line can be read; finger lines missing at the end
     // of the file leave their key strings empty.

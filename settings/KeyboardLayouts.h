@@ -8,6 +8,8 @@
 
 namespace pellimore {
 
+class ByteSource;
+
 // Number of key strings a layout holds; the file fills the first eight.
 inline constexpr int kFingerStrings = 9;
 inline constexpr int kFingerLinesPerLayout = 8;
@@ -29,6 +31,9 @@ class CKeyboardLayouts {
   // cannot be opened leaves the table empty and says why.
   Status Load(const std::string& path);
 
+  // The same for the rest of a source (platform/ByteSource.h): a file or bytes in memory.
+  Status Load(ByteSource& source);
+
   // With no array, or a capacity below the number of layouts, copies nothing and returns
   // the number of layouts; otherwise copies every name in table order and returns 1.
   int GetNames(std::string* names, int capacity) const;
@@ -46,6 +51,9 @@ class CKeyboardLayouts {
   int m_current = 0;
   int m_count = 0;
   std::vector<KeyboardLayout> m_entries;
+
+ private:
+  void Clear();
 };
 
 // The name of the layouts file beside the executable.

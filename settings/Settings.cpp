@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <limits>
 
+#include "platform/ByteSource.h"
 #include "platform/TextFile.h"
 
 namespace pellimore {
@@ -198,7 +199,15 @@ void CSettings::ApplyLine(std::string_view line) {
 }
 
 Status CSettings::Load(const std::string& path) {
-  return ReadLinePieces(path, kLinePiece, [this](LinePieces& pieces) {
+  FileSource file;
+  if (Status opened = file.Open(path); !opened) {
+    return opened;
+  }
+  return Load(file);
+}
+
+Status CSettings::Load(ByteSource& source) {
+  return ReadLinePieces(source, kLinePiece, [this](LinePieces& pieces) {
     std::string_view piece;
     while (pieces.Next(piece)) {
       ApplyLine(piece);

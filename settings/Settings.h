@@ -8,6 +8,8 @@
 
 namespace pellimore {
 
+class ByteSource;
+
 // A colour laid out 0x00BBGGRR: red in the lowest byte.
 using Colour = std::uint32_t;
 
@@ -26,6 +28,9 @@ class CSettings {
   // Reads the settings file at `path` line by line over the current values. A file that
   // cannot be opened leaves every field as it was and says why.
   Status Load(const std::string& path);
+
+  // The same for the rest of a source (platform/ByteSource.h): a file or bytes in memory.
+  Status Load(ByteSource& source);
 
   // Applies one line of the settings file ("key:value # comment"); a line that does not
   // fit the syntax, names no known key or holds no usable value changes nothing.

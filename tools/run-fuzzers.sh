@@ -57,6 +57,34 @@ show_input() {
   od -A d -t x1z -v "$file" | head -n 16 | sed 's/^/    /'
 }
 
+# The longest input of each target: what its reader's logic needs, and no more, since a
+# longer input costs more per execution and reaches nothing new.
+max_len_of() {
+  case $1 in
+    # The code-page rules work on sequences of at most four bytes.
+    code-page) echo 1024 ;;
+    # Lines are read in pieces of 255 bytes and a file padded to the reader's block stands
+    # in for a large one, so a few kilobytes hold every way a line can end.
+    exercise | exercise-info) echo 4096 ;;
+    # Eight pages of 512 bytes: the header, the schema and tables with interior pages.
+    history-file) echo 4096 ;;
+    # Both boards and the first two layouts of the shipped keyboards.txt, all the guide is
+    # asked about; the rest of that file repeats layouts.
+    keyboards) echo 4096 ;;
+    # An exercise of a few lines and some hundreds of keys: the typing's states repeat
+    # from line to line, and the reading of long texts is the exercise target's.
+    keystrokes) echo 2048 ;;
+    # Several blocks of a name line and eight key strings of up to 254 bytes each.
+    layouts) echo 2048 ;;
+    # Every key of config.txt once, with lines cut at 255 bytes.
+    settings) echo 2048 ;;
+    # Dozens of datagrams of 12 bytes (and of other lengths); a large one is made from a
+    # length byte alone.
+    thread-messages) echo 1024 ;;
+    *) echo 4096 ;;
+  esac
+}
+
 # The options of every fuzzing process of target NAME.
 fuzz_options() {
   local name=$1
@@ -64,7 +92,8 @@ fuzz_options() {
   # reader's block costs hundreds of short inputs), which at equal coverage doubles the
   # executions of the slower targets.
   options=(-print_final_stats=1 -artifact_prefix="$build/fuzz-artifacts/$name/"
-           -rss_limit_mb=2048 -timeout=10 -entropic_scale_per_exec_time=1)
+           -rss_limit_mb=2048 -timeout=10 -entropic_scale_per_exec_time=1
+           -max_len="$(max_len_of "$name")")
   if [[ -f $source_dir/fuzz/$name.dict ]]; then
     options+=(-dict="$source_dir/fuzz/$name.dict")
   fi
