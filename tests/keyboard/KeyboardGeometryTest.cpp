@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "keyboard/KeyboardsFile.h"
+#include "platform/ByteSource.h"
 #include "tests/support/AwkwardInput.h"
+#include "tests/support/FailingSource.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace pellimore {
@@ -207,6 +211,37 @@ TEST(KeyboardGeometry, FormatGivesBoardsLevelsAndDeadKeys) {
     EXPECT_EQ(levels, c.levels);
     EXPECT_EQ(geometry.Compose('~', 'n'), c.composed);
   }
+}
+
+// The shipped file's bytes in memory read as the file, however short the reads; a read that
+// fails part way leaves the table empty, as a file that cannot be opened does.
+TEST(KeyboardGeometry, SourceIsReadAsItsFile) {
+  CKeyboardGeometry fromFile;
+  ASSERT_TRUE(fromFile.Load(kShippedFile));
+  std::ifstream in(kShippedFile, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  for (const std::size_t longestRead : {1, 3, 254}) {
+    SCOPED_TRACE(longestRead);
+    MemorySource source("keyboards.txt", bytes, longestRead);
+    CKeyboardGeometry geometry;
+    ASSERT_TRUE(geometry.Load(source));
+    ASSERT_EQ(geometry.m_boards.size(), fromFile.m_boards.size());
+    for (std::size_t i = 0; i < geometry.m_boards.size(); ++i) {
+      EXPECT_EQ(Places(geometry.m_boards[i]), Places(fromFile.m_boards[i]));
+    }
+    ASSERT_EQ(geometry.m_layouts.size(), fromFile.m_layouts.size());
+    for (std::size_t i = 0; i < geometry.m_layouts.size(); ++i) {
+      EXPECT_EQ(geometry.m_layouts[i].name, fromFile.m_layouts[i].name);
+      EXPECT_EQ(geometry.m_layouts[i].keys, fromFile.m_layouts[i].keys);
+    }
+    EXPECT_EQ(geometry.m_compose, fromFile.m_compose);
+  }
+  test_support::FailingSource broken("keyboards.txt", bytes, bytes.size() / 2);
+  CKeyboardGeometry geometry = fromFile;
+  const Status status = geometry.Load(broken);
+  EXPECT_EQ(status.reason(), "keyboards.txt: Input/output error");
+  EXPECT_TRUE(geometry.m_boards.empty() && geometry.m_layouts.empty() &&
+              geometry.m_compose.empty());
 }
 
 TEST(KeyboardGeometry, LayoutLineNamesBoardAndTakesTheRestAsName) {

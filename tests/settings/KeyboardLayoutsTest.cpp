@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ByteSource.h"
 #include "tests/support/AwkwardInput.h"
+#include "tests/support/FailingSource.h"
 
 namespace pellimore {
 namespace {
@@ -153,6 +155,33 @@ TEST(KeyboardLayouts, ShiftedBlockReadsOutOfStep) {
   // The second layout takes Two's name line as a finger line without colons.
   EXPECT_EQ(layouts.m_entries[1].m_fingers[0], "");
   EXPECT_EQ(layouts.m_entries[1].m_fingers[1], "a'");
+}
+
+// Bytes in memory read as the file holding them, however short the reads; a read that
+// fails part way leaves the table empty, as a file that cannot be opened does.
+TEST(KeyboardLayouts, SourceIsReadAsItsFile) {
+  const std::string bytes = Block("First", {"aq", "sw", "de", "fr", "jh", "ki", "lo", ";p"}) +
+                            Block("Second", {"qa", "ws", "ed", "rf", "hj", "ik", "ol", "p;"});
+  const CKeyboardLayouts fromFile = LoadBytes(bytes);
+  ASSERT_EQ(fromFile.m_count, 2);
+  for (const std::size_t longestRead : {1, 2, 3, 254}) {
+    SCOPED_TRACE(longestRead);
+    MemorySource source("fingers.txt", bytes, longestRead);
+    CKeyboardLayouts layouts;
+    ASSERT_TRUE(layouts.Load(source));
+    ASSERT_EQ(layouts.Names(), fromFile.Names());
+    for (int i = 0; i < layouts.m_count; ++i) {
+      EXPECT_EQ(layouts.m_entries[i].m_fingers, fromFile.m_entries[i].m_fingers);
+    }
+  }
+  test_support::FailingSource broken("fingers.txt", bytes, bytes.size() / 2);
+  CKeyboardLayouts layouts = fromFile;
+  ASSERT_TRUE(layouts.Select(1));
+  const Status status = layouts.Load(broken);
+  EXPECT_EQ(status.reason(), "fingers.txt: Input/output error");
+  EXPECT_EQ(layouts.m_count, 0);
+  EXPECT_TRUE(layouts.m_entries.empty());
+  EXPECT_EQ(layouts.m_current, 0);
 }
 
 TEST(KeyboardLayouts, GetNamesCopiesOnlyWhenAllFit) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <tuple>
 
+#include "platform/ByteSource.h"
 #include "tests/support/AwkwardInput.h"
+#include "tests/support/FailingSource.h"
 
 namespace pellimore {
 namespace {
@@ -162,6 +164,27 @@ TEST(SettingsLoad, FileIsReadLinePieceByLinePiece) {
     c.expect(expected);
     EXPECT_EQ(Fields(loaded), Fields(expected));
   }
+}
+
+// Bytes in memory read as the file holding them, however short the reads; a read that
+// fails part way applies no line of what was read before it.
+TEST(SettingsLoad, SourceIsReadAsItsFile) {
+  for (const FileCase& c : kFiles) {
+    SCOPED_TRACE(c.name);
+    CSettings expected;
+    c.expect(expected);
+    for (const std::size_t longestRead : {1, 2, 3, 255}) {
+      MemorySource source("config.txt", c.bytes, longestRead);
+      CSettings loaded;
+      ASSERT_TRUE(loaded.Load(source));
+      EXPECT_EQ(Fields(loaded), Fields(expected)) << "reads of " << longestRead;
+    }
+  }
+  test_support::FailingSource broken("config.txt", "font_size:90\nfont_name:Arial\n", 20);
+  CSettings loaded;
+  const Status status = loaded.Load(broken);
+  EXPECT_EQ(status.reason(), "config.txt: Input/output error");
+  EXPECT_EQ(Fields(loaded), Fields(CSettings()));
 }
 
 // Awkward input: the answer the reading rules give, never a crash or a hang. Each row
