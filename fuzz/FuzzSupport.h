@@ -47,10 +47,29 @@ PELLIMORE_FUZZ_REFERENCE inline std::uint32_t InputHash(const std::uint8_t* data
   return hash;
 }
 
+// Whether every input takes every check, not only its share: so when the target is given
+// files to run (the replay of the seeds and findings, or a finding run again) rather than
+// folders to fuzz from. A finding's input then meets the check it failed whichever share
+// it fell in, and a replay is never blinder than the run that found something.
+inline bool& CheckingEverything() {
+  static bool everything = false;
+  return everything;
+}
+
+// For LLVMFuzzerInitialize of a target that checks some things on a share of inputs.
+inline void NoteWhatIsRun(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::error_code ignored;
+    if (argv[i][0] != '-' && std::filesystem::is_regular_file(argv[i], ignored)) {
+      CheckingEverything() = true;
+    }
+  }
+}
+
 // True for about one input in `every`, chosen by the input's hash (`salt` picks another
-// share of the same inputs).
+// share of the same inputs), and for every input while CheckingEverything().
 inline bool InShare(std::uint32_t hash, std::uint32_t every, std::uint32_t salt = 0) {
-  return ((hash ^ (salt * 0x9E3779B9u)) * 2654435761u) % every == 0;
+  return CheckingEverything() || ((hash ^ (salt * 0x9E3779B9u)) * 2654435761u) % every == 0;
 }
 
 // How an input reaches a reader: its bytes, read in pieces of at most `longestRead` bytes.

@@ -6,7 +6,8 @@
 // The export is made from every input that opens. The Progress page is read on one input
 // in kProgressShare and the practice built on one in kPracticeShare, chosen by the input:
 // both sum the statistics of the recent exercises in tables of every character, a fresh
-// quarter of a megabyte each, which took more time than all the rest of an input.
+// quarter of a megabyte each, which took more time than all the rest of an input. Inputs
+// run as files (a replay) take both.
 
 #include <cmath>
 #include <cstddef>
@@ -68,6 +69,11 @@ void CheckProgress(const ProgressData& progress) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::NoteWhatIsRun(*argc, *argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::SilenceMessageBoxes();

@@ -7,7 +7,7 @@
 // pictures, is asked on one input in kWholeShare, chosen by the input: each costs as much
 // as hundreds of readings. Every other input asks kCharactersAsked characters (chosen by
 // the input) of one of its layouts (chosen by the input too, so that every layout of a
-// file is asked sooner or later).
+// file is asked sooner or later). Inputs run as files (a replay) are all asked the whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -128,6 +128,11 @@ GuideKeyboard BuildGuide(const CKeyboardGeometry& geometry, const LayoutKeys& la
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::NoteWhatIsRun(*argc, *argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   MemorySource file = fuzz::WholeInput(data, size);

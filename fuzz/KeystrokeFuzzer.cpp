@@ -9,7 +9,8 @@
 // The figures and the summary are checked on every input. The report's and the course's
 // texts are made on one input in kTextShare, and written to files and read back on one in
 // kTextShare * kFileShare, chosen by the input: making them took more time than all the
-// keys of an input, and writing them as much again.
+// keys of an input, and writing them as much again. Inputs run as files (a replay) take
+// all of it.
 
 #include <algorithm>
 #include <cstddef>
@@ -163,8 +164,9 @@ void CheckResults(const CTypingExercise& exercise, Results asked) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzz::SilenceMessageBoxes();
+  fuzz::NoteWhatIsRun(*argc, *argv);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 // The key of a character is asked for every character on one input in kEveryCharacterShare
 // and for one character in kCharacterStride on the others (which ones, chosen by the
 // input): a search of every key string per character was most of the time of an input.
+// Inputs run as files (a replay) are asked every character.
 
 #include <array>
 #include <cstddef>
@@ -58,6 +59,11 @@ void CheckAnswers(const CKeyboardLayouts& layouts, std::uint32_t hash) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::NoteWhatIsRun(*argc, *argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   MemorySource file = fuzz::WholeInput(data, size);
