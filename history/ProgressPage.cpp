@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -140,6 +141,13 @@ ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilte
   tables->addWidget(keysBox, 3);
   tables->addWidget(wordsBox, 2);
   contentLayout->addLayout(tables);
+
+  m_note = new QLabel(this);
+  m_note->setWordWrap(true);
+  m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_note->setAccessibleName(tr("Note"));
+  m_note->hide();
+  layout->addWidget(m_note);
 
   CreateButtons();
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -303,9 +311,17 @@ bool ProgressPage::ExportTo(const QString& path) {
   }
   const Status status = ExportHistoryCsv(*m_store, path.toStdString());
   if (!status) {
+    ShowNote(QString());
     ShowMessageBox(kAppTitle, "The history could not be exported: " + status.reason());
+    return false;
   }
-  return status.ok();
+  ShowNote(tr("History exported to %1.").arg(QDir::toNativeSeparators(path)));
+  return true;
+}
+
+void ProgressPage::ShowNote(const QString& note) {
+  m_note->setText(note);
+  m_note->setVisible(!note.isEmpty());
 }
 
 void ProgressPage::AskExportPath() {

@@ -23,7 +23,8 @@ namespace pellimore {
 // Words per minute and accuracy over time, for all exercises or the current one, with the
 // personal best marked; the weakest keys of the recent exercises with their trend, and the
 // words mistyped most often. Its buttons build a course from the history, start a practice
-// of the weak keys (both handled by whoever opened the page) and export the history as CSV.
+// of the weak keys (both handled by whoever opened the page) and export the history as CSV;
+// a line above them says what became of the course or the export.
 class ProgressPage : public QDialog {
   Q_OBJECT
 
@@ -49,9 +50,15 @@ class ProgressPage : public QDialog {
   QPushButton* courseButton() const { return m_course; }
   QPushButton* practiseButton() const { return m_practise; }
   QPushButton* exportButton() const { return m_export; }
+  QLabel* noteLabel() const { return m_note; }
 
-  // Writes the CSV to `path`; a failure is shown with its reason. True when written.
+  // Writes the CSV to `path`; a failure is shown with its reason, a success in the note.
+  // True when written.
   bool ExportTo(const QString& path);
+
+  // Shows what became of an action (the course built, say) above the buttons; an empty
+  // note clears it.
+  void ShowNote(const QString& note);
 
  signals:
   void buildCourseRequested();
@@ -80,6 +87,7 @@ class ProgressPage : public QDialog {
   QScatterSeries* m_best = nullptr;
   QTableWidget* m_weakKeys = nullptr;
   QListWidget* m_words = nullptr;
+  QLabel* m_note = nullptr;
   QPushButton* m_course = nullptr;
   QPushButton* m_practise = nullptr;
   QPushButton* m_export = nullptr;

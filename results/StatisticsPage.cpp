@@ -109,8 +109,10 @@ void CStatisticsPage::OnProgress() {
   pellimore::ProgressPage page(store, why, m_session.currentExercise(),
                                QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
                                this);
-  connect(&page, &pellimore::ProgressPage::buildCourseRequested, this,
-          [this] { m_session.BuildCourseFromHistory(m_host); });
+  // The user stays on the page, told what became of the course.
+  connect(&page, &pellimore::ProgressPage::buildCourseRequested, this, [this, &page] {
+    page.ShowNote(QString::fromStdString(m_session.BuildCourseFromHistory(m_host).note));
+  });
   connect(&page, &pellimore::ProgressPage::practiseRequested, this, [this, &page] {
     if (pellimore::Status started = m_session.StartPractice(); !started) {
       pellimore::ShowMessageBox(pellimore::kAppTitle, started.reason());

@@ -133,10 +133,8 @@ class EndScreen {
     Status why = Status::Ok();
     HistoryStore* store = m_session.history().Store(why);
     const ProgressAction action = RunProgressScreen(
-        m_events, store, why, m_session.currentExercise(), m_session.exerciseName());
-    if (action == ProgressAction::kBuildCourse) {
-      m_note = m_session.BuildCourseFromHistory(m_host).note;
-    }
+        m_events, store, why, m_session.currentExercise(), m_session.exerciseName(),
+        [this] { return m_session.BuildCourseFromHistory(m_host).note; });
     if (action != ProgressAction::kPractise) {
       return false;
     }

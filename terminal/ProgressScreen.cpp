@@ -66,8 +66,14 @@ const wchar_t* TrendLabel(Trend trend) {
 class ProgressScreen {
  public:
   ProgressScreen(EventSource& events, HistoryStore* store, const Status& why,
-                 const ExerciseFilter& current, const std::string& currentName)
-      : m_events(events), m_store(store), m_why(why), m_current(current), m_name(currentName) {}
+                 const ExerciseFilter& current, const std::string& currentName,
+                 const BuildCourseFromHistory& buildCourse)
+      : m_events(events),
+        m_store(store),
+        m_why(why),
+        m_current(current),
+        m_name(currentName),
+        m_buildCourse(buildCourse) {}
 
   ProgressAction Run() {
     Reload();
@@ -109,7 +115,8 @@ class ProgressScreen {
       m_focus = pressed;
       switch (pressed) {
         case kCourse:
-          return ProgressAction::kBuildCourse;
+          m_note = m_buildCourse();
+          break;
         case kPractise:
           return ProgressAction::kPractise;
         case kExport:
@@ -285,6 +292,7 @@ class ProgressScreen {
   Status m_why;
   ExerciseFilter m_current;
   std::string m_name;
+  BuildCourseFromHistory m_buildCourse;
   bool m_thisExercise = false;
   ProgressData m_progress;
   std::string m_problem;
@@ -296,8 +304,9 @@ class ProgressScreen {
 }  // namespace
 
 ProgressAction RunProgressScreen(EventSource& events, HistoryStore* store, const Status& why,
-                                 const ExerciseFilter& current, const std::string& currentName) {
-  return ProgressScreen(events, store, why, current, currentName).Run();
+                                 const ExerciseFilter& current, const std::string& currentName,
+                                 const BuildCourseFromHistory& buildCourse) {
+  return ProgressScreen(events, store, why, current, currentName, buildCourse).Run();
 }
 
 }  // namespace pellimore

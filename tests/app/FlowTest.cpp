@@ -1,6 +1,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -154,6 +157,42 @@ class FlowTest : public QObject {
     QVERIFY(!t.exercise().m_finished);
     QCOMPARE(t.exercise().m_startTime, pellimore::Tick{0});
     QVERIFY(t.exercise().m_sourceLines.GetLine(0).starts_with("b b b"));
+  }
+
+  // "Build course from history" asks for the file, then leaves the user on the Progress
+  // page, which says where the course went.
+  void theProgressPageBuildsACourseAndStaysOpenSayingSo() {
+    ProgramUnderTest t;
+    t.app.m_session.SetHistoryPath(
+        t.folder.filePath(QStringLiteral("history.sqlite")).toStdString());
+    t.app.m_session.settings().default_course = 3;
+    t.app.m_session.settings().other_pathname = t.folder.path().toStdString();
+    t.Start();
+    const QString course = t.folder.filePath(QStringLiteral("From history.txt"));
+    bool stayedOpen = false;
+    QString note;
+    t.answerer.Expect<CEndSheet>([](CEndSheet* sheet) {
+      sheet->page()->progressButton()->click();
+      sheet->button(QWizard::FinishButton)->click();
+    });
+    t.answerer.Expect<pellimore::ProgressPage>([&](pellimore::ProgressPage* page) {
+      QVERIFY(page->noteLabel()->isHidden());
+      page->courseButton()->click();
+      stayedOpen = page->isVisible();
+      note = page->noteLabel()->isVisible() ? page->noteLabel()->text() : QString();
+      page->reject();
+    });
+    t.answerer.Expect<QFileDialog>([&course](QFileDialog* dialog) {
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(course);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    t.Type("ax");
+    t.Press(Qt::Key_Escape);
+    QTRY_VERIFY(t.answerer.allAnswered());
+    t.VerifyAnswered();
+    QVERIFY(stayedOpen);
+    QCOMPARE(note, QStringLiteral("Course saved as %1.").arg(course));
+    QVERIFY(QFile::exists(course));
   }
 
   void backspaceTakesBackAWrongCharacter() {

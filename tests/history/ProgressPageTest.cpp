@@ -198,6 +198,8 @@ class ProgressPageTest : public QObject {
     const std::string csv = pellimore::test_support::ReadBytes(path.toStdString());
     QVERIFY(csv.starts_with("Date,"));
     QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), 4);
+    QCOMPARE(page.noteLabel()->text(), QStringLiteral("History exported to %1.").arg(path));
+    QVERIFY(!page.noteLabel()->isHidden());
 
     QStringList shown;
     SetMessageBoxHandler([&](const std::string&, const std::string& text) {
@@ -207,6 +209,7 @@ class ProgressPageTest : public QObject {
     SetMessageBoxHandler({});
     QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].startsWith(QStringLiteral("The history could not be exported: ")));
+    QVERIFY(page.noteLabel()->isHidden());
   }
 };
 

@@ -180,6 +180,16 @@ TEST(TerminalSession, TheEndScreensProgressPageShowsTheHistoryAndStartsAPractice
   EXPECT_TRUE(session.WaitFor("[ Close ]")) << session.Screen();
   EXPECT_NE(session.Screen().find("[ Practise weak keys ]"), std::string::npos) << session.Screen();
 
+  // The course from the history is asked for and built, and the page stays, saying so.
+  session.Type("b");
+  ASSERT_TRUE(session.WaitFor("File name:")) << session.Screen();
+  const fs::path course = session.root() / "course.txt";
+  SavePathAs(session, course.string());
+  ASSERT_TRUE(session.WaitFor("Course saved as ")) << session.Screen();
+  EXPECT_NE(session.Screen().find("Weakest keys, last 20 exercises"), std::string::npos)
+      << session.Screen();
+  EXPECT_TRUE(fs::exists(course));
+
   session.Type("p");
   ASSERT_TRUE(session.WaitFor("Practise weak keys - Pellimore")) << session.Screen();
   EXPECT_NE(session.Screen().find("b b b"), std::string::npos) << session.Screen();
