@@ -18,11 +18,15 @@ void CharCounts::Increment(int code) {
   }
 }
 
-void KeyRecord::AddCorrect(std::int32_t interval) {
+void KeyRecord::AddCorrect(std::optional<std::int32_t> interval) {
   ++m_correct;
+  if (!interval) {
+    ++m_untimed;
+    return;
+  }
   // A sum that would pass the largest 32-bit value stays there rather than wrapping into
   // a negative time.
-  const std::int64_t sum = static_cast<std::int64_t>(m_totalTime) + interval;
+  const std::int64_t sum = static_cast<std::int64_t>(m_totalTime) + *interval;
   constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
   constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min();
   m_totalTime = static_cast<std::int32_t>(sum > kMost ? kMost : sum < kLeast ? kLeast : sum);
@@ -47,7 +51,7 @@ void KeyRecord::AddWord(const std::string& word) {
   }
 }
 
-void CKeyStatistics::RecordCorrect(int code, std::int32_t interval) {
+void CKeyStatistics::RecordCorrect(int code, std::optional<std::int32_t> interval) {
   if (HasRecord(code)) {
     m_records[static_cast<std::size_t>(code)].AddCorrect(interval);
   }

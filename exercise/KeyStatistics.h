@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pellimore {
@@ -27,8 +28,10 @@ class KeyRecord {
   virtual ~KeyRecord() = default;
 
   // A correct keystroke on this character, `interval` milliseconds after the previous
-  // correct keystroke (0 for the first of the exercise and the first after a Backspace).
-  void AddCorrect(std::int32_t interval);
+  // correct keystroke. The first of the exercise and the first after a Backspace have no
+  // keystroke before them to be timed from: they come with no interval, add 0 to
+  // m_totalTime and are counted in m_untimed as well as m_correct.
+  void AddCorrect(std::optional<std::int32_t> interval);
 
   // A wrong keystroke while this character was expected: `typed` was typed instead,
   // `previous` had been typed just before (0 for none), inside `word` of the text.
@@ -40,6 +43,9 @@ class KeyRecord {
   std::int32_t m_correct = 0;
   std::int32_t m_errors = 0;
   std::int32_t m_totalTime = 0;
+  // Of m_correct, the keystrokes that had no time (see AddCorrect): the mean time per
+  // press is m_totalTime over the others.
+  std::int32_t m_untimed = 0;
   CharCounts m_typedBefore;
   CharCounts m_typedInstead;
   // The distinct words in which this character was mistyped, in the order of their first
@@ -52,8 +58,9 @@ class CKeyStatistics {
  public:
   virtual ~CKeyStatistics() = default;
 
-  // Records a correct keystroke on `code`; codes outside 0..255 change nothing.
-  void RecordCorrect(int code, std::int32_t interval);
+  // Records a correct keystroke on `code`, with no interval when it has none (see
+  // KeyRecord::AddCorrect); codes outside 0..255 change nothing.
+  void RecordCorrect(int code, std::optional<std::int32_t> interval);
 
   // Records a wrong keystroke in the record of `expected`; codes outside 0..255 change no
   // record. The caller has already raised m_errorCount.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace pellimore {
 namespace {
@@ -118,11 +119,15 @@ bool CTypingExercise::CheckChar(int code) {
   const int expected = ByteAt(m_sourceLines.LineView(m_line), m_column);
   if (c == expected) {
     const Tick now = GetTickCount();
-    // Unsigned subtraction gives the true interval across a wrap of the tick count.
-    const Tick interval = m_haveLastCorrect ? static_cast<Tick>(now - m_lastCorrectTime) : 0;
+    // Unsigned subtraction gives the true interval across a wrap of the tick count. The
+    // first correct key, and the first after a Backspace, has nothing to be timed from.
+    std::optional<std::int32_t> interval;
+    if (m_haveLastCorrect) {
+      interval = ToInt32(static_cast<Tick>(now - m_lastCorrectTime));
+    }
     m_lastCorrectTime = now;
     m_haveLastCorrect = true;
-    m_keyStats.RecordCorrect(c, ToInt32(interval));
+    m_keyStats.RecordCorrect(c, interval);
     return false;
   }
 

@@ -47,9 +47,11 @@ KeyRate RateOf(const KeyRecord& record) {
   if (rate.presses() > 0) {
     rate.errorRate = static_cast<double>(rate.errors) / static_cast<double>(rate.presses());
   }
-  if (rate.correct > 0) {
+  // A press with no time before it (the first of an exercise) is no press of 0 ms.
+  rate.timed = std::max(record.m_correct - record.m_untimed, 0);
+  if (rate.timed > 0) {
     rate.millisecondsPerPress =
-        static_cast<double>(record.m_totalTime) / static_cast<double>(rate.correct);
+        static_cast<double>(record.m_totalTime) / static_cast<double>(rate.timed);
   }
   return rate;
 }
@@ -116,6 +118,7 @@ Status SumKeyFigures(HistoryStore& store, const ExerciseFilter& filter, int skip
         into.m_correct = SaturatingAdd(into.m_correct, record.m_correct);
         into.m_errors = SaturatingAdd(into.m_errors, record.m_errors);
         into.m_totalTime = SaturatingAdd(into.m_totalTime, record.m_totalTime);
+        into.m_untimed = SaturatingAdd(into.m_untimed, record.m_untimed);
         AddCounts(into.m_typedInstead, record.m_typedInstead);
         AddCounts(into.m_typedBefore, record.m_typedBefore);
         ForEachWord(record.m_wordList, [&](const std::string& word) { into.AddWord(word); });

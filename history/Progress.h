@@ -21,8 +21,9 @@ inline constexpr int kMistypedWordsShown = 10;
 struct KeyRate {
   std::int32_t correct = 0;
   std::int32_t errors = 0;
+  std::int32_t timed = 0;             // the correct presses that had a time before them
   double errorRate = 0.0;             // errors / (correct + errors), 0 to 1
-  double millisecondsPerPress = 0.0;  // mean time per correct press; 0 with none
+  double millisecondsPerPress = 0.0;  // mean time per timed press; 0 with none
 
   std::int64_t presses() const { return static_cast<std::int64_t>(correct) + errors; }
 };

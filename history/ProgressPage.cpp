@@ -40,6 +40,10 @@ constexpr double kPercent = 100.0;
 constexpr int kSpaceCode = 32;
 constexpr int kFirstPrintable = 33;
 constexpr const char* kExportFileName = "pellimore-history.csv";
+constexpr int kTimeColumn = 2;  // of the weak keys' table
+const char* const kUntimedText =
+    "No time: the key was typed right only first in an exercise or just after a Backspace, "
+    "with no key before it to time it from";
 
 const char* const kEmptyText =
     "No exercises yet.\n\nOnce you have typed an exercise, its words per minute and accuracy "
@@ -283,14 +287,25 @@ void ProgressPage::ShowWeakKeys(const ProgressData& progress) {
   m_weakKeys->setRowCount(static_cast<int>(progress.weakKeys.size()));
   int row = 0;
   for (const WeakKey& key : progress.weakKeys) {
-    const QString time = key.recent.correct > 0
-                             ? tr("%1 ms").arg(key.recent.millisecondsPerPress, 0, 'f', 0)
-                             : tr("none right");
+    // A key typed right only with no time before it (the first key of an exercise) has
+    // no time per press, which a 0 would misstate.
+    const bool untimed = key.recent.correct > 0 && key.recent.timed == 0;
+    QString time = tr("none right");
+    if (untimed) {
+      time = QStringLiteral("\u2014");
+    } else if (key.recent.correct > 0) {
+      time = tr("%1 ms").arg(key.recent.millisecondsPerPress, 0, 'f', 0);
+    }
     const QStringList cells = {KeyName(key.code),
                                tr("%1%").arg(key.recent.errorRate * kPercent, 0, 'f', 1), time,
                                TrendText(key.trend)};
     for (int column = 0; column < cells.size(); ++column) {
       m_weakKeys->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    if (untimed) {
+      QTableWidgetItem* item = m_weakKeys->item(row, kTimeColumn);
+      item->setToolTip(tr(kUntimedText));
+      item->setData(Qt::AccessibleTextRole, tr(kUntimedText));
     }
     ++row;
   }

@@ -23,7 +23,10 @@ constexpr const char* kFileName = "history.sqlite";
 
 // One step per schema version: kMigrations[v] brings a file of version v to v + 1.
 // Version 1 is the first schema; version 2 keeps the characters typed just before each
-// miss, which the course drills need.
+// miss, which the course drills need; version 3 the correct presses that had no time (the
+// first key of an exercise, the first after a Backspace), so that they do not pass for
+// presses of 0 ms. An older file's keys all of whose time is 0 had no timed press at all;
+// for the others the untimed presses were not kept, and they stay counted as timed.
 constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
     "CREATE TABLE exercises ("
     " id INTEGER PRIMARY KEY,"
@@ -52,6 +55,9 @@ constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
 
     "ALTER TABLE key_figures ADD COLUMN typed_before BLOB NOT NULL DEFAULT x'';"
     "CREATE INDEX exercises_by_exercise ON exercises (exercise_name, text_hash, id);",
+
+    "ALTER TABLE key_figures ADD COLUMN untimed INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE key_figures SET untimed = correct WHERE total_time = 0;",
 };
 
 constexpr const char* kInsertEntry =
@@ -62,7 +68,7 @@ constexpr const char* kInsertEntry =
 
 constexpr const char* kInsertKey =
     "INSERT INTO key_figures (exercise_id, code, correct, errors, total_time, typed_instead,"
-    " typed_before, words) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    " typed_before, words, untimed) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 
 constexpr const char* kAllEntries =
     "SELECT id, ended_at, user_name, exercise_name, text_hash, layout_name, characters_typed,"
@@ -84,13 +90,13 @@ constexpr const char* kPointsOfExercise =
 // rather than a join: it makes SQLite look each picked exercise up by the key of
 // key_figures instead of walking the whole table.
 constexpr const char* kRecentKeys =
-    "SELECT exercise_id, code, correct, errors, total_time, typed_instead, typed_before, words"
-    " FROM key_figures WHERE exercise_id IN"
+    "SELECT exercise_id, code, correct, errors, total_time, typed_instead, typed_before, words,"
+    " untimed FROM key_figures WHERE exercise_id IN"
     " (SELECT id FROM exercises ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
     " ORDER BY exercise_id, code";
 constexpr const char* kRecentKeysOfExercise =
-    "SELECT exercise_id, code, correct, errors, total_time, typed_instead, typed_before, words"
-    " FROM key_figures WHERE exercise_id IN"
+    "SELECT exercise_id, code, correct, errors, total_time, typed_instead, typed_before, words,"
+    " untimed FROM key_figures WHERE exercise_id IN"
     " (SELECT id FROM exercises WHERE exercise_name = ?1 AND text_hash = ?2"
     " ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
     " ORDER BY exercise_id, code";
@@ -362,6 +368,7 @@ Status SqliteHistory::AddInTransaction(const HistoryEntry& entry, const CKeyStat
     insertKey.BindBlob(6, EncodeCounts(record.m_typedInstead));
     insertKey.BindBlob(7, EncodeCounts(record.m_typedBefore));
     insertKey.BindBlob(8, record.m_wordList);
+    insertKey.BindInt(9, record.m_untimed);
     if (Status status = insertKey.Run(); !status) {
       return status;
     }
@@ -429,6 +436,8 @@ Status SqliteHistory::ForEachKeyRecord(const ExerciseFilter& filter, int skipNew
     record->m_correct = CountColumn(statement, 2);
     record->m_errors = CountColumn(statement, 3);
     record->m_totalTime = CountColumn(statement, 4);
+    // No more presses without a time than there were correct ones, whatever the file says.
+    record->m_untimed = std::min(CountColumn(statement, 8), record->m_correct);
     DecodeCounts(statement.ColumnBytes(5), record->m_typedInstead);
     DecodeCounts(statement.ColumnBytes(6), record->m_typedBefore);
     const std::string_view words = statement.ColumnBytes(7);

@@ -15,7 +15,7 @@ namespace pellimore {
 class SqliteHistory : public HistoryStore {
  public:
   // The version this program writes, and the number of its migrations.
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
   // Long enough for a second Pellimore to finish storing its exercise.
   static constexpr int kDefaultBusyTimeoutMs = 2000;
 

@@ -49,6 +49,19 @@ std::wstring KeyLabel(unsigned char code) {
   return CellsFromCp1252(std::string(1, static_cast<char>(code)));
 }
 
+// The time per press in nine cells, as "   240 ms": "none" when no press was right, and a
+// dash under the figures' last digit when those that were had no time (each was the first
+// key of an exercise or the first after a Backspace).
+std::wstring PressTime(const KeyRate& rate) {
+  if (rate.correct == 0) {
+    return L"     none";
+  }
+  if (rate.timed == 0) {
+    return L"     \u2014   ";
+  }
+  return Format("%6.0f ms", rate.millisecondsPerPress);
+}
+
 const wchar_t* TrendLabel(Trend trend) {
   switch (trend) {
     case Trend::kBetter:
@@ -207,8 +220,7 @@ class ProgressScreen {
       std::wstring line = KeyLabel(key.code);
       line.resize(8, L' ');
       line += Format("%5.1f%%", key.recent.errorRate * kPercent) + L"   ";
-      line += key.recent.correct > 0 ? Format("%6.0f ms", key.recent.millisecondsPerPress)
-                                     : std::wstring(L"  none  ");
+      line += PressTime(key.recent);
       line += L"  ";
       line += TrendLabel(key.trend);
       PutText(y++, 2, line, half - 1);

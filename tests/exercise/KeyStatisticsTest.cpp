@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,11 +98,14 @@ TEST(KeyStatistics, CodesOutsideTheByteChangeNoRecord) {
   EXPECT_EQ(before, 0);
 }
 
+// A keystroke with no interval is correct but untimed; one of 0 ms is timed.
 TEST(KeyStatistics, CorrectKeystrokesAddTheirIntervals) {
   CKeyStatistics stats;
-  stats.RecordCorrect('a', 0);
+  stats.RecordCorrect('a', std::nullopt);
   stats.RecordCorrect('a', 400);
-  EXPECT_EQ(stats.m_records['a'].m_correct, 2);
+  stats.RecordCorrect('a', 0);
+  EXPECT_EQ(stats.m_records['a'].m_correct, 3);
+  EXPECT_EQ(stats.m_records['a'].m_untimed, 1);
   EXPECT_EQ(stats.m_records['a'].m_totalTime, 400);
 }
 

@@ -205,16 +205,24 @@ struct TimingCase {
   char timed;
   int correct;
   int totalTime;
+  int untimed;  // of `correct`, those with nothing before them to be timed from
 };
 
 const TimingCase kTimings[] = {
-    {"first correct is 0", "ab", {{5000, 'a'}}, 'a', 1, 0},
-    {"400 ms later", "ab", {{1000, 'a'}, {1400, 'b'}}, 'b', 1, 400},
-    {"after a backspace", "abc", {{1000, 'a'}, {1200, 'x'}, {1300, '\b'}, {1700, 'b'}}, 'b', 1, 0},
-    {"wrong keys in between", "acb", {{1000, 'a'}, {1300, 'x'}, {1700, 'b'}}, 'b', 1, 700},
-    {"interval on any character", "aba", {{1000, 'a'}, {1100, 'b'}, {1350, 'a'}}, 'a', 2, 250},
-    {"across the tick wrap", "ab", {{0xFFFFFF00u, 'a'}, {0x100u, 'b'}}, 'b', 1, 0x200},
-    {"escape leaves no time", "ab", {{1000, 'a'}, {1500, '\x1b'}}, 'a', 1, 0},
+    {"first correct has no time", "ab", {{5000, 'a'}}, 'a', 1, 0, 1},
+    {"400 ms later", "ab", {{1000, 'a'}, {1400, 'b'}}, 'b', 1, 400, 0},
+    {"in the same millisecond", "ab", {{1000, 'a'}, {1000, 'b'}}, 'b', 1, 0, 0},
+    {"after a backspace",
+     "abc",
+     {{1000, 'a'}, {1200, 'x'}, {1300, '\b'}, {1700, 'b'}},
+     'b',
+     1,
+     0,
+     1},
+    {"wrong keys in between", "acb", {{1000, 'a'}, {1300, 'x'}, {1700, 'b'}}, 'b', 1, 700, 0},
+    {"interval on any character", "aba", {{1000, 'a'}, {1100, 'b'}, {1350, 'a'}}, 'a', 2, 250, 1},
+    {"across the tick wrap", "ab", {{0xFFFFFF00u, 'a'}, {0x100u, 'b'}}, 'b', 1, 0x200, 0},
+    {"escape leaves no time", "ab", {{1000, 'a'}, {1500, '\x1b'}}, 'a', 1, 0, 1},
 };
 
 TEST(CheckChar, CorrectKeystrokeIsTimedFromTheLastCorrectOne) {
@@ -229,6 +237,7 @@ TEST(CheckChar, CorrectKeystrokeIsTimedFromTheLastCorrectOne) {
     const KeyRecord& record = exercise.m_keyStats.m_records[static_cast<unsigned char>(c.timed)];
     EXPECT_EQ(record.m_correct, c.correct) << c.name;
     EXPECT_EQ(record.m_totalTime, c.totalTime) << c.name;
+    EXPECT_EQ(record.m_untimed, c.untimed) << c.name;
   }
 }
 

@@ -41,6 +41,8 @@ constexpr const char* kFirstSchema =
     // t typed right 9 times in 1800 ms, wrong twice (r, then y) in the word "the".
     "INSERT INTO key_figures VALUES (1, 116, 9, 2, 1800,"
     " x'72010000007901000000', ',the,');"
+    // h typed right once, as the first key: no time, which this schema kept as 0 ms.
+    "INSERT INTO key_figures VALUES (1, 104, 1, 0, 0, x'', ',');"
     "PRAGMA user_version = 1;";
 
 // A connection of the test's own, beside the store's, for what the store must not hide.
@@ -88,6 +90,7 @@ struct StoredKey {
   std::int32_t correct, errors, totalTime;
   std::int32_t insteadR, insteadY, beforeS, beforeA;
   std::string words;
+  std::int32_t untimed;
 };
 
 std::vector<StoredKey> Keys(HistoryStore& store, int skip = 0, int count = 100) {
@@ -96,8 +99,8 @@ std::vector<StoredKey> Keys(HistoryStore& store, int skip = 0, int count = 100) 
       ExerciseFilter::All(), skip, count, [&](std::int64_t id, int code, const KeyRecord& r) {
         keys.push_back({id, code, r.m_correct, r.m_errors, r.m_totalTime,
                         r.m_typedInstead.m_counts['r'], r.m_typedInstead.m_counts['y'],
-                        r.m_typedBefore.m_counts['s'], r.m_typedBefore.m_counts['a'],
-                        r.m_wordList});
+                        r.m_typedBefore.m_counts['s'], r.m_typedBefore.m_counts['a'], r.m_wordList,
+                        r.m_untimed});
       });
   EXPECT_TRUE(status.ok()) << status.reason();
   return keys;
@@ -112,7 +115,7 @@ std::size_t EntryCount(const std::string& path) {
 
 const std::vector<KeyLine> kMissedT = {
     KeyLine('t').Right(20, 4000).Missed("rry", "ssa", {"first", "best", "first"}),
-    KeyLine('h').Right(12, 3000),
+    KeyLine('h').Right(12, 3000).Untimed(1),
 };
 
 using HistoryStoreTest = HistoryFileTest;
@@ -149,6 +152,7 @@ TEST_F(HistoryStoreTest, GivesBackEveryFieldOfAnEntryAndTheKeysThatWereTyped) {
   EXPECT_EQ(keys[0].correct, 12);
   EXPECT_EQ(keys[0].errors, 0);
   EXPECT_EQ(keys[0].words, ",");
+  EXPECT_EQ(keys[0].untimed, 1);
   EXPECT_EQ(keys[1].code, 't');
   EXPECT_EQ(keys[1].correct, 20);
   EXPECT_EQ(keys[1].errors, 3);
@@ -272,17 +276,24 @@ TEST_F(HistoryStoreTest, BringsAFileOfTheFirstSchemaForwardKeepingWhatItHeld) {
   EXPECT_EQ(entries[0].exerciseName, "01 Home row");
   EXPECT_DOUBLE_EQ(entries[0].figures.wordsPerMinute, 16.0);
   const std::vector<StoredKey> keys = Keys(store);
-  ASSERT_EQ(keys.size(), 1u);
-  EXPECT_EQ(keys[0].code, 't');
-  EXPECT_EQ(keys[0].errors, 2);
-  EXPECT_EQ(keys[0].insteadR, 1);
-  EXPECT_EQ(keys[0].insteadY, 1);
-  EXPECT_EQ(keys[0].beforeS + keys[0].beforeA, 0) << "the first schema kept no preceding keys";
-  EXPECT_EQ(keys[0].words, ",the,");
+  ASSERT_EQ(keys.size(), 2u);
+  // A key all of whose time was 0 had no timed press; the others keep theirs as timed.
+  EXPECT_EQ(keys[0].code, 'h');
+  EXPECT_EQ(keys[0].correct, 1);
+  EXPECT_EQ(keys[0].untimed, 1);
+  EXPECT_EQ(keys[1].code, 't');
+  EXPECT_EQ(keys[1].errors, 2);
+  EXPECT_EQ(keys[1].totalTime, 1800);
+  EXPECT_EQ(keys[1].untimed, 0);
+  EXPECT_EQ(keys[1].insteadR, 1);
+  EXPECT_EQ(keys[1].insteadY, 1);
+  EXPECT_EQ(keys[1].beforeS + keys[1].beforeA, 0) << "the first schema kept no preceding keys";
+  EXPECT_EQ(keys[1].words, ",the,");
 
   Add(store, Entry("Two", 20, 90), kMissedT);
   EXPECT_EQ(Entries(store).size(), 2u);
   EXPECT_EQ(Keys(store, 0, 1).at(1).beforeS, 2);
+  EXPECT_EQ(Keys(store, 0, 1).at(0).untimed, 1);
   RawDatabase raw(path_);
   EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(SqliteHistory::kSchemaVersion));
 }

@@ -23,6 +23,11 @@ struct KeyLine {
     totalTime = milliseconds;
     return *this;
   }
+  // Of the presses right, `count` had no time before them (the first key of an exercise).
+  KeyLine& Untimed(int count) {
+    untimed = count;
+    return *this;
+  }
   KeyLine& Missed(std::string typedInstead, std::string typedBefore = "",
                   std::vector<std::string> inWords = {}) {
     instead = std::move(typedInstead);
@@ -34,6 +39,7 @@ struct KeyLine {
   char key;
   int correct = 0;
   int totalTime = 0;
+  int untimed = 0;
   std::string instead;
   std::string before;
   std::vector<std::string> words;
@@ -46,6 +52,7 @@ inline std::unique_ptr<CKeyStatistics> Statistics(const std::vector<KeyLine>& li
     KeyRecord& record = stats->m_records[static_cast<unsigned char>(line.key)];
     record.m_correct = line.correct;
     record.m_totalTime = line.totalTime;
+    record.m_untimed = line.untimed;
     for (std::size_t miss = 0; miss < line.instead.size(); ++miss) {
       const int before =
           miss < line.before.size() ? static_cast<unsigned char>(line.before[miss]) : 0;

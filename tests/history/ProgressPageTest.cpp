@@ -124,6 +124,24 @@ class ProgressPageTest : public QObject {
     QCOMPARE(page.wordsList()->item(0)->text(), QStringLiteral("quiet (1 exercise)"));
   }
 
+  // A key typed right only as the first of an exercise has no time, which a 0 would misstate;
+  // one never typed right has none right.
+  void aKeyWithNoTimedPressShowsNoTime() {
+    Add(Entry("Drill", 30, 91), {KeyLine('f').Right(1).Untimed(1), KeyLine('j').Missed("k"),
+                                 KeyLine('d').Right(3, 400).Untimed(1)});
+    ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
+    QTableWidget* keys = page.weakKeysTable();
+    QMap<QString, QTableWidgetItem*> times;
+    for (int row = 0; row < keys->rowCount(); ++row) {
+      times.insert(keys->item(row, 0)->text(), keys->item(row, 2));
+    }
+    QCOMPARE(times.size(), 3);
+    QCOMPARE(times[QStringLiteral("f")]->text(), QStringLiteral("\u2014"));
+    QVERIFY(times[QStringLiteral("f")]->toolTip().startsWith(QStringLiteral("No time: ")));
+    QCOMPARE(times[QStringLiteral("j")]->text(), QStringLiteral("none right"));
+    QCOMPARE(times[QStringLiteral("d")]->text(), QStringLiteral("200 ms"));
+  }
+
   // Labels are printed without decimals, so a tick between two whole numbers would be
   // labelled with a value it does not stand at (1, 1, 2, 2, 3 under three exercises).
   void everyTickOfTheChartStandsAtAWholeNumber_data() {

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "exercise/TypingExercise.h"
+#include "history/HistoryEntry.h"
 #include "history/Progress.h"
 #include "history/SqliteHistory.h"
+#include "platform/ManualClock.h"
 #include "tests/history/HistoryTestSupport.h"
+#include "tests/results/ResultsTestSupport.h"
 #include "tests/support/ScopedEnv.h"
 
 namespace pellimore::test_support {
@@ -185,6 +190,44 @@ TEST_F(ProgressTest, AWeakKeyCarriesItsErrorRateAndTimePerPress) {
   EXPECT_EQ(progress.weakKeys[0].recent.errors, 2);
   EXPECT_DOUBLE_EQ(progress.weakKeys[0].recent.errorRate, 0.2);
   EXPECT_DOUBLE_EQ(progress.weakKeys[0].recent.millisecondsPerPress, 225.0);
+}
+
+// Typed as a person types: the first key of an exercise has no key before it to be timed
+// from, so it is kept as a press with no time, not one of 0 ms. Its key's mean is taken over
+// the timed presses alone, and a key typed right only first has no time at all.
+TEST_F(ProgressTest, TheFirstKeyOfAnExerciseCountsInNoTimePerPress) {
+  const struct Typed {
+    const char* text;
+    std::vector<Tick> gaps;  // before each key
+  } kTyped[] = {
+      {.text = "aba", .gaps = {1000, 200, 300}},
+      {.text = "ca", .gaps = {1000, 500}},
+  };
+  for (const Typed& typed : kTyped) {
+    ManualClock clock(5000, 1'800'000'000);
+    CTypingExercise exercise;
+    SetLines(exercise, {typed.text}, {}, 0, 0);
+    for (std::size_t i = 0; typed.text[i] != '\0'; ++i) {
+      clock.Advance(typed.gaps[i]);
+      exercise.ProcessChar(static_cast<unsigned char>(typed.text[i]));
+    }
+    const HistoryEntry entry = MakeHistoryEntry(exercise, CurrentTime(), "Ada", "Drill", "UK");
+    ASSERT_TRUE(store_.Add(entry, exercise.m_keyStats).ok());
+  }
+  const ProgressData progress = Read();
+  std::map<char, KeyRate> rates;
+  for (const WeakKey& key : progress.weakKeys) {
+    rates[static_cast<char>(key.code)] = key.recent;
+  }
+  ASSERT_EQ(rates.size(), 3u) << WeakKeyString(progress);
+  EXPECT_EQ(rates['a'].correct, 3);
+  EXPECT_EQ(rates['a'].timed, 2);
+  EXPECT_DOUBLE_EQ(rates['a'].millisecondsPerPress, 400.0) << "(300 + 500) / 2, not / 3";
+  EXPECT_EQ(rates['b'].timed, 1);
+  EXPECT_DOUBLE_EQ(rates['b'].millisecondsPerPress, 200.0);
+  EXPECT_EQ(rates['c'].correct, 1);
+  EXPECT_EQ(rates['c'].timed, 0);
+  EXPECT_DOUBLE_EQ(rates['c'].millisecondsPerPress, 0.0);
 }
 
 TEST_F(ProgressTest, AWordCountsOnceForEachExerciseItWasMistypedIn) {

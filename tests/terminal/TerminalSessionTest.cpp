@@ -173,6 +173,9 @@ TEST(TerminalSession, TheEndScreensProgressPageShowsTheHistoryAndStartsAPractice
       << session.Screen();
   // The second key of "ab cd" was typed as x.
   EXPECT_NE(session.LineWith("  b ").find("100.0%"), std::string::npos) << session.Screen();
+  // The first key, typed right, had no key before it to be timed from: no time, not 0 ms.
+  EXPECT_NE(session.LineWith("  a       ").find("0.0%        \u2014   "), std::string::npos)
+      << session.Screen();
   session.Type("t");
   ASSERT_TRUE(session.WaitFor("Showing: This exercise: Short")) << session.Screen();
   // On 80 columns the buttons take two rows rather than losing "Close" past the edge.
