@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
@@ -170,6 +171,34 @@ class TypeSheetTest : public QObject {
   }
 
   void cleanup() { VerifyNoWindowLeft(); }
+
+  // At start-up the wizard comes up before the main window is shown: it stands in the
+  // middle of the screen; once the window is there (Ctrl+N), centred on the window.
+  void opensCentredOnTheWindowOrTheScreenBeforeThereIsOne() {
+    ExerciseFolder folder;
+    pellimore::Session session;
+    WizardUnderTest::Prepare(session, folder);
+    QWidget window;
+    window.setGeometry(40, 30, 700, 560);
+    for (const bool shown : {false, true}) {
+      const char* const place = shown ? "window" : "screen";
+      if (shown) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+      }
+      CTypeSheet sheet(session, &window);
+      sheet.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+      const QPoint centre =
+          shown ? window.frameGeometry().center() : window.screen()->availableGeometry().center();
+      const QPoint offset = sheet.frameGeometry().center() - centre;
+      QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1: %2,%3")
+                                                             .arg(QLatin1String(place))
+                                                             .arg(offset.x())
+                                                             .arg(offset.y())));
+      sheet.reject();
+    }
+  }
 
   void opensWithSortedListNothingSelectedAndOnlyCancel() {
     WizardUnderTest t;
