@@ -55,6 +55,10 @@ bool CEndSheet::eventFilter(QObject* watched, QEvent* event) {
   return QWizard::eventFilter(watched, event);
 }
 
+void CEndSheet::SetErrorKeyboard(QWidget* errors) {
+  m_page->SetErrorKeyboard(errors);
+}
+
 void CEndSheet::showEvent(QShowEvent* event) {
   QWizard::showEvent(event);
   // The wizard lays out its page only when it is first shown; from then on it is never

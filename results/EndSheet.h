@@ -21,6 +21,9 @@ class CEndSheet : public QWizard {
   ~CEndSheet() override;
 
   CStatisticsPage* page() const { return m_page; }
+  // Where the errors were, on the page in the place of its keyboard picture; the sheet
+  // takes ownership.
+  void SetErrorKeyboard(QWidget* errors);
   // True once the Progress page started a practice exercise, which closed the sheet.
   bool practiceStarted() const { return m_practiceStarted; }
 

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "history/ProgressPage.h"
 #include "platform/CodePage.h"
@@ -19,8 +21,10 @@ namespace {
 // Sizes in dialog units.
 constexpr int kPageWidth = 374, kPageHeight = 215;
 constexpr int kPictureGap = 14;
+constexpr int kErrorKeyboardWidth = 260;
 constexpr int kTextWidth = 199;
 constexpr int kSummaryWidth = 202, kSummaryHeight = 105;
+constexpr int kButtonsIndent = 16;
 constexpr int kReportButtonWidth = 58, kCourseButtonWidth = 86, kButtonHeight = 14;
 // The labels of the summary end before this tab stop, so the figures line up after them.
 constexpr int kSummaryTabStop = 90;
@@ -63,7 +67,9 @@ void CStatisticsPage::buildControls() {
   m_progressButton->setMinimumSize(units.size(kReportButtonWidth, kButtonHeight));
 
   auto* buttons = new QHBoxLayout;
-  buttons->addSpacing(units.x(16));
+  // Under the texts, set in a little; beside the error keyboard the room goes to the keyboard.
+  m_buttonsIndent = new QSpacerItem(units.x(kButtonsIndent), 0, QSizePolicy::Fixed);
+  buttons->addSpacerItem(m_buttonsIndent);
   buttons->addWidget(m_reportButton);
   buttons->addSpacing(units.x(12));
   buttons->addWidget(m_courseButton);
@@ -80,7 +86,30 @@ void CStatisticsPage::buildControls() {
   right->addLayout(buttons);
   right->addStretch();
 
-  LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
+  m_picture = LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
+}
+
+void CStatisticsPage::SetErrorKeyboard(QWidget* errors) {
+  if (m_picture == nullptr) {
+    return;
+  }
+  // The keyboard picture only decorates; a second keyboard beside the one that shows where
+  // the errors were would cost the width a small screen does not have.
+  delete layout()->replaceWidget(m_picture, errors);
+  errors->setParent(this);
+  // Its edges are the page's, and it is no wider than leaves the sheet room on a 1024-pixel
+  // screen, its keys drawn smaller to fit (never smaller than it can draw them); the buttons
+  // under the summary give up their indent for it.
+  if (QLayout* inside = errors->layout()) {
+    inside->setContentsMargins(0, 0, 0, 0);
+  }
+  const DialogUnits units(font());
+  errors->setMaximumWidth(
+      std::max(units.x(kErrorKeyboardWidth), errors->minimumSizeHint().width()));
+  errors->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  m_buttonsIndent->changeSize(0, 0);
+  delete m_picture;
+  m_picture = nullptr;
 }
 
 void CStatisticsPage::initializePage() {

@@ -3,8 +3,10 @@
 #include <QWizardPage>
 #include <string>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSpacerItem;
 
 namespace pellimore {
 class Session;
@@ -37,6 +39,11 @@ class CStatisticsPage : public QWizardPage {
   QPushButton* courseButton() const { return m_courseButton; }
   QPushButton* progressButton() const { return m_progressButton; }
 
+  // Where the errors were (the error keyboard), shown in the place of the keyboard picture
+  // down the left edge: beside the summary it fills the page's height, so the sheet needs
+  // no more width than a 1024-pixel screen has. The page takes ownership.
+  void SetErrorKeyboard(QWidget* errors);
+
  signals:
   // The session holds a fresh practice exercise: the end sheet is to close for it.
   void practiceStarted();
@@ -53,4 +60,6 @@ class CStatisticsPage : public QWizardPage {
   QPushButton* m_reportButton = nullptr;
   QPushButton* m_courseButton = nullptr;
   QPushButton* m_progressButton = nullptr;
+  QLabel* m_picture = nullptr;  // until an error keyboard takes its place
+  QSpacerItem* m_buttonsIndent = nullptr;
 };

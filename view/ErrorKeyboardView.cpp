@@ -26,16 +26,28 @@ class CErrorKeyboardView::Picture : public QWidget {
  public:
   explicit Picture(CErrorKeyboardView& owner) : QWidget(&owner), m_owner(owner) {
     setObjectName(QStringLiteral("errorKeyboard"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As tall as the keyboard is drawn at the width given, so that a narrower place leaves
+    // no empty band under it.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     const pellimore::GuideMetrics smallest =
         pellimore::MeasureGuide(owner.m_keyboard, kSmallestUnit);
-    setMinimumSize(smallest.width, smallest.height);
+    // At that width the keys may come out a pixel smaller, and the height with them.
+    setMinimumSize(smallest.width, heightForWidth(smallest.width));
   }
 
   QSize sizeHint() const override {
     const pellimore::GuideMetrics m =
         pellimore::MeasureGuide(m_owner.m_keyboard, pellimore::kDefaultKeyUnit);
     return {m.width, m.height};
+  }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    return pellimore::MeasureGuide(m_owner.m_keyboard,
+                                   pellimore::KeyUnitForWidth(m_owner.m_keyboard, width))
+        .height;
   }
 
  protected:

@@ -11,8 +11,8 @@ namespace {
 constexpr int kRightMargin = 8;
 }  // namespace
 
-void LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight, int gap,
-                                 QLayout* content) {
+QLabel* LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight, int gap,
+                                    QLayout* content) {
   const DialogUnits units(page.font());
   page.setMinimumSize(units.size(pageWidth, pageHeight));
 
@@ -27,4 +27,5 @@ void LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight, i
   row->addWidget(picture, 0, Qt::AlignTop);
   row->addSpacing(units.x(gap));
   row->addLayout(content);
+  return picture;
 }

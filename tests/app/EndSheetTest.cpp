@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -32,6 +33,7 @@
 #include "tests/app/ViewerCatcher.h"
 #include "tests/support/CompanionPeer.h"
 #include "tests/support/RuntimeFolder.h"
+#include "view/ErrorKeyboardView.h"
 
 namespace {
 
@@ -122,6 +124,41 @@ class EndSheetTest : public QObject {
     const QPoint offset = sheet.frameGeometry().center() - window.frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+  }
+
+  // With where the errors were, the sheet fits a 1024 x 768 screen: the error keyboard takes
+  // the place of the keyboard picture beside the summary, and every control stays on it.
+  void withTheErrorKeyboardItFitsA1024PixelScreen() {
+    SheetUnderTest t;
+    t.sheet.hide();
+    QVERIFY(t.session.keyboards().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/keyboards.txt"));
+    CEndSheet sheet(t.session);
+    auto* errors =
+        new CErrorKeyboardView(t.session.guideKeyboard(), t.session.exercise().m_keyStats);
+    sheet.SetErrorKeyboard(errors);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QVERIFY2(sheet.frameGeometry().width() <= 1024 && sheet.frameGeometry().height() <= 768,
+             qPrintable(QStringLiteral("%1 x %2")
+                            .arg(sheet.frameGeometry().width())
+                            .arg(sheet.frameGeometry().height())));
+    QCOMPARE(errors->parentWidget(), static_cast<QWidget*>(sheet.page()));
+    QVERIFY(errors->picture()->isVisible());
+    for (const QLabel* label : sheet.findChildren<QLabel*>()) {
+      QVERIFY2(label->accessibleName() != QStringLiteral("Keyboard"), "the picture is gone");
+    }
+    // The keyboard is as tall as it is drawn at the width it has.
+    QCOMPARE(errors->picture()->height(),
+             errors->picture()->heightForWidth(errors->picture()->width()));
+    const QList<QWidget*> controls = {
+        errors->measureBox(),           sheet.page()->summaryBox(),
+        sheet.page()->reportButton(),   sheet.page()->courseButton(),
+        sheet.page()->progressButton(), sheet.button(QWizard::FinishButton)};
+    for (QWidget* control : controls) {
+      const QRect place(control->mapTo(&sheet, QPoint(0, 0)), control->size());
+      QVERIFY2(sheet.rect().contains(place) && control->isVisible(),
+               qPrintable(control->accessibleName() + control->objectName()));
+    }
   }
 
   // The question's size is fixed, so no maximise button, and its title has the room.
