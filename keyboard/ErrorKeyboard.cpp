@@ -57,6 +57,7 @@ std::vector<KeyFigures> FiguresByKey(const GuideKeyboard& keyboard, const CKeySt
     f.correct += record.m_correct;
     f.errors += record.m_errors;
     f.totalTime += record.m_totalTime;
+    f.untimed += record.m_untimed;
   }
   return figures;
 }
@@ -70,10 +71,12 @@ bool KeyValue(const KeyFigures& figures, ErrorMeasure measure, double& value) {
     value = static_cast<double>(figures.errors) / static_cast<double>(strokes);
     return true;
   }
-  if (figures.correct <= 0) {
+  // A press with no time before it (the first key of the exercise) is no press of 0 ms.
+  const std::int64_t timed = figures.correct - figures.untimed;
+  if (timed <= 0) {
     return false;
   }
-  value = static_cast<double>(figures.totalTime) / static_cast<double>(figures.correct);
+  value = static_cast<double>(figures.totalTime) / static_cast<double>(timed);
   return true;
 }
 

@@ -32,6 +32,7 @@ struct KeyFigures {
   std::int64_t correct = 0;
   std::int64_t errors = 0;
   std::int64_t totalTime = 0;
+  std::int64_t untimed = 0;  // of `correct`, the presses with no time (KeyRecord::m_untimed)
 
   bool operator==(const KeyFigures&) const = default;
 };
@@ -50,7 +51,7 @@ struct ErrorScale {
 ErrorScale ScaleFor(ErrorMeasure measure, const std::vector<KeyFigures>& figures);
 
 // The key's value on the measure, and whether it has one (a key never struck has neither;
-// a key never struck right has no time per press).
+// a key never struck right, or right only with no time before it, has no time per press).
 bool KeyValue(const KeyFigures& figures, ErrorMeasure measure, double& value);
 
 // The colour of a value on the scale: green at its low end through yellow to red at its

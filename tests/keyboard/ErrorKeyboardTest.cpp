@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,12 @@ TEST(ErrorKeyboard, FiguresGoToTheKeyStruckLast) {
   CKeyStatistics stats;
   Type(stats, 'e', 3, 100, "w");
   Type(stats, 'E', 1, 300);
-  Type(stats, '\xE9', 1, 500, "e");  // made with the dead key, then e
-  Type(stats, '~', 2, 100, "q");     // no key makes it
+  Type(stats, '\xE9', 1, 500, "e");        // made with the dead key, then e
+  Type(stats, '~', 2, 100, "q");           // no key makes it
+  stats.RecordCorrect('e', std::nullopt);  // the first key of the exercise: no time
   const std::vector<KeyFigures> figures = FiguresByKey(keyboard, stats);
-  EXPECT_EQ(figures[kAD02], (KeyFigures{.correct = 5, .errors = 2, .totalTime = 1100}));
+  EXPECT_EQ(figures[kAD02],
+            (KeyFigures{.correct = 6, .errors = 2, .totalTime = 1100, .untimed = 1}));
   EXPECT_EQ(figures[kAB02], KeyFigures{});
   for (std::size_t key = 0; key < figures.size(); ++key) {
     if (key != kAD02) {
@@ -53,12 +56,14 @@ TEST(ErrorKeyboard, ColoursRunFromGreenThroughYellowToRed) {
   EXPECT_EQ(ScaleColour(rate, kWorstErrorRate), RgbColour(0xE5, 0x39, 0x35));
   EXPECT_EQ(ScaleColour(rate, 0.9), RgbColour(0xE5, 0x39, 0x35));
 
-  // Time per press runs from the fastest key to the slowest; keys never struck right have
-  // no time and stay grey.
-  const std::vector<KeyFigures> figures = {{.correct = 2, .errors = 0, .totalTime = 200},
-                                           {.correct = 1, .errors = 1, .totalTime = 400},
-                                           {.correct = 0, .errors = 3, .totalTime = 0},
-                                           {}};
+  // Time per press runs from the fastest key to the slowest, over the presses that had a
+  // time; keys never struck right, or right only with no time before them, stay grey.
+  const std::vector<KeyFigures> figures = {
+      {.correct = 3, .errors = 0, .totalTime = 200, .untimed = 1},
+      {.correct = 1, .errors = 1, .totalTime = 400},
+      {.correct = 0, .errors = 3, .totalTime = 0},
+      {},
+      {.correct = 1, .errors = 0, .totalTime = 0, .untimed = 1}};
   const ErrorScale time = ScaleFor(ErrorMeasure::kTimePerPress, figures);
   EXPECT_EQ(time.low, 100);
   EXPECT_EQ(time.high, 400);
@@ -67,6 +72,8 @@ TEST(ErrorKeyboard, ColoursRunFromGreenThroughYellowToRed) {
   EXPECT_EQ(ErrorKeyLook(figures[2], time).fill, kUnassignedKey);
   EXPECT_EQ(ErrorKeyLook(figures[2], rate).fill, RgbColour(0xE5, 0x39, 0x35));
   EXPECT_EQ(ErrorKeyLook(figures[3], rate).fill, kUnassignedKey);
+  EXPECT_EQ(ErrorKeyLook(figures[4], time).fill, kUnassignedKey);
+  EXPECT_EQ(ErrorKeyLook(figures[4], rate).fill, RgbColour(0x66, 0xCC, 0x66));
 }
 
 TEST(ErrorKeyboard, WorstKeysWithWhatWasTypedInstead) {
