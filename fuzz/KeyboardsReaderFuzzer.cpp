@@ -150,16 +150,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::uint32_t hash = fuzz::InputHash(data, size);
+  const std::size_t picked = hash % geometry.m_layouts.size();
   if (fuzz::InShare(hash, kWholeShare)) {
     for (std::size_t i = 0; i < geometry.m_layouts.size() && i < kLayoutsAsked; ++i) {
       const GuideKeyboard keyboard = BuildGuide(geometry, geometry.m_layouts[i]);
       CheckCharacters(keyboard, 0, 1);
       CheckPictures(keyboard);
     }
+    // The layout that the other inputs would have been asked about, so that the whole asks
+    // all that a share does.
+    if (picked >= kLayoutsAsked) {
+      CheckCharacters(BuildGuide(geometry, geometry.m_layouts[picked]), 0, 1);
+    }
     return 0;
   }
   constexpr int kStep = 256 / kCharactersAsked;
-  const LayoutKeys& layout = geometry.m_layouts[hash % geometry.m_layouts.size()];
-  CheckCharacters(BuildGuide(geometry, layout), static_cast<int>((hash >> 16) % kStep), kStep);
+  CheckCharacters(BuildGuide(geometry, geometry.m_layouts[picked]),
+                  static_cast<int>((hash >> 16) % kStep), kStep);
   return 0;
 }
