@@ -26,14 +26,22 @@ constexpr std::size_t kReaderBlock = 64 * 1024;
 
 constexpr std::size_t kLongestPiece = 255;
 
+// The lines are views of `text`: a copy of each would cost more than reading it. Filled
+// in place, as a move could leave the views behind.
 struct ExpectedText {
+  ExpectedText() = default;
+  ExpectedText(const ExpectedText&) = delete;
+  ExpectedText& operator=(const ExpectedText&) = delete;
+
   bool separator = false;
-  std::vector<std::string> lines;
+  std::string text;
+  std::vector<std::string_view> lines;
 };
 
-PELLIMORE_FUZZ_REFERENCE ExpectedText ReadPlainly(std::string_view file) {
+PELLIMORE_FUZZ_REFERENCE void ReadPlainly(std::string_view file, ExpectedText& expected) {
   const std::string decoded = DecodeTextFile(file);
-  std::string text;
+  std::string& text = expected.text;
+  text.reserve(decoded.size());
   for (std::size_t from = 0; from < decoded.size();) {
     const std::size_t pair = decoded.find("\r\n", from);
     const std::size_t stop = pair == std::string::npos ? decoded.size() : pair;
@@ -43,7 +51,7 @@ PELLIMORE_FUZZ_REFERENCE ExpectedText ReadPlainly(std::string_view file) {
   std::size_t at = 0;
   bool atEnd = false;
   // As fgets: false when nothing is left; the end is met when a piece runs out of text.
-  auto next = [&](std::string& piece) PELLIMORE_FUZZ_REFERENCE {
+  auto next = [&](std::string_view& piece) PELLIMORE_FUZZ_REFERENCE {
     if (at >= text.size()) {
       atEnd = true;
       return false;
@@ -51,7 +59,7 @@ PELLIMORE_FUZZ_REFERENCE ExpectedText ReadPlainly(std::string_view file) {
     const std::size_t feed = text.find('\n', at);
     const std::size_t stop = feed == std::string::npos ? text.size() : feed;
     const std::size_t length = std::min(stop - at, kLongestPiece);
-    piece = text.substr(at, length);
+    piece = std::string_view(text).substr(at, length);
     at += length;
     if (length < kLongestPiece) {
       if (at < text.size()) {
@@ -62,8 +70,7 @@ PELLIMORE_FUZZ_REFERENCE ExpectedText ReadPlainly(std::string_view file) {
     }
     return true;
   };
-  ExpectedText expected;
-  std::string piece;
+  std::string_view piece;
   while (next(piece)) {
     if (!piece.empty() && piece[0] == '=') {
       expected.separator = true;
@@ -71,7 +78,7 @@ PELLIMORE_FUZZ_REFERENCE ExpectedText ReadPlainly(std::string_view file) {
     }
   }
   if (!expected.separator) {
-    return expected;
+    return;
   }
   while (!atEnd) {
     expected.lines.emplace_back();
@@ -79,7 +86,6 @@ PELLIMORE_FUZZ_REFERENCE ExpectedText ReadPlainly(std::string_view file) {
       expected.lines.back() = piece;
     }
   }
-  return expected;
 }
 
 }  // namespace
@@ -92,19 +98,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // every line, nothing started) is checked by the keystroke target on every input.
   CLineList source;
   const Status status = source.ReadText(file);
-  const ExpectedText expected = ReadPlainly(input.bytes);
+  ExpectedText expected;
+  ReadPlainly(input.bytes, expected);
 
   fuzz::Check(status.ok() == expected.separator, "the status disagrees about the separator");
   fuzz::Check(status.ok() || !status.reason().empty(), "a failure without a reason");
   fuzz::Check(static_cast<std::size_t>(source.GetLineCount()) == expected.lines.size(),
               "a different number of lines");
+  // Views of the lines, not copies: GetLine is LineView copied, asked below.
   for (int i = 0; i < source.GetLineCount(); ++i) {
-    fuzz::Check(source.GetLine(i) == expected.lines[static_cast<std::size_t>(i)],
+    fuzz::Check(source.LineView(i) == expected.lines[static_cast<std::size_t>(i)],
                 "a line differs from the plain reading");
-    fuzz::Check(source.GetLineLength(i) == static_cast<int>(source.GetLine(i).size()),
+    fuzz::Check(source.GetLineLength(i) == static_cast<int>(source.LineView(i).size()),
                 "a length disagrees with its line");
   }
   const int lines = source.GetLineCount();
+  fuzz::Check(lines == 0 || source.GetLine(lines - 1) == source.LineView(lines - 1),
+              "a copy of a line differs from the line");
   fuzz::Check(source.GetLineLength(lines) == -1 && source.GetLine(lines) == "!",
               "the line after the last exists");
   return 0;
