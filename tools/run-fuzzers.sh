@@ -68,9 +68,10 @@ max_len_of() {
     exercise | exercise-info) echo 4096 ;;
     # Eight pages of 512 bytes: the header, the schema and tables with interior pages.
     history-file) echo 4096 ;;
-    # Both boards and the first two layouts of the shipped keyboards.txt, all the guide is
-    # asked about; the rest of that file repeats layouts.
-    keyboards) echo 4096 ;;
+    # Both boards, two layouts and the dead keys of the shipped keyboards.txt without its
+    # comments (the seed two-layouts-and-dead-keys.txt), all the guide is asked about in
+    # full; more layouts only repeat the same lines. The shipped file itself is cut to this.
+    keyboards) echo 3072 ;;
     # An exercise of a few lines and some hundreds of keys: the typing's states repeat
     # from line to line, and the reading of long texts is the exercise target's.
     keystrokes) echo 2048 ;;
