@@ -6,6 +6,7 @@
 #include <QMetaMethod>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <algorithm>
 #include <vector>
@@ -34,6 +35,23 @@ QRect ToQRect(const pellimore::Rect& r) {
 
 pellimore::Rect ToRect(const QRect& r) {
   return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+// What a scroll of the contents by `moved` (as QWidget::scroll takes it) brings into `view`:
+// the strips along the edges that the moved pixels left.
+QRegion ExposedBy(const QRect& view, const QPoint& moved) {
+  QRegion exposed;
+  if (moved.y() < 0) {
+    exposed += QRect(view.left(), view.bottom() + 1 + moved.y(), view.width(), -moved.y());
+  } else if (moved.y() > 0) {
+    exposed += QRect(view.left(), view.top(), view.width(), moved.y());
+  }
+  if (moved.x() < 0) {
+    exposed += QRect(view.right() + 1 + moved.x(), view.top(), -moved.x(), view.height());
+  } else if (moved.x() > 0) {
+    exposed += QRect(view.left(), view.top(), moved.x(), view.height());
+  }
+  return exposed & view;
 }
 
 // Keys that are commands elsewhere (copy, paste, cut, undo, open, save, next pane) and type
@@ -250,6 +268,28 @@ void CPellimoreView::OnChar(int code) {
     m_timer.start();
   }
 
+  // Only the rows from the one typed on to the current one can differ from what is shown: a
+  // repaint of everything would draw the same pixels there and cost many times as much. The
+  // rows are painted at once, not at the next pass of the event loop, so the key shows
+  // before anything else is done for it.
+  const QPoint offset = scrollOffset();
+  const int width = offset.x() + viewport()->width();
+  const QRect rows =
+      ToQRect(pellimore::RowRect(exercise, std::min(lineBefore, exercise.m_line), width))
+          .united(
+              ToQRect(pellimore::RowRect(exercise, std::max(lineBefore, exercise.m_line), width)));
+  QRect changed = rows.united(oldCaret);
+  if (exercise.m_line == lineBefore && exercise.m_column > columnBefore) {
+    // A key that moved on along its row leaves every cell before the old caret as it was;
+    // from there on the new character, the caret and the rest of the row are drawn again.
+    changed.setLeft(oldCaret.left());
+  }
+  // A key that moves to another line shows first where the view stands, as a correct key
+  // does; the scroll that brings the line to its place follows at once. Qt's backing store
+  // moves the view's pixels in the X server, which takes several times as long as the rows:
+  // the user sees the key no later for that, and never a frame that is not the view's.
+  viewport()->repaint(changed.translated(-offset));
+
   // Scrolling moves the pixels that stay in view and paints only the strip that comes in.
   QScrollBar& scrollBar = *verticalScrollBar();
   const int scrollTo = std::clamp(currentLineScroll(), scrollBar.minimum(), scrollBar.maximum());
@@ -261,23 +301,10 @@ void CPellimoreView::OnChar(int code) {
     scrollBar.setValue(scrollTo);
   }
   followCaretSideways();
-
-  // Only the rows from the one typed on to the current one can differ from what is shown: a
-  // repaint of everything would draw the same pixels there and cost many times as much. The
-  // rows are painted at once, not at the next pass of the event loop, so the key shows
-  // before anything else is done for it.
-  const int width = scrollOffset().x() + viewport()->width();
-  const QRect rows =
-      ToQRect(pellimore::RowRect(exercise, std::min(lineBefore, exercise.m_line), width))
-          .united(
-              ToQRect(pellimore::RowRect(exercise, std::max(lineBefore, exercise.m_line), width)));
-  QRect changed = rows.united(oldCaret);
-  if (exercise.m_line == lineBefore && exercise.m_column > columnBefore) {
-    // A key that moved on along its row leaves every cell before the old caret as it was;
-    // from there on the new character, the caret and the rest of the row are drawn again.
-    changed.setLeft(oldCaret.left());
+  const QPoint moved = offset - scrollOffset();
+  if (!moved.isNull()) {
+    viewport()->repaint(ExposedBy(viewport()->rect(), moved));
   }
-  viewport()->repaint(changed.translated(-scrollOffset()));
   if (scrolls) {
     scrollBar.setUpdatesEnabled(true);
   }

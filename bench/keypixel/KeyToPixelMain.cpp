@@ -5,8 +5,10 @@
 // A private Xvfb with openbox runs all three. Pellimore is started on the long prose exercise
 // through its wizard, the keys as a user would press them. Each key is an XTEST press; from
 // then on the row being typed (found by the caret's colour) and the row below it are read
-// through MIT-SHM about every 200 microseconds until a pixel differs. The region must then be still
-// before the next key. The three programs take turns in interleaved runs, so that a busy moment of
+// through MIT-SHM about every 200 microseconds until a pixel differs, and on until it has been
+// still for 30 ms: a key that ends a line shows first and then scrolls the view, so line ends
+// are also timed to their last change (the view still). The region must be still before the
+// next key. The three programs take turns in interleaved runs, so that a busy moment of
 // this shared machine falls on all of them alike.
 //
 // The keys are the exercise's own text, with a wrong key now and then; Pellimore's keys are
@@ -15,7 +17,10 @@
 // within this one run; the exit status is 1 when one fails or the run could not be made.
 //
 // Usage: bench-key-to-pixel [--runs=N] [--keys=N] [--gap-ms=N] [--screenshot=FILE.ppm]
-// (the Google Benchmark options the benchmark runner passes are ignored)
+//                           [--log=FILE]
+// (the Google Benchmark options the benchmark runner passes are ignored). --log writes a line
+// a key: program, kind, character, press time on the monotonic clock (microseconds), the ms
+// to the first pixel and to the view still.
 // Without Xvfb, openbox or xterm it says so and skips (exit status 0).
 
 #include <stdlib.h>
@@ -93,6 +98,7 @@ struct Options {
   int keysPerRun = 150;
   int gapMs = 100;
   std::string screenshot;  // the screen after the last key, as a PPM file, when named
+  std::string log;         // one line a key, when named: program, kind, key, press time, ms
 };
 
 enum class KeyKind { kCorrect, kWrong, kLineEnd };
@@ -139,10 +145,13 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         known = true;
       }
     }
-    const std::string_view screenshot = "--screenshot=";
-    if (std::strncmp(argv[i], screenshot.data(), screenshot.size()) == 0) {
-      options.screenshot = argv[i] + screenshot.size();
-      known = true;
+    const std::pair<std::string_view, std::string*> paths[] = {
+        {"--screenshot=", &options.screenshot}, {"--log=", &options.log}};
+    for (const auto& [prefix, value] : paths) {
+      if (std::strncmp(argv[i], prefix.data(), prefix.size()) == 0) {
+        *value = argv[i] + prefix.size();
+        known = true;
+      }
     }
     // The benchmark runner hands every benchmark its Google Benchmark options.
     if (!known && std::strncmp(argv[i], "--benchmark_", 12) != 0) {
@@ -200,6 +209,8 @@ struct Target {
   Window window = 0;
   std::vector<double> times;
   std::map<KeyKind, std::vector<double>> byKind;
+  // From the press until the band was still again, by kind.
+  std::map<KeyKind, std::vector<double>> stillByKind;
   int misses = 0;
 };
 
@@ -247,34 +258,91 @@ bool WaitUntilStill(ShmRegion& region) {
   return false;
 }
 
-// The milliseconds from the press of the key to the first changed pixel of the band; none
-// when nothing changed within kKeyLimit.
-std::optional<double> TimeKey(KeyTyper& typer, ShmRegion& region, const KeyTyper::Stroke& stroke) {
+// When the key was pressed, the milliseconds from then to the first changed pixel of the band
+// (none when nothing changed within kKeyLimit), and to its last change before it was still
+// for kStillFor: a key that scrolls shows first and then moves the view.
+struct KeyTiming {
+  Clock::time_point pressed;
+  std::optional<double> ms;
+  double stillMs = 0;
+};
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+KeyTiming TimeKey(KeyTyper& typer, ShmRegion& region, const KeyTyper::Stroke& stroke) {
   if (stroke.shift) {
     typer.Shift(stroke, true);
     std::this_thread::sleep_for(kShiftSettle);
   }
   region.Grab();
   region.KeepAsStill();
-  const auto start = Clock::now();
+  KeyTiming timing{Clock::now(), std::nullopt};
   typer.Press(stroke);
-  std::optional<double> ms;
-  while (Clock::now() - start < kKeyLimit) {
+  while (Clock::now() - timing.pressed < kKeyLimit) {
     std::this_thread::sleep_for(kPollGap);
     region.Grab();
     if (region.Changed()) {
-      ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      timing.ms = MsSince(timing.pressed);
+      timing.stillMs = *timing.ms;
       break;
     }
   }
   typer.Release(stroke);
   typer.Shift(stroke, false);
-  return ms;
+  if (!timing.ms) {
+    return timing;
+  }
+  // Polled as often as before the first change, so that the last change is timed as closely.
+  region.KeepAsStill();
+  auto lastChange = Clock::now();
+  while (Clock::now() - lastChange < kStillFor && Clock::now() - timing.pressed < kStillLimit) {
+    std::this_thread::sleep_for(kPollGap);
+    region.Grab();
+    if (region.Changed()) {
+      region.KeepAsStill();
+      lastChange = Clock::now();
+      timing.stillMs = MsSince(timing.pressed);
+    }
+  }
+  return timing;
+}
+
+const char* KindName(KeyKind kind) {
+  switch (kind) {
+    case KeyKind::kCorrect:
+      return "correct";
+    case KeyKind::kWrong:
+      return "wrong";
+    case KeyKind::kLineEnd:
+      return "line-end";
+  }
+  return "?";
+}
+
+// One line of the key log: the program, the key's kind and character, when it was pressed (on
+// the monotonic clock, in microseconds, so that a program's own trace can be laid beside it),
+// and the milliseconds to its first pixel and until it was still, or "none".
+void LogKey(std::FILE* log, const Target& target, const PlannedKey& key, const KeyTiming& timing,
+            bool counted) {
+  if (log == nullptr) {
+    return;
+  }
+  const auto pressedUs =
+      std::chrono::duration_cast<microseconds>(timing.pressed.time_since_epoch()).count();
+  std::fprintf(log, "%s\t%s\t%d\t%lld\t", target.label.c_str(), KindName(key.kind), key.ch,
+               static_cast<long long>(pressedUs));
+  if (timing.ms) {
+    std::fprintf(log, "%.3f\t%.3f%s\n", *timing.ms, timing.stillMs, counted ? "" : "\tnot counted");
+  } else {
+    std::fprintf(log, "none\n");
+  }
 }
 
 // Types `keys` into the target, one every `gap`, timing each.
 Status TypeInto(VirtualDisplay& display, KeyTyper& typer, Target& target,
-                const std::vector<PlannedKey>& keys, milliseconds gap) {
+                const std::vector<PlannedKey>& keys, milliseconds gap, std::FILE* log) {
   if (!display.Activate(target.window)) {
     return Status::Failure(target.label + ": its window did not get the keyboard");
   }
@@ -296,13 +364,16 @@ Status TypeInto(VirtualDisplay& display, KeyTyper& typer, Target& target,
       return status;
     }
     WaitUntilStill(region);
-    const std::optional<double> ms = TimeKey(typer, region, *stroke);
+    const KeyTiming timing = TimeKey(typer, region, *stroke);
+    const std::optional<double>& ms = timing.ms;
     // The first key after the window got the keyboard also pays for what the switch left
     // to do (xterm's first key, for one, takes more than half a second): it is not counted.
     const bool counted = !std::exchange(first, false);
+    LogKey(log, target, key, timing, counted);
     if (ms && counted) {
       target.times.push_back(*ms);
       target.byKind[key.kind].push_back(*ms);
+      target.stillByKind[key.kind].push_back(timing.stillMs);
       missesInARow = 0;
     } else if (!ms) {
       ++target.misses;
@@ -473,12 +544,21 @@ int Run(const Options& options) {
                          environment, "xterm cat", logs + "/xterm.log");
   }
   const milliseconds gap(options.gapMs);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(nullptr, std::fclose);
+  if (!options.log.empty()) {
+    log.reset(std::fopen(options.log.c_str(), "w"));
+    if (!log) {
+      std::fprintf(stderr, "bench-key-to-pixel: %s: %s\n", options.log.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+  }
   for (int run = 0; run < options.runs && status.ok(); ++run) {
     const auto first = plan.begin() + static_cast<std::ptrdiff_t>(run) * options.keysPerRun;
     const std::vector<PlannedKey> keys(first, first + options.keysPerRun);
     // Each run starts with another program, so none is always the first after a pause.
     for (std::size_t t = 0; t < targets.size() && status.ok(); ++t) {
-      status = TypeInto(display, typer, *targets[(t + run) % targets.size()], keys, gap);
+      status = TypeInto(display, typer, *targets[(t + run) % targets.size()], keys, gap, log.get());
     }
   }
   if (!options.screenshot.empty()) {
@@ -506,6 +586,7 @@ int Run(const Options& options) {
   PrintRow("  correct keys", correct);
   PrintRow("  wrong keys", wrong);
   PrintRow("  line ends", lineEnd);
+  PrintRow("  line ends, view still", Summarise(targets[0]->stillByKind[KeyKind::kLineEnd]));
   PrintRow("Qt floor", floor);
   PrintRow("xterm (cat)", xterm);
   for (const auto& target : targets) {

@@ -56,17 +56,25 @@ std::vector<Key> Chars(const char* text) {
   return keys;
 }
 
-// Records the area of every paint of a widget.
+// Records the area of every paint of a widget, and where `scrollBar` (when given) stood.
 class PaintSpy : public QObject {
  public:
-  explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+  explicit PaintSpy(QWidget* widget, const QScrollBar* scrollBar = nullptr)
+      : m_scrollBar(scrollBar) {
+    widget->installEventFilter(this);
+  }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       regions.push_back(static_cast<QPaintEvent*>(event)->region());
+      scrolls.push_back(m_scrollBar != nullptr ? m_scrollBar->value() : 0);
     }
     return false;
   }
   std::vector<QRegion> regions;
+  std::vector<int> scrolls;
+
+ private:
+  const QScrollBar* m_scrollBar;
 };
 
 // A view on its own document and gauge bar, shown at the size it has in the main window.
@@ -351,6 +359,31 @@ class TypingViewTest : public QObject {
       QVERIFY2(spy.regions.size() == 1, c.name);
       QVERIFY2(spy.regions[0].boundingRect() == rows, c.name);
       QVERIFY2(ShowsAFreshPaint(t.view), c.name);
+    }
+  }
+
+  // A key that ends the line is painted where the view stands, as any key is, before the view
+  // scrolls a row: the scroll then paints only the row it brings into view.
+  void aLineEndShowsBeforeTheViewScrolls() {
+    for (const Key& last : {Char('d'), Char('x')}) {
+      ViewUnderTest t(std::vector<std::string>(30, "ab cd"), QSize(750, 300));
+      t.Type(Chars("ab c"));
+      t.Paint();
+      const int before = t.scroll();
+      PaintSpy spy(t.view.viewport(), t.view.verticalScrollBar());
+      t.Press(last);
+      const int height = t.exercise().m_lineHeight;
+      QVERIFY(t.scroll() == before + height);
+      QCOMPARE(spy.regions.size(), std::size_t{2});
+      QCOMPARE(spy.scrolls[0], before);
+      const int rowTop = pellimore::kTextTop - before;
+      QCOMPARE(spy.regions[0].boundingRect(),
+               QRect(0, rowTop, t.view.viewport()->width(), 2 * height + 1));
+      QCOMPARE(spy.scrolls[1], before + height);
+      const QRect viewport = t.view.viewport()->rect();
+      QCOMPARE(spy.regions[1], QRegion(viewport.adjusted(0, viewport.height() - height, 0, 0)));
+      t.Paint();
+      QVERIFY(ShowsAFreshPaint(t.view));
     }
   }
 
