@@ -22,6 +22,7 @@ run_set=(
   libncurses-dev
   libsqlite3-dev
   libxkbcommon-dev
+  libxcb1-dev
   xkb-data
   fonts-dejavu-core
 )

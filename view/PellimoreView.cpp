@@ -22,6 +22,13 @@
 #include "view/TextDrawing.h"
 #include "view/TypingViewAccessible.h"
 
+#if PELLIMORE_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#endif
+
 namespace {
 
 constexpr int kTimerPeriodMs = 1000;
@@ -52,6 +59,22 @@ QRegion ExposedBy(const QRect& view, const QPoint& moved) {
     exposed += QRect(view.left(), view.top(), moved.x(), view.height());
   }
   return exposed & view;
+}
+
+// Returns once the display server has handled everything the program has sent it: on X11 a
+// round trip on the connection Qt draws through, so that what was flushed is on the screen.
+// Elsewhere it returns at once.
+void WaitForDisplayServer() {
+#if PELLIMORE_HAVE_XCB
+  // Other platforms (offscreen among them) may answer for X11 too, without a connection.
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+    return;
+  }
+  if (xcb_connection_t* connection = x11->connection()) {
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  }
+#endif
 }
 
 // Keys that are commands elsewhere (copy, paste, cut, undo, open, save, next pane) and type
@@ -143,17 +166,89 @@ int CPellimoreView::currentLineScroll() const {
 
 void CPellimoreView::scrollToCaret() {
   verticalScrollBar()->setValue(currentLineScroll());
-  followCaretSideways();
+  followCaretSideways(caretX(measuringSurface()));
 }
 
-void CPellimoreView::followCaretSideways() {
+QtDrawingSurface CPellimoreView::measuringSurface() const {
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  surface.SelectTextFont(m_settings.font_name, m_settings.font_size);
+  return surface;
+}
+
+int CPellimoreView::caretX(const QtDrawingSurface& measure) const {
+  // LocateCaret only measures; the surface it is given is a copy of the measuring one.
+  QtDrawingSurface surface = measure;
+  return pellimore::kTextLeft + pellimore::LocateCaret(m_document.exercise(), surface).x;
+}
+
+QRect CPellimoreView::caretRectAt(int x, int line) const {
+  const int lineHeight = std::max(m_document.exercise().m_lineHeight, 0);
+  return QRect(x - pellimore::kCaretSerifHalfWidth, pellimore::kTextTop + line * lineHeight,
+               2 * pellimore::kCaretSerifHalfWidth + 1, lineHeight + 1);
+}
+
+QRegion CPellimoreView::keyChange(int lineBefore, int columnBefore, const QRect& oldCaret,
+                                  const QtDrawingSurface& measure) const {
   pellimore::CTypingExercise& exercise = m_document.exercise();
+  const QRect newCaret = caretRectAt(caretX(measure), exercise.m_line);
+  const int width = scrollOffset().x() + viewport()->width();
+  const auto rowFrom = [&](int row, int left) {
+    QRect rect = ToQRect(pellimore::RowRect(exercise, row, width));
+    rect.setLeft(left);
+    return rect;
+  };
+  const int line = exercise.m_line;
+  // Whether the key typed the source's own character at `column` of `row`: then every other
+  // cell of the row stays where it stood, and only its cell and the caret before and after it
+  // are drawn again. Any other character may be wider or narrower and move the rest of the row.
+  const auto typedOwnCharacter = [&](int row, int column) {
+    const std::string_view typed =
+        row < exercise.m_typedLines.GetLineCount() ? exercise.m_typedLines.LineView(row) : "";
+    const std::string_view source = exercise.m_sourceLines.LineView(row);
+    const auto at = static_cast<std::size_t>(column);
+    return at + 1 == typed.size() && at < source.size() && typed[at] == source[at];
+  };
+  if (line == lineBefore) {
+    if (exercise.m_column == columnBefore + 1 && typedOwnCharacter(line, columnBefore)) {
+      return QRegion(oldCaret.united(newCaret));
+    }
+    if (exercise.m_column > columnBefore) {
+      return QRegion(rowFrom(line, oldCaret.left()));
+    }
+    // Backspace on the row: from the caret where it now stands.
+    return QRegion(rowFrom(line, std::min(newCaret.left(), oldCaret.left())));
+  }
+  if (std::abs(line - lineBefore) == 1) {
+    // Over a line end: the row above changes from its caret on. The row below changes only
+    // where its caret stands, or stood, unless the key typed its first character (a key
+    // pressed with the caret past the end of the row above lands there).
+    const bool forward = line > lineBefore;
+    const QRect& upperCaret = forward ? oldCaret : newCaret;
+    const QRect& lowerCaret = forward ? newCaret : oldCaret;
+    const int lower = std::max(line, lineBefore);
+    if (forward && exercise.m_column > 0) {
+      return QRegion(rowFrom(lower - 1, upperCaret.left())) + rowFrom(lower, 0);
+    }
+    if (forward && typedOwnCharacter(lineBefore, columnBefore)) {
+      // The last character of the row above, typed as it stands there: the caret that stood
+      // before it is erased and the cell drawn in the typed colour, the line-end mark gone.
+      QtDrawingSurface surface = measure;
+      const int rowEnd = pellimore::kTextLeft +
+                         surface.GetTextExtent(exercise.m_typedLines.LineView(lineBefore)).cx;
+      return QRegion(oldCaret.united(caretRectAt(rowEnd, lineBefore))) + lowerCaret;
+    }
+    return QRegion(rowFrom(lower - 1, upperCaret.left())) + lowerCaret;
+  }
+  // A key that moved over more than one line end: every row between.
+  const QRect rows =
+      rowFrom(std::min(lineBefore, line), 0).united(rowFrom(std::max(lineBefore, line), 0));
+  return QRegion(rows.united(oldCaret).united(newCaret));
+}
+
+void CPellimoreView::followCaretSideways(int caretX) {
   // Sideways the view follows the caret with a margin's room ahead of it, as it does
   // downwards; a caret past the widest source line (wrong wide characters) widens the
   // document to keep it in reach.
-  QtDrawingSurface surface(nullptr, viewport(), {});
-  surface.SelectTextFont(m_settings.font_name, m_settings.font_size);
-  const int caretX = pellimore::kTextLeft + pellimore::LocateCaret(exercise, surface).x;
   const int visible = viewport()->width();
   const int room = std::min(pellimore::kTextLeft, visible / kCaretRoomDivisor);
   if (caretX + room > m_documentWidth) {
@@ -268,39 +363,31 @@ void CPellimoreView::OnChar(int code) {
     m_timer.start();
   }
 
-  // Only the rows from the one typed on to the current one can differ from what is shown: a
-  // repaint of everything would draw the same pixels there and cost many times as much. The
-  // rows are painted at once, not at the next pass of the event loop, so the key shows
+  // Only the cells the key changed and the caret on either side of them can differ from what
+  // is shown: a repaint of everything would draw the same pixels there and cost many times as
+  // much. They are painted at once, not at the next pass of the event loop, so the key shows
   // before anything else is done for it.
+  const QtDrawingSurface measure = measuringSurface();
   const QPoint offset = scrollOffset();
-  const int width = offset.x() + viewport()->width();
-  const QRect rows =
-      ToQRect(pellimore::RowRect(exercise, std::min(lineBefore, exercise.m_line), width))
-          .united(
-              ToQRect(pellimore::RowRect(exercise, std::max(lineBefore, exercise.m_line), width)));
-  QRect changed = rows.united(oldCaret);
-  if (exercise.m_line == lineBefore && exercise.m_column > columnBefore) {
-    // A key that moved on along its row leaves every cell before the old caret as it was;
-    // from there on the new character, the caret and the rest of the row are drawn again.
-    changed.setLeft(oldCaret.left());
-  }
-  // A key that moves to another line shows first where the view stands, as a correct key
-  // does; the scroll that brings the line to its place follows at once. Qt's backing store
-  // moves the view's pixels in the X server, which takes several times as long as the rows:
-  // the user sees the key no later for that, and never a frame that is not the view's.
-  viewport()->repaint(changed.translated(-offset));
-
-  // Scrolling moves the pixels that stay in view and paints only the strip that comes in.
+  const QRegion changed = keyChange(lineBefore, columnBefore, oldCaret, measure);
+  // A key that moves to another line shows first where the view stands, as any key does, and
+  // the view scrolls a row after it. The scroll moves most of the view's pixels in the X
+  // server, which takes longer than the key's cells: sent at once, it would be handled with
+  // them and hold the key back. So the key's cells are on the screen before the scroll is
+  // sent; the frame between is the view as it stood, with the key in it, never a torn one.
   QScrollBar& scrollBar = *verticalScrollBar();
   const int scrollTo = std::clamp(currentLineScroll(), scrollBar.minimum(), scrollBar.maximum());
   const bool scrolls = scrollTo != scrollBar.value();
+  viewport()->repaint(changed.translated(-offset));
   if (scrolls) {
+    WaitForDisplayServer();
     // The scroll bar is drawn again once the rows are out, at the next pass of the event
     // loop: were it dirty now, the repaint below would draw it first.
     scrollBar.setUpdatesEnabled(false);
     scrollBar.setValue(scrollTo);
   }
-  followCaretSideways();
+  // Scrolling moves the pixels that stay in view and paints only the strip that comes in.
+  followCaretSideways(caretX(measure));
   const QPoint moved = offset - scrollOffset();
   if (!moved.isNull()) {
     viewport()->repaint(ExposedBy(viewport()->rect(), moved));

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "view/QtDrawingSurface.h"
 #include "view/TextDrawing.h"
 
 class CGaugeBar;
@@ -89,8 +90,19 @@ class CPellimoreView : public QAbstractScrollArea {
   void scrollToCaret();
   // Where the vertical scroll puts the current line in sight.
   int currentLineScroll() const;
-  // Scrolls sideways, when it must, to keep the caret in sight with room ahead of it.
-  void followCaretSideways();
+  // Scrolls sideways, when it must, to keep the caret (at `caretX` of the document) in sight
+  // with room ahead of it.
+  void followCaretSideways(int caretX);
+  // A surface that measures in the typing font.
+  QtDrawingSurface measuringSurface() const;
+  // Where the caret of the exercise's position stands across the document.
+  int caretX(const QtDrawingSurface& measure) const;
+  // The area a caret at `x` of the document on `line` covers, serifs included.
+  QRect caretRectAt(int x, int line) const;
+  // What a key may have changed in the document, given where the caret was before it:
+  // the cells it typed or took back and the caret where it stood and where it stands now.
+  QRegion keyChange(int lineBefore, int columnBefore, const QRect& oldCaret,
+                    const QtDrawingSurface& measure) const;
   // Types each character of `text` that has a Windows-1252 byte.
   void typeText(const QString& text);
   // Tells a screen reader what a key did: the character inserted at the caret, or the one

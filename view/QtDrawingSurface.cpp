@@ -9,6 +9,8 @@
 #include <QRawFont>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <string>
 
 #include "platform/CodePage.h"
 #include "view/TextDrawing.h"
@@ -78,13 +80,63 @@ std::shared_ptr<const QtDrawingSurface::GlyphTable> GlyphTableFor(const QFont& f
   return found.value();
 }
 
+// A font the drawing rules ask for by name and size, resolved for a device's resolution.
+struct FontRequest {
+  std::string face;  // empty for the measuring font
+  int tenths = 0;
+  int dpi = 0;
+
+  bool operator==(const FontRequest&) const = default;
+};
+
+// The fonts asked for lately, resolved with their glyph tables. Every key repaints and
+// measures in the same two fonts: resolving a font and naming it for its table costs more
+// than drawing the cells a key changed, so each request is resolved once.
+class ResolvedFonts {
+ public:
+  struct Entry {
+    FontRequest request;
+    QFont font;
+    std::shared_ptr<const QtDrawingSurface::GlyphTable> glyphs;
+  };
+
+  template <typename Resolve>
+  const Entry& Get(const FontRequest& request, const QPaintDevice* device, Resolve resolve) {
+    for (const Entry& entry : m_entries) {
+      if (entry.request == request) {
+        return entry;
+      }
+    }
+    if (m_entries.empty()) {
+      // As the tables: gone with the application object.
+      qAddPostRoutine([] { Instance().m_entries.clear(); });
+    }
+    QFont font = resolve();
+    font = device != nullptr ? QFont(font, device) : font;
+    font.setKerning(false);
+    m_entries.push_back({request, font, GlyphTableFor(font, device)});
+    return m_entries.back();
+  }
+
+  static ResolvedFonts& Instance() {
+    static ResolvedFonts fonts;
+    return fonts;
+  }
+
+ private:
+  // A deque keeps the entries where they are as it grows: callers hold references.
+  std::deque<Entry> m_entries;
+};
+
+int DpiOf(const QPaintDevice* device) {
+  return device != nullptr ? device->logicalDpiY() : 0;
+}
+
 }  // namespace
 
 QtDrawingSurface::QtDrawingSurface(QPainter* painter, QPaintDevice* fontDevice,
                                    pellimore::Rect clipBox)
-    : m_painter(painter), m_fontDevice(fontDevice), m_clipBox(clipBox) {
-  UseFont(QFont());
-}
+    : m_painter(painter), m_fontDevice(fontDevice), m_clipBox(clipBox) {}
 
 QtDrawingSurface::~QtDrawingSurface() = default;
 
@@ -106,45 +158,65 @@ QColor QtDrawingSurface::ToQColor(Colour colour) {
   return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-void QtDrawingSurface::UseFont(const QFont& font) {
-  m_font = m_fontDevice != nullptr ? QFont(font, m_fontDevice) : font;
-  m_font.setKerning(false);
-  m_glyphs = GlyphTableFor(m_font, m_fontDevice);
+void QtDrawingSurface::UseFont(const QFont& font, std::shared_ptr<const GlyphTable> glyphs) {
+  m_font = font;
+  m_glyphs = std::move(glyphs);
   if (m_painter != nullptr) {
     m_painter->setFont(m_font);
   }
 }
 
-void QtDrawingSurface::SelectTextFont(const std::string& face, int tenthsOfPoint) {
-  QFont font(QString::fromStdString(pellimore::Cp1252ToUtf8(face)));
-  if (tenthsOfPoint > 0) {
-    font.setPointSizeF(tenthsOfPoint / 10.0);
+const QtDrawingSurface::GlyphTable& QtDrawingSurface::glyphs() {
+  if (m_glyphs == nullptr) {
+    // Nothing selected yet: the application's font, as a painter starts with.
+    QFont font = m_fontDevice != nullptr ? QFont(QFont(), m_fontDevice) : QFont();
+    font.setKerning(false);
+    UseFont(font, GlyphTableFor(font, m_fontDevice));
   }
-  UseFont(font);
+  return *m_glyphs;
+}
+
+void QtDrawingSurface::SelectTextFont(const std::string& face, int tenthsOfPoint) {
+  const auto& entry =
+      ResolvedFonts::Instance().Get({face, tenthsOfPoint, DpiOf(m_fontDevice)}, m_fontDevice, [&] {
+        QFont font(QString::fromStdString(pellimore::Cp1252ToUtf8(face)));
+        if (tenthsOfPoint > 0) {
+          font.setPointSizeF(tenthsOfPoint / 10.0);
+        }
+        return font;
+      });
+  UseFont(entry.font, entry.glyphs);
 }
 
 void QtDrawingSurface::SelectMeasuringFont() {
-  QFont font(QString::fromLatin1(pellimore::kMeasuringFontFace));
-  // The face is seldom installed here; the serif hint makes font matching pick a face of the
-  // same kind, so the rows are spaced as the program was laid out for.
-  font.setStyleHint(QFont::Serif);
-  font.setPointSizeF(pellimore::kMeasuringFontTenths / 10.0);
-  UseFont(font);
+  const auto& entry = ResolvedFonts::Instance().Get(
+      {{}, pellimore::kMeasuringFontTenths, DpiOf(m_fontDevice)}, m_fontDevice, [] {
+        QFont font(QString::fromLatin1(pellimore::kMeasuringFontFace));
+        // The face is seldom installed here; the serif hint makes
+        // font matching pick a face of the same kind, so the rows
+        // are spaced as the program was laid out for.
+        font.setStyleHint(QFont::Serif);
+        font.setPointSizeF(pellimore::kMeasuringFontTenths / 10.0);
+        return font;
+      });
+  UseFont(entry.font, entry.glyphs);
 }
 
 pellimore::TextExtent QtDrawingSurface::GetTextExtent(std::string_view bytes) {
+  const GlyphTable& table = glyphs();
   qreal width = 0;
   for (const char byte : bytes) {
-    width += m_glyphs->advance[static_cast<unsigned char>(byte)];
+    width += table.advance[static_cast<unsigned char>(byte)];
   }
-  return {static_cast<int>(std::lround(width)), m_glyphs->height};
+  return {static_cast<int>(std::lround(width)), table.height};
 }
 
 std::vector<int> QtDrawingSurface::GetPrefixWidths(std::string_view bytes) {
+  const GlyphTable& table = glyphs();
   std::vector<int> widths(bytes.size() + 1, 0);
   qreal width = 0;
   for (std::size_t j = 0; j < bytes.size(); ++j) {
-    width += m_glyphs->advance[static_cast<unsigned char>(bytes[j])];
+    width += table.advance[static_cast<unsigned char>(bytes[j])];
     widths[j + 1] = static_cast<int>(std::lround(width));
   }
   return widths;
@@ -155,9 +227,10 @@ void QtDrawingSurface::TextOut(int x, int y, std::string_view bytes, Colour text
   if (m_painter == nullptr || bytes.empty()) {
     return;
   }
+  const GlyphTable& table = glyphs();
   std::vector<qreal> offsets(bytes.size() + 1, 0);
   for (std::size_t k = 0; k < bytes.size(); ++k) {
-    offsets[k + 1] = offsets[k] + m_glyphs->advance[static_cast<unsigned char>(bytes[k])];
+    offsets[k + 1] = offsets[k] + table.advance[static_cast<unsigned char>(bytes[k])];
   }
   DrawCells(x, y, bytes, offsets, text, background);
 }
@@ -177,7 +250,7 @@ void QtDrawingSurface::TextOutCells(int y, std::string_view bytes, std::span<con
 void QtDrawingSurface::DrawCells(int x, int y, std::string_view bytes,
                                  const std::vector<qreal>& offsets, Colour text,
                                  Colour background) {
-  const GlyphTable& table = *m_glyphs;
+  const GlyphTable& table = glyphs();
   // The cells are painted opaque first, in one fill for the whole run.
   m_painter->fillRect(QRect(x, y, static_cast<int>(std::lround(offsets.back())), table.height),
                       ToQColor(background));

@@ -52,7 +52,9 @@ class QtDrawingSurface : public pellimore::DrawingSurface {
   struct GlyphTable;
 
  private:
-  void UseFont(const QFont& font);
+  void UseFont(const QFont& font, std::shared_ptr<const GlyphTable> glyphs);
+  // The current font's table; the application's font until one is selected.
+  const GlyphTable& glyphs();
   // Draws the bytes as one glyph run from (x, y), byte k at x + offsets[k]; offsets holds one
   // element more, the width of the whole run.
   void DrawCells(int x, int y, std::string_view bytes, const std::vector<qreal>& offsets,

@@ -25,6 +25,24 @@ int CeilDiv(int a, int b) {
   return -FloorDiv(-a, b);
 }
 
+// What a cell of a row shows: a typed character that matches the source or not, a character
+// of the source still to be typed, or the line-end mark.
+enum class CellKind { kGood, kBad, kSource, kMark };
+
+Colour CellColour(CellKind kind, const CSettings& settings) {
+  switch (kind) {
+    case CellKind::kGood:
+      return settings.col_good;
+    case CellKind::kBad:
+      return settings.col_bad;
+    case CellKind::kSource:
+      return settings.col_srce;
+    case CellKind::kMark:
+      return LineEndMarkColour(settings);
+  }
+  return settings.col_srce;
+}
+
 void DrawRow(const CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
              int row) {
   const std::string_view source = exercise.m_sourceLines.LineView(row);
@@ -32,48 +50,48 @@ void DrawRow(const CTypingExercise& exercise, DrawingSurface& surface, const CSe
   const std::string_view typed = haveTyped ? exercise.m_typedLines.LineView(row) : "";
   const int y = kTextTop + row * exercise.m_lineHeight;
 
-  int restX = kTextLeft;
-  if (!typed.empty()) {
-    // Every cell is placed at the width of the typed text before it; the widths are
-    // measured once for the whole row, and each run of cells of one colour is one call.
-    std::vector<int> lefts = surface.GetPrefixWidths(typed);
-    for (int& left : lefts) {
-      left += kTextLeft;
-    }
-    const auto good = [&](std::size_t j) { return j < source.size() && typed[j] == source[j]; };
-    std::string shown(typed);
-    for (std::size_t j = 0; j < shown.size(); ++j) {
-      if (!good(j) && shown[j] == ' ') {
-        shown[j] = kWrongSpaceMark;
-      }
-    }
-    for (std::size_t start = 0; start < shown.size();) {
-      const bool runGood = good(start);
-      std::size_t end = start + 1;
-      while (end < shown.size() && good(end) == runGood) {
-        ++end;
-      }
-      surface.TextOutCells(y, std::string_view(shown).substr(start, end - start),
-                           std::span<const int>(lefts).subspan(start, end - start + 1),
-                           runGood ? settings.col_good : settings.col_bad, settings.col_bgnd);
-      start = end;
-    }
-    restX = lefts.back();
+  // The row is the typed characters and then the rest of the source. Every cell stands at the
+  // width of the row before it, measured once for the whole row, so a key that types the
+  // source's own character moves no other cell: the view repaints only the cells it changed.
+  const std::string_view rest = source.substr(std::min(typed.size(), source.size()));
+  std::string cells(typed);
+  cells += rest;
+  std::vector<int> lefts = surface.GetPrefixWidths(cells);
+  for (int& left : lefts) {
+    left += kTextLeft;
   }
-  if (typed.size() >= source.size()) {
-    return;
+  const std::size_t mark = LineEndMarkColumn(source, typed.size());
+  const auto kindOf = [&](std::size_t j) {
+    if (j < typed.size()) {
+      return j < source.size() && typed[j] == source[j] ? CellKind::kGood : CellKind::kBad;
+    }
+    return j == mark ? CellKind::kMark : CellKind::kSource;
+  };
+  std::string shown(cells);
+  for (std::size_t j = 0; j < shown.size(); ++j) {
+    if (kindOf(j) == CellKind::kBad && shown[j] == ' ') {
+      shown[j] = kWrongSpaceMark;
+    } else if (j == mark) {
+      shown[j] = kLineEndMark;
+    }
   }
 
-  const std::size_t mark = LineEndMarkColumn(source, typed.size());
-  const std::string_view rest =
-      source.substr(typed.size(), mark == std::string_view::npos ? mark : mark - typed.size());
-  if (!rest.empty()) {
-    surface.TextOut(restX, y, rest, settings.col_srce, settings.col_bgnd);
-  }
-  if (mark != std::string_view::npos) {
-    const int markX = rest.empty() ? restX : restX + surface.GetTextExtent(rest).cx;
-    surface.TextOut(markX, y, std::string_view(&kLineEndMark, 1), LineEndMarkColour(settings),
-                    settings.col_bgnd);
+  // A run of cells far enough outside the clip box cannot reach into it, even with a glyph
+  // that overhangs its cell: a key's repaint draws only the runs near the cells it changed.
+  const Rect clip = surface.GetClipBox();
+  const int reach = std::max(exercise.m_lineHeight, 1);
+  for (std::size_t start = 0; start < shown.size();) {
+    const CellKind kind = kindOf(start);
+    std::size_t end = start + 1;
+    while (end < shown.size() && kindOf(end) == kind) {
+      ++end;
+    }
+    if (lefts[end] + reach > clip.left && lefts[start] - reach < clip.right) {
+      surface.TextOutCells(y, std::string_view(shown).substr(start, end - start),
+                           std::span<const int>(lefts).subspan(start, end - start + 1),
+                           CellColour(kind, settings), settings.col_bgnd);
+    }
+    start = end;
   }
 }
 

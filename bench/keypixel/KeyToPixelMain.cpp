@@ -451,9 +451,31 @@ Status WritePpm(const ScreenPicture& picture, const std::string& path) {
                                 : Status::Failure(path + ": " + std::strerror(errno));
 }
 
-void PrintRow(const char* label, const Summary& s) {
-  std::printf("%-26s %5zu %8.3f %8.3f %8.3f %8.3f\n", label, s.count, s.median, s.p90, s.p99,
-              s.max);
+// A row of the results: its label here and in the README's table, and its figures.
+struct ResultRow {
+  const char* label;
+  const char* readmeLabel;
+  Summary summary;
+};
+
+void PrintRows(const std::vector<ResultRow>& rows) {
+  std::printf("%-26s %5s %8s %8s %8s %8s\n", "(ms)", "keys", "median", "p90", "p99", "max");
+  for (const ResultRow& row : rows) {
+    const Summary& s = row.summary;
+    std::printf("%-26s %5zu %8.3f %8.3f %8.3f %8.3f\n", row.label, s.count, s.median, s.p90, s.p99,
+                s.max);
+  }
+}
+
+// The same figures as the README's table has them, to be pasted there.
+void PrintReadmeTable(const std::vector<ResultRow>& rows) {
+  std::printf("\nFor the README's table (ms):\n\n");
+  std::printf("| | keys | median | p90 | p99 | max |\n|---|---|---|---|---|---|\n");
+  for (const ResultRow& row : rows) {
+    const Summary& s = row.summary;
+    std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f |\n", row.readmeLabel, s.count, s.median,
+                s.p90, s.p99, s.max);
+  }
 }
 
 bool Verdict(const char* what, double value, double bound, const char* unit, bool binding) {
@@ -575,20 +597,22 @@ int Run(const Options& options) {
 
   std::printf("key to pixel: %d runs of %d keys, a key every %d ms, through Xvfb and openbox\n",
               options.runs, options.keysPerRun, options.gapMs);
-  std::printf("%-26s %5s %8s %8s %8s %8s\n", "(ms)", "keys", "median", "p90", "p99", "max");
   const Summary pellimore = Summarise(targets[0]->times);
   const Summary floor = Summarise(targets[1]->times);
   const Summary xterm = Summarise(targets[2]->times);
-  PrintRow("Pellimore", pellimore);
   const Summary correct = Summarise(targets[0]->byKind[KeyKind::kCorrect]);
   const Summary wrong = Summarise(targets[0]->byKind[KeyKind::kWrong]);
   const Summary lineEnd = Summarise(targets[0]->byKind[KeyKind::kLineEnd]);
-  PrintRow("  correct keys", correct);
-  PrintRow("  wrong keys", wrong);
-  PrintRow("  line ends", lineEnd);
-  PrintRow("  line ends, view still", Summarise(targets[0]->stillByKind[KeyKind::kLineEnd]));
-  PrintRow("Qt floor", floor);
-  PrintRow("xterm (cat)", xterm);
+  const std::vector<ResultRow> rows{
+      {"Pellimore", "Pellimore", pellimore},
+      {"  correct keys", "— correct keys", correct},
+      {"  wrong keys", "— wrong keys", wrong},
+      {"  line ends", "— line ends, the key shown", lineEnd},
+      {"  line ends, view still", "— line ends, the view scrolled and still",
+       Summarise(targets[0]->stillByKind[KeyKind::kLineEnd])},
+      {"Qt floor", "Qt 6 floor", floor},
+      {"xterm (cat)", "xterm + cat", xterm}};
+  PrintRows(rows);
   for (const auto& target : targets) {
     if (target->misses > 0) {
       std::printf("%s: %d keys showed nothing within %lld ms\n", target->label.c_str(),
@@ -606,6 +630,7 @@ int Run(const Options& options) {
           false);
   Verdict("Pellimore p99", pellimore.p99, kP99AimMs, "ms", false);
   Verdict("Pellimore max", pellimore.max, kMaxAimMs, "ms", false);
+  PrintReadmeTable(rows);
   return ok ? 0 : 1;
 }
 

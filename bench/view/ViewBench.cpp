@@ -39,11 +39,18 @@ constexpr int kShortLines = 40;
 constexpr int kLongLines = 20'000;
 constexpr int kWarmUpKeys = 200;
 constexpr int kTimedKeys = 1'200;
-constexpr int kTimedLineEnds = 15;  // each after a line of keys that are not timed
+// Each after a line of keys that are not timed; enough that the median of a busy machine
+// holds from one run to the next.
+constexpr int kTimedLineEnds = 45;
 
 // A key repaints its own row, a small part of the cost of repainting everything.
 constexpr double kKeyToFullRepaintBound = 0.5;
-constexpr double kWrongToCorrectBound = 1.5;
+// A correct key draws its own cell and the caret on either side of it; a wrong key also the
+// rest of its row, which it may move (the typed character is wider or narrower than the
+// source's): a row of text against two cells. That it stays a small part of a full repaint
+// is the bound above; this one catches a wrong key that draws more than its row. From the
+// keyboard to the screen the two differ far less (bench-key-to-pixel, 1.5 at most).
+constexpr double kWrongToCorrectBound = 3.0;
 // A line end scrolls the text: the pixels that stay move, and only the rows it changed and
 // the strip that comes into view are painted. Moving the pixels costs about as much as
 // painting the text, so the bound is that it never costs twice a full repaint.

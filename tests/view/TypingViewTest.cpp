@@ -297,67 +297,86 @@ class TypingViewTest : public QObject {
   // A key repaints the rows it can have changed, and no more: its own row, from the caret it
   // left when it moved on along the row, and also the row it left when it moved to another
   // line. The view is taller than the document, so nothing scrolls.
-  void keysRepaintOnlyTheRowsTheyChange() {
+  void keysRepaintOnlyTheCellsTheyChange() {
+    // Where the caret stood before the key and stands after it, in the viewport.
+    struct Carets {
+      QRect before;
+      QRect after;
+      int right;
+      // Where a caret would stand at the end of the first row: over the last character typed
+      // there, and past it.
+      QRect endOfFirstRow;
+      // A row from a caret's left edge to the viewport's right, as high as the caret: to the
+      // bottom serif, one pixel into the row below.
+      QRect rowFrom(const QRect& caret) const {
+        return QRect(caret.left(), caret.top(), right - caret.left(), caret.height());
+      }
+    };
     struct Case {
       const char* name;
       const char* before;
       std::vector<Key> keys;
-      int firstRow;
-      int lastRow;
-      bool fromOldCaret = false;
+      QRegion (*expected)(const Carets&);
     };
     const Case cases[] = {
+        // The source's own character moves no other cell of the row.
         {.name = "correct key",
          .before = "",
          .keys = Chars("a"),
-         .firstRow = 0,
-         .lastRow = 0,
-         .fromOldCaret = true},
+         .expected = [](const Carets& c) { return QRegion(c.before.united(c.after)); }},
+        // Any other may be wider or narrower and move the rest of the row.
         {.name = "wrong key",
          .before = "ab",
          .keys = Chars("x"),
-         .firstRow = 0,
-         .lastRow = 0,
-         .fromOldCaret = true},
+         .expected = [](const Carets& c) { return QRegion(c.rowFrom(c.before)); }},
         {.name = "Backspace on the row",
          .before = "ab",
          .keys = {kBackspace},
-         .firstRow = 0,
-         .lastRow = 0},
+         .expected = [](const Carets& c) { return QRegion(c.rowFrom(c.after)); }},
+        // The row's last character, typed as it stands, moves no cell either.
         {.name = "key that ends the line",
          .before = "abc de",
          .keys = Chars("f"),
-         .firstRow = 0,
-         .lastRow = 1},
+         .expected =
+             [](const Carets& c) { return QRegion(c.before.united(c.endOfFirstRow)) + c.after; }},
         {.name = "wrong key that ends the line",
          .before = "abc de",
          .keys = Chars("x"),
-         .firstRow = 0,
-         .lastRow = 1},
+         .expected = [](const Carets& c) { return QRegion(c.rowFrom(c.before)) + c.after; }},
         {.name = "Backspace over the line end",
          .before = "abc def",
          .keys = {kBackspace},
-         .firstRow = 0,
-         .lastRow = 1},
+         .expected = [](const Carets& c) { return QRegion(c.rowFrom(c.after)) + c.before; }},
+        // With the caret past the end of the row above, the key types the first character of
+        // the row below, which moves the rest of it.
+        {.name = "key after Backspace over the line end",
+         .before = "abc def",
+         .keys = {kBackspace, Char('x')},
+         .expected =
+             [](const Carets& c) {
+               const QRect below(0, c.after.top(), c.right, c.after.height());
+               return QRegion(c.rowFrom(c.before)) + below;
+             }},
     };
     for (const Case& c : cases) {
       ViewUnderTest t({"abc def", "ghi", "jkl"}, QSize(750, 700));
       t.Type(Chars(c.before));
+      for (std::size_t k = 0; k + 1 < c.keys.size(); ++k) {
+        t.Press(c.keys[k]);
+      }
       t.Paint();
-      const int oldCaretLeft =
-          pellimore::kTextLeft + t.exercise().m_caretX - pellimore::kCaretSerifHalfWidth;
+      const QRect before = CaretInViewport(t);
       PaintSpy spy(t.view.viewport());
-      t.Type(c.keys);
+      t.Press(c.keys.back());
       t.Paint();
-      const int height = t.exercise().m_lineHeight;
-      // From the first row's top to the bottom serif of a caret on the last, one pixel into
-      // the row below.
-      const int left = c.fromOldCaret ? oldCaretLeft : 0;
-      const QRect rows(left, pellimore::kTextTop + c.firstRow * height,
-                       t.view.viewport()->width() - left,
-                       (c.lastRow - c.firstRow + 1) * height + 1);
+      QtDrawingSurface measure(nullptr, t.view.viewport(), {});
+      measure.SelectTextFont(t.settings.font_name, t.settings.font_size);
+      const int endOfFirstRow = measure.GetTextExtent(t.typed(0)).cx - t.exercise().m_caretX;
+      const QRect after = CaretInViewport(t);
+      const Carets carets{before, after, t.view.viewport()->width(),
+                          after.translated(endOfFirstRow, -t.exercise().m_lineHeight)};
       QVERIFY2(spy.regions.size() == 1, c.name);
-      QVERIFY2(spy.regions[0].boundingRect() == rows, c.name);
+      QVERIFY2(spy.regions[0] == c.expected(carets), c.name);
       QVERIFY2(ShowsAFreshPaint(t.view), c.name);
     }
   }
@@ -376,9 +395,11 @@ class TypingViewTest : public QObject {
       QVERIFY(t.scroll() == before + height);
       QCOMPARE(spy.regions.size(), std::size_t{2});
       QCOMPARE(spy.scrolls[0], before);
+      // The row typed on from the caret before the key to the right edge, and the caret on
+      // the row below, where the view stood.
       const int rowTop = pellimore::kTextTop - before;
-      QCOMPARE(spy.regions[0].boundingRect(),
-               QRect(0, rowTop, t.view.viewport()->width(), 2 * height + 1));
+      QCOMPARE(spy.regions[0].boundingRect().top(), rowTop);
+      QCOMPARE(spy.regions[0].boundingRect().bottom(), rowTop + 2 * height);
       QCOMPARE(spy.scrolls[1], before + height);
       const QRect viewport = t.view.viewport()->rect();
       QCOMPARE(spy.regions[1], QRegion(viewport.adjusted(0, viewport.height() - height, 0, 0)));
