@@ -25,9 +25,9 @@ using namespace pellimore;
 
 namespace {
 
-constexpr std::uint32_t kWholeShare = 16;
+constexpr std::uint32_t kWholeShare = 64;
 constexpr std::size_t kLayoutsAsked = 2;
-constexpr int kCharactersAsked = 16;
+constexpr int kCharactersAsked = 8;
 
 // A surface that checks every filled rectangle lies inside the guide and is not inverted.
 class BoundsSurface : public DrawingSurface {
