@@ -217,9 +217,10 @@ brief() {
 #      when that fits in the worker time left: the most targets reach the goal;
 #   3. else the one that has had the least worker time, counting its running slices: the
 #      time left is shared out evenly, rather than all of it going to the slowest target,
-#      which would stay the one with the fewest executions to the end.
-# A target whose first slice is still running waits, and a target stopped by a finding
-# gets no more slices.
+#      which would stay the one with the fewest executions to the end. This is also where
+#      the workers that the first slices leave free go while no rate is known yet, so no
+#      worker stands idle when there are more workers than targets.
+# A target stopped by a finding gets no more slices.
 choose_target() {
   local left=$1 name best="" best_key=""
   for name in "${names[@]}"; do
@@ -232,18 +233,18 @@ choose_target() {
   local budget=$((left * workers))
   for name in "${names[@]}"; do
     [[ -z ${stopped[$name]:-} && ${seconds_used[$name]} -gt 0 ]] || continue
-    local done expected
-    done=$(executions_of "$name")
-    expected=$((done + running[$name] * last_slice[$name]))
-    [[ $done -gt 0 && $expected -lt $goal ]] || continue
-    local needed=$(((goal - expected) * seconds_used[$name] / done))
+    local executed expected
+    executed=$(executions_of "$name")
+    expected=$((executed + running[$name] * last_slice[$name]))
+    [[ $executed -gt 0 && $expected -lt $goal ]] || continue
+    local needed=$(((goal - expected) * seconds_used[$name] / executed))
     if [[ $needed -le $budget && (-z $best || $needed -lt $best_key) ]]; then
       best=$name best_key=$needed
     fi
   done
   if [[ -z $best ]]; then
     for name in "${names[@]}"; do
-      [[ -z ${stopped[$name]:-} && ${seconds_used[$name]} -gt 0 ]] || continue
+      [[ -z ${stopped[$name]:-} ]] || continue
       local key=$((seconds_used[$name] + running[$name] * slice))
       if [[ -z $best || $key -lt $best_key ]]; then
         best=$name best_key=$key
