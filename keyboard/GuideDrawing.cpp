@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/CodePage.h"
+
 namespace pellimore {
 
 const std::array<Colour, kGuideFingers> kFingerColours = {
@@ -38,23 +40,6 @@ constexpr KeyLabel kKeyLabels[] = {
     {"BKSP", "Back"}, {"LCTL", "Ctrl"},  {"RCTL", "Ctrl"},  {"LWIN", "Super"}, {"RWIN", "Super"},
     {"LALT", "Alt"},  {"RALT", "AltGr"}, {"MENU", "Menu"},
 };
-
-// The capital of a Windows-1252 letter, or 0 for a character that has none.
-unsigned char Capital(unsigned char ch) {
-  if ((ch >= 'a' && ch <= 'z') || (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7)) {
-    return static_cast<unsigned char>(ch - 0x20);
-  }
-  switch (ch) {
-    case 0x9A:  // š
-    case 0x9C:  // œ
-    case 0x9E:  // ž
-      return static_cast<unsigned char>(ch - 0x10);
-    case 0xFF:  // ÿ
-      return 0x9F;
-    default:
-      return 0;
-  }
-}
 
 Rect Inset(const Rect& r, int by) {
   return {r.left + by, r.top + by, r.right - by, r.bottom - by};
@@ -210,7 +195,7 @@ void DrawKey(DrawingSurface& surface, const GuideMetrics& metrics, const GuideKe
     const std::string_view altGr = Symbol(key.levels[2], altGrByte);
     const std::string_view shiftAltGr = Symbol(key.levels[3], shiftAltGrByte);
     const bool letter =
-        !plain.empty() && !shift.empty() && Capital(key.levels[0].ch) == key.levels[1].ch;
+        !plain.empty() && !shift.empty() && Cp1252Capital(key.levels[0].ch) == key.levels[1].ch;
     if (letter) {
       // A letter shows once, as its capital, as on the key caps.
       surface.TextOut(leftX, topY, shift, look.text, look.fill);
@@ -222,7 +207,7 @@ void DrawKey(DrawingSurface& surface, const GuideMetrics& metrics, const GuideKe
         surface.TextOut(leftX, bottomY, plain, look.text, look.fill);
       }
     }
-    if (!shiftAltGr.empty() && Capital(key.levels[2].ch) != key.levels[3].ch) {
+    if (!shiftAltGr.empty() && Cp1252Capital(key.levels[2].ch) != key.levels[3].ch) {
       surface.TextOut(rightAligned(shiftAltGr), topY, shiftAltGr, look.text, look.fill);
     }
     if (!altGr.empty()) {

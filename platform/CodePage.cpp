@@ -212,4 +212,49 @@ std::string DecodeFileText(std::string_view bytes) {
   return std::string(bytes);
 }
 
+// Windows-1252 keeps most letters in pairs 0x20 apart: a-z and the Latin-1 letters from
+// 0xE0 (not the division sign, whose place among the capitals the multiplication sign has).
+// Three capitals of 0x80-0x9F (Š, Œ, Ž) lie 0x10 below their small letters, and Ÿ stands
+// apart from ÿ.
+namespace {
+constexpr unsigned char kLatin1CaseOffset = 0x20;
+constexpr unsigned char kCaronCaseOffset = 0x10;
+constexpr unsigned char kMultiplicationSign = 0xD7;
+constexpr unsigned char kDivisionSign = 0xF7;
+constexpr unsigned char kCapitalYDiaeresis = 0x9F;
+constexpr unsigned char kSmallYDiaeresis = 0xFF;
+}  // namespace
+
+unsigned char Cp1252Capital(unsigned char ch) {
+  if ((ch >= 'a' && ch <= 'z') || (ch >= 0xE0 && ch <= 0xFE && ch != kDivisionSign)) {
+    return static_cast<unsigned char>(ch - kLatin1CaseOffset);
+  }
+  switch (ch) {
+    case 0x9A:  // š
+    case 0x9C:  // œ
+    case 0x9E:  // ž
+      return static_cast<unsigned char>(ch - kCaronCaseOffset);
+    case kSmallYDiaeresis:
+      return kCapitalYDiaeresis;
+    default:
+      return 0;
+  }
+}
+
+unsigned char Cp1252SmallLetter(unsigned char ch) {
+  if ((ch >= 'A' && ch <= 'Z') || (ch >= 0xC0 && ch <= 0xDE && ch != kMultiplicationSign)) {
+    return static_cast<unsigned char>(ch + kLatin1CaseOffset);
+  }
+  switch (ch) {
+    case 0x8A:  // Š
+    case 0x8C:  // Œ
+    case 0x8E:  // Ž
+      return static_cast<unsigned char>(ch + kCaronCaseOffset);
+    case kCapitalYDiaeresis:
+      return kSmallYDiaeresis;
+    default:
+      return ch;
+  }
+}
+
 }  // namespace pellimore

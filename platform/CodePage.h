@@ -59,4 +59,10 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // character are converted to Windows-1252; anything else is taken byte for byte.
 std::string DecodeFileText(std::string_view bytes);
 
+// The capital of a Windows-1252 small letter, or 0 for a character that has none.
+unsigned char Cp1252Capital(unsigned char ch);
+
+// The small letter of a Windows-1252 capital, or the character itself for any other.
+unsigned char Cp1252SmallLetter(unsigned char ch);
+
 }  // namespace pellimore

@@ -33,26 +33,10 @@ bool IsOption(std::string_view argument) {
   return argument.size() > 1 && argument.front() == '-';
 }
 
-// The small letter of a Windows-1252 capital: A-Z, the Latin-1 capitals (not the
-// multiplication sign), and the three of 0x80-0x9F (Š, Œ, Ž) with Ÿ, whose small letters lie
-// elsewhere. Any other byte is its own.
-unsigned char SmallLetter(unsigned char c) {
-  constexpr unsigned char kCaseOffset = 'a' - 'A';
-  constexpr unsigned char kMultiplication = 0xD7;
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != kMultiplication)) {
-    return static_cast<unsigned char>(c + kCaseOffset);
-  }
-  constexpr unsigned char kCaronCapitalOffset = 0x10;  // from Š Œ Ž to š œ ž
-  if (c == 0x8A || c == 0x8C || c == 0x8E) {
-    return static_cast<unsigned char>(c + kCaronCapitalOffset);
-  }
-  return c == 0x9F ? 0xFF : c;  // Ÿ, whose small letter is ÿ
-}
-
 bool SameInAnyCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return SmallLetter(static_cast<unsigned char>(x)) ==
-                  SmallLetter(static_cast<unsigned char>(y));
+           return Cp1252SmallLetter(static_cast<unsigned char>(x)) ==
+                  Cp1252SmallLetter(static_cast<unsigned char>(y));
          });
 }
 

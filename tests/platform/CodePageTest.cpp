@@ -109,5 +109,40 @@ TEST(CodePage, DecodesFileTextByItsWholeContent) {
   }
 }
 
+TEST(CodePage, LettersPairWithTheirCapitals) {
+  struct Pair {
+    const char* name;
+    unsigned char small;
+    unsigned char capital;
+  };
+  const Pair kPairs[] = {
+      {.name = "a", .small = 'a', .capital = 'A'},
+      {.name = "z", .small = 'z', .capital = 'Z'},
+      {.name = "e acute", .small = 0xE9, .capital = 0xC9},
+      {.name = "thorn", .small = 0xFE, .capital = 0xDE},
+      {.name = "s caron", .small = 0x9A, .capital = 0x8A},
+      {.name = "oe", .small = 0x9C, .capital = 0x8C},
+      {.name = "z caron", .small = 0x9E, .capital = 0x8E},
+      {.name = "y diaeresis", .small = 0xFF, .capital = 0x9F},
+  };
+  for (const Pair& pair : kPairs) {
+    SCOPED_TRACE(pair.name);
+    EXPECT_EQ(Cp1252Capital(pair.small), pair.capital);
+    EXPECT_EQ(Cp1252SmallLetter(pair.capital), pair.small);
+  }
+  // No case: a digit (1), sharp s and micro (capitals Windows-1252 lacks), and the two signs
+  // among the letters.
+  for (const unsigned char ch : {0x31, 0xDF, 0xB5, 0xD7, 0xF7}) {
+    EXPECT_EQ(Cp1252Capital(ch), 0) << int{ch};
+    EXPECT_EQ(Cp1252SmallLetter(ch), ch) << int{ch};
+  }
+  for (int code = 0; code < 256; ++code) {
+    const auto ch = static_cast<unsigned char>(code);
+    if (const unsigned char capital = Cp1252Capital(ch); capital != 0) {
+      EXPECT_EQ(Cp1252SmallLetter(capital), ch) << code;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pellimore
