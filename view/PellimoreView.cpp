@@ -188,9 +188,9 @@ QRect CPellimoreView::caretRectAt(int x, int line) const {
 }
 
 QRegion CPellimoreView::keyChange(int lineBefore, int columnBefore, const QRect& oldCaret,
-                                  const QtDrawingSurface& measure) const {
+                                  int caretAt, const QtDrawingSurface& measure) const {
   pellimore::CTypingExercise& exercise = m_document.exercise();
-  const QRect newCaret = caretRectAt(caretX(measure), exercise.m_line);
+  const QRect newCaret = caretRectAt(caretAt, exercise.m_line);
   const int width = scrollOffset().x() + viewport()->width();
   const auto rowFrom = [&](int row, int left) {
     QRect rect = ToQRect(pellimore::RowRect(exercise, row, width));
@@ -368,8 +368,9 @@ void CPellimoreView::OnChar(int code) {
   // much. They are painted at once, not at the next pass of the event loop, so the key shows
   // before anything else is done for it.
   const QtDrawingSurface measure = measuringSurface();
+  const int caretAt = caretX(measure);
   const QPoint offset = scrollOffset();
-  const QRegion changed = keyChange(lineBefore, columnBefore, oldCaret, measure);
+  const QRegion changed = keyChange(lineBefore, columnBefore, oldCaret, caretAt, measure);
   // A key that moves to another line shows first where the view stands, as any key does, and
   // the view scrolls a row after it. The scroll moves most of the view's pixels in the X
   // server, which takes longer than the key's cells: sent at once, it would be handled with
@@ -387,7 +388,7 @@ void CPellimoreView::OnChar(int code) {
     scrollBar.setValue(scrollTo);
   }
   // Scrolling moves the pixels that stay in view and paints only the strip that comes in.
-  followCaretSideways(caretX(measure));
+  followCaretSideways(caretAt);
   const QPoint moved = offset - scrollOffset();
   if (!moved.isNull()) {
     viewport()->repaint(ExposedBy(viewport()->rect(), moved));

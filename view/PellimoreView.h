@@ -99,9 +99,10 @@ class CPellimoreView : public QAbstractScrollArea {
   int caretX(const QtDrawingSurface& measure) const;
   // The area a caret at `x` of the document on `line` covers, serifs included.
   QRect caretRectAt(int x, int line) const;
-  // What a key may have changed in the document, given where the caret was before it:
-  // the cells it typed or took back and the caret where it stood and where it stands now.
-  QRegion keyChange(int lineBefore, int columnBefore, const QRect& oldCaret,
+  // What a key may have changed in the document, given where the caret was before it and
+  // where it stands now (`caretAt` across the document): the cells it typed or took back and
+  // the caret where it stood and where it stands.
+  QRegion keyChange(int lineBefore, int columnBefore, const QRect& oldCaret, int caretAt,
                     const QtDrawingSurface& measure) const;
   // Types each character of `text` that has a Windows-1252 byte.
   void typeText(const QString& text);
