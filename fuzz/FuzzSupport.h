@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -115,7 +116,7 @@ inline const std::string& Padding(std::size_t length, bool separator) {
 // byte to spend on how it is read.
 inline MemorySource WholeInput(const std::uint8_t* data, std::size_t size) {
   return MemorySource("fuzz input", std::string_view(reinterpret_cast<const char*>(data), size),
-                      kShortReads[InputHash(data, size) % 16]);
+                      kShortReads[InputHash(data, size) % std::size(kShortReads)]);
 }
 
 inline ReaderInput PlaceAcrossBlocks(const std::uint8_t* data, std::size_t size,
@@ -125,7 +126,7 @@ inline ReaderInput PlaceAcrossBlocks(const std::uint8_t* data, std::size_t size,
   }
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] % 64 != kPaddedMode) {
-    return {std::string(input), kShortReads[data[0] % 16]};
+    return {std::string(input), kShortReads[data[0] % std::size(kShortReads)]};
   }
   const std::string& padding = Padding(block - ((data[0] & 128) != 0 ? 3 : 1), (data[0] & 64) != 0);
   std::string file;
