@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/PellimoreApp.h"
-#include "app/QtMessageBox.h"
+#include "gui/app/PellimoreApp.h"
+#include "gui/app/QtMessageBox.h"
+#include "gui/pictures/AppIcon.h"
 #include "platform/EndSignals.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "res/AppIcon.h"
 #include "settings/CommandLine.h"
 #include "settings/Settings.h"
 #ifndef PELLIMORE_WITHOUT_TERMINAL

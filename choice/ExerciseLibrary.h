@@ -53,7 +53,4 @@ class ByteSource;
 // The same from a source (a file or bytes in memory), read from where it stands.
 ExerciseInfo ReadExerciseInfo(ByteSource& source);
 
-// The folder of exercises beside the executable.
-inline constexpr const char* kExercisesFolderName = "exercises";
-
 }  // namespace pellimore

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/DrawingSurface.h"
 #include "exercise/KeyStatistics.h"
 #include "keyboard/GuideDrawing.h"
 #include "keyboard/GuideKeyboard.h"
-#include "view/DrawingSurface.h"
 
 namespace pellimore {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "drawing/DrawingSurface.h"
 #include "keyboard/GuideKeyboard.h"
 #include "keyboard/KeyGuide.h"
-#include "view/DrawingSurface.h"
 
 namespace pellimore {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "view/DrawingSurface.h"
+#include "drawing/DrawingSurface.h"
 
 namespace pellimore {
 

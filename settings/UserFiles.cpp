@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "choice/ExerciseLibrary.h"
 #include "platform/Paths.h"
 #include "platform/UserFolders.h"
 #include "settings/KeyboardLayouts.h"

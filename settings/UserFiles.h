@@ -38,4 +38,7 @@ StartupFilePaths FindStartupFiles(const std::string& bundledFolder, const UserFi
 // The name of the program's folder inside the XDG base folders.
 inline constexpr const char* kUserFolderName = "pellimore";
 
+// The folder of exercises beside the executable, and of the user's own in their data folder.
+inline constexpr const char* kExercisesFolderName = "exercises";
+
 }  // namespace pellimore

@@ -8,7 +8,7 @@ set -euo pipefail
 build=$(realpath "${1:?usage: build-package.sh BUILD_DIR}")
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-desktop-file-validate "$root/app/org.brackenfold.pellimore.desktop"
+desktop-file-validate "$root/gui/app/org.brackenfold.pellimore.desktop"
 appstreamcli validate --no-net "$root/packaging/org.brackenfold.pellimore.metainfo.xml"
 
 rm -f "$build"/pellimore_*.deb

@@ -48,6 +48,7 @@ test_set=(
   desktop-file-utils
   appstream
   at-spi2-core
+  python3
   python3-pyatspi
   dbus
 )

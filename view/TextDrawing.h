@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "drawing/DrawingSurface.h"
 #include "exercise/TypingExercise.h"
 #include "settings/Settings.h"
-#include "view/DrawingSurface.h"
 
 namespace pellimore {
 

@@ -11,7 +11,7 @@
 
 #include "bench/BenchVerdict.h"
 #include "bench/history/FilledHistory.h"
-#include "history/ProgressPage.h"
+#include "gui/progress/ProgressPage.h"
 
 namespace pellimore {
 namespace {

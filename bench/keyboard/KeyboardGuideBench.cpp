@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "gui/pictures/DigitPictures.h"
+#include "gui/typing/GaugeBar.h"
+#include "gui/typing/KeyboardGuide.h"
+#include "gui/typing/PellimoreDoc.h"
+#include "gui/typing/PellimoreView.h"
 #include "keyboard/KeyGuide.h"
 #include "keyboard/KeyboardGeometry.h"
-#include "res/DigitPictures.h"
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
-#include "view/GaugeBar.h"
-#include "view/KeyboardGuide.h"
-#include "view/PellimoreDoc.h"
-#include "view/PellimoreView.h"
 
 namespace {
 

@@ -48,6 +48,7 @@
 #include "../ScratchFolder.h"
 #include "choice/ExerciseLibrary.h"
 #include "exercise/TypingExercise.h"
+#include "settings/UserFiles.h"
 
 #include "ChildProcess.h"
 #include "KeyTyper.h"

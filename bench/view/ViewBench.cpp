@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "res/DigitPictures.h"
+#include "gui/pictures/DigitPictures.h"
+#include "gui/typing/GaugeBar.h"
+#include "gui/typing/PellimoreDoc.h"
+#include "gui/typing/PellimoreView.h"
 #include "settings/Settings.h"
-#include "view/GaugeBar.h"
-#include "view/PellimoreDoc.h"
-#include "view/PellimoreView.h"
 
 namespace {
 

@@ -21,19 +21,19 @@
 #include <vector>
 
 #include "exercise/TypingExercise.h"
+#include "gui/results/EndSheet.h"
+#include "gui/results/ErrorKeyboardView.h"
+#include "gui/results/LoadCourseDialog.h"
+#include "gui/results/StatisticsPage.h"
 #include "platform/CodePage.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
-#include "results/EndSheet.h"
-#include "results/LoadCourseDialog.h"
-#include "results/StatisticsPage.h"
 #include "results/Summary.h"
 #include "session/Session.h"
 #include "tests/app/ModalAnswerer.h"
 #include "tests/app/ViewerCatcher.h"
 #include "tests/support/CompanionPeer.h"
 #include "tests/support/RuntimeFolder.h"
-#include "view/ErrorKeyboardView.h"
 
 namespace {
 

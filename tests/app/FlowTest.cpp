@@ -16,17 +16,17 @@
 #include <functional>
 #include <string>
 
-#include "app/PellimoreApp.h"
-#include "choice/SourceChoosePage.h"
-#include "choice/TypeSheet.h"
-#include "history/ProgressPage.h"
+#include "gui/app/PellimoreApp.h"
+#include "gui/progress/ProgressPage.h"
+#include "gui/results/EndSheet.h"
+#include "gui/results/StatisticsPage.h"
+#include "gui/typing/GaugeBar.h"
+#include "gui/typing/MainFrame.h"
+#include "gui/typing/PellimoreView.h"
+#include "gui/wizard/SourceChoosePage.h"
+#include "gui/wizard/TypeSheet.h"
 #include "platform/ManualClock.h"
-#include "results/EndSheet.h"
-#include "results/StatisticsPage.h"
 #include "tests/app/ModalAnswerer.h"
-#include "view/GaugeBar.h"
-#include "view/MainFrame.h"
-#include "view/PellimoreView.h"
 
 namespace {
 

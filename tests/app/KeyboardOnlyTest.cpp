@@ -9,15 +9,15 @@
 #include <functional>
 #include <string>
 
-#include "app/PellimoreApp.h"
-#include "choice/TypeSheet.h"
+#include "gui/app/PellimoreApp.h"
+#include "gui/results/EndSheet.h"
+#include "gui/typing/MainFrame.h"
+#include "gui/typing/PellimoreView.h"
+#include "gui/wizard/TypeSheet.h"
 #include "platform/ManualClock.h"
-#include "results/EndSheet.h"
 #include "session/Session.h"
 #include "tests/app/ModalAnswerer.h"
 #include "tests/app/ViewerCatcher.h"
-#include "view/MainFrame.h"
-#include "view/PellimoreView.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <csignal>
 #include <string>
 
-#include "app/AboutBox.h"
-#include "app/PellimoreApp.h"
-#include "app/QtMessageBox.h"
-#include "choice/SourceChoosePage.h"
-#include "choice/TypeSheet.h"
+#include "gui/app/AboutBox.h"
+#include "gui/app/PellimoreApp.h"
+#include "gui/app/QtMessageBox.h"
+#include "gui/wizard/SourceChoosePage.h"
+#include "gui/wizard/TypeSheet.h"
 #include "platform/MessageBox.h"
 #include "platform/ThreadMessages.h"
 #include "tests/app/ModalAnswerer.h"

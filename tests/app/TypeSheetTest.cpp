@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "choice/SourceChoosePage.h"
-#include "choice/TypeSheet.h"
+#include "gui/wizard/SourceChoosePage.h"
+#include "gui/wizard/TypeSheet.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"
 #include "tests/app/ModalAnswerer.h"

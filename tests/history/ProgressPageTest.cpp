@@ -16,7 +16,7 @@
 #include <cmath>
 #include <memory>
 
-#include "history/ProgressPage.h"
+#include "gui/progress/ProgressPage.h"
 #include "history/SqliteHistory.h"
 #include "platform/MessageBox.h"
 #include "tests/history/HistoryTestSupport.h"

@@ -5,9 +5,9 @@
 #include <QSet>
 #include <QtTest>
 
-#include "res/DigitPictures.h"
+#include "gui/pictures/DigitPictures.h"
+#include "gui/typing/GaugeBar.h"
 #include "view/ClockDigits.h"
-#include "view/GaugeBar.h"
 
 namespace {
 

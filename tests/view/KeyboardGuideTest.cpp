@@ -6,11 +6,11 @@
 #include <QtTest>
 #include <string>
 
+#include "gui/results/ErrorKeyboardView.h"
+#include "gui/typing/KeyboardGuide.h"
+#include "gui/widgets/QtDrawingSurface.h"
 #include "keyboard/KeyboardGeometry.h"
 #include "settings/KeyboardLayouts.h"
-#include "view/ErrorKeyboardView.h"
-#include "view/KeyboardGuide.h"
-#include "view/QtDrawingSurface.h"
 
 namespace {
 

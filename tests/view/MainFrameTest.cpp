@@ -16,15 +16,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/PellimoreApp.h"
+#include "gui/app/PellimoreApp.h"
+#include "gui/typing/GaugeBar.h"
+#include "gui/typing/KeyboardGuide.h"
+#include "gui/typing/MainFrame.h"
+#include "gui/typing/PellimoreView.h"
+#include "gui/widgets/QtDrawingSurface.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"
-#include "view/GaugeBar.h"
-#include "view/KeyboardGuide.h"
-#include "view/MainFrame.h"
-#include "view/PellimoreView.h"
-#include "view/QtDrawingSurface.h"
 
 using pellimore::kBlankDigit;
 

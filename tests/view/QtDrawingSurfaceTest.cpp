@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "view/QtDrawingSurface.h"
+#include "gui/widgets/QtDrawingSurface.h"
 
 namespace {
 

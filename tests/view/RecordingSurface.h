@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/DrawingSurface.h"
 #include "settings/Settings.h"
-#include "view/DrawingSurface.h"
 
 namespace pellimore::test_support {
 

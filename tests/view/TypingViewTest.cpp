@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "gui/pictures/DigitPictures.h"
+#include "gui/typing/GaugeBar.h"
+#include "gui/typing/PellimoreDoc.h"
+#include "gui/typing/PellimoreView.h"
+#include "gui/widgets/QtDrawingSurface.h"
 #include "platform/ManualClock.h"
-#include "res/DigitPictures.h"
 #include "settings/Settings.h"
-#include "view/GaugeBar.h"
-#include "view/PellimoreDoc.h"
-#include "view/PellimoreView.h"
-#include "view/QtDrawingSurface.h"
 #include "view/TextDrawing.h"
 
 using pellimore::kBlankDigit;

@@ -1,0 +1,39 @@
+#include "gui/app/AboutBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/pictures/AppIcon.h"
+#include "gui/widgets/DialogUnits.h"
+
+namespace {
+const char* const kTitle = "About Pellimore";
+const char* const kVersionText = "Pellimore Version 1.1";
+constexpr int kBoxWidth = 235, kBoxHeight = 55;
+constexpr int kIconSize = 32;
+constexpr int kButtonWidth = 50, kButtonHeight = 14;
+}  // namespace
+
+CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QString::fromLatin1(kTitle));
+  const DialogUnits units(font());
+  setMinimumSize(units.size(kBoxWidth, kBoxHeight));
+
+  auto* icon = new QLabel;
+  icon->setPixmap(QPixmap::fromImage(AppIconImage(kIconSize)));
+  auto* version = new QLabel(QString::fromLatin1(kVersionText));
+  auto* ok = new QPushButton(QStringLiteral("OK"));
+  ok->setDefault(true);
+  ok->setFixedSize(units.size(kButtonWidth, kButtonHeight));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* row = new QHBoxLayout(this);
+  row->addWidget(icon, 0, Qt::AlignTop);
+  row->addSpacing(units.x(8));
+  row->addWidget(version, 1, Qt::AlignTop);
+  row->addWidget(ok, 0, Qt::AlignTop);
+}
+
+CAboutBox::~CAboutBox() = default;

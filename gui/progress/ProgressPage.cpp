@@ -1,0 +1,352 @@
+#include "gui/progress/ProgressPage.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QScatterSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+
+#include "history/ChartPoints.h"
+#include "history/HistoryCsv.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/UserFolders.h"
+
+namespace pellimore {
+
+namespace {
+
+constexpr int kChartHeight = 300;
+constexpr int kBestMarkerSize = 12;
+// The most ticks an axis of the chart numbers.
+constexpr double kMostTicks = 6;
+constexpr double kPercent = 100.0;
+constexpr int kSpaceCode = 32;
+constexpr int kFirstPrintable = 33;
+constexpr const char* kExportFileName = "pellimore-history.csv";
+constexpr int kTimeColumn = 2;  // of the weak keys' table
+const char* const kUntimedText =
+    "No time: the key was typed right only first in an exercise or just after a Backspace, "
+    "with no key before it to time it from";
+
+const char* const kEmptyText =
+    "No exercises yet.\n\nOnce you have typed an exercise, its words per minute and accuracy "
+    "appear here as a chart, with the keys you miss most and the words you mistype.";
+
+// The step between an axis's ticks: 1, 2 or 5 times a power of ten, the smallest that numbers
+// no more than kMostTicks whole values over `span`.
+double WholeStep(double span) {
+  for (double scale = 1.0;; scale *= 10.0) {
+    for (const double step : {scale, 2.0 * scale, 5.0 * scale}) {
+      if (span / step <= kMostTicks - 1.0) {
+        return step;
+      }
+    }
+  }
+}
+
+// Ticks on multiples of a whole step, so that the labels, printed without decimals, are the
+// values the ticks stand at.
+void SetWholeTicks(QValueAxis* axis) {
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(0.0);
+  axis->setTickInterval(WholeStep(axis->max() - axis->min()));
+}
+
+QString FromCp1252(const std::string& bytes) {
+  return QString::fromStdString(Cp1252ToUtf8(bytes));
+}
+
+QString TrendText(Trend trend) {
+  switch (trend) {
+    case Trend::kBetter:
+      return ProgressPage::tr("better");
+    case Trend::kWorse:
+      return ProgressPage::tr("worse");
+    case Trend::kSteady:
+      return ProgressPage::tr("steady");
+    case Trend::kNew:
+      break;
+  }
+  return ProgressPage::tr("new");
+}
+
+}  // namespace
+
+QString KeyName(unsigned char code) {
+  if (code == kSpaceCode) {
+    return ProgressPage::tr("space");
+  }
+  if (code < kFirstPrintable) {
+    return ProgressPage::tr("code %1").arg(code);
+  }
+  return FromCp1252(std::string(1, static_cast<char>(code)));
+}
+
+ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilter current,
+                           const QString& currentName, QWidget* parent)
+    : QDialog(parent), m_store(store), m_current(std::move(current)) {
+  setWindowTitle(tr("Progress"));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* scopeRow = new QHBoxLayout;
+  auto* scopeLabel = new QLabel(tr("&Show:"), this);
+  m_scope = new QComboBox(this);
+  scopeLabel->setBuddy(m_scope);
+  m_scope->addItem(tr("All exercises"));
+  if (!m_current.all()) {
+    m_scope->addItem(tr("This exercise: %1").arg(currentName));
+  }
+  scopeRow->addWidget(scopeLabel);
+  scopeRow->addWidget(m_scope, 1);
+  layout->addLayout(scopeRow);
+
+  m_stack = new QStackedWidget(this);
+  m_empty = new QLabel(
+      store != nullptr
+          ? tr(kEmptyText)
+          : tr("The history could not be read: %1").arg(QString::fromStdString(why.reason())),
+      this);
+  m_empty->setWordWrap(true);
+  m_empty->setAlignment(Qt::AlignCenter);
+  m_stack->addWidget(m_empty);
+
+  auto* content = new QWidget(this);
+  auto* contentLayout = new QVBoxLayout(content);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+  m_stack->addWidget(content);
+  layout->addWidget(m_stack, 1);
+
+  CreateChart();
+  contentLayout->addWidget(m_chartView, 1);
+  CreateTables();
+  auto* tables = new QHBoxLayout;
+  auto* keysBox =
+      new QGroupBox(tr("Weakest keys, last %1 exercises").arg(kRecentExercises), content);
+  (new QVBoxLayout(keysBox))->addWidget(m_weakKeys);
+  auto* wordsBox = new QGroupBox(tr("Most often mistyped words"), content);
+  (new QVBoxLayout(wordsBox))->addWidget(m_words);
+  tables->addWidget(keysBox, 3);
+  tables->addWidget(wordsBox, 2);
+  contentLayout->addLayout(tables);
+
+  m_note = new QLabel(this);
+  m_note->setWordWrap(true);
+  m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_note->setAccessibleName(tr("Note"));
+  m_note->hide();
+  layout->addWidget(m_note);
+
+  CreateButtons();
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  buttons->addButton(m_course, QDialogButtonBox::ActionRole);
+  buttons->addButton(m_practise, QDialogButtonBox::ActionRole);
+  buttons->addButton(m_export, QDialogButtonBox::ActionRole);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  buttons->button(QDialogButtonBox::Close)->setDefault(true);
+  layout->addWidget(buttons);
+
+  connect(m_scope, &QComboBox::currentIndexChanged, this, &ProgressPage::Reload);
+  resize(820, 640);
+  Reload();
+}
+
+ProgressPage::~ProgressPage() = default;
+
+void ProgressPage::CreateChart() {
+  auto* chart = new QChart;
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  m_speed = new QLineSeries(chart);
+  m_speed->setName(tr("Words per minute"));
+  m_accuracy = new QLineSeries(chart);
+  m_accuracy->setName(tr("Accuracy (%)"));
+  // A single exercise makes no line; its point still shows.
+  m_speed->setPointsVisible(true);
+  m_accuracy->setPointsVisible(true);
+  m_best = new QScatterSeries(chart);
+  m_best->setMarkerSize(kBestMarkerSize);
+  chart->addSeries(m_speed);
+  chart->addSeries(m_accuracy);
+  chart->addSeries(m_best);
+
+  auto* exercises = new QValueAxis(chart);
+  exercises->setTitleText(tr("Exercise"));
+  exercises->setLabelFormat(QStringLiteral("%d"));
+  auto* speed = new QValueAxis(chart);
+  speed->setTitleText(tr("Words per minute"));
+  speed->setLabelFormat(QStringLiteral("%.0f"));
+  auto* accuracy = new QValueAxis(chart);
+  accuracy->setTitleText(tr("Accuracy (%)"));
+  accuracy->setLabelFormat(QStringLiteral("%.0f"));
+  chart->addAxis(exercises, Qt::AlignBottom);
+  chart->addAxis(speed, Qt::AlignLeft);
+  chart->addAxis(accuracy, Qt::AlignRight);
+  for (QAbstractSeries* series :
+       {static_cast<QAbstractSeries*>(m_speed), static_cast<QAbstractSeries*>(m_best)}) {
+    series->attachAxis(exercises);
+    series->attachAxis(speed);
+  }
+  m_accuracy->attachAxis(exercises);
+  m_accuracy->attachAxis(accuracy);
+
+  m_chartView = new QChartView(chart, this);
+  m_chartView->setRenderHint(QPainter::Antialiasing);
+  m_chartView->setMinimumHeight(kChartHeight);
+}
+
+void ProgressPage::CreateTables() {
+  m_weakKeys = new QTableWidget(0, 4, this);
+  m_weakKeys->setHorizontalHeaderLabels(
+      {tr("Key"), tr("Error rate"), tr("Time per press"), tr("Trend")});
+  m_weakKeys->verticalHeader()->hide();
+  m_weakKeys->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_weakKeys->setSelectionMode(QAbstractItemView::NoSelection);
+  m_weakKeys->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  m_words = new QListWidget(this);
+  m_words->setSelectionMode(QAbstractItemView::NoSelection);
+}
+
+void ProgressPage::CreateButtons() {
+  m_course = new QPushButton(tr("&Build course from history"), this);
+  m_practise = new QPushButton(tr("&Practise weak keys"), this);
+  m_export = new QPushButton(tr("E&xport CSV..."), this);
+  connect(m_course, &QPushButton::clicked, this, &ProgressPage::buildCourseRequested);
+  connect(m_practise, &QPushButton::clicked, this, &ProgressPage::practiseRequested);
+  connect(m_export, &QPushButton::clicked, this, &ProgressPage::AskExportPath);
+}
+
+void ProgressPage::Reload() {
+  ProgressData progress;
+  if (m_store != nullptr) {
+    const ExerciseFilter filter = m_scope->currentIndex() == 0 ? ExerciseFilter::All() : m_current;
+    if (Status status = ReadProgress(*m_store, filter, progress); !status) {
+      m_empty->setText(
+          tr("The history could not be read: %1").arg(QString::fromStdString(status.reason())));
+      progress = ProgressData();
+    }
+  }
+  const bool any = !progress.empty();
+  m_stack->setCurrentIndex(any ? 1 : 0);
+  m_course->setEnabled(any);
+  m_practise->setEnabled(any);
+  m_export->setEnabled(m_store != nullptr);
+  ShowChart(progress);
+  ShowWeakKeys(progress);
+  ShowWords(progress);
+}
+
+void ProgressPage::ShowChart(const ProgressData& progress) {
+  QList<QPointF> speed;
+  QList<QPointF> accuracy;
+  double lowest = kPercent;
+  for (const ChartPoint& point : ThinPoints(progress.points, kMostChartPoints)) {
+    speed.append({point.x, point.wordsPerMinute});
+    accuracy.append({point.x, point.accuracy});
+    lowest = std::min(lowest, point.accuracy);
+  }
+  m_speed->replace(speed);
+  m_accuracy->replace(accuracy);
+  m_best->clear();
+  double fastest = 0.0;
+  if (progress.bestIndex >= 0) {
+    fastest = progress.points[static_cast<std::size_t>(progress.bestIndex)].wordsPerMinute;
+    m_best->append(progress.bestIndex + 1.0, fastest);
+    m_best->setName(tr("Personal best: %1 wpm").arg(fastest, 0, 'f', 2));
+  }
+  const QList<QAbstractAxis*> axes = m_chartView->chart()->axes();
+  const auto count = static_cast<double>(std::max<std::size_t>(progress.points.size(), 2));
+  auto* exercises = static_cast<QValueAxis*>(axes[0]);
+  exercises->setRange(1.0, count);
+  SetWholeTicks(exercises);
+  auto* speedAxis = static_cast<QValueAxis*>(axes[1]);
+  speedAxis->setRange(0.0, std::max(10.0, fastest * 1.1));
+  speedAxis->applyNiceNumbers();
+  SetWholeTicks(speedAxis);
+  auto* accuracyAxis = static_cast<QValueAxis*>(axes[2]);
+  accuracyAxis->setRange(std::min(90.0, std::floor(lowest / 10) * 10), kPercent);
+  SetWholeTicks(accuracyAxis);
+}
+
+void ProgressPage::ShowWeakKeys(const ProgressData& progress) {
+  m_weakKeys->setRowCount(static_cast<int>(progress.weakKeys.size()));
+  int row = 0;
+  for (const WeakKey& key : progress.weakKeys) {
+    // A key typed right only with no time before it (the first key of an exercise) has
+    // no time per press, which a 0 would misstate.
+    const bool untimed = key.recent.correct > 0 && key.recent.timed == 0;
+    QString time = tr("none right");
+    if (untimed) {
+      time = QStringLiteral("\u2014");
+    } else if (key.recent.correct > 0) {
+      time = tr("%1 ms").arg(key.recent.millisecondsPerPress, 0, 'f', 0);
+    }
+    const QStringList cells = {KeyName(key.code),
+                               tr("%1%").arg(key.recent.errorRate * kPercent, 0, 'f', 1), time,
+                               TrendText(key.trend)};
+    for (int column = 0; column < cells.size(); ++column) {
+      m_weakKeys->setItem(row, column, new QTableWidgetItem(cells[column]));
+    }
+    if (untimed) {
+      QTableWidgetItem* item = m_weakKeys->item(row, kTimeColumn);
+      item->setToolTip(tr(kUntimedText));
+      item->setData(Qt::AccessibleTextRole, tr(kUntimedText));
+    }
+    ++row;
+  }
+}
+
+void ProgressPage::ShowWords(const ProgressData& progress) {
+  m_words->clear();
+  for (const MistypedWord& word : progress.mistypedWords) {
+    const QString times =
+        word.exercises == 1 ? tr("1 exercise") : tr("%1 exercises").arg(word.exercises);
+    m_words->addItem(tr("%1 (%2)").arg(FromCp1252(word.word), times));
+  }
+}
+
+bool ProgressPage::ExportTo(const QString& path) {
+  if (m_store == nullptr) {
+    return false;
+  }
+  const Status status = ExportHistoryCsv(*m_store, path.toStdString());
+  if (!status) {
+    ShowNote(QString());
+    ShowMessageBox(kAppTitle, "The history could not be exported: " + status.reason());
+    return false;
+  }
+  ShowNote(tr("History exported to %1.").arg(QDir::toNativeSeparators(path)));
+  return true;
+}
+
+void ProgressPage::ShowNote(const QString& note) {
+  m_note->setText(note);
+  m_note->setVisible(!note.isEmpty());
+}
+
+void ProgressPage::AskExportPath() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, tr("Export the history"),
+      QString::fromStdString(PathAppend(DocumentsFolder(), kExportFileName)),
+      tr("CSV files (*.csv);;All files (*)"));
+  if (!path.isEmpty()) {
+    ExportTo(path);
+  }
+}
+
+}  // namespace pellimore

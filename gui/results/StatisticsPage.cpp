@@ -1,0 +1,154 @@
+#include "gui/results/StatisticsPage.h"
+#include "results/EndSheetTexts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "gui/progress/ProgressPage.h"
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/PicturePage.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "session/Session.h"
+
+namespace {
+
+// Sizes in dialog units.
+constexpr int kPageWidth = 374, kPageHeight = 215;
+constexpr int kPictureGap = 14;
+constexpr int kErrorKeyboardWidth = 260;
+constexpr int kTextWidth = 199;
+constexpr int kSummaryWidth = 202, kSummaryHeight = 105;
+constexpr int kButtonsIndent = 16;
+constexpr int kReportButtonWidth = 58, kCourseButtonWidth = 86, kButtonHeight = 14;
+// The labels of the summary end before this tab stop, so the figures line up after them.
+constexpr int kSummaryTabStop = 90;
+
+QLabel* MakeText(const char* text, const DialogUnits& units) {
+  auto* label = new QLabel(QString::fromLatin1(text));
+  label->setWordWrap(true);
+  label->setFixedWidth(units.x(kTextWidth));
+  return label;
+}
+
+}  // namespace
+
+CStatisticsPage::CStatisticsPage(pellimore::Session& session, pellimore::SessionHost& host)
+    : m_session(session), m_host(host) {
+  buildControls();
+  connect(m_reportButton, &QPushButton::clicked, this, &CStatisticsPage::OnMakeReport);
+  connect(m_courseButton, &QPushButton::clicked, this, &CStatisticsPage::OnBuildCourse);
+  connect(m_progressButton, &QPushButton::clicked, this, &CStatisticsPage::OnProgress);
+}
+
+CStatisticsPage::~CStatisticsPage() = default;
+
+void CStatisticsPage::buildControls() {
+  const DialogUnits units(font());
+
+  m_summaryBox = new QPlainTextEdit;
+  m_summaryBox->setObjectName(QStringLiteral("summary"));
+  m_summaryBox->setReadOnly(true);
+  m_summaryBox->setAccessibleName(QStringLiteral("Summary"));
+  m_summaryBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_summaryBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_summaryBox->setFixedSize(units.size(kSummaryWidth, kSummaryHeight));
+
+  m_reportButton = new QPushButton(QStringLiteral("&Make Report..."));
+  m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
+  m_courseButton = new QPushButton(QStringLiteral("Build &Exercise course..."));
+  m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
+  m_progressButton = new QPushButton(QStringLiteral("&Progress..."));
+  m_progressButton->setMinimumSize(units.size(kReportButtonWidth, kButtonHeight));
+
+  auto* buttons = new QHBoxLayout;
+  // Under the texts, set in a little; beside the error keyboard the room goes to the keyboard.
+  m_buttonsIndent = new QSpacerItem(units.x(kButtonsIndent), 0, QSizePolicy::Fixed);
+  buttons->addSpacerItem(m_buttonsIndent);
+  buttons->addWidget(m_reportButton);
+  buttons->addSpacing(units.x(12));
+  buttons->addWidget(m_courseButton);
+  buttons->addSpacing(units.x(12));
+  buttons->addWidget(m_progressButton);
+  buttons->addStretch();
+
+  auto* right = new QVBoxLayout;
+  right->addSpacing(units.y(10));
+  right->addWidget(MakeText(pellimore::kReportIntroduction, units));
+  right->addWidget(MakeText(pellimore::kCourseIntroduction, units));
+  right->addWidget(MakeText(pellimore::kThanksText, units));
+  right->addWidget(m_summaryBox);
+  right->addLayout(buttons);
+  right->addStretch();
+
+  m_picture = LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
+}
+
+void CStatisticsPage::SetErrorKeyboard(QWidget* errors) {
+  if (m_picture == nullptr) {
+    return;
+  }
+  // The keyboard picture only decorates; a second keyboard beside the one that shows where
+  // the errors were would cost the width a small screen does not have.
+  delete layout()->replaceWidget(m_picture, errors);
+  errors->setParent(this);
+  // Its edges are the page's, and it is no wider than leaves the sheet room on a 1024-pixel
+  // screen, its keys drawn smaller to fit (never smaller than it can draw them); the buttons
+  // under the summary give up their indent for it.
+  if (QLayout* inside = errors->layout()) {
+    inside->setContentsMargins(0, 0, 0, 0);
+  }
+  const DialogUnits units(font());
+  errors->setMaximumWidth(
+      std::max(units.x(kErrorKeyboardWidth), errors->minimumSizeHint().width()));
+  errors->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  m_buttonsIndent->changeSize(0, 0);
+  delete m_picture;
+  m_picture = nullptr;
+}
+
+void CStatisticsPage::initializePage() {
+  // Set once the page is inside the sheet, so that the sheet takes it as its default.
+  m_reportButton->setDefault(true);
+  m_summary = m_session.summary();
+  const DialogUnits units(m_summaryBox->font());
+  m_summaryBox->setTabStopDistance(units.x(kSummaryTabStop));
+  QString text = QString::fromStdString(pellimore::Cp1252ToUtf8(m_summary));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  m_summaryBox->setPlainText(text);
+}
+
+void CStatisticsPage::OnMakeReport() {
+  m_session.MakeReport(m_host);
+}
+
+void CStatisticsPage::OnBuildCourse() {
+  m_session.BuildCourse(m_host);
+}
+
+void CStatisticsPage::OnProgress() {
+  pellimore::Status why = pellimore::Status::Ok();
+  pellimore::HistoryStore* store = m_session.history().Store(why);
+  const std::string& name = m_session.exerciseName();
+  pellimore::ProgressPage page(store, why, m_session.currentExercise(),
+                               QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                               this);
+  // The user stays on the page, told what became of the course.
+  connect(&page, &pellimore::ProgressPage::buildCourseRequested, this, [this, &page] {
+    page.ShowNote(QString::fromStdString(m_session.BuildCourseFromHistory(m_host).note));
+  });
+  connect(&page, &pellimore::ProgressPage::practiseRequested, this, [this, &page] {
+    if (pellimore::Status started = m_session.StartPractice(); !started) {
+      pellimore::ShowMessageBox(pellimore::kAppTitle, started.reason());
+      return;
+    }
+    page.accept();
+    emit practiceStarted();
+  });
+  page.exec();
+}

@@ -1,0 +1,75 @@
+#include "gui/typing/DigitDisplay.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+
+namespace {
+
+// Static text named by the display's name, with what the digits show as its value and
+// description; the digit pictures inside are not offered as images of their own.
+class DigitDisplayAccessible : public QAccessibleWidget {
+ public:
+  explicit DigitDisplayAccessible(CDigitDisplay* display)
+      : QAccessibleWidget(display, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text kind) const override {
+    const auto* display = static_cast<const CDigitDisplay*>(widget());
+    if (kind == QAccessible::Value || kind == QAccessible::Description) {
+      return display->shownText();
+    }
+    return QAccessibleWidget::text(kind);
+  }
+  int childCount() const override { return 0; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+};
+
+QAccessibleInterface* CreateDigitDisplayAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("CDigitDisplay") && object != nullptr && object->isWidgetType()) {
+    return new DigitDisplayAccessible(static_cast<CDigitDisplay*>(object));
+  }
+  return nullptr;
+}
+
+// Installed before the first display is made: an interface, once made for a widget, is
+// kept for the widget's life.
+QWidget* InstallingAccessible(QWidget* parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(CreateDigitDisplayAccessible);
+    return true;
+  }();
+  (void)installed;
+  return parent;
+}
+
+}  // namespace
+
+CDigitDisplay::CDigitDisplay(const QString& name, QFrame::Shadow shadow, QWidget* parent)
+    : QFrame(InstallingAccessible(parent)) {
+  setAccessibleName(name);
+  setFrameStyle(QFrame::Box | shadow);
+  setLineWidth(1);
+  setAutoFillBackground(true);
+  QPalette shades = palette();
+  shades.setColor(QPalette::Window, Qt::black);
+  setPalette(shades);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // The digit pictures stand side by side inside the one-pixel border.
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(1, 1, 1, 1);
+  row->setSpacing(0);
+}
+
+void CDigitDisplay::SetShownText(const QString& text) {
+  if (text == m_shownText) {
+    return;
+  }
+  m_shownText = text;
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent changed(this, text);
+    QAccessible::updateAccessibility(&changed);
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+  }
+}

@@ -1,0 +1,271 @@
+#include "gui/typing/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <algorithm>
+
+#include "gui/results/EndSheet.h"
+#include "gui/results/ErrorKeyboardView.h"
+#include "gui/typing/DesktopContrast.h"
+#include "gui/typing/GaugeBar.h"
+#include "gui/typing/KeyboardGuide.h"
+#include "gui/typing/PellimoreView.h"
+#include "gui/wizard/TypeSheet.h"
+#include "keyboard/KeyGuide.h"
+#include "platform/MessageBox.h"
+#include "session/Session.h"
+
+namespace {
+
+// The profile that keeps the text size chosen while typing.
+constexpr const char* kProfileMaker = "Brackenfold";
+constexpr const char* kProfileApplication = "Pellimore";
+constexpr const char* kTextSizeKey = "Settings/TextSize";
+// Text sizes in tenths of a point: each Ctrl+plus or Ctrl+minus is a step of two points.
+constexpr int kTextSizeStep = 20;
+constexpr int kSmallestTextSize = 60;
+constexpr int kLargestTextSize = 720;
+
+constexpr int kFrameWidth = 750;
+constexpr int kFrameHeight = 600;
+// Room left on the screen for the window manager's title bar and borders, which a window
+// does not know of before it is shown.
+constexpr int kWindowFrameAllowance = 48;
+
+// The size the window asks for, but no more than the screen it opens on has room for: with
+// the keyboard guide the window is taller than many laptop screens, and the gauge bar at its
+// bottom would sit below the edge.
+QSize FitToScreen(const QWidget& window, QSize wanted) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) {
+    return wanted;
+  }
+  const QRect room = screen->availableGeometry();
+  return wanted.boundedTo(QSize(room.width(), room.height() - kWindowFrameAllowance));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_document(session) {
+  setObjectName(QStringLiteral("mainFrame"));
+  setWindowTitle(QString::fromLatin1(pellimore::kAppTitle));
+  resize(kFrameWidth, kFrameHeight);
+  // A bar dropped on the keyboard guide would share its place as a tab, and one of the two
+  // would be hidden: the bars stand beside each other, never on top.
+  setDockOptions(QMainWindow::AnimatedDocks);
+
+  m_runWizard = [this] {
+    CTypeSheet sheet(m_session, this);
+    return sheet.exec() == QDialog::Accepted;
+  };
+  m_runEndSheet = [this](pellimore::CTypingExercise& exercise) {
+    CEndSheet sheet(m_session, this);
+    // Where the errors were, beside the summary.
+    sheet.SetErrorKeyboard(new CErrorKeyboardView(m_session.guideKeyboard(), exercise.m_keyStats));
+    sheet.exec();
+    if (sheet.practiceStarted()) {
+      // The keystroke that ended the exercise is still being handled: the view takes up
+      // the new exercise once it has returned.
+      QTimer::singleShot(0, this, &CMainFrame::ShowNewExercise);
+    }
+  };
+
+  applyProfileTextSize();
+  // Where the user has chosen a high-contrast desktop, the exercise follows its palette
+  // instead of the colours of config.txt.
+  if (DesktopWantsHighContrast()) {
+    UseHighContrastColours(QApplication::palette(), m_session.settings());
+  }
+  createGaugeBar();
+  createKeyboardGuide();
+  createView();
+  createActions();
+  resetBar();
+  if (m_guideBar->isVisibleTo(this)) {
+    resize(FitToScreen(*this, QSize(kFrameWidth, kFrameHeight + m_guide->sizeHint().height())));
+  }
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::createGaugeBar() {
+  m_gaugeBar = new CGaugeBar(m_digitPictures, this);
+  addDockWidget(Qt::BottomDockWidgetArea, m_gaugeBar);
+  connect(m_gaugeBar, &CGaugeBar::stopClicked, this, &CMainFrame::OnStop);
+  m_gaugeBar->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  auto* dock = qobject_cast<QDockWidget*>(watched);
+  if (dock == nullptr || (dock != m_gaugeBar && dock != m_guideBar)) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+      // A floating bar (the gauges or the keyboard guide) is a window of its own, and the
+      // window manager may make it the active one when it is clicked or dragged: what is typed
+      // there still goes to the exercise, never lost.
+      QCoreApplication::sendEvent(m_view, event);
+      return true;
+    case QEvent::WindowActivate:
+      if (dock->isFloating()) {
+        // Once the click or drag that activated the bar is over, the keyboard goes back
+        // to the typing view.
+        QTimer::singleShot(0, this, [this] {
+          activateWindow();
+          m_view->setFocus();
+        });
+      }
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::createKeyboardGuide() {
+  m_guideBar = new QDockWidget(tr("Keyboard"), this);
+  m_guideBar->setObjectName(QStringLiteral("keyboardGuideBar"));
+  m_guideBar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                          QDockWidget::DockWidgetClosable);
+  m_guide = new CKeyboardGuide(m_guideBar);
+  m_guide->SetKeyboard(m_session.guideKeyboard());
+  m_guideBar->setWidget(m_guide);
+  m_guideBar->installEventFilter(this);
+  // Above the gauge bar rather than beside it.
+  splitDockWidget(m_gaugeBar, m_guideBar, Qt::Vertical);
+  splitDockWidget(m_guideBar, m_gaugeBar, Qt::Vertical);
+  m_guideBar->setVisible(m_session.settings().keyboard);
+}
+
+void CMainFrame::createView() {
+  m_view = new CPellimoreView(m_document, m_session.settings(), *m_gaugeBar, this);
+  m_view->SetEndSheetRunner([this] {
+    m_session.ExerciseEnded();
+    m_runEndSheet(m_document.exercise());
+  });
+  setCentralWidget(m_view);
+  m_view->setFocus();
+  connect(m_view, &CPellimoreView::positionChanged, m_guide,
+          [this] { m_guide->ShowNextSoon(pellimore::ExpectedNext(m_session.exercise())); });
+}
+
+void CMainFrame::createActions() {
+  m_newAction = new QAction(tr("New"), this);
+  m_newAction->setShortcut(QKeySequence::New);
+  m_newAction->setShortcutContext(Qt::WindowShortcut);
+  connect(m_newAction, &QAction::triggered, this, &CMainFrame::OnNewDocument);
+  addAction(m_newAction);
+
+  // The dock's own action: checked while the guide is shown, and kept so when the guide's
+  // close box hides it.
+  m_guideAction = m_guideBar->toggleViewAction();
+  m_guideAction->setText(tr("Keyboard guide"));
+  m_guideAction->setShortcut(Qt::Key_F9);
+  m_guideAction->setShortcutContext(Qt::WindowShortcut);
+  addAction(m_guideAction);
+
+  // Closing ends a running exercise through the end sheet first (closeEvent).
+  m_quitAction = new QAction(tr("Quit"), this);
+  // Ctrl+Q on every desktop: some key schemes give the standard Quit no key at all.
+  m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  m_quitAction->setShortcutContext(Qt::WindowShortcut);
+  connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
+  addAction(m_quitAction);
+
+  // Ctrl+plus (with or without Shift, as keyboards place "+") and Ctrl+minus change the
+  // size of the exercise's text while it is typed.
+  auto* larger = new QAction(tr("Larger text"), this);
+  larger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                        QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
+  connect(larger, &QAction::triggered, this, [this] { ChangeTextSize(kTextSizeStep); });
+  auto* smaller = new QAction(tr("Smaller text"), this);
+  smaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+  connect(smaller, &QAction::triggered, this, [this] { ChangeTextSize(-kTextSizeStep); });
+  for (QAction* action : {larger, smaller}) {
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+  }
+}
+
+void CMainFrame::ChangeTextSize(int tenths) {
+  int& size = m_session.settings().font_size;
+  const int changed = std::clamp(size + tenths, kSmallestTextSize, kLargestTextSize);
+  if (changed == size) {
+    return;
+  }
+  size = changed;
+  QSettings profile(QString::fromLatin1(kProfileMaker), QString::fromLatin1(kProfileApplication));
+  profile.setValue(QString::fromLatin1(kTextSizeKey), size);
+  m_view->TextSizeChanged();
+}
+
+void CMainFrame::applyProfileTextSize() {
+  const QSettings profile(QString::fromLatin1(kProfileMaker),
+                          QString::fromLatin1(kProfileApplication));
+  bool ok = false;
+  const int size = profile.value(QString::fromLatin1(kTextSizeKey)).toInt(&ok);
+  // Only a size chosen with Ctrl+plus or Ctrl+minus is kept there; config.txt gives the rest.
+  if (ok) {
+    m_session.settings().font_size = std::clamp(size, kSmallestTextSize, kLargestTextSize);
+  }
+}
+
+void CMainFrame::resetBar() {
+  m_gaugeBar->ShowClock(0);
+  m_gaugeBar->ShowErrorCount(0);
+  m_gaugeBar->SetProgress(0);
+  m_gaugeBar->SetSpeed(0);
+  m_gaugeBar->SetAccuracy(0);
+}
+
+bool CMainFrame::OnNewDocument() {
+  if (!m_runWizard()) {
+    // The exercise on screen goes on; the clock, stopped while the wizard was open, shows
+    // its time again at once.
+    if (m_session.running()) {
+      m_view->OnTimer();
+    }
+    return false;
+  }
+  ShowNewExercise();
+  return true;
+}
+
+void CMainFrame::ShowNewExercise() {
+  m_guide->SetKeyboard(m_session.guideKeyboard());
+  m_view->LayoutExercise();
+  m_guide->ShowNext(pellimore::ExpectedNext(m_session.exercise()));
+  SetExerciseTitle(m_session.exercisePath());
+  resetBar();
+  m_view->setFocus();
+}
+
+void CMainFrame::OnStop() {
+  if (m_session.Stop()) {
+    m_view->FinishExercise();
+  }
+}
+
+void CMainFrame::SetExerciseTitle(const std::string& path) {
+  const std::string text = pellimore::ExerciseTitle(path);
+  // "[*]" would be taken as the place of the modified mark; doubled, it shows as written.
+  QString title = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(title);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  OnStop();
+  event->accept();
+}

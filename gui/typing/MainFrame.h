@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <string>
+
+#include "gui/pictures/DigitPictures.h"
+#include "gui/typing/PellimoreDoc.h"
+
+class CGaugeBar;
+class CKeyboardGuide;
+class CPellimoreView;
+class QAction;
+class QDockWidget;
+
+namespace pellimore {
+class Session;
+}
+
+// The main window: the typing view, with the keyboard guide and the gauge bar docked below
+// it. Its title names the exercise being typed. It has no menu bar; Ctrl+N asks for a new
+// exercise, F9 hides and shows the keyboard guide, and Ctrl+Q quits.
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Runs the start wizard, modal: true when it started an exercise in the session, false
+  // when it was cancelled.
+  using WizardRunner = std::function<bool()>;
+  // Runs the end sheet for the finished exercise, modal.
+  using EndSheetRunner = std::function<void(pellimore::CTypingExercise&)>;
+
+  explicit CMainFrame(pellimore::Session& session, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // Replaces the real start wizard or end sheet (tests drive the window without them).
+  void SetWizardRunner(WizardRunner runner) { m_runWizard = std::move(runner); }
+  void SetEndSheetRunner(EndSheetRunner runner) { m_runEndSheet = std::move(runner); }
+
+  // Runs the start wizard. After "Start" the session holds a fresh exercise; the view is
+  // laid out for it, the title names it and the bar starts over: true. After Cancel nothing
+  // changes and a running exercise goes on where it was: false.
+  bool OnNewDocument();
+
+  // Shows the session's fresh exercise: the view laid out for it, the title naming it and
+  // the bar starting over.
+  void ShowNewExercise();
+
+  // Ends a running exercise and opens the end sheet; does nothing before the first
+  // character or after the end (Session::Stop).
+  void OnStop();
+
+  // Makes the exercise's text `tenths` of a point larger (or smaller), within limits, and
+  // keeps the size in the profile for the next start.
+  void ChangeTextSize(int tenths);
+
+  // The title "name - Pellimore", name being the file name of `path` without its extension.
+  void SetExerciseTitle(const std::string& path);
+
+  CPellimoreDoc& document() { return m_document; }
+  CPellimoreView& view() { return *m_view; }
+  CGaugeBar& gaugeBar() { return *m_gaugeBar; }
+  CKeyboardGuide& keyboardGuide() { return *m_guide; }
+  QDockWidget& keyboardGuideBar() { return *m_guideBar; }
+  QAction& keyboardGuideAction() { return *m_guideAction; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void createGaugeBar();
+  void createKeyboardGuide();
+  void createView();
+  void createActions();
+  void applyProfileTextSize();
+  void resetBar();
+
+  pellimore::Session& m_session;
+  CPellimoreDoc m_document;
+  CDigitPictures m_digitPictures;
+  CGaugeBar* m_gaugeBar = nullptr;
+  CPellimoreView* m_view = nullptr;
+  QDockWidget* m_guideBar = nullptr;
+  CKeyboardGuide* m_guide = nullptr;
+  QAction* m_newAction = nullptr;
+  QAction* m_guideAction = nullptr;
+  QAction* m_quitAction = nullptr;
+  WizardRunner m_runWizard;
+  EndSheetRunner m_runEndSheet;
+};

@@ -1,0 +1,585 @@
+#include "gui/typing/PellimoreView.h"
+
+#include <QAccessible>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScrollBar>
+#include <algorithm>
+#include <vector>
+
+#include "gui/typing/GaugeBar.h"
+#include "gui/typing/PellimoreDoc.h"
+#include "gui/typing/TypingViewAccessible.h"
+#include "gui/widgets/QtDrawingSurface.h"
+#include "platform/Clock.h"
+#include "platform/CodePage.h"
+#include "session/Session.h"
+#include "settings/Settings.h"
+#include "view/Gauges.h"
+#include "view/TextDrawing.h"
+
+#if PELLIMORE_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#endif
+
+namespace {
+
+constexpr int kTimerPeriodMs = 1000;
+constexpr int kTab = 9;
+// The room kept ahead of the caret is at most a third of the view's width.
+constexpr int kCaretRoomDivisor = 3;
+
+QRect ToQRect(const pellimore::Rect& r) {
+  return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+pellimore::Rect ToRect(const QRect& r) {
+  return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+// What a scroll of the contents by `moved` (as QWidget::scroll takes it) brings into `view`:
+// the strips along the edges that the moved pixels left.
+QRegion ExposedBy(const QRect& view, const QPoint& moved) {
+  QRegion exposed;
+  if (moved.y() < 0) {
+    exposed += QRect(view.left(), view.bottom() + 1 + moved.y(), view.width(), -moved.y());
+  } else if (moved.y() > 0) {
+    exposed += QRect(view.left(), view.top(), view.width(), moved.y());
+  }
+  if (moved.x() < 0) {
+    exposed += QRect(view.right() + 1 + moved.x(), view.top(), -moved.x(), view.height());
+  } else if (moved.x() > 0) {
+    exposed += QRect(view.left(), view.top(), moved.x(), view.height());
+  }
+  return exposed & view;
+}
+
+// Returns once the display server has handled everything the program has sent it: on X11 a
+// round trip on the connection Qt draws through, so that what was flushed is on the screen.
+// Elsewhere it returns at once.
+void WaitForDisplayServer() {
+#if PELLIMORE_HAVE_XCB
+  // Other platforms (offscreen among them) may answer for X11 too, without a connection.
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
+    return;
+  }
+  if (xcb_connection_t* connection = x11->connection()) {
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  }
+#endif
+}
+
+// Keys that are commands elsewhere (copy, paste, cut, undo, open, save, next pane) and type
+// nothing in the view.
+bool IsIgnoredShortcut(const QKeyEvent& event) {
+  const int key = event.key();
+  if (event.modifiers() & Qt::ControlModifier) {
+    switch (key) {
+      case Qt::Key_C:
+      case Qt::Key_V:
+      case Qt::Key_X:
+      case Qt::Key_Z:
+      case Qt::Key_O:
+      case Qt::Key_S:
+        return true;
+      default:
+        break;
+    }
+  }
+  return key == Qt::Key_F6;
+}
+
+}  // namespace
+
+CPellimoreView::CPellimoreView(CPellimoreDoc& document, const pellimore::CSettings& settings,
+                               CGaugeBar& bar, QWidget* parent)
+    : QAbstractScrollArea((CTypingViewAccessible::Install(), parent)),
+      m_document(document),
+      m_settings(settings),
+      m_bar(bar) {
+  setObjectName(QStringLiteral("typingView"));
+  setAccessibleName(tr("Exercise"));
+  setFocusPolicy(Qt::StrongFocus);
+  setFrameShape(QFrame::NoFrame);
+  // Every pixel of the viewport is painted by the view itself.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  // Dead keys and compose sequences are finished by the input method, which hands the
+  // view the composed character.
+  setAttribute(Qt::WA_InputMethodEnabled);
+  m_timer.setInterval(kTimerPeriodMs);
+  connect(&m_timer, &QTimer::timeout, this, &CPellimoreView::OnTimer);
+}
+
+QPoint CPellimoreView::scrollOffset() const {
+  return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CPellimoreView::LayoutExercise() {
+  m_timer.stop();
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  pellimore::MeasureLineHeight(m_document.exercise(), surface, m_settings);
+  m_documentWidth = pellimore::MeasureDocumentWidth(m_document.exercise(), surface);
+  updateScrollRanges();
+  horizontalScrollBar()->setValue(0);
+  verticalScrollBar()->setValue(0);
+  viewport()->update();
+  emit positionChanged();
+}
+
+void CPellimoreView::updateScrollRanges() {
+  const pellimore::LayoutSize size = pellimore::GetLayoutSize(m_document.exercise());
+  const QSize visible = viewport()->size();
+  // As wide as the text needs: when it fits, there is nothing to scroll sideways and no bar.
+  horizontalScrollBar()->setRange(0, std::max(0, m_documentWidth - visible.width()));
+  horizontalScrollBar()->setPageStep(visible.width());
+  verticalScrollBar()->setRange(0, std::max(0, size.height - visible.height()));
+  verticalScrollBar()->setPageStep(visible.height());
+  verticalScrollBar()->setSingleStep(std::max(1, m_document.exercise().m_lineHeight));
+}
+
+void CPellimoreView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  updateScrollRanges();
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  if (exercise.m_lineHeight >= 0 && !exercise.m_finished) {
+    scrollToCaret();
+  }
+}
+
+int CPellimoreView::currentLineScroll() const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const int lineHeight = exercise.m_lineHeight;
+  // The current line stands kTextTop pixels below the top edge, as far as the scroll range
+  // allows; in a window too short for that margin and a row, the margin gives way so that
+  // the line being typed stays in sight.
+  const int topGap = std::clamp(viewport()->height() - lineHeight - 1, 0, pellimore::kTextTop);
+  return pellimore::kTextTop - topGap + exercise.m_line * lineHeight;
+}
+
+void CPellimoreView::scrollToCaret() {
+  verticalScrollBar()->setValue(currentLineScroll());
+  followCaretSideways(caretX(measuringSurface()));
+}
+
+QtDrawingSurface CPellimoreView::measuringSurface() const {
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  surface.SelectTextFont(m_settings.font_name, m_settings.font_size);
+  return surface;
+}
+
+int CPellimoreView::caretX(const QtDrawingSurface& measure) const {
+  // LocateCaret only measures; the surface it is given is a copy of the measuring one.
+  QtDrawingSurface surface = measure;
+  return pellimore::kTextLeft + pellimore::LocateCaret(m_document.exercise(), surface).x;
+}
+
+QRect CPellimoreView::caretRectAt(int x, int line) const {
+  const int lineHeight = std::max(m_document.exercise().m_lineHeight, 0);
+  return QRect(x - pellimore::kCaretSerifHalfWidth, pellimore::kTextTop + line * lineHeight,
+               2 * pellimore::kCaretSerifHalfWidth + 1, lineHeight + 1);
+}
+
+QRegion CPellimoreView::keyChange(int lineBefore, int columnBefore, const QRect& oldCaret,
+                                  int caretAt, const QtDrawingSurface& measure) const {
+  pellimore::CTypingExercise& exercise = m_document.exercise();
+  const QRect newCaret = caretRectAt(caretAt, exercise.m_line);
+  const int width = scrollOffset().x() + viewport()->width();
+  const auto rowFrom = [&](int row, int left) {
+    QRect rect = ToQRect(pellimore::RowRect(exercise, row, width));
+    rect.setLeft(left);
+    return rect;
+  };
+  const int line = exercise.m_line;
+  // Whether the key typed the source's own character at `column` of `row`: then every other
+  // cell of the row stays where it stood, and only its cell and the caret before and after it
+  // are drawn again. Any other character may be wider or narrower and move the rest of the row.
+  const auto typedOwnCharacter = [&](int row, int column) {
+    const std::string_view typed =
+        row < exercise.m_typedLines.GetLineCount() ? exercise.m_typedLines.LineView(row) : "";
+    const std::string_view source = exercise.m_sourceLines.LineView(row);
+    const auto at = static_cast<std::size_t>(column);
+    return at + 1 == typed.size() && at < source.size() && typed[at] == source[at];
+  };
+  if (line == lineBefore) {
+    if (exercise.m_column == columnBefore + 1 && typedOwnCharacter(line, columnBefore)) {
+      return QRegion(oldCaret.united(newCaret));
+    }
+    if (exercise.m_column > columnBefore) {
+      return QRegion(rowFrom(line, oldCaret.left()));
+    }
+    // Backspace on the row: from the caret where it now stands.
+    return QRegion(rowFrom(line, std::min(newCaret.left(), oldCaret.left())));
+  }
+  if (std::abs(line - lineBefore) == 1) {
+    // Over a line end: the row above changes from its caret on. The row below changes only
+    // where its caret stands, or stood, unless the key typed its first character (a key
+    // pressed with the caret past the end of the row above lands there).
+    const bool forward = line > lineBefore;
+    const QRect& upperCaret = forward ? oldCaret : newCaret;
+    const QRect& lowerCaret = forward ? newCaret : oldCaret;
+    const int lower = std::max(line, lineBefore);
+    if (forward && exercise.m_column > 0) {
+      return QRegion(rowFrom(lower - 1, upperCaret.left())) + rowFrom(lower, 0);
+    }
+    if (forward && typedOwnCharacter(lineBefore, columnBefore)) {
+      // The last character of the row above, typed as it stands there: the caret that stood
+      // before it is erased and the cell drawn in the typed colour, the line-end mark gone.
+      QtDrawingSurface surface = measure;
+      const int rowEnd = pellimore::kTextLeft +
+                         surface.GetTextExtent(exercise.m_typedLines.LineView(lineBefore)).cx;
+      return QRegion(oldCaret.united(caretRectAt(rowEnd, lineBefore))) + lowerCaret;
+    }
+    return QRegion(rowFrom(lower - 1, upperCaret.left())) + lowerCaret;
+  }
+  // A key that moved over more than one line end: every row between.
+  const QRect rows =
+      rowFrom(std::min(lineBefore, line), 0).united(rowFrom(std::max(lineBefore, line), 0));
+  return QRegion(rows.united(oldCaret).united(newCaret));
+}
+
+void CPellimoreView::followCaretSideways(int caretX) {
+  // Sideways the view follows the caret with a margin's room ahead of it, as it does
+  // downwards; a caret past the widest source line (wrong wide characters) widens the
+  // document to keep it in reach.
+  const int visible = viewport()->width();
+  const int room = std::min(pellimore::kTextLeft, visible / kCaretRoomDivisor);
+  if (caretX + room > m_documentWidth) {
+    m_documentWidth = caretX + room;
+    updateScrollRanges();
+  }
+  QScrollBar* sideways = horizontalScrollBar();
+  if (caretX + room > sideways->value() + visible) {
+    sideways->setValue(caretX + room - visible);
+  } else if (caretX - room < sideways->value()) {
+    sideways->setValue(caretX - room);
+  }
+}
+
+void CPellimoreView::scrollContentsBy(int dx, int dy) {
+  // The pixels that stay in view move; only what comes into view is painted.
+  viewport()->scroll(dx, dy);
+}
+
+bool CPellimoreView::focusNextPrevChild(bool) {
+  // Tab is a character of the exercise, never a move to the next control.
+  return false;
+}
+
+void CPellimoreView::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  if (IsIgnoredShortcut(*event) || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      OnChar(pellimore::kEnter);
+      return;
+    case Qt::Key_Escape:
+      OnChar(pellimore::kEscape);
+      return;
+    case Qt::Key_Backspace:
+      OnChar(pellimore::kBackspace);
+      return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      OnChar(kTab);
+      return;
+    default:
+      break;
+  }
+  // Delete, the arrows and the other keys that move or edit carry no character of their
+  // own (Qt gives Delete the text DEL); only keys that stand for text type, and keys the
+  // platform could not name but that bring text.
+  if (event->key() >= Qt::Key_Escape && event->key() < Qt::Key_unknown) {
+    return;
+  }
+  // Control with a letter types that letter's control code, whatever text the platform
+  // attaches to it; control with any other key types nothing.
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+      OnChar(event->key() - Qt::Key_A + 1);
+    }
+    return;
+  }
+  typeText(event->text());
+}
+
+void CPellimoreView::inputMethodEvent(QInputMethodEvent* event) {
+  event->accept();
+  typeText(event->commitString());
+}
+
+QVariant CPellimoreView::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query == Qt::ImCursorRectangle) {
+    // The composition window opens at the caret.
+    return ToQRect(pellimore::CaretRect(m_document.exercise()))
+        .translated(viewport()->pos() - scrollOffset());
+  }
+  return QAbstractScrollArea::inputMethodQuery(query);
+}
+
+void CPellimoreView::typeText(const QString& text) {
+  for (const char32_t ch : text.toUcs4()) {
+    const int code = pellimore::UnicodeToCp1252(ch);
+    if (code >= 0) {
+      OnChar(code);
+    }
+  }
+}
+
+void CPellimoreView::OnChar(int code) {
+  pellimore::CTypingExercise& exercise = m_document.exercise();
+  if (exercise.m_finished) {
+    return;
+  }
+  if (exercise.m_lineHeight < 0) {
+    // Typed before it was laid out: the rows need their spacing to scroll by.
+    QtDrawingSurface surface(nullptr, viewport(), {});
+    pellimore::MeasureLineHeight(exercise, surface, m_settings);
+    updateScrollRanges();
+  }
+  // Where the caret stood before this key: it is erased there by the repaint.
+  const QRect oldCaret = ToQRect(pellimore::CaretRect(exercise));
+  const int lineBefore = exercise.m_line;
+  const int columnBefore = exercise.m_column;
+
+  // Only a screen reader, or whoever follows textTyped, needs the caret's offset: counting it
+  // is a walk over the rows.
+  const bool announce = QAccessible::isActive() ||
+                        isSignalConnected(QMetaMethod::fromSignal(&CPellimoreView::textTyped));
+  const int offsetBefore = announce ? CaretOffset() : 0;
+  const bool wasWaiting = exercise.m_startTime == 0;
+  const bool currentLineOnly = exercise.ProcessChar(code);
+  if (wasWaiting && exercise.m_startTime != 0) {
+    m_timer.start();
+  }
+
+  // Only the cells the key changed and the caret on either side of them can differ from what
+  // is shown: a repaint of everything would draw the same pixels there and cost many times as
+  // much. They are painted at once, not at the next pass of the event loop, so the key shows
+  // before anything else is done for it.
+  const QtDrawingSurface measure = measuringSurface();
+  const int caretAt = caretX(measure);
+  const QPoint offset = scrollOffset();
+  const QRegion changed = keyChange(lineBefore, columnBefore, oldCaret, caretAt, measure);
+  // A key that moves to another line shows first where the view stands, as any key does, and
+  // the view scrolls a row after it. The scroll moves most of the view's pixels in the X
+  // server, which takes longer than the key's cells: sent at once, it would be handled with
+  // them and hold the key back. So the key's cells are on the screen before the scroll is
+  // sent; the frame between is the view as it stood, with the key in it, never a torn one.
+  QScrollBar& scrollBar = *verticalScrollBar();
+  const int scrollTo = std::clamp(currentLineScroll(), scrollBar.minimum(), scrollBar.maximum());
+  const bool scrolls = scrollTo != scrollBar.value();
+  viewport()->repaint(changed.translated(-offset));
+  if (scrolls) {
+    WaitForDisplayServer();
+    // The scroll bar is drawn again once the rows are out, at the next pass of the event
+    // loop: were it dirty now, the repaint below would draw it first.
+    scrollBar.setUpdatesEnabled(false);
+    scrollBar.setValue(scrollTo);
+  }
+  // Scrolling moves the pixels that stay in view and paints only the strip that comes in.
+  followCaretSideways(caretAt);
+  const QPoint moved = offset - scrollOffset();
+  if (!moved.isNull()) {
+    viewport()->repaint(ExposedBy(viewport()->rect(), moved));
+  }
+  if (scrolls) {
+    scrollBar.setUpdatesEnabled(true);
+  }
+  if (!currentLineOnly) {
+    // The error display follows every key that may have added an error.
+    m_bar.ShowErrorCount(exercise.m_keyStats.m_errorCount);
+  }
+
+  m_bar.SetProgress(pellimore::ProgressGauge(exercise.GetProgress()));
+  m_bar.SetAccuracy(
+      pellimore::AccuracyGauge(exercise.m_keyStats.m_errorCount, exercise.m_charsPassed));
+  emit positionChanged();
+
+  if (announce) {
+    announceKey(code, offsetBefore);
+  }
+
+  if (exercise.m_finished) {
+    FinishExercise();
+  }
+}
+
+void CPellimoreView::announceKey(int code, int offsetBefore) {
+  const int offset = CaretOffset();
+  if (code == pellimore::kBackspace) {
+    if (offset < offsetBefore) {
+      const QString gone = ExerciseText().mid(offset, offsetBefore - offset);
+      emit textTaken(offset, gone);
+      QAccessibleTextRemoveEvent removed(this, offset, gone);
+      QAccessible::updateAccessibility(&removed);
+    }
+  } else if (code != pellimore::kEscape) {
+    const QChar typed = QtDrawingSurface::DisplayChar(
+        static_cast<unsigned char>(code == pellimore::kEnter ? ' ' : code));
+    emit textTyped(offsetBefore, QString(typed), offset);
+    QAccessibleTextInsertEvent inserted(this, offsetBefore, QString(typed));
+    QAccessible::updateAccessibility(&inserted);
+    QAccessibleValueChangeEvent value(this, TypedText());
+    QAccessible::updateAccessibility(&value);
+  }
+  QAccessibleTextCursorEvent caret(this, offset);
+  QAccessible::updateAccessibility(&caret);
+}
+
+namespace {
+
+QString JoinLines(const pellimore::CTypingExercise& exercise, bool typed) {
+  QString text;
+  const int rows = exercise.m_sourceLines.GetLineCount();
+  for (int row = 0; row < rows; ++row) {
+    if (row > 0) {
+      text += QLatin1Char('\n');
+    }
+    if (typed && row >= exercise.m_typedLines.GetLineCount()) {
+      break;
+    }
+    const std::string_view line =
+        typed ? exercise.m_typedLines.LineView(row) : exercise.m_sourceLines.LineView(row);
+    for (const char byte : line) {
+      text += QtDrawingSurface::DisplayChar(static_cast<unsigned char>(byte));
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+QString CPellimoreView::ExerciseText() const {
+  return JoinLines(m_document.exercise(), false);
+}
+
+QString CPellimoreView::TypedText() const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  QString typed = JoinLines(exercise, true);
+  // Up to the caret: the rows after it hold nothing typed yet.
+  return typed.left(std::min<qsizetype>(typed.size(), CaretOffset()));
+}
+
+int CPellimoreView::rowOffset(int row) const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  int offset = 0;
+  const int rows = std::min(row, exercise.m_sourceLines.GetLineCount());
+  for (int r = 0; r < rows; ++r) {
+    offset += exercise.m_sourceLines.GetLineLength(r) + 1;
+  }
+  return offset;
+}
+
+int CPellimoreView::CaretOffset() const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const int rows = exercise.m_sourceLines.GetLineCount();
+  if (exercise.m_line >= rows) {
+    return std::max(0, rowOffset(rows) - 1);
+  }
+  return rowOffset(exercise.m_line) +
+         std::min(exercise.m_column, exercise.m_sourceLines.GetLineLength(exercise.m_line));
+}
+
+QRect CPellimoreView::CharacterRect(int offset) const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const int rows = exercise.m_sourceLines.GetLineCount();
+  int row = 0;
+  while (row + 1 < rows && rowOffset(row + 1) <= offset) {
+    ++row;
+  }
+  if (rows == 0 || offset < 0 || exercise.m_lineHeight < 0) {
+    return {};
+  }
+  const std::string_view line = exercise.m_sourceLines.LineView(row);
+  const auto column = static_cast<std::size_t>(
+      std::min<int>(offset - rowOffset(row), static_cast<int>(line.size())));
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  surface.SelectTextFont(m_settings.font_name, m_settings.font_size);
+  const int left = column == 0 ? 0 : surface.GetTextExtent(line.substr(0, column)).cx;
+  const int width = column < line.size() ? surface.GetTextExtent(line.substr(column, 1)).cx : 1;
+  return QRect(pellimore::kTextLeft + left, pellimore::kTextTop + row * exercise.m_lineHeight,
+               width, exercise.m_lineHeight)
+      .translated(-scrollOffset());
+}
+
+int CPellimoreView::OffsetAt(const QPoint& point) const {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const int rows = exercise.m_sourceLines.GetLineCount();
+  if (rows == 0 || exercise.m_lineHeight <= 0) {
+    return -1;
+  }
+  const QPoint at = point + scrollOffset();
+  const int row = (at.y() - pellimore::kTextTop) / exercise.m_lineHeight;
+  if (at.y() < pellimore::kTextTop || row >= rows) {
+    return -1;
+  }
+  const std::string_view line = exercise.m_sourceLines.LineView(row);
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  surface.SelectTextFont(m_settings.font_name, m_settings.font_size);
+  const std::vector<int> widths = surface.GetPrefixWidths(line);
+  const int x = at.x() - pellimore::kTextLeft;
+  std::size_t column = 0;
+  while (column < line.size() && widths[column + 1] <= x) {
+    ++column;
+  }
+  return rowOffset(row) + static_cast<int>(column);
+}
+
+void CPellimoreView::TextSizeChanged() {
+  pellimore::CTypingExercise& exercise = m_document.exercise();
+  // The row spacing follows the new font; what is typed stays where it is in the text.
+  exercise.m_lineHeight = -1;
+  QtDrawingSurface surface(nullptr, viewport(), {});
+  pellimore::MeasureLineHeight(exercise, surface, m_settings);
+  m_documentWidth = pellimore::MeasureDocumentWidth(exercise, surface);
+  updateScrollRanges();
+  if (!exercise.m_finished) {
+    scrollToCaret();
+  }
+  viewport()->update();
+}
+
+void CPellimoreView::OnTimer() {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const pellimore::Tick elapsed =
+      pellimore::ElapsedSeconds(m_document.session().clockNow(), exercise.m_startTime);
+  // Whole seconds of a 32-bit millisecond count are below 2^32 / 1000: they fit an int.
+  m_bar.ShowClock(static_cast<int>(elapsed));
+  m_bar.SetSpeed(pellimore::SpeedGauge(exercise.m_charsPassed, elapsed));
+}
+
+void CPellimoreView::FinishExercise() {
+  m_timer.stop();
+  // A finished exercise has no caret; Stop ends it without a keystroke that would repaint.
+  viewport()->update();
+  if (m_runEndSheet) {
+    m_runEndSheet();
+  }
+}
+
+void CPellimoreView::paintEvent(QPaintEvent* event) {
+  pellimore::CTypingExercise& exercise = m_document.exercise();
+  // Qt composes the paint in the window's backing store and shows it in one piece when the
+  // paint is done, so the text never shows half drawn: a buffer of the view's own would only
+  // add a copy of every pixel.
+  QPainter painter(viewport());
+  const QPoint offset = scrollOffset();
+  painter.translate(-offset);
+  // A line end asks for its rows and for the strip that scrolled into view, far apart: each
+  // is painted as a clip box of its own, so the rows between them are not drawn for nothing.
+  for (const QRect& rect : event->region()) {
+    QtDrawingSurface surface(&painter, viewport(), ToRect(rect.translated(offset)));
+    pellimore::PaintAll(exercise, surface, m_settings);
+  }
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+#include <functional>
+
+#include "gui/widgets/QtDrawingSurface.h"
+#include "view/TextDrawing.h"
+
+class CGaugeBar;
+class CPellimoreDoc;
+
+namespace pellimore {
+class CSettings;
+}
+
+// The scrolling view in which the exercise is typed. Each key press becomes one
+// Windows-1252 character for the exercise; the view then keeps the current line 80 pixels
+// below its top edge (less in a short window) and the caret in sight sideways, repaints at
+// once the rows the key changed (the current row, and the one before when the key moved to
+// another line), and feeds the gauge bar. A one-second timer from the first character drives
+// the clock and the speed gauge.
+class CPellimoreView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  // What runs when the exercise has finished: the end sheet, modal.
+  using EndSheetRunner = std::function<void()>;
+
+  CPellimoreView(CPellimoreDoc& document, const pellimore::CSettings& settings, CGaugeBar& bar,
+                 QWidget* parent = nullptr);
+
+  void SetEndSheetRunner(EndSheetRunner runner) { m_runEndSheet = std::move(runner); }
+
+  // Measures the row spacing of a freshly loaded exercise and sizes the scrollable area for
+  // it; scrolls back to the top and stops the timer of any exercise before.
+  void LayoutExercise();
+
+  // One typed character, as a Windows-1252 code (Enter 13, Escape 27, Backspace 8).
+  // Ignored once the exercise has finished.
+  void OnChar(int code);
+
+  // Stops the timer and runs the end sheet; returns when it has been closed.
+  void FinishExercise();
+
+  const QTimer& timer() const { return m_timer; }
+
+  // The typing font's size has changed in the settings: the rows are measured and laid out
+  // again, the caret kept in sight.
+  void TextSizeChanged();
+
+  // What a screen reader is given (CTypingViewAccessible): the exercise's text with its
+  // lines ended by line feeds, what has been typed so far laid out alike, the caret as an
+  // offset into the text, where a character of the text stands in the viewport, and the
+  // offset at a point of the viewport.
+  QString ExerciseText() const;
+  QString TypedText() const;
+  int CaretOffset() const;
+  QRect CharacterRect(int offset) const;
+  int OffsetAt(const QPoint& point) const;
+
+ signals:
+  // The exercise moved on to another position, or a new exercise was laid out: what it
+  // expects next may have changed (the keyboard guide follows it).
+  void positionChanged();
+
+ signals:
+  // A key typed `text` at `offset` of ExerciseText(); the caret now stands at `caret`. What
+  // a screen reader is told as inserted text.
+  void textTyped(int offset, const QString& text, int caret);
+  // Backspace took back the typing of `text` at `offset`.
+  void textTaken(int offset, const QString& text);
+
+ public slots:
+  // Once a second while the exercise runs: the clock and the speed gauge.
+  void OnTimer();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  void updateScrollRanges();
+  // Scrolls so that the current line and the caret are in sight.
+  void scrollToCaret();
+  // Where the vertical scroll puts the current line in sight.
+  int currentLineScroll() const;
+  // Scrolls sideways, when it must, to keep the caret (at `caretX` of the document) in sight
+  // with room ahead of it.
+  void followCaretSideways(int caretX);
+  // A surface that measures in the typing font.
+  QtDrawingSurface measuringSurface() const;
+  // Where the caret of the exercise's position stands across the document.
+  int caretX(const QtDrawingSurface& measure) const;
+  // The area a caret at `x` of the document on `line` covers, serifs included.
+  QRect caretRectAt(int x, int line) const;
+  // What a key may have changed in the document, given where the caret was before it and
+  // where it stands now (`caretAt` across the document): the cells it typed or took back and
+  // the caret where it stood and where it stands.
+  QRegion keyChange(int lineBefore, int columnBefore, const QRect& oldCaret, int caretAt,
+                    const QtDrawingSurface& measure) const;
+  // Types each character of `text` that has a Windows-1252 byte.
+  void typeText(const QString& text);
+  // Tells a screen reader what a key did: the character inserted at the caret, or the one
+  // Backspace took away, and where the caret now stands.
+  void announceKey(int code, int offsetBefore);
+  // The offset of a row's first character in ExerciseText().
+  int rowOffset(int row) const;
+  QPoint scrollOffset() const;
+
+  CPellimoreDoc& m_document;
+  const pellimore::CSettings& m_settings;
+  CGaugeBar& m_bar;
+  QTimer m_timer;
+  EndSheetRunner m_runEndSheet;
+  int m_documentWidth = pellimore::kDocumentWidth;
+};

@@ -1,0 +1,29 @@
+#include "gui/widgets/DialogPlacement.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+void CentreOnParent(QWidget& dialog) {
+  const QWidget* parent = dialog.parentWidget();
+  const QWidget* window = parent != nullptr ? parent->window() : nullptr;
+  const QScreen* screen = window != nullptr ? window->screen() : dialog.screen();
+  if (screen == nullptr) {
+    screen = QGuiApplication::primaryScreen();
+  }
+  if (screen == nullptr) {
+    return;
+  }
+  const QRect room = screen->availableGeometry();
+  // A window not shown yet has no place on the screen (the start wizard comes up before the
+  // main window does): the dialog then stands in the middle of the screen, not around a
+  // place the window system has yet to choose.
+  const QRect around = window != nullptr && window->isVisible() ? window->frameGeometry() : room;
+  QRect placed = dialog.frameGeometry();
+  placed.moveCenter(around.center());
+  placed.moveLeft(std::max(room.left(), std::min(placed.left(), room.right() - placed.width())));
+  placed.moveTop(std::max(room.top(), std::min(placed.top(), room.bottom() - placed.height())));
+  dialog.move(placed.topLeft());
+}

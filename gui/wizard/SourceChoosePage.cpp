@@ -1,0 +1,294 @@
+#include "gui/wizard/SourceChoosePage.h"
+#include "choice/ChoiceTexts.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/PicturePage.h"
+#include "gui/wizard/TypeSheet.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "session/ChoiceModel.h"
+#include "session/Session.h"
+
+namespace {
+
+// Sizes of the controls in dialog units.
+constexpr int kPageWidth = 374, kPageHeight = 214;
+constexpr int kPictureGap = 10;
+constexpr int kListWidth = 93, kListHeight = 67;
+// The list widens to its longest name up to this, and leaves a margin around each name.
+constexpr int kLargestListWidth = 200, kItemMargin = 6;
+constexpr int kDescriptionWidth = 203, kDescriptionHeight = 54;
+constexpr int kStatisticsWidth = 104, kStatisticsHeight = 65;
+constexpr int kCountWidth = 40;
+constexpr int kLayoutBoxWidth = 109;
+
+// Windows-1252 text as the controls show it, with CR LF line ends made single breaks.
+QString DisplayText(const std::string& bytes) {
+  QString text = QString::fromStdString(pellimore::Cp1252ToUtf8(bytes));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+// Descriptions are written as paragraphs broken into lines for a wider window than the
+// description box; the box wraps them itself, so a single line break within a paragraph
+// becomes a space and only empty lines part the paragraphs.
+QString DescriptionText(const std::string& bytes) {
+  const QStringList paragraphs =
+      DisplayText(bytes).split(QRegularExpression(QStringLiteral("\n[ \t]*\n")));
+  QStringList joined;
+  for (const QString& paragraph : paragraphs) {
+    const QString flowing = paragraph.trimmed().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (!flowing.isEmpty()) {
+      joined << flowing;
+    }
+  }
+  return joined.join(QStringLiteral("\n\n"));
+}
+
+QLineEdit* MakeCountBox(const DialogUnits& units) {
+  auto* box = new QLineEdit(QStringLiteral("0"));
+  box->setReadOnly(true);
+  box->setFixedWidth(units.x(kCountWidth));
+  return box;
+}
+
+}  // namespace
+
+CSourceChoosePage::CSourceChoosePage(pellimore::Session& session, CTypeSheet& sheet)
+    : m_pSheet(&sheet), m_session(session) {
+  buildControls();
+  fillExerciseList();
+  connect(m_exerciseList, &QListWidget::itemSelectionChanged, this,
+          &CSourceChoosePage::OnSelchangeExerciseList);
+  m_exerciseList->installEventFilter(this);
+}
+
+pellimore::ChoiceModel* CSourceChoosePage::choice() const {
+  return m_session.choice();
+}
+
+CSourceChoosePage::~CSourceChoosePage() = default;
+
+void CSourceChoosePage::buildControls() {
+  const DialogUnits units(font());
+
+  auto* instructions = new QLabel(QString::fromLatin1(pellimore::kChoiceInstructions));
+  instructions->setWordWrap(true);
+
+  m_exerciseList = new QListWidget;
+  m_exerciseList->setObjectName(QStringLiteral("exerciseList"));
+  m_exerciseList->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_exerciseList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A name too long for the list keeps its start and its end ("18 Common words - p…ctice"
+  // and "19 …" stay apart), with the whole name as its tooltip; a larger wizard gives the
+  // list the room.
+  m_exerciseList->setTextElideMode(Qt::ElideMiddle);
+  m_exerciseList->setMinimumSize(units.size(kListWidth, kListHeight));
+  m_exerciseList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* exerciseLabel = new QLabel(QStringLiteral("&Exercise :"));
+  m_exerciseList->setAccessibleName(QStringLiteral("Exercise"));
+  exerciseLabel->setBuddy(m_exerciseList);
+
+  m_linesBox = MakeCountBox(units);
+  m_wordsBox = MakeCountBox(units);
+  m_charactersBox = MakeCountBox(units);
+  auto* statistics = new QGroupBox(QStringLiteral("Statistics"));
+  statistics->setFixedSize(units.size(kStatisticsWidth, kStatisticsHeight));
+  auto* counts = new QGridLayout(statistics);
+  const std::pair<const char*, QLineEdit*> countRows[] = {
+      {"&Lines", m_linesBox}, {"&Words", m_wordsBox}, {"C&haracters", m_charactersBox}};
+  int row = 0;
+  for (const auto& [text, box] : countRows) {
+    // The label is the box's buddy: its letter reaches the box, and a screen reader names
+    // the box by it rather than by the group's title.
+    auto* label = new QLabel(QString::fromLatin1(text));
+    label->setBuddy(box);
+    box->setAccessibleName(label->text().remove(QLatin1Char('&')));
+    counts->addWidget(label, row, 0);
+    counts->addWidget(box, row, 1);
+    ++row;
+  }
+
+  m_descriptionBox = new QPlainTextEdit;
+  m_descriptionBox->setObjectName(QStringLiteral("description"));
+  m_descriptionBox->setReadOnly(true);
+  m_descriptionBox->setAccessibleName(QStringLiteral("Description"));
+  m_descriptionBox->setMinimumSize(units.size(kDescriptionWidth, kDescriptionHeight));
+  m_descriptionBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+  m_layoutBox = new QComboBox;
+  m_layoutBox->setObjectName(QStringLiteral("keyboardLayout"));
+  m_layoutBox->setEditable(true);
+  // Text typed into the field picks nothing and adds nothing: it is not a layout.
+  m_layoutBox->setInsertPolicy(QComboBox::NoInsert);
+  m_layoutBox->setFixedWidth(units.x(kLayoutBoxWidth));
+  auto* layoutLabel = new QLabel(QStringLiteral("&Keyboard layout"));
+  m_layoutBox->setAccessibleName(QStringLiteral("Keyboard layout"));
+  layoutLabel->setBuddy(m_layoutBox);
+
+  auto* listColumn = new QVBoxLayout;
+  listColumn->addWidget(exerciseLabel, 0, Qt::AlignHCenter);
+  listColumn->addWidget(m_exerciseList, 1);
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(listColumn, 1);
+  middle->addWidget(statistics, 0, Qt::AlignBottom);
+
+  auto* layoutRow = new QHBoxLayout;
+  layoutRow->addStretch();
+  layoutRow->addWidget(layoutLabel);
+  layoutRow->addWidget(m_layoutBox);
+
+  auto* right = new QVBoxLayout;
+  right->addWidget(instructions);
+  right->addLayout(middle, 1);
+  right->addWidget(m_descriptionBox, 1);
+  right->addLayout(layoutRow);
+
+  LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
+}
+
+void CSourceChoosePage::fillExerciseList() {
+  if (choice() == nullptr) {
+    return;
+  }
+  int widest = 0;
+  for (const pellimore::ExerciseEntry& entry : choice()->entries()) {
+    // Names show as the file system spells them.
+    const QString name = QFile::decodeName(QByteArray::fromStdString(entry.name));
+    auto* item = new QListWidgetItem(name, m_exerciseList);
+    item->setToolTip(name);
+    widest = std::max(widest, m_exerciseList->fontMetrics().horizontalAdvance(name));
+  }
+  // The list is as wide as its longest name, with room for the frame and the scroll bar,
+  // up to a limit beyond which names are shortened in the middle.
+  const DialogUnits units(font());
+  const int needed = widest + 2 * m_exerciseList->frameWidth() +
+                     m_exerciseList->verticalScrollBar()->sizeHint().width() + units.x(kItemMargin);
+  m_exerciseList->setMinimumWidth(
+      std::clamp(needed, units.x(kListWidth), units.x(kLargestListWidth)));
+}
+
+void CSourceChoosePage::initializePage() {
+  m_layoutBox->clear();
+  if (choice() == nullptr) {
+    return;
+  }
+  for (const std::string& name : choice()->layoutNames()) {
+    m_layoutBox->addItem(DisplayText(name));
+  }
+  m_layoutBox->setCurrentIndex(choice()->layout());
+  // A choice may open with an exercise selected (one named on the command line).
+  if (choice()->selected() >= 0) {
+    m_exerciseList->setCurrentRow(choice()->selected());
+  }
+  m_exerciseList->setFocus();
+}
+
+bool CSourceChoosePage::eventFilter(QObject* watched, QEvent* event) {
+  // The list makes its first row current, unselected, when it takes the focus, so that
+  // Down would select the second. While nothing is selected, a key that moves the
+  // selection selects as the choice does: the first entry.
+  if (watched == m_exerciseList && event->type() == QEvent::KeyPress && choice() != nullptr &&
+      choice()->selected() < 0) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Down:
+      case Qt::Key_Up:
+      case Qt::Key_PageDown:
+      case Qt::Key_PageUp:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        choice()->Step(1);
+        if (choice()->selected() >= 0) {
+          m_exerciseList->setCurrentRow(choice()->selected());
+        }
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWizardPage::eventFilter(watched, event);
+}
+
+void CSourceChoosePage::OnSelchangeExerciseList() {
+  if (choice() == nullptr) {
+    return;
+  }
+  const QList<QListWidgetItem*> selected = m_exerciseList->selectedItems();
+  if (selected.isEmpty()) {
+    // Control+click takes the selection away; like a list box, the list keeps the entry
+    // chosen last, which is the one "Start" would start.
+    if (choice()->selected() >= 0) {
+      const QSignalBlocker quiet(m_exerciseList);
+      m_exerciseList->item(choice()->selected())->setSelected(true);
+    }
+    return;
+  }
+  choice()->Select(m_exerciseList->row(selected.front()));
+  showFields();
+}
+
+bool CSourceChoosePage::isComplete() const {
+  return m_startAllowed;
+}
+
+bool CSourceChoosePage::validatePage() {
+  if (choice() == nullptr) {
+    return false;
+  }
+  // Only an entry of the list picks a layout; other text in the field picks none, and the
+  // layout in use stays as it was.
+  int index = m_layoutBox->currentIndex();
+  if (index < 0 || m_layoutBox->itemText(index) != m_layoutBox->currentText()) {
+    index = m_layoutBox->findText(m_layoutBox->currentText(), Qt::MatchExactly);
+  }
+  choice()->PickLayout(index);
+  const pellimore::Status started = m_session.StartChosen();
+  if (!started) {
+    // The file went away or changed since it was selected: the user is told why, and the
+    // page shows it again as it is now.
+    pellimore::ShowMessageBox(pellimore::kAppTitle, started.reason());
+    showFields();
+    return false;
+  }
+  return true;
+}
+
+void CSourceChoosePage::showFields() {
+  const pellimore::ChoiceModel* model = choice();
+  if (model == nullptr) {
+    return;
+  }
+  const pellimore::ExerciseInfo& info = model->info();
+  m_description = info.description;
+  m_characters = info.characters;
+  m_lines = info.lines;
+  m_words = info.words;
+  m_descriptionBox->setPlainText(model->readable()
+                                     ? DescriptionText(m_description)
+                                     : QString::fromStdString(model->unreadableText()));
+  m_linesBox->setText(QString::number(m_lines));
+  m_wordsBox->setText(QString::number(m_words));
+  m_charactersBox->setText(QString::number(m_characters));
+  if (m_startAllowed != model->startAllowed()) {
+    m_startAllowed = model->startAllowed();
+    emit completeChanged();
+  }
+}

@@ -1,0 +1,60 @@
+#include "gui/wizard/TypeSheet.h"
+#include "choice/ChoiceTexts.h"
+
+#include <QAbstractButton>
+
+#include "gui/widgets/DialogPlacement.h"
+#include "gui/wizard/SourceChoosePage.h"
+#include "session/Session.h"
+
+CTypeSheet::CTypeSheet(pellimore::Session& session, QWidget* parent)
+    : QWizard(parent), m_session(session) {
+  // The page shows the choice, so the choice is opened first.
+  m_session.BeginChoice();
+  m_page = new CSourceChoosePage(session, *this);
+  setWizardStyle(QWizard::ClassicStyle);
+  setWindowTitle(QString::fromLatin1(pellimore::kChoiceTitle));
+  // Until an exercise is chosen Back and Next stand there disabled and only Cancel can be
+  // used; from then on the buttons are "Start" and Cancel.
+  setOption(QWizard::HaveNextButtonOnLastPage);
+  setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::NextButton,
+                   QWizard::FinishButton, QWizard::CancelButton});
+  // Each button has its underlined letter; the texts stay as they read.
+  setButtonText(QWizard::FinishButton,
+                QStringLiteral("&") + QString::fromLatin1(pellimore::kStartText));
+  setButtonText(QWizard::CancelButton, QStringLiteral("&Cancel"));
+  addPage(m_page);
+  // Qt shows a disabled finish button on an incomplete last page and Back and Next beside a
+  // finish button; this wizard shows one or the other. This runs after the wizard's own
+  // button update.
+  connect(m_page, &QWizardPage::completeChanged, this, &CTypeSheet::showStartWhenReady);
+}
+
+CTypeSheet::~CTypeSheet() {
+  // A wizard that is never run to its end changes nothing.
+  m_session.CancelChoice();
+}
+
+void CTypeSheet::done(int result) {
+  if (result != QDialog::Accepted) {
+    m_session.CancelChoice();
+  }
+  QWizard::done(result);
+}
+
+void CTypeSheet::showEvent(QShowEvent* event) {
+  QWizard::showEvent(event);
+  // The wizard lays out its page only when it is first shown; from then on it is never
+  // smaller than the page needs.
+  setMinimumSize(sizeHint());
+  resize(minimumSize());
+  CentreOnParent(*this);
+  showStartWhenReady();
+}
+
+void CTypeSheet::showStartWhenReady() {
+  const bool ready = m_page->isComplete();
+  button(QWizard::FinishButton)->setVisible(ready);
+  button(QWizard::BackButton)->setVisible(!ready);
+  button(QWizard::NextButton)->setVisible(!ready);
+}
