@@ -53,23 +53,26 @@ void DrawGauge(int y, int x, int width, int position, const BarStyle& style) {
   PutText(y, x, filled, width);
   SetStyle(stdscr, A_NORMAL, 0);
   const int rest = width - static_cast<int>(filled.size());
-  if (rest > 0)
+  if (rest > 0) {
     PutText(y, x + static_cast<int>(filled.size()), std::wstring(rest, L'\u2591'), rest);
+  }
 }
 
 void DrawSegments(int top, int x, const std::array<std::wstring, kSegmentDigitHeight>& rows,
                   const BarStyle& style) {
   SetStyle(stdscr, A_BOLD, style.digitPair);
-  for (int r = 0; r < kSegmentDigitHeight; ++r)
+  for (int r = 0; r < kSegmentDigitHeight; ++r) {
     PutText(top + r, x, rows[r], CellWidth(rows[r]));
+  }
   SetStyle(stdscr, A_NORMAL, 0);
 }
 
 // Paints the inside of a digit box black, the ground of the digit pictures.
 void FillBox(int top, int x, int width, const BarStyle& style) {
   SetStyle(stdscr, A_NORMAL, style.digitPair);
-  for (int r = 0; r < kSegmentDigitHeight; ++r)
+  for (int r = 0; r < kSegmentDigitHeight; ++r) {
     mvhline(top + r, x, ' ', width);
+  }
   SetStyle(stdscr, A_NORMAL, 0);
 }
 
@@ -151,8 +154,9 @@ CellRect DrawGaugeBar(const BarValues& values, const BarStyle& style, int top) {
   const CellRect stop = DrawButtonRow(stopY, x, stopButton)[0];
   x += stop.width + kGap;
 
-  if (large)
+  if (large) {
     DrawLargeErrors(top, x, values.errorCount, style);
+  }
   return stop;
 }
 

@@ -28,8 +28,9 @@ wchar_t CellForByte(unsigned char byte) {
     return kUnshowable;  // an undefined byte of Windows-1252
   }
   const auto cell = static_cast<wchar_t>(ch);
-  if (ShowsInOneCell(cell))
+  if (ShowsInOneCell(cell)) {
     return cell;
+  }
   // Without a UTF-8 locale only ASCII shows; the control pictures fall back to '^'.
   return byte < 0x20 || byte == 0x7F ? L'^' : kUnshowable;
 }
@@ -37,8 +38,9 @@ wchar_t CellForByte(unsigned char byte) {
 std::wstring CellsFromCp1252(std::string_view bytes) {
   std::wstring cells;
   cells.reserve(bytes.size());
-  for (char byte : bytes)
+  for (char byte : bytes) {
     cells.push_back(CellForByte(static_cast<unsigned char>(byte)));
+  }
   return cells;
 }
 
@@ -46,8 +48,9 @@ std::wstring CellsFromCp1252Text(std::string_view bytes) {
   std::wstring cells;
   cells.reserve(bytes.size());
   for (char byte : bytes) {
-    if (byte == '\r')
+    if (byte == '\r') {
       continue;
+    }
     if (byte == '\n') {
       cells.push_back(L'\n');
     } else if (byte == '\t') {
@@ -114,13 +117,15 @@ int CellWidth(std::wstring_view text) {
 
 std::vector<std::wstring> WrapText(std::wstring_view text, int width) {
   std::vector<std::wstring> lines;
-  if (width < 1)
+  if (width < 1) {
     width = 1;
+  }
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(L'\n', start);
-    if (end == std::wstring_view::npos)
+    if (end == std::wstring_view::npos) {
       end = text.size();
+    }
     std::wstring paragraph(text.substr(start, end - start));
     std::erase(paragraph, L'\r');
     // Each paragraph is filled word by word; a word longer than the width is cut.
@@ -128,15 +133,17 @@ std::vector<std::wstring> WrapText(std::wstring_view text, int width) {
     std::size_t pos = 0;
     while (pos < paragraph.size()) {
       std::size_t wordEnd = paragraph.find(L' ', pos);
-      if (wordEnd == std::wstring::npos)
+      if (wordEnd == std::wstring::npos) {
         wordEnd = paragraph.size();
+      }
       std::wstring word = paragraph.substr(pos, wordEnd - pos);
       const std::wstring candidate = line.empty() ? word : line + L' ' + word;
       if (CellWidth(candidate) <= width) {
         line = candidate;
       } else {
-        if (!line.empty())
+        if (!line.empty()) {
           lines.push_back(line);
+        }
         while (CellWidth(word) > width) {
           lines.push_back(word.substr(0, width));
           word.erase(0, width);
@@ -147,11 +154,13 @@ std::vector<std::wstring> WrapText(std::wstring_view text, int width) {
     }
     lines.push_back(line);
     start = end + 1;
-    if (end == text.size())
+    if (end == text.size()) {
       break;
+    }
   }
-  while (!lines.empty() && lines.back().empty())
+  while (!lines.empty() && lines.back().empty()) {
     lines.pop_back();
+  }
   return lines;
 }
 
@@ -159,10 +168,12 @@ int PutText(int y, int x, std::wstring_view text, int maxWidth) {
   int used = 0;
   for (wchar_t ch : text) {
     const int w = wcwidth(ch);
-    if (w < 1)
+    if (w < 1) {
       continue;
-    if (used + w > maxWidth)
+    }
+    if (used + w > maxWidth) {
       break;
+    }
     const wchar_t cell[2] = {ch, L'\0'};
     mvaddnwstr(y, x + used, cell, 1);
     used += w;
@@ -171,8 +182,9 @@ int PutText(int y, int x, std::wstring_view text, int maxWidth) {
 }
 
 void DrawFrame(int top, int left, int height, int width, std::wstring_view title) {
-  if (height < 2 || width < 2)
+  if (height < 2 || width < 2) {
     return;
+  }
   mvadd_wch(top, left, WACS_ULCORNER);
   mvadd_wch(top, left + width - 1, WACS_URCORNER);
   mvadd_wch(top + height - 1, left, WACS_LLCORNER);
@@ -193,8 +205,9 @@ int ButtonWidth(std::wstring_view label) {
 
 int ButtonRowWidth(std::span<const ButtonFace> buttons) {
   int width = 0;
-  for (const ButtonFace& button : buttons)
+  for (const ButtonFace& button : buttons) {
     width += (width > 0 ? kButtonGap : 0) + ButtonWidth(button.label);
+  }
   return width;
 }
 
@@ -269,8 +282,9 @@ bool BeginScreen(int minWidth, int minHeight, std::wstring_view title) {
     refresh();
     return false;
   }
-  if (!title.empty())
+  if (!title.empty()) {
     DrawTitleBar(title);
+  }
   return true;
 }
 

@@ -13,36 +13,48 @@ using Pixels = bool[kPixelRows][kSegmentDigitWidth];
 
 void Light(Pixels& pixels, std::uint8_t segments) {
   auto row = [&](int y) {
-    for (int x = 0; x < kSegmentDigitWidth; ++x)
+    for (int x = 0; x < kSegmentDigitWidth; ++x) {
       pixels[y][x] = true;
+    }
   };
   auto column = [&](int x, int fromY) {
-    for (int y = fromY; y <= fromY + 2; ++y)
+    for (int y = fromY; y <= fromY + 2; ++y) {
       pixels[y][x] = true;
+    }
   };
-  if (segments & kSegmentA)
+  if (segments & kSegmentA) {
     row(0);
-  if (segments & kSegmentG)
+  }
+  if (segments & kSegmentG) {
     row(2);
-  if (segments & kSegmentD)
+  }
+  if (segments & kSegmentD) {
     row(4);
-  if (segments & kSegmentF)
+  }
+  if (segments & kSegmentF) {
     column(0, 0);
-  if (segments & kSegmentB)
+  }
+  if (segments & kSegmentB) {
     column(2, 0);
-  if (segments & kSegmentE)
+  }
+  if (segments & kSegmentE) {
     column(0, 2);
-  if (segments & kSegmentC)
+  }
+  if (segments & kSegmentC) {
     column(2, 2);
+  }
 }
 
 wchar_t HalfBlocks(bool upper, bool lower) {
-  if (upper && lower)
+  if (upper && lower) {
     return L'\u2588';
-  if (upper)
+  }
+  if (upper) {
     return L'\u2580';
-  if (lower)
+  }
+  if (lower) {
     return L'\u2584';
+  }
   return L' ';
 }
 
@@ -62,8 +74,9 @@ std::array<std::wstring, kSegmentDigitHeight> SegmentDigitRows(int digit) {
 
 std::array<std::wstring, kSegmentDigitHeight> SegmentColonRows(bool lit) {
   // The two dots stand on pixel rows 1 and 3, beside the digits' upper and lower halves.
-  if (!lit)
+  if (!lit) {
     return {L" ", L" ", L" "};
+  }
   return {L"\u2584", L"\u2584", L" "};
 }
 

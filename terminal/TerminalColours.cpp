@@ -56,8 +56,9 @@ constexpr double kBodyTextContrast = 4.5;
 int NearestCubeLevel(int value) {
   int best = 0;
   for (int i = 1; i < 6; ++i) {
-    if (std::abs(kCubeLevels[i] - value) < std::abs(kCubeLevels[best] - value))
+    if (std::abs(kCubeLevels[i] - value) < std::abs(kCubeLevels[best] - value)) {
       best = i;
+    }
   }
   return best;
 }
@@ -71,14 +72,18 @@ constexpr Rgb kAnsi[16] = {
 }  // namespace
 
 ColourDepth DepthFor(int colours, bool directColour) {
-  if (directColour && colours >= 0x1000000)
+  if (directColour && colours >= 0x1000000) {
     return ColourDepth::kDirect;
-  if (colours >= 256)
+  }
+  if (colours >= 256) {
     return ColourDepth::kPalette256;
-  if (colours >= 16)
+  }
+  if (colours >= 16) {
     return ColourDepth::kPalette16;
-  if (colours >= 8)
+  }
+  if (colours >= 8) {
     return ColourDepth::kPalette8;
+  }
   return ColourDepth::kMonochrome;
 }
 
@@ -111,8 +116,9 @@ int NearestAnsi(Colour colour, int count) {
   const Rgb rgb = ToRgb(colour);
   int best = 0;
   for (int i = 1; i < count && i < 16; ++i) {
-    if (DistanceSquared(rgb, kAnsi[i]) < DistanceSquared(rgb, kAnsi[best]))
+    if (DistanceSquared(rgb, kAnsi[i]) < DistanceSquared(rgb, kAnsi[best])) {
       best = i;
+    }
   }
   return best;
 }

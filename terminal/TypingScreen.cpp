@@ -45,8 +45,9 @@ const Colour kGaugeBlue = RgbColour(0, 120, 215);
 
 bool IsCommandKey(wint_t key) {
   for (char letter : {'C', 'V', 'X', 'Z', 'O', 'S'}) {
-    if (key == CtrlKey(letter))
+    if (key == CtrlKey(letter)) {
       return true;
+    }
   }
   return false;
 }
@@ -74,13 +75,16 @@ TypingScreen::TypingScreen(TerminalSession& terminal, EventSource& events, Sessi
       m_guideWanted(session.settings().keyboard) {}
 
 int TypingScreen::HorizontalScroll(int current, int caretColumn, int width) {
-  if (width <= 0)
+  if (width <= 0) {
     return 0;
+  }
   const int margin = std::min(8, width / 4);
-  if (caretColumn < current + margin)
+  if (caretColumn < current + margin) {
     return std::max(0, caretColumn - width / 3);
-  if (caretColumn >= current + width - margin)
+  }
+  if (caretColumn >= current + width - margin) {
     return caretColumn - width * 2 / 3;
+  }
   return current;
 }
 
@@ -110,8 +114,9 @@ void TypingScreen::ShowNewExercise() {
 }
 
 void TypingScreen::Run() {
-  if (!NewExercise())
+  if (!NewExercise()) {
     return;
+  }
   while (!m_quit) {
     Draw();
     // Ctrl+Q and Ctrl+C come here as keys: a running exercise ends first.
@@ -127,8 +132,9 @@ void TypingScreen::Run() {
         OnKey(event);
         break;
       case Event::Kind::kClick:
-        if (m_stopButton.Contains(event.y, event.x))
+        if (m_stopButton.Contains(event.y, event.x)) {
           Stop();
+        }
         break;
       case Event::Kind::kResize:
       case Event::Kind::kTimeout:
@@ -138,26 +144,31 @@ void TypingScreen::Run() {
     if (m_timerRunning && m_session.running()) {
       const int elapsed =
           static_cast<int>(ElapsedSeconds(m_session.clockNow(), m_session.exercise().m_startTime));
-      if (elapsed != m_bar.clockSeconds)
+      if (elapsed != m_bar.clockSeconds) {
         OnTick();
+      }
     }
-    if (m_events.quitting())
+    if (m_events.quitting()) {
       m_quit = true;
+    }
   }
 }
 
 void TypingScreen::OnKey(const Event& event) {
   // Keys with Alt are menu keys elsewhere and type nothing, as in the window.
-  if (event.alt)
+  if (event.alt) {
     return;
+  }
   if (event.function) {
     if (event.key == kGuideKey) {
       m_guideWanted = !m_guideWanted;
     }
-    if (event.key == KEY_BACKSPACE)
+    if (event.key == KEY_BACKSPACE) {
       TypeChar(kBackspace);
-    if (event.key == KEY_ENTER)
+    }
+    if (event.key == KEY_ENTER) {
       TypeChar(kEnter);
+    }
     return;
   }
   switch (event.key) {
@@ -198,25 +209,29 @@ void TypingScreen::OnKey(const Event& event) {
     return;
   }
   const int byte = UnicodeToCp1252(static_cast<char32_t>(event.key));
-  if (byte >= 0)
+  if (byte >= 0) {
     TypeChar(byte);
+  }
 }
 
 void TypingScreen::TypeChar(int code) {
   CTypingExercise& exercise = m_session.exercise();
   // Nothing is typed blind while the terminal is too small to show the text; Escape still
   // ends the exercise.
-  if (exercise.m_finished || (!m_textShown && code != kEscape))
+  if (exercise.m_finished || (!m_textShown && code != kEscape)) {
     return;
+  }
   const bool notStarted = exercise.m_startTime == 0;
   exercise.ProcessChar(code);
-  if (notStarted && exercise.m_startTime != 0)
+  if (notStarted && exercise.m_startTime != 0) {
     m_timerRunning = true;
+  }
   m_bar.errorCount = exercise.m_keyStats.m_errorCount;
   m_bar.progress = ProgressGauge(exercise.GetProgress());
   m_bar.accuracy = AccuracyGauge(exercise.m_keyStats.m_errorCount, exercise.m_charsPassed);
-  if (exercise.m_finished)
+  if (exercise.m_finished) {
     FinishExercise();
+  }
 }
 
 void TypingScreen::OnTick() {
@@ -338,8 +353,9 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   }
 
   SetStyle(stdscr, A_NORMAL, sourcePair);
-  for (int row = top; row < top + height; ++row)
+  for (int row = top; row < top + height; ++row) {
     mvhline(row, 0, ' ', COLS);
+  }
 
   const int lineCount = exercise.m_sourceLines.GetLineCount();
   // A short view keeps fewer rows above the current line, so that the lines still to come
@@ -350,13 +366,15 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
 
   const int typedLength = std::max(0, exercise.m_typedLines.GetLineLength(exercise.m_line));
   const int caretColumn = kLeftMarginColumns + std::clamp(exercise.m_column, 0, typedLength);
-  if (!exercise.m_finished)
+  if (!exercise.m_finished) {
     m_scrollX = HorizontalScroll(m_scrollX, caretColumn, COLS);
+  }
 
   auto putCell = [&](int y, int column, wchar_t cell, attr_t attributes, int pair) {
     const int x = column - m_scrollX;
-    if (x < 0 || x >= COLS)
+    if (x < 0 || x >= COLS) {
       return;
+    }
     SetStyle(stdscr, attributes, pair);
     mvaddnwstr(y, x, &cell, 1);
   };
@@ -368,8 +386,9 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   const int firstLine = std::max(0, scrollY - topMargin);
   for (int i = firstLine; i < lineCount; ++i) {
     const int y = top + topMargin + i - scrollY;
-    if (y >= top + height)
+    if (y >= top + height) {
       break;
+    }
     const std::string_view source = exercise.m_sourceLines.LineView(i);
     const int typedLineLength = exercise.m_typedLines.GetLineLength(i);
     const std::string_view typed =
