@@ -191,6 +191,12 @@ void CSettings::ApplyLine(std::string_view line) {
     SetOnOff(history, value);
   } else if (key == "keyboard") {
     SetOnOff(keyboard, value);
+  } else if (key == "speech") {
+    std::int32_t detail = static_cast<std::int32_t>(speech);
+    SetByWord(detail, value, {{"off", 0}, {"key", 1}, {"word", 2}});
+    speech = static_cast<SpeechDetail>(detail);
+  } else if (key == "sound") {
+    SetOnOff(sound, value);
   } else if (key == "cursor_flash") {
     if (value.starts_with("no")) {
       cursor_flash = false;

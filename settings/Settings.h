@@ -18,6 +18,10 @@ inline constexpr Colour RgbColour(int red, int green, int blue) {
          (static_cast<Colour>(blue) << 16);
 }
 
+// How much is spoken to a screen reader while typing (`speech:`): nothing of the program's
+// own, the next character after every key, or the next word after every word.
+enum class SpeechDetail : std::int32_t { kOff = 0, kKey = 1, kWord = 2 };
+
 // The values of config.txt, one field per key, named as the key. Construction gives the
 // defaults; Load reads a file over them.
 class CSettings {
@@ -54,6 +58,10 @@ class CSettings {
   bool history = true;
   // Whether the keyboard guide is shown while typing.
   bool keyboard = true;
+  // What a screen reader is told while typing.
+  SpeechDetail speech = SpeechDetail::kWord;
+  // Whether a wrong key sounds (the desktop's error sound, the terminal's bell).
+  bool sound = false;
 };
 
 // The name of the settings file beside the executable.

@@ -21,7 +21,7 @@ using test_support::Target;
 auto Fields(const CSettings& s) {
   return std::tie(s.bigname, s.default_report, s.other_pathname, s.default_course, s.filename,
                   s.cursor_flash, s.cursor_shape, s.col_caret, s.col_bad, s.col_good, s.col_srce,
-                  s.col_bgnd, s.font_size, s.font_name, s.history, s.keyboard);
+                  s.col_bgnd, s.font_size, s.font_name, s.history, s.keyboard, s.speech, s.sound);
 }
 
 // A line, and what it changes in the defaults; every other field must stay as it was.
@@ -54,6 +54,12 @@ const LineCase kLines[] = {
     {"history:no", Unchanged},
     {"keyboard:off", [](CSettings& s) { s.keyboard = false; }},
     {"keyboard:Off", Unchanged},
+    {"speech:off", [](CSettings& s) { s.speech = SpeechDetail::kOff; }},
+    {"speech:key # every key", [](CSettings& s) { s.speech = SpeechDetail::kKey; }},
+    {"speech:word", Unchanged},
+    {"speech:loud", Unchanged},
+    {"sound:on", [](CSettings& s) { s.sound = true; }},
+    {"sound:yes", Unchanged},
     {"col_bgnd:ffffff # white", [](CSettings& s) { s.col_bgnd = 0xFFFFFF; }},
     {"col_good:0x00ff00", [](CSettings& s) { s.col_good = RgbColour(0, 255, 0); }},
     {"col_bad:ff0000", [](CSettings& s) { s.col_bad = RgbColour(0, 0, 255); }},
