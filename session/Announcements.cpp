@@ -1,10 +1,13 @@
 #include "session/Announcements.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "exercise/TypingExercise.h"
+#include "results/Summary.h"
 
 namespace pellimore {
 
@@ -129,6 +132,25 @@ std::string AnnounceFigures(int elapsedSeconds, int errors, int wordsPerMinute,
                 elapsedSeconds / 60, elapsedSeconds % 60, errors, errors == 1 ? "error" : "errors",
                 wordsPerMinute, accuracyPercent);
   return text;
+}
+
+}  // namespace pellimore
+
+namespace pellimore {
+
+std::string AnnounceFiguresNow(const CTypingExercise& exercise, Tick now) {
+  constexpr double kMillisecondsPerMinute = 60000.0;
+  const std::int32_t typed = CountCharactersTyped(exercise);
+  const std::int32_t errors = exercise.m_keyStats.m_errorCount;
+  const Tick end = exercise.m_finished ? exercise.m_endTime : now;
+  const std::uint32_t elapsed =
+      exercise.m_startTime == 0 ? 0 : static_cast<std::uint32_t>(end - exercise.m_startTime);
+  const double wordsPerMinute =
+      elapsed == 0 ? 0.0 : CountWordsTyped(exercise) * kMillisecondsPerMinute / elapsed;
+  const double accuracy = typed == 0 ? 100.0 : 100.0 - errors * 100.0 / typed;
+  return AnnounceFigures(static_cast<int>(elapsed / 1000), errors,
+                         static_cast<int>(std::lround(wordsPerMinute)),
+                         static_cast<int>(std::lround(std::max(0.0, accuracy))));
 }
 
 }  // namespace pellimore

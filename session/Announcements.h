@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Clock.h"
 #include "settings/Settings.h"
 
 namespace pellimore {
@@ -61,5 +62,9 @@ std::string AnnounceAfterKey(SpeechDetail detail, const HeardKey& key,
 // accurate".
 std::string AnnounceFigures(int elapsedSeconds, int errors, int wordsPerMinute,
                             int accuracyPercent);
+
+// The same for the exercise as it stands at `now`, counted as the summary counts: words
+// per minute of the words typed, accuracy from the errors made, both rounded.
+std::string AnnounceFiguresNow(const CTypingExercise& exercise, Tick now);
 
 }  // namespace pellimore

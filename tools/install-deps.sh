@@ -23,6 +23,8 @@ run_set=(
   libsqlite3-dev
   libxkbcommon-dev
   libxcb1-dev
+  libcanberra-dev
+  sound-theme-freedesktop
   xkb-data
   fonts-dejavu-core
 )

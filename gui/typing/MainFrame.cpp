@@ -192,7 +192,15 @@ void CMainFrame::createActions() {
   auto* smaller = new QAction(tr("Smaller text"), this);
   smaller->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
   connect(smaller, &QAction::triggered, this, [this] { ChangeTextSize(-kTextSizeStep); });
-  for (QAction* action : {larger, smaller}) {
+  // For a learner who cannot see the gauges: F7 says the figures, F8 switches the sound
+  // that a wrong key makes.
+  auto* figures = new QAction(tr("Say the figures"), this);
+  figures->setShortcut(Qt::Key_F7);
+  connect(figures, &QAction::triggered, m_view, &CPellimoreView::SpeakFigures);
+  auto* sound = new QAction(tr("Error sound"), this);
+  sound->setShortcut(Qt::Key_F8);
+  connect(sound, &QAction::triggered, m_view, &CPellimoreView::ToggleErrorSound);
+  for (QAction* action : {larger, smaller, figures, sound}) {
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
   }

@@ -1,5 +1,6 @@
 #include "gui/typing/PellimoreView.h"
 
+
 #include <QAccessible>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include "gui/typing/GaugeBar.h"
 #include "gui/typing/PellimoreDoc.h"
 #include "gui/typing/TypingViewAccessible.h"
+#include "gui/widgets/Announcer.h"
 #include "gui/widgets/QtDrawingSurface.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
@@ -30,6 +32,10 @@
 #endif
 
 namespace {
+
+QString FromCp1252(const std::string& bytes) {
+  return QString::fromStdString(pellimore::Cp1252ToUtf8(bytes));
+}
 
 constexpr int kTimerPeriodMs = 1000;
 constexpr int kTab = 9;
@@ -104,7 +110,9 @@ CPellimoreView::CPellimoreView(CPellimoreDoc& document, const pellimore::CSettin
     : QAbstractScrollArea((CTypingViewAccessible::Install(), parent)),
       m_document(document),
       m_settings(settings),
-      m_bar(bar) {
+      m_bar(bar),
+      m_announcer(new CAnnouncer(this)),
+      m_errorSoundOn(settings.sound) {
   setObjectName(QStringLiteral("typingView"));
   setAccessibleName(tr("Exercise"));
   setFocusPolicy(Qt::StrongFocus);
@@ -132,6 +140,8 @@ void CPellimoreView::LayoutExercise() {
   verticalScrollBar()->setValue(0);
   viewport()->update();
   emit positionChanged();
+  m_announcer->Announce(FromCp1252(std::string(pellimore::AnnounceStart(
+      m_settings.speech, pellimore::PositionOf(m_document.exercise())))));
 }
 
 void CPellimoreView::updateScrollRanges() {
@@ -358,6 +368,7 @@ void CPellimoreView::OnChar(int code) {
                         isSignalConnected(QMetaMethod::fromSignal(&CPellimoreView::textTyped));
   const int offsetBefore = announce ? CaretOffset() : 0;
   const bool wasWaiting = exercise.m_startTime == 0;
+  const pellimore::KeyWatch watch = pellimore::WatchKey(exercise);
   const bool currentLineOnly = exercise.ProcessChar(code);
   if (wasWaiting && exercise.m_startTime != 0) {
     m_timer.start();
@@ -409,6 +420,7 @@ void CPellimoreView::OnChar(int code) {
   if (announce) {
     announceKey(code, offsetBefore);
   }
+  speakKey(code, watch);
 
   if (exercise.m_finished) {
     FinishExercise();
@@ -435,6 +447,27 @@ void CPellimoreView::announceKey(int code, int offsetBefore) {
   }
   QAccessibleTextCursorEvent caret(this, offset);
   QAccessible::updateAccessibility(&caret);
+}
+
+void CPellimoreView::speakKey(int code, const pellimore::KeyWatch& watch) {
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
+  const pellimore::HeardKey heard = pellimore::HearKey(watch, code, exercise);
+  if (heard.wrong && m_errorSoundOn) {
+    m_errorSound.Play();
+  }
+  // Said after the key's pixels are on the screen; without a screen reader it is only kept.
+  m_announcer->Announce(FromCp1252(
+      pellimore::AnnounceAfterKey(m_settings.speech, heard, pellimore::PositionOf(exercise))));
+}
+
+void CPellimoreView::SpeakFigures() {
+  m_announcer->Announce(QString::fromStdString(pellimore::AnnounceFiguresNow(
+      m_document.exercise(), m_document.session().clockNow())));
+}
+
+void CPellimoreView::ToggleErrorSound() {
+  m_errorSoundOn = !m_errorSoundOn;
+  m_announcer->Announce(m_errorSoundOn ? tr("Error sound on") : tr("Error sound off"));
 }
 
 namespace {

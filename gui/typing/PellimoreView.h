@@ -4,9 +4,12 @@
 #include <QTimer>
 #include <functional>
 
+#include "gui/widgets/ErrorSound.h"
 #include "gui/widgets/QtDrawingSurface.h"
+#include "session/Announcements.h"
 #include "view/TextDrawing.h"
 
+class CAnnouncer;
 class CGaugeBar;
 class CPellimoreDoc;
 
@@ -75,6 +78,16 @@ class CPellimoreView : public QAbstractScrollArea {
   // Once a second while the exercise runs: the clock and the speed gauge.
   void OnTimer();
 
+  // Says the time, the errors, the speed and the accuracy to a screen reader (F7).
+  void SpeakFigures();
+  // Switches the error sound on or off (F8), and says which.
+  void ToggleErrorSound();
+
+ public:
+  bool errorSoundOn() const { return m_errorSoundOn; }
+  const CAnnouncer& announcer() const { return *m_announcer; }
+  const CErrorSound& errorSound() const { return m_errorSound; }
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
@@ -109,6 +122,8 @@ class CPellimoreView : public QAbstractScrollArea {
   // Tells a screen reader what a key did: the character inserted at the caret, or the one
   // Backspace took away, and where the caret now stands.
   void announceKey(int code, int offsetBefore);
+  // What a learner who cannot see the text is told after a key, and the error sound.
+  void speakKey(int code, const pellimore::KeyWatch& watch);
   // The offset of a row's first character in ExerciseText().
   int rowOffset(int row) const;
   QPoint scrollOffset() const;
@@ -119,4 +134,7 @@ class CPellimoreView : public QAbstractScrollArea {
   QTimer m_timer;
   EndSheetRunner m_runEndSheet;
   int m_documentWidth = pellimore::kDocumentWidth;
+  CAnnouncer* m_announcer;
+  CErrorSound m_errorSound;
+  bool m_errorSoundOn = false;
 };

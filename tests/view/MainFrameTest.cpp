@@ -21,6 +21,7 @@
 #include "gui/typing/KeyboardGuide.h"
 #include "gui/typing/MainFrame.h"
 #include "gui/typing/PellimoreView.h"
+#include "gui/widgets/Announcer.h"
 #include "gui/widgets/QtDrawingSurface.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
@@ -544,6 +545,39 @@ class MainFrameTest : public QObject {
       QVERIFY(!t.frame.isVisible());
       QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string(typed));
     }
+  }
+
+  // What a learner who cannot see the text is told: the line at the start, at once a wrong
+  // key, the next character after Backspace; F7 the figures, F8 the sound of a wrong key.
+  void speaksToALearnerWhoCannotSee() {
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    const CAnnouncer& said = t.frame.view().announcer();
+    QCOMPARE(said.lastAnnouncement(), QStringLiteral("ab"));
+    t.Type("x");
+    QCOMPARE(said.lastAnnouncement(), QStringLiteral("wrong, expected a"));
+    QCOMPARE(t.frame.view().errorSound().played(), 0);
+    QTest::keyClick(&t.frame.view(), Qt::Key_Backspace);
+    QCOMPARE(said.lastAnnouncement(), QStringLiteral("next a"));
+    t.Type("ab");
+    QCOMPARE(said.lastAnnouncement(), QStringLiteral("cd"));
+
+    t.frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.frame));
+    QTest::keyClick(&t.frame.view(), Qt::Key_F7);
+    QVERIFY2(said.lastAnnouncement().startsWith(QStringLiteral("Time 0:")),
+             qPrintable(said.lastAnnouncement()));
+    QVERIFY2(said.lastAnnouncement().endsWith(QStringLiteral(" words per minute, 50 percent accurate")) &&
+                 said.lastAnnouncement().contains(QStringLiteral(", 1 error, ")),
+             qPrintable(said.lastAnnouncement()));
+    QTest::keyClick(&t.frame.view(), Qt::Key_F8);
+    QVERIFY(t.frame.view().errorSoundOn());
+    QCOMPARE(said.lastAnnouncement(), QStringLiteral("Error sound on"));
+    t.Type("x");
+    QCOMPARE(t.frame.view().errorSound().played(), 1);
+    t.Type("d");
+    QCOMPARE(t.frame.view().errorSound().played(), 1);
+    t.ClickStop();
   }
 
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
