@@ -138,7 +138,7 @@ std::string AnnounceFigures(int elapsedSeconds, int errors, int wordsPerMinute,
 
 namespace pellimore {
 
-std::string AnnounceFiguresNow(const CTypingExercise& exercise, Tick now) {
+LiveFigures ComputeLiveFigures(const CTypingExercise& exercise, Tick now) {
   constexpr double kMillisecondsPerMinute = 60000.0;
   const std::int32_t typed = CountCharactersTyped(exercise);
   const std::int32_t errors = exercise.m_keyStats.m_errorCount;
@@ -148,9 +148,18 @@ std::string AnnounceFiguresNow(const CTypingExercise& exercise, Tick now) {
   const double wordsPerMinute =
       elapsed == 0 ? 0.0 : CountWordsTyped(exercise) * kMillisecondsPerMinute / elapsed;
   const double accuracy = typed == 0 ? 100.0 : 100.0 - errors * 100.0 / typed;
-  return AnnounceFigures(static_cast<int>(elapsed / 1000), errors,
-                         static_cast<int>(std::lround(wordsPerMinute)),
-                         static_cast<int>(std::lround(std::max(0.0, accuracy))));
+  const std::int64_t total = exercise.m_sourceLines.TotalChars();
+  return {.elapsedSeconds = static_cast<int>(elapsed / 1000),
+          .errors = errors,
+          .progressPercent = total == 0 ? 0 : static_cast<int>(typed * 100 / total),
+          .wordsPerMinute = static_cast<int>(std::lround(wordsPerMinute)),
+          .accuracyPercent = static_cast<int>(std::lround(std::max(0.0, accuracy)))};
+}
+
+std::string AnnounceFiguresNow(const CTypingExercise& exercise, Tick now) {
+  const LiveFigures figures = ComputeLiveFigures(exercise, now);
+  return AnnounceFigures(figures.elapsedSeconds, figures.errors, figures.wordsPerMinute,
+                         figures.accuracyPercent);
 }
 
 }  // namespace pellimore

@@ -63,8 +63,20 @@ std::string AnnounceAfterKey(SpeechDetail detail, const HeardKey& key,
 std::string AnnounceFigures(int elapsedSeconds, int errors, int wordsPerMinute,
                             int accuracyPercent);
 
-// The same for the exercise as it stands at `now`, counted as the summary counts: words
-// per minute of the words typed, accuracy from the errors made, both rounded.
+// The figures of an exercise as it stands at `now`, counted as the summary counts them:
+// words per minute of the words typed, accuracy from the errors made, rounded to whole
+// numbers. Each is a walk over the typed text: asked once a second, not after every key.
+struct LiveFigures {
+  int elapsedSeconds = 0;
+  int errors = 0;
+  int progressPercent = 0;
+  int wordsPerMinute = 0;
+  int accuracyPercent = 100;
+};
+
+LiveFigures ComputeLiveFigures(const CTypingExercise& exercise, Tick now);
+
+// AnnounceFigures of ComputeLiveFigures.
 std::string AnnounceFiguresNow(const CTypingExercise& exercise, Tick now);
 
 }  // namespace pellimore

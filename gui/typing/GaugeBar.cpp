@@ -1,5 +1,7 @@
 #include "gui/typing/GaugeBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -26,9 +28,39 @@ constexpr int kGaugeHeight = 13;
 constexpr int kStopWidth = 48;
 constexpr int kStopHeight = 23;
 
+// A gauge as a screen reader finds it: a progress bar named with its figure, that offers no
+// value of its own. A screen reader speaks every change of a progress bar's value as it
+// happens, focused or not ("66 percent"), which would talk over the learner's typing every
+// second; the figure in the name is read when the learner goes to it.
+class CGaugeAccessible : public QAccessibleWidget {
+ public:
+  explicit CGaugeAccessible(QWidget* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) {
+      return nullptr;
+    }
+    return QAccessibleWidget::interface_cast(type);
+  }
+};
+
+QAccessibleInterface* CreateGaugeAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("QProgressBar") && object != nullptr &&
+      object->property("pellimoreGauge").toBool()) {
+    return new CGaugeAccessible(static_cast<QWidget*>(object));
+  }
+  return nullptr;
+}
+
 QProgressBar* CreateGauge(const char* objectName) {
+  static const bool installed = [] {
+    QAccessible::installFactory(CreateGaugeAccessible);
+    return true;
+  }();
+  (void)installed;
   auto* gauge = new QProgressBar;
   gauge->setObjectName(QString::fromLatin1(objectName));
+  gauge->setProperty("pellimoreGauge", true);
   gauge->setRange(pellimore::kGaugeMin, pellimore::kGaugeMax);
   gauge->setValue(pellimore::kGaugeMin);
   gauge->setTextVisible(false);
@@ -197,6 +229,12 @@ void CGaugeBar::SetSpeed(int position) {
 
 void CGaugeBar::SetAccuracy(int position) {
   m_accuracy->setValue(pellimore::ClampGauge(position));
+}
+
+void CGaugeBar::SetSpokenFigures(const pellimore::LiveFigures& figures) {
+  m_progress->setAccessibleName(tr("Progress %1 percent").arg(figures.progressPercent));
+  m_speed->setAccessibleName(tr("Speed %1 words per minute").arg(figures.wordsPerMinute));
+  m_accuracy->setAccessibleName(tr("Accuracy %1 percent").arg(figures.accuracyPercent));
 }
 
 void CGaugeBar::arrangeFor(Qt::DockWidgetArea area) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/Announcements.h"
+
 #include <QDockWidget>
 #include <array>
 
@@ -32,6 +34,10 @@ class CGaugeBar : public QDockWidget {
   void SetProgress(int position);
   void SetSpeed(int position);
   void SetAccuracy(int position);
+
+  // What a screen reader finds in the gauges' names: "Speed 42 words per minute". The
+  // gauges never announce themselves while the learner types (F7 says the figures).
+  void SetSpokenFigures(const pellimore::LiveFigures& figures);
 
   pellimore::ClockDigits shownClock() const { return m_shownClock; }
   pellimore::ErrorDigits shownErrors() const { return m_shownErrors; }

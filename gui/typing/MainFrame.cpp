@@ -235,6 +235,7 @@ void CMainFrame::resetBar() {
   m_gaugeBar->SetProgress(0);
   m_gaugeBar->SetSpeed(0);
   m_gaugeBar->SetAccuracy(0);
+  m_gaugeBar->SetSpokenFigures({});
 }
 
 bool CMainFrame::OnNewDocument() {

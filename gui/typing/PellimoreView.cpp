@@ -590,6 +590,8 @@ void CPellimoreView::OnTimer() {
   // Whole seconds of a 32-bit millisecond count are below 2^32 / 1000: they fit an int.
   m_bar.ShowClock(static_cast<int>(elapsed));
   m_bar.SetSpeed(pellimore::SpeedGauge(exercise.m_charsPassed, elapsed));
+  m_bar.SetSpokenFigures(
+      pellimore::ComputeLiveFigures(exercise, m_document.session().clockNow()));
 }
 
 void CPellimoreView::FinishExercise() {

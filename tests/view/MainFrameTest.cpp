@@ -131,9 +131,11 @@ class MainFrameTest : public QObject {
     };
     const Case cases[] = {
         {.object = "gaugeBar", .role = QAccessible::Window, .name = "Gauges"},
-        {.object = "progressGauge", .role = QAccessible::ProgressBar, .name = "Progress"},
-        {.object = "speedGauge", .role = QAccessible::ProgressBar, .name = "Speed"},
-        {.object = "accuracyGauge", .role = QAccessible::ProgressBar, .name = "Accuracy"},
+        {.object = "progressGauge", .role = QAccessible::ProgressBar, .name = "Progress 0 percent"},
+        {.object = "speedGauge", .role = QAccessible::ProgressBar,
+         .name = "Speed 0 words per minute"},
+        {.object = "accuracyGauge", .role = QAccessible::ProgressBar,
+         .name = "Accuracy 100 percent"},
         {.object = "stopButton", .role = QAccessible::Button, .name = "Stop"},
         {.object = "clock", .role = QAccessible::StaticText, .name = "Time"},
         {.object = "errorCount", .role = QAccessible::StaticText, .name = "Errors"},
@@ -149,8 +151,16 @@ class MainFrameTest : public QObject {
         QCOMPARE(accessible->role(), c.role);
       }
     }
-    // The displays are read as text, not as the images of their digits.
+    // The gauges offer no value of their own, which a screen reader would speak at every
+    // change while the learner types: their figures are in their names.
     CGaugeBar& bar = t.frame.gaugeBar();
+    QCOMPARE(Accessible(bar.findChild<QObject*>("speedGauge"))->valueInterface(), nullptr);
+    bar.SetSpokenFigures({.progressPercent = 40, .wordsPerMinute = 42, .accuracyPercent = 96});
+    QCOMPARE(Accessible(bar.findChild<QObject*>("speedGauge"))->text(QAccessible::Name),
+             QStringLiteral("Speed 42 words per minute"));
+    QCOMPARE(Accessible(bar.findChild<QObject*>("accuracyGauge"))->text(QAccessible::Name),
+             QStringLiteral("Accuracy 96 percent"));
+    // The displays are read as text, not as the images of their digits.
     QAccessibleInterface* clock = Accessible(bar.findChild<QObject*>("clock"));
     QAccessibleInterface* errors = Accessible(bar.findChild<QObject*>("errorCount"));
     QCOMPARE(clock->childCount(), 0);
