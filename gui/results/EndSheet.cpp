@@ -24,6 +24,8 @@ CEndSheet::CEndSheet(pellimore::Session& session, QWidget* parent)
   setButtonText(QWizard::FinishButton,
                 QStringLiteral("&") + QString::fromLatin1(pellimore::kCloseText));
   addPage(m_page);
+  // The figures are the sheet's description, which a screen reader reads as it opens.
+  connect(m_page, &CStatisticsPage::figuresChanged, this, &QWidget::setAccessibleDescription);
   connect(m_page, &CStatisticsPage::practiceStarted, this, [this] {
     m_practiceStarted = true;
     accept();

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -78,18 +79,26 @@ CErrorKeyboardView::CErrorKeyboardView(pellimore::GuideKeyboard keyboard,
   m_picture->setVisible(m_keyboard.HasKeys());
 
   std::vector<pellimore::WorstKey> worst = pellimore::WorstKeys(stats);
-  QString list = worst.empty() ? tr("No key was missed.") : tr("Keys missed most:");
-  for (const pellimore::WorstKey& key : worst) {
-    list += QStringLiteral("\n  ") + FromCp1252(pellimore::TypedInsteadLine(key));
-  }
-  m_worstKeys = new QLabel(list, this);
+  m_worstHeading = new QLabel(worst.empty() ? tr("No key was missed.") : tr("Keys missed most:"));
+  m_worstKeys = new QListWidget(this);
   m_worstKeys->setObjectName(QStringLiteral("worstKeys"));
-  m_worstKeys->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   m_worstKeys->setAccessibleName(tr("Keys missed most"));
+  for (const pellimore::WorstKey& key : worst) {
+    m_worstKeys->addItem(FromCp1252(pellimore::TypedInsteadLine(key)));
+  }
+  m_worstKeys->setVisible(!worst.empty());
+  m_worstKeys->setCurrentRow(0);
+  // As tall as its five lines at most, with no frame: it reads as the text it was.
+  m_worstKeys->setFrameShape(QFrame::NoFrame);
+  m_worstKeys->setFixedHeight(m_worstKeys->sizeHintForRow(0) * static_cast<int>(worst.size()) +
+                              2 * m_worstKeys->frameWidth());
+  m_worstKeys->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_worstHeading->setBuddy(m_worstKeys);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_measureBox, 0, Qt::AlignLeft);
   layout->addWidget(m_picture);
+  layout->addWidget(m_worstHeading);
   layout->addWidget(m_worstKeys);
   layout->addStretch();
   connect(m_measureBox, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -97,6 +106,14 @@ CErrorKeyboardView::CErrorKeyboardView(pellimore::GuideKeyboard keyboard,
                           : pellimore::ErrorMeasure::kErrorRate);
   });
   SetMeasure(m_measure);
+}
+
+QString CErrorKeyboardView::WorstKeysText() const {
+  QString text = m_worstHeading->text();
+  for (int row = 0; row < m_worstKeys->count(); ++row) {
+    text += QStringLiteral("\n  ") + m_worstKeys->item(row)->text();
+  }
+  return text;
 }
 
 QWidget* CErrorKeyboardView::picture() const {
@@ -108,6 +125,6 @@ void CErrorKeyboardView::SetMeasure(pellimore::ErrorMeasure measure) {
   m_measureBox->setCurrentIndex(measure == pellimore::ErrorMeasure::kTimePerPress ? 1 : 0);
   const QString caption = FromCp1252(pellimore::ErrorCaption(measure));
   m_picture->setAccessibleName(caption);
-  m_picture->setAccessibleDescription(m_worstKeys != nullptr ? m_worstKeys->text() : QString());
+  m_picture->setAccessibleDescription(WorstKeysText());
   m_picture->update();
 }

@@ -8,11 +8,12 @@
 
 class QComboBox;
 class QLabel;
+class QListWidget;
 
 // Where the errors were, beside the end sheet: the keyboard of the layout typed with each
 // key coloured by its error rate or, switched, by its time per press, and under it the keys
 // missed most with what was typed in their place. The picture's accessible name says what
-// it shows; the list is plain text that a screen reader reads.
+// it shows; the keys missed most are a list that Tab reaches and the arrow keys walk.
 class CErrorKeyboardView : public QWidget {
   Q_OBJECT
 
@@ -24,8 +25,13 @@ class CErrorKeyboardView : public QWidget {
   void SetMeasure(pellimore::ErrorMeasure measure);
 
   QComboBox* measureBox() const { return m_measureBox; }
-  QLabel* worstKeys() const { return m_worstKeys; }
+  // The heading ("Keys missed most:", or "No key was missed.") and the list under it.
+  QLabel* worstKeysHeading() const { return m_worstHeading; }
+  QListWidget* worstKeys() const { return m_worstKeys; }
   QWidget* picture() const;
+
+  // The heading and the keys missed most, one line each, as the picture's description.
+  QString WorstKeysText() const;
 
  private:
   class Picture;
@@ -35,5 +41,6 @@ class CErrorKeyboardView : public QWidget {
   pellimore::ErrorMeasure m_measure = pellimore::ErrorMeasure::kErrorRate;
   QComboBox* m_measureBox = nullptr;
   Picture* m_picture = nullptr;
-  QLabel* m_worstKeys = nullptr;
+  QLabel* m_worstHeading = nullptr;
+  QListWidget* m_worstKeys = nullptr;
 };

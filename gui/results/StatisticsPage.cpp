@@ -58,6 +58,9 @@ void CStatisticsPage::buildControls() {
   m_summaryBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_summaryBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_summaryBox->setFixedSize(units.size(kSummaryWidth, kSummaryHeight));
+  // A caret that the arrow keys move, line by line, so that a screen reader reads each
+  // figure as the learner walks through them.
+  m_summaryBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
   m_reportButton = new QPushButton(QStringLiteral("&Make Report..."));
   m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
@@ -87,6 +90,10 @@ void CStatisticsPage::buildControls() {
   right->addStretch();
 
   m_picture = LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
+  // The figures first, then the buttons under them, in the order they stand.
+  setTabOrder(m_summaryBox, m_reportButton);
+  setTabOrder(m_reportButton, m_courseButton);
+  setTabOrder(m_courseButton, m_progressButton);
 }
 
 void CStatisticsPage::SetErrorKeyboard(QWidget* errors) {
@@ -121,6 +128,13 @@ void CStatisticsPage::initializePage() {
   QString text = QString::fromStdString(pellimore::Cp1252ToUtf8(m_summary));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   m_summaryBox->setPlainText(text);
+  // Read by a screen reader as the sheet opens, after its title: each figure a sentence.
+  QString spoken;
+  for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    spoken += line.simplified() + QStringLiteral(". ");
+  }
+  m_summaryBox->setAccessibleDescription(spoken.trimmed());
+  emit figuresChanged(spoken.trimmed());
 }
 
 void CStatisticsPage::OnMakeReport() {

@@ -47,6 +47,8 @@ class CStatisticsPage : public QWizardPage {
  signals:
   // The session holds a fresh practice exercise: the end sheet is to close for it.
   void practiceStarted();
+  // The summary's figures, one sentence each, as a screen reader is to read them.
+  void figuresChanged(const QString& spoken);
 
  public:
   std::string m_summary;  // Windows-1252 bytes, as FormatSummary gives them

@@ -17,8 +17,8 @@ class CAnnouncerAccessible : public QAccessibleWidget {
     return QAccessibleWidget::text(kind);
   }
 
-  // Shown to the screen reader though it draws nothing: an object that is not showing is
-  // one whose changes a screen reader passes over.
+  // Showing to the screen reader though the widget is hidden: an object that is not showing
+  // is one whose changes a screen reader passes over.
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.invisible = false;
@@ -43,9 +43,9 @@ CAnnouncer::CAnnouncer(QWidget* parent) : QWidget(parent) {
   }();
   (void)installed;
   setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  // One pixel in the corner, so that it is part of the window's tree but covers nothing.
-  setGeometry(0, 0, 1, 1);
+  // Never shown: a widget over the typing view, however small, would keep the view from
+  // scrolling by moving its pixels. Its accessible state says it is showing.
+  hide();
 }
 
 void CAnnouncer::Announce(const QString& text) {

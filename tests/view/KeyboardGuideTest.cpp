@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QListWidget>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -178,7 +179,11 @@ void KeyboardGuideTest::ErrorKeyboardColoursTheKeysAndListsTheWorst() {
   view.resize(view.sizeHint());
   view.show();
   QVERIFY(QTest::qWaitForWindowExposed(&view));
-  QCOMPARE(view.worstKeys()->text(), QString::fromUtf8("Keys missed most:\n  a: typed s 2×"));
+  QCOMPARE(view.WorstKeysText(), QString::fromUtf8("Keys missed most:\n  a: typed s 2×"));
+  // A list that Tab reaches, its heading the list's buddy.
+  QCOMPARE(view.worstKeys()->count(), 1);
+  QVERIFY(view.worstKeys()->focusPolicy() & Qt::TabFocus);
+  QCOMPARE(view.worstKeysHeading()->buddy(), view.worstKeys());
   QCOMPARE(view.picture()->accessibleName(), QStringLiteral("Error rate per key"));
 
   // The picture is the core's error keyboard: "a" all wrong is red, "f" all right green.
