@@ -109,6 +109,7 @@ ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilte
   auto* scopeLabel = new QLabel(tr("&Show:"), this);
   m_scope = new QComboBox(this);
   scopeLabel->setBuddy(m_scope);
+  m_scope->setAccessibleName(tr("Show"));
   m_scope->addItem(tr("All exercises"));
   if (!m_current.all()) {
     m_scope->addItem(tr("This exercise: %1").arg(currentName));
@@ -215,11 +216,17 @@ void ProgressPage::CreateTables() {
   m_weakKeys->setHorizontalHeaderLabels(
       {tr("Key"), tr("Error rate"), tr("Time per press"), tr("Trend")});
   m_weakKeys->verticalHeader()->hide();
+  m_weakKeys->setAccessibleName(tr("Weakest keys"));
   m_weakKeys->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_weakKeys->setSelectionMode(QAbstractItemView::NoSelection);
+  // The arrow keys walk the rows, a row at a time for a screen reader to read; Tab goes on to
+  // the next control instead of from cell to cell.
+  m_weakKeys->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_weakKeys->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_weakKeys->setTabKeyNavigation(false);
   m_weakKeys->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   m_words = new QListWidget(this);
-  m_words->setSelectionMode(QAbstractItemView::NoSelection);
+  m_words->setAccessibleName(tr("Most often mistyped words"));
+  m_words->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 void ProgressPage::CreateButtons() {

@@ -124,6 +124,18 @@ class ProgressPageTest : public QObject {
     QCOMPARE(page.wordsList()->item(0)->text(), QStringLiteral("quiet (1 exercise)"));
   }
 
+  // A screen reader's user walks the page with Tab and reads the tables with the arrow keys:
+  // Tab leaves the table, and each control says what it is.
+  void tabLeavesTheTablesAndEveryListIsNamed() {
+    AddThreeExercises();
+    ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
+    QVERIFY(!page.weakKeysTable()->tabKeyNavigation());
+    QCOMPARE(page.weakKeysTable()->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(page.weakKeysTable()->accessibleName(), QStringLiteral("Weakest keys"));
+    QCOMPARE(page.wordsList()->accessibleName(), QStringLiteral("Most often mistyped words"));
+    QCOMPARE(page.scopeBox()->accessibleName(), QStringLiteral("Show"));
+  }
+
   // A key typed right only as the first of an exercise has no time, which a 0 would misstate;
   // one never typed right has none right.
   void aKeyWithNoTimedPressShowsNoTime() {
