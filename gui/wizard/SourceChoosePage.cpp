@@ -271,6 +271,28 @@ bool CSourceChoosePage::validatePage() {
   return true;
 }
 
+void CSourceChoosePage::describeSelectedEntry() {
+  const int row = choice()->selected();
+  QListWidgetItem* item = row >= 0 ? m_exerciseList->item(row) : nullptr;
+  if (item == nullptr) {
+    return;
+  }
+  // What a screen reader says after the entry's name as the selection moves to it: the
+  // counts and the first line of the description, which a sighted user sees beside the list.
+  QString said;
+  if (choice()->readable()) {
+    const QString description = m_descriptionBox->toPlainText();
+    said = tr("%1 lines, %2 words, %3 characters. %4")
+               .arg(m_lines)
+               .arg(m_words)
+               .arg(m_characters)
+               .arg(description.section(QLatin1Char('\n'), 0, 0).trimmed());
+  } else {
+    said = QString::fromStdString(choice()->unreadableText());
+  }
+  item->setData(Qt::AccessibleDescriptionRole, said.trimmed());
+}
+
 void CSourceChoosePage::showFields() {
   const pellimore::ChoiceModel* model = choice();
   if (model == nullptr) {
@@ -287,6 +309,7 @@ void CSourceChoosePage::showFields() {
   m_linesBox->setText(QString::number(m_lines));
   m_wordsBox->setText(QString::number(m_words));
   m_charactersBox->setText(QString::number(m_characters));
+  describeSelectedEntry();
   if (m_startAllowed != model->startAllowed()) {
     m_startAllowed = model->startAllowed();
     emit completeChanged();

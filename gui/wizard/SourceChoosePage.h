@@ -58,6 +58,8 @@ class CSourceChoosePage : public QWizardPage {
   // Shows the selected exercise's description (or why it cannot be read) and the three
   // counts in their controls, and offers "Start" as the choice allows.
   void showFields();
+  // Gives the selected entry of the list the description a screen reader says with it.
+  void describeSelectedEntry();
   // The open choice; null once the wizard has started or cancelled it.
   pellimore::ChoiceModel* choice() const;
 

@@ -256,6 +256,9 @@ class TypeSheetTest : public QObject {
     QCOMPARE(t.page().linesBox()->text(), QStringLiteral("2"));
     QCOMPARE(t.page().wordsBox()->text(), QStringLiteral("4"));
     QCOMPARE(t.page().charactersBox()->text(), QStringLiteral("14"));
+    // A screen reader says the counts and the first line with the entry it moves to.
+    QCOMPARE(t.page().exerciseList()->currentItem()->data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("2 lines, 4 words, 14 characters. Second exercise"));
     QVERIFY(t.start()->isVisible());
     QVERIFY(t.start()->isEnabled());
     QCOMPARE(t.start()->text(), QStringLiteral("&Start"));  // Start, S underlined
@@ -300,6 +303,12 @@ class TypeSheetTest : public QObject {
     t.Click(QStringLiteral("Alpha"));
     QVERIFY2(t.page().descriptionBox()->toPlainText().contains(QStringLiteral("No such file")),
              qPrintable(t.page().descriptionBox()->toPlainText()));
+    QVERIFY(t.page()
+                .exerciseList()
+                ->currentItem()
+                ->data(Qt::AccessibleDescriptionRole)
+                .toString()
+                .contains(QStringLiteral("No such file")));
     QVERIFY(!t.start()->isVisible());
     // A readable one chosen after it brings "Start" back.
     t.Click(QStringLiteral("beta"));
@@ -371,6 +380,12 @@ class TypeSheetTest : public QObject {
     QVERIFY2(messages[0].starts_with("The exercise could not be read: "), messages[0].c_str());
     QVERIFY2(t.page().descriptionBox()->toPlainText().contains(QStringLiteral("No such file")),
              qPrintable(t.page().descriptionBox()->toPlainText()));
+    QVERIFY(t.page()
+                .exerciseList()
+                ->currentItem()
+                ->data(Qt::AccessibleDescriptionRole)
+                .toString()
+                .contains(QStringLiteral("No such file")));
     QVERIFY(!t.start()->isVisible());
     QCOMPARE(t.session.exerciseName(), std::string());
   }
