@@ -28,6 +28,8 @@ constexpr int kMinTextRows = 3;
 constexpr int kMinTextRowsBesideGuide = 8;
 // The key that hides and shows the keyboard guide, as in the window.
 constexpr int kGuideKey = KEY_F(9);
+// The key that switches the bell on a wrong key, as in the window.
+constexpr int kSoundKey = KEY_F(8);
 constexpr int kLargeDigitsMinHeight = 20;
 
 constexpr int kTickMs = 1000;
@@ -72,7 +74,8 @@ TypingScreen::TypingScreen(TerminalSession& terminal, EventSource& events, Sessi
     : m_terminal(terminal),
       m_events(events),
       m_session(session),
-      m_guideWanted(session.settings().keyboard) {}
+      m_guideWanted(session.settings().keyboard),
+      m_bellOn(session.settings().sound) {}
 
 int TypingScreen::HorizontalScroll(int current, int caretColumn, int width) {
   if (width <= 0) {
@@ -163,6 +166,9 @@ void TypingScreen::OnKey(const Event& event) {
     if (event.key == kGuideKey) {
       m_guideWanted = !m_guideWanted;
     }
+    if (event.key == kSoundKey) {
+      m_bellOn = !m_bellOn;
+    }
     if (event.key == KEY_BACKSPACE) {
       TypeChar(kBackspace);
     }
@@ -222,7 +228,13 @@ void TypingScreen::TypeChar(int code) {
     return;
   }
   const bool notStarted = exercise.m_startTime == 0;
+  const std::int32_t errorsBefore = exercise.m_keyStats.m_errorCount;
   exercise.ProcessChar(code);
+  // The terminal's bell, which a terminal may show as a flash instead: heard by a learner
+  // who follows the text with a console screen reader.
+  if (m_bellOn && exercise.m_keyStats.m_errorCount > errorsBefore) {
+    beep();
+  }
   if (notStarted && exercise.m_startTime != 0) {
     m_timerRunning = true;
   }

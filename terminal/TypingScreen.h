@@ -65,6 +65,7 @@ class TypingScreen {
   CellRect m_stopButton;
   TerminalGuide m_guide;
   bool m_guideWanted = true;  // F9 hides and shows the guide; keyboard:off starts it hidden
+  bool m_bellOn = false;      // F8 switches the bell on a wrong key; sound:on starts it on
 };
 
 }  // namespace pellimore

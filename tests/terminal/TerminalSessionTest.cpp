@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -1112,6 +1113,32 @@ TEST(TerminalSession, TheTooSmallMessageNamesTheSizeReallyNeeded) {
   session.Resize(width, height);
   EXPECT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
   EXPECT_EQ(session.Screen().find("too small"), std::string::npos) << session.Screen();
+}
+
+// With sound:on a wrong key rings the terminal's bell, and a right one does not; F8 switches
+// the bell off while typing.
+TEST(TerminalSession, AWrongKeyRingsTheBellWhenSoundIsOn) {
+  TmuxSession session;
+  std::ofstream(session.appFolder() / "config.txt", std::ios::app) << "\nsound:on\n";
+  ASSERT_TRUE(StartTypingShort(session));
+  const auto bells = [&session] {
+    const std::string output = session.Output();
+    return std::count(output.begin(), output.end(), '\a');
+  };
+  const auto before = bells();
+  session.Type("a");
+  ASSERT_TRUE(session.WaitFor("    ab cd")) << session.Screen();
+  session.Type("x");
+  ASSERT_TRUE(session.WaitFor("ax cd")) << session.Screen();
+  for (int tries = 0; tries < 100 && bells() == before; ++tries) {
+    std::this_thread::sleep_for(50ms);  // the pane's bytes reach the file a little later
+  }
+  EXPECT_EQ(bells(), before + 1);
+  session.Keys({"F8"});
+  session.Type("y");
+  ASSERT_TRUE(session.WaitFor("axy"));
+  std::this_thread::sleep_for(300ms);  // time for a bell that must not come
+  EXPECT_EQ(bells(), before + 1);
 }
 
 }  // namespace
