@@ -301,6 +301,7 @@ class ChoiceScreen {
       PutText(LINES - 1, 1, CellsFromUtf8(kKeysHelp), COLS - 2);
       attroff(A_DIM);
     }
+    PlaceCursor();
     refresh();
   }
 
@@ -394,9 +395,32 @@ class ChoiceScreen {
       PutText(m_listTop, m_listLeft + 1, L"(no exercises)", m_listWidth - 2);
       attroff(A_DIM);
     }
-    // Where the list has the focus but nothing is selected, the cursor shows where it is.
-    if (m_focus == Focus::kList && selected() < 0) {
-      move(m_listTop, m_listLeft);
+  }
+
+  // A console screen reader reads what stands at the cursor, so the cursor stands on what
+  // has the focus: the selected entry (the list's first row when none is), the layout, or
+  // the button. The description's cursor stays hidden: Up and Down page it.
+  void PlaceCursor() {
+    const CellRect* rect = nullptr;
+    switch (m_focus) {
+      case Focus::kList:
+        move(m_listTop + std::max(0, selected() - m_listFirst), m_listLeft);
+        curs_set(1);
+        return;
+      case Focus::kLayout:
+        rect = &m_layoutRect;
+        break;
+      case Focus::kStart:
+        rect = &m_startRect;
+        break;
+      case Focus::kCancel:
+        rect = &m_cancelRect;
+        break;
+      case Focus::kDescription:
+        return;
+    }
+    if (rect->y >= 0) {
+      move(rect->y, rect->x);
       curs_set(1);
     }
   }

@@ -1141,5 +1141,30 @@ TEST(TerminalSession, AWrongKeyRingsTheBellWhenSoundIsOn) {
   EXPECT_EQ(bells(), before + 1);
 }
 
+// A console screen reader follows the cursor: in the choice it stands on the selected entry,
+// and moves with the selection.
+TEST(TerminalSession, TheChoicesCursorStandsOnTheSelectedEntry) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise"));
+  const auto rowOf = [&session](const std::string& text) {
+    std::istringstream lines(session.Screen());
+    std::string line;
+    for (int row = 0; std::getline(lines, line); ++row) {
+      if (line.find(text) != std::string::npos) {
+        return row;
+      }
+    }
+    return -1;
+  };
+  session.Keys({"Down"});
+  ASSERT_TRUE(session.WaitFor("Statistics"));
+  const int first = rowOf("Second");
+  ASSERT_GE(first, 0) << session.Screen();
+  EXPECT_TRUE(session.WaitForCursor({3, first})) << session.Screen();
+  session.Keys({"Down"});
+  EXPECT_TRUE(session.WaitForCursor({3, rowOf("Short")})) << session.Screen();
+}
+
 }  // namespace
 }  // namespace pellimore::test_support
