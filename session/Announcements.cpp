@@ -15,17 +15,17 @@ namespace {
 
 // Symbols that speech engines skip or say differently at their usual punctuation level.
 constexpr std::array<std::pair<char, const char*>, 32> kSymbolNames = {{
-    {' ', "space"},          {',', "comma"},         {'.', "period"},
-    {';', "semicolon"},      {':', "colon"},         {'\'', "apostrophe"},
-    {'"', "quote"},          {'-', "hyphen"},        {'!', "exclamation mark"},
-    {'?', "question mark"},  {'(', "left paren"},    {')', "right paren"},
-    {'/', "slash"},          {'\\', "backslash"},    {'&', "ampersand"},
-    {'@', "at sign"},        {'#', "number sign"},   {'$', "dollar"},
-    {'%', "percent"},        {'^', "caret"},         {'*', "star"},
-    {'+', "plus"},           {'=', "equals"},        {'_', "underscore"},
-    {'`', "grave"},          {'~', "tilde"},         {'[', "left bracket"},
-    {']', "right bracket"},  {'{', "left brace"},    {'}', "right brace"},
-    {'<', "less than"},      {'>', "greater than"},
+    {' ', "space"},         {',', "comma"},        {'.', "period"},
+    {';', "semicolon"},     {':', "colon"},        {'\'', "apostrophe"},
+    {'"', "quote"},         {'-', "hyphen"},       {'!', "exclamation mark"},
+    {'?', "question mark"}, {'(', "left paren"},   {')', "right paren"},
+    {'/', "slash"},         {'\\', "backslash"},   {'&', "ampersand"},
+    {'@', "at sign"},       {'#', "number sign"},  {'$', "dollar"},
+    {'%', "percent"},       {'^', "caret"},        {'*', "star"},
+    {'+', "plus"},          {'=', "equals"},       {'_', "underscore"},
+    {'`', "grave"},         {'~', "tilde"},        {'[', "left bracket"},
+    {']', "right bracket"}, {'{', "left brace"},   {'}', "right brace"},
+    {'<', "less than"},     {'>', "greater than"},
 }};
 
 // Windows-1252 capitals: A-Z and the accented ones from 0xC0 to 0xDE but the multiplication
@@ -51,7 +51,9 @@ std::string NextCharacter(const SpokenPosition& position) {
   return SpokenCharacter(static_cast<unsigned char>(position.line[position.column]));
 }
 
-bool TypedASpace(int code) { return code == kSpace || code == kEnter; }
+bool TypedASpace(int code) {
+  return code == kSpace || code == kEnter;
+}
 
 }  // namespace
 

@@ -15,10 +15,10 @@ namespace pellimore {
 
 // What one key did, as the exercise saw it.
 struct HeardKey {
-  int code = 0;                 // the character code handed to the exercise
-  bool wrong = false;           // it was counted as an error
-  unsigned char expected = 0;   // the character the exercise expected at that position
-  bool movedLine = false;       // the position is now on another line
+  int code = 0;                // the character code handed to the exercise
+  bool wrong = false;          // it was counted as an error
+  unsigned char expected = 0;  // the character the exercise expected at that position
+  bool movedLine = false;      // the position is now on another line
 };
 
 // Where the exercise stands after the key: the text of the current line and the column of

@@ -30,7 +30,8 @@ run_set=(
 )
 
 # Every test, headless: GoogleTest, tmux for the terminal, Xvfb for screenshots and the
-# installed program, a Wayland compositor, the package tools the package test runs.
+# installed program, a Wayland compositor, the package tools the package test runs, and a
+# screen reader (Orca, speech-dispatcher, espeak-ng, with openbox) for the speech check.
 test_set=(
   libgtest-dev
   libgmock-dev
@@ -53,6 +54,10 @@ test_set=(
   python3
   python3-pyatspi
   dbus
+  orca
+  speech-dispatcher
+  espeak-ng
+  openbox
 )
 
 # The benchmarks, including the key-to-pixel run through a real X server.

@@ -1,6 +1,5 @@
 #include "gui/typing/PellimoreView.h"
 
-
 #include <QAccessible>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -140,8 +139,8 @@ void CPellimoreView::LayoutExercise() {
   verticalScrollBar()->setValue(0);
   viewport()->update();
   emit positionChanged();
-  m_announcer->Announce(FromCp1252(std::string(pellimore::AnnounceStart(
-      m_settings.speech, pellimore::PositionOf(m_document.exercise())))));
+  m_announcer->Announce(FromCp1252(std::string(
+      pellimore::AnnounceStart(m_settings.speech, pellimore::PositionOf(m_document.exercise())))));
 }
 
 void CPellimoreView::updateScrollRanges() {
@@ -461,8 +460,8 @@ void CPellimoreView::speakKey(int code, const pellimore::KeyWatch& watch) {
 }
 
 void CPellimoreView::SpeakFigures() {
-  m_announcer->Announce(QString::fromStdString(pellimore::AnnounceFiguresNow(
-      m_document.exercise(), m_document.session().clockNow())));
+  m_announcer->Announce(QString::fromStdString(
+      pellimore::AnnounceFiguresNow(m_document.exercise(), m_document.session().clockNow())));
 }
 
 void CPellimoreView::ToggleErrorSound() {
@@ -590,8 +589,7 @@ void CPellimoreView::OnTimer() {
   // Whole seconds of a 32-bit millisecond count are below 2^32 / 1000: they fit an int.
   m_bar.ShowClock(static_cast<int>(elapsed));
   m_bar.SetSpeed(pellimore::SpeedGauge(exercise.m_charsPassed, elapsed));
-  m_bar.SetSpokenFigures(
-      pellimore::ComputeLiveFigures(exercise, m_document.session().clockNow()));
+  m_bar.SetSpokenFigures(pellimore::ComputeLiveFigures(exercise, m_document.session().clockNow()));
 }
 
 void CPellimoreView::FinishExercise() {

@@ -1,6 +1,7 @@
 #include "gui/wizard/SourceChoosePage.h"
 #include "choice/ChoiceTexts.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -203,6 +205,12 @@ void CSourceChoosePage::initializePage() {
 }
 
 bool CSourceChoosePage::eventFilter(QObject* watched, QEvent* event) {
+  // A screen reader is told that the list took the focus, not which entry is current: it
+  // would say "list" and nothing of the exercise that Start starts. Told once the focus
+  // has settled, after the window's own title.
+  if (watched == m_exerciseList && event->type() == QEvent::FocusIn) {
+    QTimer::singleShot(0, this, &CSourceChoosePage::announceCurrentEntry);
+  }
   // The list makes its first row current, unselected, when it takes the focus, so that
   // Down would select the second. While nothing is selected, a key that moves the
   // selection selects as the choice does: the first entry.
@@ -269,6 +277,16 @@ bool CSourceChoosePage::validatePage() {
     return false;
   }
   return true;
+}
+
+void CSourceChoosePage::announceCurrentEntry() {
+  const int row = m_exerciseList->currentRow();
+  if (row < 0 || !m_exerciseList->hasFocus() || !QAccessible::isActive()) {
+    return;
+  }
+  QAccessibleEvent focused(m_exerciseList, QAccessible::Focus);
+  focused.setChild(row);
+  QAccessible::updateAccessibility(&focused);
 }
 
 void CSourceChoosePage::describeSelectedEntry() {

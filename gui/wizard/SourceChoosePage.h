@@ -60,6 +60,8 @@ class CSourceChoosePage : public QWizardPage {
   void showFields();
   // Gives the selected entry of the list the description a screen reader says with it.
   void describeSelectedEntry();
+  // Tells a screen reader which entry of the list is current, as the list takes the focus.
+  void announceCurrentEntry();
   // The open choice; null once the wizard has started or cancelled it.
   pellimore::ChoiceModel* choice() const;
 

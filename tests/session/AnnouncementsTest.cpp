@@ -78,10 +78,9 @@ TEST(Announcements, CharactersThatSpeechWouldSkipHaveNames) {
     unsigned char ch;
     const char* said;
   };
-  const Case kCases[] = {{'a', "a"},          {'7', "7"},       {' ', "space"},
-                         {'E', "capital E"},  {0xC9, "capital \xC9"},
-                         {0xE9, "\xE9"},      {0xD7, "\xD7"},   {'.', "period"},
-                         {'\'', "apostrophe"}, {'\t', "tab"}};
+  const Case kCases[] = {
+      {'a', "a"},     {'7', "7"},     {' ', "space"},  {'E', "capital E"},   {0xC9, "capital \xC9"},
+      {0xE9, "\xE9"}, {0xD7, "\xD7"}, {'.', "period"}, {'\'', "apostrophe"}, {'\t', "tab"}};
   for (const Case& c : kCases) {
     EXPECT_EQ(SpokenCharacter(c.ch), c.said) << int(c.ch);
   }

@@ -1,8 +1,8 @@
 #include <QAccessible>
-#include <QListWidget>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QtTest>
 #include <string>

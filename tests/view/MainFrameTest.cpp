@@ -132,9 +132,11 @@ class MainFrameTest : public QObject {
     const Case cases[] = {
         {.object = "gaugeBar", .role = QAccessible::Window, .name = "Gauges"},
         {.object = "progressGauge", .role = QAccessible::ProgressBar, .name = "Progress 0 percent"},
-        {.object = "speedGauge", .role = QAccessible::ProgressBar,
+        {.object = "speedGauge",
+         .role = QAccessible::ProgressBar,
          .name = "Speed 0 words per minute"},
-        {.object = "accuracyGauge", .role = QAccessible::ProgressBar,
+        {.object = "accuracyGauge",
+         .role = QAccessible::ProgressBar,
          .name = "Accuracy 100 percent"},
         {.object = "stopButton", .role = QAccessible::Button, .name = "Stop"},
         {.object = "clock", .role = QAccessible::StaticText, .name = "Time"},
@@ -577,7 +579,8 @@ class MainFrameTest : public QObject {
     QTest::keyClick(&t.frame.view(), Qt::Key_F7);
     QVERIFY2(said.lastAnnouncement().startsWith(QStringLiteral("Time 0:")),
              qPrintable(said.lastAnnouncement()));
-    QVERIFY2(said.lastAnnouncement().endsWith(QStringLiteral(" words per minute, 50 percent accurate")) &&
+    QVERIFY2(said.lastAnnouncement().endsWith(
+                 QStringLiteral(" words per minute, 50 percent accurate")) &&
                  said.lastAnnouncement().contains(QStringLiteral(", 1 error, ")),
              qPrintable(said.lastAnnouncement()));
     QTest::keyClick(&t.frame.view(), Qt::Key_F8);
