@@ -180,20 +180,20 @@ void Session::TakeExercise(std::unique_ptr<CTypingExercise> exercise, const std:
 }
 
 bool Session::running() const {
-  return m_exercise->m_startTime != 0 && !m_exercise->m_finished;
+  return m_exercise->startTime() != 0 && !m_exercise->finished();
 }
 
 int Session::nextCharacter() const {
   const CTypingExercise& exercise = *m_exercise;
-  if (exercise.m_finished) {
+  if (exercise.finished()) {
     return -1;
   }
   // No key is struck for a line end: past the end of a line the next key is the first of
   // the next line that has any, as keystroke processing moves on.
-  const int lines = exercise.m_sourceLines.GetLineCount();
-  int line = exercise.m_line;
-  int column = exercise.m_column;
-  while (line < lines && column >= exercise.m_sourceLines.GetLineLength(line)) {
+  const int lines = exercise.sourceLines().GetLineCount();
+  int line = exercise.line();
+  int column = exercise.column();
+  while (line < lines && column >= exercise.sourceLines().GetLineLength(line)) {
     ++line;
     column = 0;
   }
@@ -201,7 +201,7 @@ int Session::nextCharacter() const {
     return -1;
   }
   return static_cast<unsigned char>(
-      exercise.m_sourceLines.LineView(line)[static_cast<std::size_t>(column)]);
+      exercise.sourceLines().LineView(line)[static_cast<std::size_t>(column)]);
 }
 
 GuideKeyboard Session::guideKeyboard() const {
@@ -230,18 +230,8 @@ void Session::ResumeClock() {
   if (!running()) {
     return;
   }
-  // The exercise goes on as if the pause had not been: its start and the moment of the
-  // last correct key move on by the time away, so that the speed and each key's interval
-  // leave it out.
-  CTypingExercise& exercise = *m_exercise;
-  const Tick away = GetTickCount() - m_pausedAt;
-  exercise.m_startTime += away;
-  if (exercise.m_startTime == 0) {
-    exercise.m_startTime = 1;  // 0 would read as "not started"
-  }
-  if (exercise.m_haveLastCorrect) {
-    exercise.m_lastCorrectTime += away;
-  }
+  // The exercise goes on as if the pause had not been.
+  m_exercise->ShiftClock(GetTickCount() - m_pausedAt);
 }
 
 Tick Session::clockNow() const {
@@ -350,7 +340,7 @@ ActionOutcome Session::MakeReport(SessionHost& host) {
 }
 
 ActionOutcome Session::BuildCourse(SessionHost& host) {
-  return SaveCourse(host, m_exercise->m_keyStats);
+  return SaveCourse(host, m_exercise->keyStats());
 }
 
 ActionOutcome Session::SaveCourse(SessionHost& host, const CKeyStatistics& keys) {
@@ -403,7 +393,7 @@ History& Session::history() {
 }
 
 ExerciseFilter Session::currentExercise() const {
-  return {.exerciseName = m_exerciseName, .textHash = TextHash(m_exercise->m_sourceLines)};
+  return {.exerciseName = m_exerciseName, .textHash = TextHash(m_exercise->sourceLines())};
 }
 
 void Session::RecordInHistory() {
@@ -415,7 +405,7 @@ void Session::RecordInHistory() {
   // sheet opens all the same.
   history().Record(MakeHistoryEntry(*m_exercise, CurrentTime(), m_userName, m_exerciseName,
                                     layout != nullptr ? Cp1252ToUtf8(layout->m_name) : ""),
-                   m_exercise->m_keyStats);
+                   m_exercise->keyStats());
 }
 
 ActionOutcome Session::BuildCourseFromHistory(SessionHost& host) {

@@ -89,7 +89,7 @@ int TypingScreen::HorizontalScroll(int current, int caretColumn, int width) {
 }
 
 int TypingScreen::MillisecondsToNextTick() const {
-  const Tick sinceStart = GetTickCount() - m_session.exercise().m_startTime;
+  const Tick sinceStart = GetTickCount() - m_session.exercise().startTime();
   return kTickMs - static_cast<int>(sinceStart % kTickMs);
 }
 
@@ -143,7 +143,7 @@ void TypingScreen::Run() {
     }
     if (m_timerRunning && m_session.running()) {
       const int elapsed =
-          static_cast<int>(ElapsedSeconds(m_session.clockNow(), m_session.exercise().m_startTime));
+          static_cast<int>(ElapsedSeconds(m_session.clockNow(), m_session.exercise().startTime()));
       if (elapsed != m_bar.clockSeconds) {
         OnTick();
       }
@@ -218,27 +218,27 @@ void TypingScreen::TypeChar(int code) {
   CTypingExercise& exercise = m_session.exercise();
   // Nothing is typed blind while the terminal is too small to show the text; Escape still
   // ends the exercise.
-  if (exercise.m_finished || (!m_textShown && code != kEscape)) {
+  if (exercise.finished() || (!m_textShown && code != kEscape)) {
     return;
   }
-  const bool notStarted = exercise.m_startTime == 0;
+  const bool notStarted = exercise.startTime() == 0;
   exercise.ProcessChar(code);
-  if (notStarted && exercise.m_startTime != 0) {
+  if (notStarted && exercise.startTime() != 0) {
     m_timerRunning = true;
   }
-  m_bar.errorCount = exercise.m_keyStats.m_errorCount;
+  m_bar.errorCount = exercise.keyStats().m_errorCount;
   m_bar.progress = ProgressGauge(exercise.GetProgress());
-  m_bar.accuracy = AccuracyGauge(exercise.m_keyStats.m_errorCount, exercise.m_charsPassed);
-  if (exercise.m_finished) {
+  m_bar.accuracy = AccuracyGauge(exercise.keyStats().m_errorCount, exercise.charsPassed());
+  if (exercise.finished()) {
     FinishExercise();
   }
 }
 
 void TypingScreen::OnTick() {
   const CTypingExercise& exercise = m_session.exercise();
-  const Tick elapsed = ElapsedSeconds(m_session.clockNow(), exercise.m_startTime);
+  const Tick elapsed = ElapsedSeconds(m_session.clockNow(), exercise.startTime());
   m_bar.clockSeconds = static_cast<int>(elapsed);
-  m_bar.speed = SpeedGauge(exercise.m_charsPassed, elapsed);
+  m_bar.speed = SpeedGauge(exercise.charsPassed(), elapsed);
 }
 
 void TypingScreen::Stop() {
@@ -357,16 +357,16 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     mvhline(row, 0, ' ', COLS);
   }
 
-  const int lineCount = exercise.m_sourceLines.GetLineCount();
+  const int lineCount = exercise.sourceLines().GetLineCount();
   // A short view keeps fewer rows above the current line, so that the lines still to come
   // show as well.
   const int topMargin = std::min(kTopMarginRows, (height - 1) / 2);
   const int scrollLimit = std::max(0, topMargin + lineCount - height);
-  const int scrollY = std::clamp(exercise.m_line, 0, scrollLimit);
+  const int scrollY = std::clamp(exercise.line(), 0, scrollLimit);
 
-  const int typedLength = std::max(0, exercise.m_typedLines.GetLineLength(exercise.m_line));
-  const int caretColumn = kLeftMarginColumns + std::clamp(exercise.m_column, 0, typedLength);
-  if (!exercise.m_finished) {
+  const int typedLength = std::max(0, exercise.typedLines().GetLineLength(exercise.line()));
+  const int caretColumn = kLeftMarginColumns + std::clamp(exercise.column(), 0, typedLength);
+  if (!exercise.finished()) {
     m_scrollX = HorizontalScroll(m_scrollX, caretColumn, COLS);
   }
 
@@ -389,10 +389,10 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     if (y >= top + height) {
       break;
     }
-    const std::string_view source = exercise.m_sourceLines.LineView(i);
-    const int typedLineLength = exercise.m_typedLines.GetLineLength(i);
+    const std::string_view source = exercise.sourceLines().LineView(i);
+    const int typedLineLength = exercise.typedLines().GetLineLength(i);
     const std::string_view typed =
-        typedLineLength > 0 ? exercise.m_typedLines.LineView(i) : std::string_view();
+        typedLineLength > 0 ? exercise.typedLines().LineView(i) : std::string_view();
     for (std::size_t j = 0; j < typed.size(); ++j) {
       const auto ch = static_cast<unsigned char>(typed[j]);
       const bool good = j < source.size() && typed[j] == source[j];
@@ -412,9 +412,9 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   }
   SetStyle(stdscr, A_NORMAL, 0);
   CaretPlace caret;
-  caret.y = top + topMargin + exercise.m_line - scrollY;
+  caret.y = top + topMargin + exercise.line() - scrollY;
   caret.x = caretColumn - m_scrollX;
-  caret.shown = !exercise.m_finished && caret.y >= top && caret.y < top + height && caret.x >= 0 &&
+  caret.shown = !exercise.finished() && caret.y >= top && caret.y < top + height && caret.x >= 0 &&
                 caret.x < COLS;
   return caret;
 }

@@ -68,7 +68,7 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   m_runEndSheet = [this](pellimore::CTypingExercise& exercise) {
     CEndSheet sheet(m_session, this);
     // Where the errors were, beside the summary.
-    sheet.SetErrorKeyboard(new CErrorKeyboardView(m_session.guideKeyboard(), exercise.m_keyStats));
+    sheet.SetErrorKeyboard(new CErrorKeyboardView(m_session.guideKeyboard(), exercise.keyStats()));
     sheet.exec();
     if (sheet.practiceStarted()) {
       // The keystroke that ended the exercise is still being handled: the view takes up

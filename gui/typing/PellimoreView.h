@@ -44,6 +44,8 @@ class CPellimoreView : public QAbstractScrollArea {
   void FinishExercise();
 
   const QTimer& timer() const { return m_timer; }
+  // The row spacing and where the caret was last drawn.
+  const pellimore::TextLayout& layout() const { return m_layout; }
 
   // The typing font's size has changed in the settings: the rows are measured and laid out
   // again, the caret kept in sight.
@@ -118,5 +120,6 @@ class CPellimoreView : public QAbstractScrollArea {
   CGaugeBar& m_bar;
   QTimer m_timer;
   EndSheetRunner m_runEndSheet;
+  pellimore::TextLayout m_layout;
   int m_documentWidth = pellimore::kDocumentWidth;
 };

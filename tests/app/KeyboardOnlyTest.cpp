@@ -127,7 +127,7 @@ class KeyboardOnlyTest : public QObject {
 
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.unexpected(), QStringList());
-    QVERIFY(frame.document().exercise().m_finished);
+    QVERIFY(frame.document().exercise().finished());
     const QString report = folder.filePath(QStringLiteral("Report.html"));
     QVERIFY(QFile::exists(report));
     QCOMPARE(viewer.opened, QList<QUrl>{QUrl::fromLocalFile(report)});

@@ -155,10 +155,10 @@ TEST_F(HistoryActionsTest, PractisingStartsAnExerciseOfTheWeakKeysAndWords) {
   ASSERT_TRUE(session_.StartPractice());
   EXPECT_EQ(session_.exerciseName(), kPracticeName);
   const CTypingExercise& practice = session_.exercise();
-  EXPECT_EQ(practice.m_startTime, 0u) << "a fresh exercise, not yet started";
+  EXPECT_EQ(practice.startTime(), 0u) << "a fresh exercise, not yet started";
   std::string text;
-  for (int i = 0; i < practice.m_sourceLines.GetLineCount(); ++i) {
-    text += std::string(practice.m_sourceLines.LineView(i)) + "\n";
+  for (int i = 0; i < practice.sourceLines().GetLineCount(); ++i) {
+    text += std::string(practice.sourceLines().LineView(i)) + "\n";
   }
   EXPECT_EQ(text.find('\t'), std::string::npos) << text;
   EXPECT_NE(text.find("z z z"), std::string::npos) << text;

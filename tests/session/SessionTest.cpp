@@ -55,14 +55,14 @@ TEST_F(SessionTest, StartLoadsAFreshExerciseNamedAsListedWithThePickedLayout) {
   EXPECT_EQ(session_.choice(), nullptr);
   EXPECT_EQ(session_.exerciseName(), "Second");
   EXPECT_EQ(session_.exercisePath(), folder_.File("exercises/Second.txt"));
-  EXPECT_EQ(session_.exercise().m_sourceLines.LineView(0), "xyz");
+  EXPECT_EQ(session_.exercise().sourceLines().LineView(0), "xyz");
   EXPECT_EQ(session_.layouts().m_current, 2);
   EXPECT_EQ(session_.layoutInUse(), &session_.layouts().m_entries[2]);
 
   Type("xq", 100);
   Start(0);
-  EXPECT_EQ(session_.exercise().m_keyStats.m_errorCount, 0);
-  EXPECT_EQ(session_.exercise().m_startTime, 0u);
+  EXPECT_EQ(session_.exercise().keyStats().m_errorCount, 0);
+  EXPECT_EQ(session_.exercise().startTime(), 0u);
 }
 
 // The layout chosen last is not carried into the next choice: each one opens at the first
@@ -149,8 +149,8 @@ TEST_F(SessionTest, CancelKeepsTheExerciseItsNameAndTheLayoutInUse) {
   session_.CancelChoice();
   EXPECT_EQ(session_.choice(), nullptr);
   EXPECT_EQ(session_.exerciseName(), "First");
-  EXPECT_EQ(session_.exercise().m_column, 0);
-  EXPECT_EQ(session_.exercise().m_line, 1);
+  EXPECT_EQ(session_.exercise().column(), 0);
+  EXPECT_EQ(session_.exercise().line(), 1);
   EXPECT_EQ(session_.layouts().m_current, 1);
 }
 
@@ -208,7 +208,7 @@ TEST_F(SessionTest, StopEndsOnlyARunningExercise) {
   Type("a", 100);
   EXPECT_TRUE(session_.running());
   EXPECT_TRUE(session_.Stop());
-  EXPECT_TRUE(session_.exercise().m_finished);
+  EXPECT_TRUE(session_.exercise().finished());
   EXPECT_FALSE(session_.Stop());
 }
 
@@ -251,7 +251,7 @@ TEST_F(SessionTest, TimeAwayFromTheExerciseDoesNotCount) {
     Type("c", 1000);
     session_.Stop();
     EXPECT_EQ(session_.figures().elapsedMilliseconds, 2000u) << c.name;
-    EXPECT_EQ(session_.exercise().m_keyStats.m_records['c'].m_totalTime, 1000) << c.name;
+    EXPECT_EQ(session_.exercise().keyStats().m_records['c'].m_totalTime, 1000) << c.name;
   }
 }
 
@@ -260,22 +260,22 @@ TEST_F(SessionTest, APauseBeforeTheFirstKeyOrAfterTheEndChangesNothing) {
   session_.PauseClock();
   clock_.Advance(60000);
   session_.ResumeClock();
-  EXPECT_EQ(session_.exercise().m_startTime, 0u);
+  EXPECT_EQ(session_.exercise().startTime(), 0u);
   Type("ab", 500);
   session_.Stop();
-  const Tick end = session_.exercise().m_endTime;
+  const Tick end = session_.exercise().endTime();
   session_.BeginChoice();
   clock_.Advance(60000);
   session_.CancelChoice();
-  EXPECT_EQ(session_.exercise().m_endTime, end);
-  EXPECT_EQ(end - session_.exercise().m_startTime, 500u);
+  EXPECT_EQ(session_.exercise().endTime(), end);
+  EXPECT_EQ(end - session_.exercise().startTime(), 500u);
 }
 
 TEST_F(SessionTest, KeysStruckJustAfterTheEndAreNotTakenByTheEndSheet) {
   Start(1);
   EXPECT_TRUE(session_.EndKeysAccepted());
   Type("xyz", 100);
-  ASSERT_TRUE(session_.exercise().m_finished);
+  ASSERT_TRUE(session_.exercise().finished());
   session_.ExerciseEnded();
   EXPECT_FALSE(session_.EndKeysAccepted());
   clock_.Advance(kEndKeysDelayMs - 1);
