@@ -141,6 +141,10 @@ void TypingScreen::Run() {
       case Event::Kind::kWheel:
         break;
     }
+    if (m_endPending) {
+      // The end screen runs once the key or the click that ended the exercise is done.
+      FinishExercise();
+    }
     if (m_timerRunning && m_session.running()) {
       const int elapsed =
           static_cast<int>(ElapsedSeconds(m_session.clockNow(), m_session.exercise().startTime()));
@@ -215,42 +219,39 @@ void TypingScreen::OnKey(const Event& event) {
 }
 
 void TypingScreen::TypeChar(int code) {
-  CTypingExercise& exercise = m_session.exercise();
   // Nothing is typed blind while the terminal is too small to show the text; Escape still
   // ends the exercise.
-  if (exercise.finished() || (!m_textShown && code != kEscape)) {
+  if (!m_textShown && code != kEscape) {
     return;
   }
-  const bool notStarted = exercise.startTime() == 0;
-  exercise.ProcessChar(code);
-  if (notStarted && exercise.startTime() != 0) {
+  const TypedKey key = m_session.Type(code);
+  if (key.change == TypedKey::Change::kNothing) {
+    return;
+  }
+  if (key.clockStarted) {
     m_timerRunning = true;
   }
-  m_bar.errorCount = exercise.keyStats().m_errorCount;
-  m_bar.progress = ProgressGauge(exercise.GetProgress());
-  m_bar.accuracy = AccuracyGauge(exercise.keyStats().m_errorCount, exercise.charsPassed());
-  if (exercise.finished()) {
-    FinishExercise();
-  }
+  const GaugeFigures gauges = m_session.gauges();
+  m_bar.errorCount = gauges.errorCount;
+  m_bar.progress = gauges.progress;
+  m_bar.accuracy = gauges.accuracy;
+  m_endPending = key.ended;
 }
 
 void TypingScreen::OnTick() {
-  const CTypingExercise& exercise = m_session.exercise();
-  const Tick elapsed = ElapsedSeconds(m_session.clockNow(), exercise.startTime());
-  m_bar.clockSeconds = static_cast<int>(elapsed);
-  m_bar.speed = SpeedGauge(exercise.charsPassed(), elapsed);
+  const GaugeFigures gauges = m_session.gauges();
+  m_bar.clockSeconds = gauges.clockSeconds;
+  m_bar.speed = gauges.speed;
 }
 
 void TypingScreen::Stop() {
-  if (m_session.Stop()) {
-    FinishExercise();
-  }
+  m_endPending = m_session.Stop() || m_endPending;
 }
 
 void TypingScreen::FinishExercise() {
+  m_endPending = false;
   m_timerRunning = false;
   Draw();
-  m_session.ExerciseEnded();
   // Keys typed past the last character are still on their way; they were meant for the
   // exercise, not for the end screen's buttons.
   m_events.DropPendingKeys();

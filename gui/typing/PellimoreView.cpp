@@ -190,62 +190,54 @@ QRect CPellimoreView::caretRectAt(int x, int line) const {
                2 * pellimore::kCaretSerifHalfWidth + 1, lineHeight + 1);
 }
 
-QRegion CPellimoreView::keyChange(int lineBefore, int columnBefore, const QRect& oldCaret,
+QRegion CPellimoreView::keyChange(const pellimore::TypedKey& key, const QRect& oldCaret,
                                   int caretAt, const QtDrawingSurface& measure) const {
-  pellimore::CTypingExercise& exercise = m_document.exercise();
-  const QRect newCaret = caretRectAt(caretAt, exercise.line());
+  const QRect newCaret = caretRectAt(caretAt, key.caretAfter.line);
+  // Where the caret of a place stands across the document: the carets before and after the
+  // key are known, any other place is measured along its typed row.
+  const auto xAt = [&](pellimore::TextPlace place) {
+    if (place == key.caretAfter) {
+      return caretAt;
+    }
+    if (place == key.caretBefore) {
+      return oldCaret.left() + pellimore::kCaretSerifHalfWidth;
+    }
+    const pellimore::CLineList& typedLines = m_document.exercise().typedLines();
+    const std::string_view typed =
+        place.line < typedLines.GetLineCount() ? typedLines.LineView(place.line) : "";
+    const auto count = std::min(typed.size(), static_cast<std::size_t>(std::max(place.column, 0)));
+    QtDrawingSurface surface = measure;
+    return pellimore::kTextLeft +
+           (count == 0 ? 0 : surface.GetTextExtent(typed.substr(0, count)).cx);
+  };
   const int width = scrollOffset().x() + viewport()->width();
   const auto rowFrom = [&](int row, int left) {
     QRect rect = ToQRect(pellimore::RowRect(m_layout, row, width));
     rect.setLeft(left);
     return rect;
   };
-  const int line = exercise.line();
-  // Whether the key typed the source's own character at `column` of `row`: then every other
-  // cell of the row stays where it stood, and only its cell and the caret before and after it
-  // are drawn again. Any other character may be wider or narrower and move the rest of the row.
-  const auto typedOwnCharacter = [&](int row, int column) {
-    const std::string_view typed =
-        row < exercise.typedLines().GetLineCount() ? exercise.typedLines().LineView(row) : "";
-    const std::string_view source = exercise.sourceLines().LineView(row);
-    const auto at = static_cast<std::size_t>(column);
-    return at + 1 == typed.size() && at < source.size() && typed[at] == source[at];
-  };
-  if (line == lineBefore) {
-    if (exercise.column() == columnBefore + 1 && typedOwnCharacter(line, columnBefore)) {
-      return QRegion(oldCaret.united(newCaret));
+  const int row = key.from.line;
+  QRegion changed;
+  switch (key.change) {
+    case pellimore::TypedKey::Change::kNothing:
+      return changed;
+    case pellimore::TypedKey::Change::kCell: {
+      // One rectangle over the cell and the caret that stood before it: one pass of the
+      // drawing rules.
+      const QRect cell =
+          caretRectAt(xAt(key.from), row).united(caretRectAt(xAt({row, key.from.column + 1}), row));
+      changed = QRegion(cell.united(oldCaret));
+      break;
     }
-    if (exercise.column() > columnBefore) {
-      return QRegion(rowFrom(line, oldCaret.left()));
-    }
-    // Backspace on the row: from the caret where it now stands.
-    return QRegion(rowFrom(line, std::min(newCaret.left(), oldCaret.left())));
+    case pellimore::TypedKey::Change::kRows:
+      changed = QRegion(rowFrom(row, caretRectAt(xAt(key.from), row).left()));
+      if (key.lastLine > row) {
+        changed += rowFrom(row + 1, 0).united(rowFrom(key.lastLine, 0));
+      }
+      changed += oldCaret;
+      break;
   }
-  if (std::abs(line - lineBefore) == 1) {
-    // Over a line end: the row above changes from its caret on. The row below changes only
-    // where its caret stands, or stood, unless the key typed its first character (a key
-    // pressed with the caret past the end of the row above lands there).
-    const bool forward = line > lineBefore;
-    const QRect& upperCaret = forward ? oldCaret : newCaret;
-    const QRect& lowerCaret = forward ? newCaret : oldCaret;
-    const int lower = std::max(line, lineBefore);
-    if (forward && exercise.column() > 0) {
-      return QRegion(rowFrom(lower - 1, upperCaret.left())) + rowFrom(lower, 0);
-    }
-    if (forward && typedOwnCharacter(lineBefore, columnBefore)) {
-      // The last character of the row above, typed as it stands there: the caret that stood
-      // before it is erased and the cell drawn in the typed colour, the line-end mark gone.
-      QtDrawingSurface surface = measure;
-      const int rowEnd = pellimore::kTextLeft +
-                         surface.GetTextExtent(exercise.typedLines().LineView(lineBefore)).cx;
-      return QRegion(oldCaret.united(caretRectAt(rowEnd, lineBefore))) + lowerCaret;
-    }
-    return QRegion(rowFrom(lower - 1, upperCaret.left())) + lowerCaret;
-  }
-  // A key that moved over more than one line end: every row between.
-  const QRect rows =
-      rowFrom(std::min(lineBefore, line), 0).united(rowFrom(std::max(lineBefore, line), 0));
-  return QRegion(rows.united(oldCaret).united(newCaret));
+  return changed + newCaret;
 }
 
 void CPellimoreView::followCaretSideways(int caretX) {
@@ -339,8 +331,8 @@ void CPellimoreView::typeText(const QString& text) {
 }
 
 void CPellimoreView::OnChar(int code) {
-  pellimore::CTypingExercise& exercise = m_document.exercise();
-  if (exercise.finished()) {
+  pellimore::Session& session = m_document.session();
+  if (session.exercise().finished()) {
     return;
   }
   if (m_layout.lineHeight < 0) {
@@ -351,17 +343,14 @@ void CPellimoreView::OnChar(int code) {
   }
   // Where the caret stood before this key: it is erased there by the repaint.
   const QRect oldCaret = ToQRect(pellimore::CaretRect(m_layout));
-  const int lineBefore = exercise.line();
-  const int columnBefore = exercise.column();
 
   // Only a screen reader, or whoever follows textTyped, needs the caret's offset: counting it
   // is a walk over the rows.
   const bool announce = QAccessible::isActive() ||
                         isSignalConnected(QMetaMethod::fromSignal(&CPellimoreView::textTyped));
   const int offsetBefore = announce ? CaretOffset() : 0;
-  const bool wasWaiting = exercise.startTime() == 0;
-  const bool currentLineOnly = exercise.ProcessChar(code);
-  if (wasWaiting && exercise.startTime() != 0) {
+  const pellimore::TypedKey key = session.Type(code);
+  if (key.clockStarted) {
     m_timer.start();
   }
 
@@ -372,7 +361,8 @@ void CPellimoreView::OnChar(int code) {
   const QtDrawingSurface measure = measuringSurface();
   const int caretAt = caretX(measure);
   const QPoint offset = scrollOffset();
-  const QRegion changed = keyChange(lineBefore, columnBefore, oldCaret, caretAt, measure);
+  const QRegion changed = keyChange(key, oldCaret, caretAt, measure);
+
   // A key that moves to another line shows first where the view stands, as any key does, and
   // the view scrolls a row after it. The scroll moves most of the view's pixels in the X
   // server, which takes longer than the key's cells: sent at once, it would be handled with
@@ -398,22 +388,22 @@ void CPellimoreView::OnChar(int code) {
   if (scrolls) {
     scrollBar.setUpdatesEnabled(true);
   }
-  if (!currentLineOnly) {
-    // The error display follows every key that may have added an error.
-    m_bar.ShowErrorCount(exercise.keyStats().m_errorCount);
+  const pellimore::GaugeFigures gauges = session.gauges();
+  if (key.errorsChanged) {
+    m_bar.ShowErrorCount(gauges.errorCount);
   }
-
-  m_bar.SetProgress(pellimore::ProgressGauge(exercise.GetProgress()));
-  m_bar.SetAccuracy(
-      pellimore::AccuracyGauge(exercise.keyStats().m_errorCount, exercise.charsPassed()));
+  m_bar.SetProgress(gauges.progress);
+  m_bar.SetAccuracy(gauges.accuracy);
   emit positionChanged();
 
   if (announce) {
     announceKey(code, offsetBefore);
   }
 
-  if (exercise.finished()) {
-    FinishExercise();
+  if (key.ended) {
+    ShowEnded();
+    // The end sheet opens once this key has been handled, from the event loop.
+    emit exerciseEnded();
   }
 }
 
@@ -553,21 +543,15 @@ void CPellimoreView::TextSizeChanged() {
 }
 
 void CPellimoreView::OnTimer() {
-  const pellimore::CTypingExercise& exercise = m_document.exercise();
-  const pellimore::Tick elapsed =
-      pellimore::ElapsedSeconds(m_document.session().clockNow(), exercise.startTime());
-  // Whole seconds of a 32-bit millisecond count are below 2^32 / 1000: they fit an int.
-  m_bar.ShowClock(static_cast<int>(elapsed));
-  m_bar.SetSpeed(pellimore::SpeedGauge(exercise.charsPassed(), elapsed));
+  const pellimore::GaugeFigures gauges = m_document.session().gauges();
+  m_bar.ShowClock(gauges.clockSeconds);
+  m_bar.SetSpeed(gauges.speed);
 }
 
-void CPellimoreView::FinishExercise() {
+void CPellimoreView::ShowEnded() {
   m_timer.stop();
   // A finished exercise has no caret; Stop ends it without a keystroke that would repaint.
   viewport()->update();
-  if (m_runEndSheet) {
-    m_runEndSheet();
-  }
 }
 
 void CPellimoreView::paintEvent(QPaintEvent* event) {

@@ -85,8 +85,13 @@ struct ProgramUnderTest {
   void Type(const char* text) {
     clock.Advance(300);
     QTest::keyClicks(&frame.view(), QString::fromLatin1(text));
+    // The end sheet of a key that ended the exercise opens from the event loop.
+    QApplication::processEvents();
   }
-  void Press(Qt::Key key) { QTest::keyClick(&frame.view(), key); }
+  void Press(Qt::Key key) {
+    QTest::keyClick(&frame.view(), key);
+    QApplication::processEvents();
+  }
   void ClickStop() {
     QTest::mouseClick(frame.gaugeBar().findChild<QPushButton*>(QStringLiteral("stopButton")),
                       Qt::LeftButton);

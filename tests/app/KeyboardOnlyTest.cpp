@@ -124,6 +124,8 @@ class KeyboardOnlyTest : public QObject {
       clock.Advance(300);
       QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(ch)));
     }
+    // The end sheet opens from the event loop once the last key has been handled.
+    QApplication::processEvents();
 
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.unexpected(), QStringList());

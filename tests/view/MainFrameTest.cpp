@@ -79,7 +79,7 @@ struct FrameUnderTest {
       }
       return session.StartChosen().ok();
     });
-    frame.SetEndSheetRunner([this](pellimore::CTypingExercise& exercise) {
+    frame.SetEndSheetRunner([this](const pellimore::CTypingExercise& exercise) {
       ++endSheets;
       finishedAtEndSheet = exercise.finished();
     });

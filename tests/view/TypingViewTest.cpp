@@ -90,7 +90,7 @@ struct ViewUnderTest {
       Edit(document.exercise()).m_sourceLines.AppendLine(line);
     }
     Edit(document.exercise()).m_typedLines.EnsureLines(static_cast<int>(lines.size()));
-    view.SetEndSheetRunner([this] { ++endSheets; });
+    QObject::connect(&view, &CPellimoreView::exerciseEnded, [this] { ++endSheets; });
     view.resize(size);
     view.show();
     view.LayoutExercise();
