@@ -54,21 +54,40 @@ void CTypingExercise::Finish() {
   m_finished = true;
 }
 
-int CTypingExercise::GetProgress() {
-  const int lines = m_sourceLines.GetLineCount();
-  const std::int64_t total = m_sourceLines.TotalChars();
-  std::int64_t passed = 0;
-  if (m_line >= lines) {
-    passed = total;
-  } else if (m_line >= 0) {
-    passed = m_sourceLines.CharsBefore(m_line) + m_column;
+std::int32_t CTypingExercise::totalChars() const {
+  return ToInt32(m_sourceLines.TotalChars());
+}
+
+std::int32_t CTypingExercise::charsPassed() const {
+  if (m_line >= m_sourceLines.GetLineCount()) {
+    return totalChars();
   }
-  m_totalChars = ToInt32(total);
-  m_charsPassed = ToInt32(passed);
+  return m_line >= 0 ? ToInt32(m_sourceLines.CharsBefore(m_line) + m_column) : 0;
+}
+
+int CTypingExercise::GetProgress() const {
+  const std::int64_t total = m_sourceLines.TotalChars();
   if (total == 0) {
     return 0;
   }
+  const std::int64_t passed =
+      m_line >= m_sourceLines.GetLineCount()
+          ? total
+          : (m_line >= 0 ? m_sourceLines.CharsBefore(m_line) + m_column : 0);
   return static_cast<int>(static_cast<double>(passed) * 100.0 / static_cast<double>(total));
+}
+
+void CTypingExercise::ShiftClock(Tick away) {
+  if (m_startTime == 0) {
+    return;
+  }
+  m_startTime += away;
+  if (m_startTime == 0) {
+    m_startTime = 1;  // 0 would read as "not started"
+  }
+  if (m_haveLastCorrect) {
+    m_lastCorrectTime += away;
+  }
 }
 
 bool CTypingExercise::ProcessChar(int code) {

@@ -40,11 +40,11 @@ class CTypingExercise {
   // The same from a source (a file or bytes in memory).
   Status LoadExercise(ByteSource& source);
 
-  // Ends the exercise: takes the end time and sets m_finished.
+  // Ends the exercise: takes the end time and marks it finished.
   void Finish();
 
-  // Progress in per cent (0 to 100, truncated); refreshes m_totalChars and m_charsPassed.
-  int GetProgress();
+  // Progress in per cent (0 to 100, truncated).
+  int GetProgress() const;
 
   // Processes one typed character (Enter is a space, Escape ends, Backspace takes back).
   // Returns true when redrawing the current line is enough, false when everything must be
@@ -60,13 +60,33 @@ class CTypingExercise {
   // The run of word characters of the source line around the current position.
   std::string CurrentWord() const;
 
-  std::int32_t m_totalChars = 0;
-  std::int32_t m_charsPassed = 0;
+  // Moves the start and the moment of the last correct key on by `away`, so that time the
+  // program was suspended counts neither for the speed nor for a key's interval.
+  void ShiftClock(Tick away);
+
+  // The characters of the source, and how many of them the position has passed.
+  std::int32_t totalChars() const;
+  std::int32_t charsPassed() const;
+  bool finished() const { return m_finished; }
+  const CKeyStatistics& keyStats() const { return m_keyStats; }
+  // 0 until the first character is typed.
+  Tick startTime() const { return m_startTime; }
+  Tick endTime() const { return m_endTime; }
+  // The moment of the last correct key, which the next one is timed from: none at the
+  // start and after a Backspace.
+  bool haveLastCorrect() const { return m_haveLastCorrect; }
+  Tick lastCorrectTime() const { return m_lastCorrectTime; }
+  const CLineList& sourceLines() const { return m_sourceLines; }
+  const CLineList& typedLines() const { return m_typedLines; }
+  int line() const { return m_line; }
+  int column() const { return m_column; }
+
+ private:
+  // Tests set up a state without typing it (tests/support/TypingExerciseEdit.h).
+  friend struct TypingExerciseEdit;
+
   bool m_finished = false;
-  std::int32_t m_caretY = 0;
-  std::int32_t m_caretX = 0;
   CKeyStatistics m_keyStats;
-  std::int32_t m_lineHeight = -1;
   Tick m_startTime = 0;
   Tick m_lastCorrectTime = 0;
   Tick m_endTime = 0;

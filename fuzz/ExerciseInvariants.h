@@ -20,11 +20,11 @@ inline bool TextHasCharacters(const CLineList& source) {
 
 // What is wrong with the position and the typed text of the exercise, or an empty string.
 inline std::string BrokenInvariant(const CTypingExercise& exercise) {
-  const CLineList& source = exercise.m_sourceLines;
-  const CLineList& typed = exercise.m_typedLines;
+  const CLineList& source = exercise.sourceLines();
+  const CLineList& typed = exercise.typedLines();
   const int lines = source.GetLineCount();
-  const int line = exercise.m_line;
-  const int column = exercise.m_column;
+  const int line = exercise.line();
+  const int column = exercise.column();
   // Made only for a broken invariant: this runs after every key of every fuzz input.
   const auto where = [&] {
     return " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
@@ -46,7 +46,7 @@ inline std::string BrokenInvariant(const CTypingExercise& exercise) {
     // Only a text without characters is left one line further on: its first key is
     // compared with the line after the last one, and ends the exercise.
     if (line != lines &&
-        !(line == lines + 1 && !TextHasCharacters(source) && exercise.m_finished)) {
+        !(line == lines + 1 && !TextHasCharacters(source) && exercise.finished())) {
       return "position beyond the end of the text" + where();
     }
   }

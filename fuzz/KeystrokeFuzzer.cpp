@@ -113,10 +113,10 @@ enum class Results { kFigures, kTexts, kFiles };
 
 void CheckResults(const CTypingExercise& exercise, Results asked) {
   std::int64_t recordedErrors = 0;
-  for (const KeyRecord& record : exercise.m_keyStats.m_records) {
+  for (const KeyRecord& record : exercise.keyStats().m_records) {
     recordedErrors += record.m_errors;
   }
-  fuzz::Check(recordedErrors <= exercise.m_keyStats.m_errorCount,
+  fuzz::Check(recordedErrors <= exercise.keyStats().m_errorCount,
               "more errors recorded per key than made");
 
   const ExerciseFigures figures = ComputeFigures(exercise);
@@ -145,7 +145,7 @@ void CheckResults(const CTypingExercise& exercise, Results asked) {
   const std::string reportText = BuildReportText(exercise, settings, info);
   const CKeyboardLayouts layouts = SampleLayouts();
   std::mt19937 buildShuffle(kShuffleSeed);
-  const std::string courseText = BuildCourseText(exercise.m_keyStats, layouts, buildShuffle);
+  const std::string courseText = BuildCourseText(exercise.keyStats(), layouts, buildShuffle);
   if (asked != Results::kFiles) {
     return;
   }
@@ -157,7 +157,7 @@ void CheckResults(const CTypingExercise& exercise, Results asked) {
 
   const std::filesystem::path course = fuzz::ScratchFolder() / "course";
   std::mt19937 writeShuffle(kShuffleSeed);
-  fuzz::Check(WriteCourse(exercise.m_keyStats, course.string(), layouts, writeShuffle).ok(),
+  fuzz::Check(WriteCourse(exercise.keyStats(), course.string(), layouts, writeShuffle).ok(),
               "the course could not be written");
   fuzz::Check(ReadWhole(course) == courseText, "the course file differs from its text");
 }
@@ -187,43 +187,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   exercise.LoadExercise(exerciseFile);
   CheckPosition(exercise);
   fuzz::Check(exercise.GetProgress() == 0, "progress before any keystroke");
-  fuzz::Check(!exercise.m_finished && exercise.m_startTime == 0, "loading started the exercise");
+  fuzz::Check(!exercise.finished() && exercise.startTime() == 0, "loading started the exercise");
 
   for (std::size_t i = 0; i < keyBytes; i += 2) {
     const int code = keys[i];
     MoveClock(clock, i + 1 < keyBytes ? keys[i + 1] : 0);
 
-    const bool wasFinished = exercise.m_finished;
-    const std::int32_t errorsBefore = exercise.m_keyStats.m_errorCount;
-    const Tick startBefore = exercise.m_startTime;
-    const int lineBefore = exercise.m_line;
-    const int columnBefore = exercise.m_column;
+    const bool wasFinished = exercise.finished();
+    const std::int32_t errorsBefore = exercise.keyStats().m_errorCount;
+    const Tick startBefore = exercise.startTime();
+    const int lineBefore = exercise.line();
+    const int columnBefore = exercise.column();
 
     const bool lineOnly = exercise.ProcessChar(code);
 
     CheckPosition(exercise);
-    fuzz::Check(exercise.m_keyStats.m_errorCount >= errorsBefore, "the error count fell");
-    fuzz::Check(startBefore == 0 || exercise.m_startTime == startBefore, "the start time moved");
+    fuzz::Check(exercise.keyStats().m_errorCount >= errorsBefore, "the error count fell");
+    fuzz::Check(startBefore == 0 || exercise.startTime() == startBefore, "the start time moved");
     if (code == kBackspace && !wasFinished) {
       fuzz::Check(!lineOnly, "a Backspace asked for the current line alone");
     }
     if (lineOnly && !wasFinished && code != kEscape) {
-      fuzz::Check(exercise.m_keyStats.m_errorCount == errorsBefore && !exercise.m_finished,
+      fuzz::Check(exercise.keyStats().m_errorCount == errorsBefore && !exercise.finished(),
                   "the current line alone after a wrong or a last key");
     }
     if (wasFinished) {
-      fuzz::Check(lineOnly && exercise.m_line == lineBefore && exercise.m_column == columnBefore &&
-                      exercise.m_keyStats.m_errorCount == errorsBefore,
+      fuzz::Check(lineOnly && exercise.line() == lineBefore && exercise.column() == columnBefore &&
+                      exercise.keyStats().m_errorCount == errorsBefore,
                   "a key changed a finished exercise");
     }
     const int progress = exercise.GetProgress();
     fuzz::Check(progress >= 0 && progress <= 100, "progress outside 0..100");
-    fuzz::Check(exercise.m_charsPassed >= 0 && exercise.m_charsPassed <= exercise.m_totalChars,
+    fuzz::Check(exercise.charsPassed() >= 0 && exercise.charsPassed() <= exercise.totalChars(),
                 "more characters passed than the text holds");
   }
 
   // The Stop button ends an exercise that has started; the results are made either way.
-  if (!exercise.m_finished && exercise.m_startTime != 0) {
+  if (!exercise.finished() && exercise.startTime() != 0) {
     exercise.Finish();
   }
   const std::uint32_t hash = fuzz::InputHash(data, size);

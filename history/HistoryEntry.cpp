@@ -37,14 +37,14 @@ HistoryEntry MakeHistoryEntry(const CTypingExercise& exercise, std::time_t ended
   entry.endedAt = endedAt;
   entry.userName = std::move(userName);
   entry.exerciseName = std::move(exerciseName);
-  entry.textHash = TextHash(exercise.m_sourceLines);
+  entry.textHash = TextHash(exercise.sourceLines());
   entry.layoutName = std::move(layoutName);
   entry.figures = ComputeFigures(exercise);
   return entry;
 }
 
 bool HasTypedKeys(const CTypingExercise& exercise) {
-  return exercise.m_startTime != 0;
+  return exercise.startTime() != 0;
 }
 
 }  // namespace pellimore

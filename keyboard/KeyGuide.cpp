@@ -41,12 +41,12 @@ std::string ModifierText(const GuideKeyboard& keyboard, const KeyStroke& stroke)
 }  // namespace
 
 NextCharacter ExpectedNext(const CTypingExercise& exercise) {
-  if (exercise.m_finished) {
+  if (exercise.finished()) {
     return {};
   }
-  const CLineList& source = exercise.m_sourceLines;
-  int line = exercise.m_line;
-  int column = exercise.m_column;
+  const CLineList& source = exercise.sourceLines();
+  int line = exercise.line();
+  int column = exercise.column();
   const int lines = source.GetLineCount();
   while (line < lines && column >= source.GetLineLength(line)) {
     ++line;

@@ -165,10 +165,10 @@ std::string BuildReportText(const CTypingExercise& exercise, const CSettings& se
   AppendRow(out, "Characters Per Minute:", FormatReal(f.charactersPerMinute),
             "</td></tr></table>\n");
   out += "<h2>Accuracy of Letters</h2>\n";
-  WriteKeyTable(exercise.m_keyStats, out);
+  WriteKeyTable(exercise.keyStats(), out);
   if (info.keyboard != nullptr) {
     out += "\n";
-    AppendErrorKeyboardSection(*info.keyboard, exercise.m_keyStats, out);
+    AppendErrorKeyboardSection(*info.keyboard, exercise.keyStats(), out);
   }
   out += "</body></html>\n";
   return out;

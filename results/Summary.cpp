@@ -22,23 +22,23 @@ constexpr const char* kSummaryTemplate =
 
 std::int32_t CountCharactersTyped(const CTypingExercise& exercise) {
   std::int32_t count = 0;
-  for (int i = 0; i < exercise.m_line; ++i) {
-    const int length = exercise.m_typedLines.GetLineLength(i);
+  for (int i = 0; i < exercise.line(); ++i) {
+    const int length = exercise.typedLines().GetLineLength(i);
     if (length > 0) {
       count += length;
     }
   }
-  return count + exercise.m_column;
+  return count + exercise.column();
 }
 
 std::int32_t CountWordsTyped(const CTypingExercise& exercise) {
   std::int32_t count = 0;
-  for (int i = 0; i <= exercise.m_line; ++i) {
-    if (exercise.m_typedLines.GetLineLength(i) < 0) {
+  for (int i = 0; i <= exercise.line(); ++i) {
+    if (exercise.typedLines().GetLineLength(i) < 0) {
       continue;
     }
     bool inWord = false;
-    for (const char byte : exercise.m_typedLines.LineView(i)) {
+    for (const char byte : exercise.typedLines().LineView(i)) {
       const bool wordChar = IsWordChar(static_cast<unsigned char>(byte));
       if (!inWord && wordChar) {
         ++count;
@@ -51,15 +51,15 @@ std::int32_t CountWordsTyped(const CTypingExercise& exercise) {
 
 std::int32_t CountErrorsRemaining(const CTypingExercise& exercise) {
   std::int32_t count = 0;
-  const int sourceCount = exercise.m_sourceLines.GetLineCount();
-  for (int i = 0; i < sourceCount && i <= exercise.m_line; ++i) {
-    const std::string_view source = exercise.m_sourceLines.LineView(i);
+  const int sourceCount = exercise.sourceLines().GetLineCount();
+  for (int i = 0; i < sourceCount && i <= exercise.line(); ++i) {
+    const std::string_view source = exercise.sourceLines().LineView(i);
     // A typed line that does not exist has no characters at all (LineView reads "!").
-    const std::string_view typed = exercise.m_typedLines.GetLineLength(i) < 0
+    const std::string_view typed = exercise.typedLines().GetLineLength(i) < 0
                                        ? std::string_view()
-                                       : exercise.m_typedLines.LineView(i);
+                                       : exercise.typedLines().LineView(i);
     for (std::size_t j = 0; j < source.size(); ++j) {
-      if (i == exercise.m_line && static_cast<long long>(j) >= exercise.m_column) {
+      if (i == exercise.line() && static_cast<long long>(j) >= exercise.column()) {
         break;
       }
       if (j >= typed.size() || typed[j] != source[j]) {
@@ -74,7 +74,7 @@ ExerciseFigures ComputeFigures(const CTypingExercise& exercise) {
   ExerciseFigures figures;
   figures.charactersTyped = CountCharactersTyped(exercise);
   figures.wordsTyped = CountWordsTyped(exercise);
-  figures.errorsMade = exercise.m_keyStats.m_errorCount;
+  figures.errorsMade = exercise.keyStats().m_errorCount;
   figures.errorsRemaining = CountErrorsRemaining(exercise);
   if (figures.charactersTyped != 0) {
     figures.accuracy = 100.0 - (static_cast<double>(figures.errorsMade) * 100.0) /
@@ -82,9 +82,9 @@ ExerciseFigures ComputeFigures(const CTypingExercise& exercise) {
   }
   // A start time of 0 means the clock never started (Escape before the first keystroke):
   // the end tick alone would be the time since boot, so no time has passed.
-  if (exercise.m_startTime != 0) {
+  if (exercise.startTime() != 0) {
     figures.elapsedMilliseconds =
-        static_cast<std::uint32_t>(exercise.m_endTime - exercise.m_startTime);
+        static_cast<std::uint32_t>(exercise.endTime() - exercise.startTime());
   }
   figures.timeForExercise = figures.elapsedMilliseconds * kSecondsPerMillisecond;
   if (figures.elapsedMilliseconds != 0) {

@@ -58,27 +58,27 @@ bool TypedASpace(int code) {
 }  // namespace
 
 KeyWatch WatchKey(const CTypingExercise& exercise) {
-  const std::string_view line = exercise.m_sourceLines.LineView(exercise.m_line);
-  const bool inLine = exercise.m_column >= 0 &&
-                      static_cast<std::size_t>(exercise.m_column) < line.size() &&
-                      exercise.m_line < exercise.m_sourceLines.GetLineCount();
-  return {.line = exercise.m_line,
-          .expected = static_cast<unsigned char>(inLine ? line[exercise.m_column] : 0),
-          .errors = exercise.m_keyStats.m_errorCount};
+  const std::string_view line = exercise.sourceLines().LineView(exercise.line());
+  const bool inLine = exercise.column() >= 0 &&
+                      static_cast<std::size_t>(exercise.column()) < line.size() &&
+                      exercise.line() < exercise.sourceLines().GetLineCount();
+  return {.line = exercise.line(),
+          .expected = static_cast<unsigned char>(inLine ? line[exercise.column()] : 0),
+          .errors = exercise.keyStats().m_errorCount};
 }
 
 HeardKey HearKey(const KeyWatch& watch, int code, const CTypingExercise& exercise) {
   return {.code = code,
-          .wrong = exercise.m_keyStats.m_errorCount > watch.errors,
+          .wrong = exercise.keyStats().m_errorCount > watch.errors,
           .expected = watch.expected,
-          .movedLine = exercise.m_line != watch.line};
+          .movedLine = exercise.line() != watch.line};
 }
 
 SpokenPosition PositionOf(const CTypingExercise& exercise) {
-  const bool inText = exercise.m_line < exercise.m_sourceLines.GetLineCount();
-  return {.line = inText ? exercise.m_sourceLines.LineView(exercise.m_line) : std::string_view(),
-          .column = exercise.m_column,
-          .finished = exercise.m_finished};
+  const bool inText = exercise.line() < exercise.sourceLines().GetLineCount();
+  return {.line = inText ? exercise.sourceLines().LineView(exercise.line()) : std::string_view(),
+          .column = exercise.column(),
+          .finished = exercise.finished()};
 }
 
 std::string SpokenCharacter(unsigned char ch) {
@@ -143,14 +143,14 @@ namespace pellimore {
 LiveFigures ComputeLiveFigures(const CTypingExercise& exercise, Tick now) {
   constexpr double kMillisecondsPerMinute = 60000.0;
   const std::int32_t typed = CountCharactersTyped(exercise);
-  const std::int32_t errors = exercise.m_keyStats.m_errorCount;
-  const Tick end = exercise.m_finished ? exercise.m_endTime : now;
+  const std::int32_t errors = exercise.keyStats().m_errorCount;
+  const Tick end = exercise.finished() ? exercise.endTime() : now;
   const std::uint32_t elapsed =
-      exercise.m_startTime == 0 ? 0 : static_cast<std::uint32_t>(end - exercise.m_startTime);
+      exercise.startTime() == 0 ? 0 : static_cast<std::uint32_t>(end - exercise.startTime());
   const double wordsPerMinute =
       elapsed == 0 ? 0.0 : CountWordsTyped(exercise) * kMillisecondsPerMinute / elapsed;
   const double accuracy = typed == 0 ? 100.0 : 100.0 - errors * 100.0 / typed;
-  const std::int64_t total = exercise.m_sourceLines.TotalChars();
+  const std::int64_t total = exercise.sourceLines().TotalChars();
   return {.elapsedSeconds = static_cast<int>(elapsed / 1000),
           .errors = errors,
           .progressPercent = total == 0 ? 0 : static_cast<int>(typed * 100 / total),

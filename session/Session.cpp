@@ -1,7 +1,10 @@
 #include "session/Session.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <utility>
 
 #include "choice/ChoiceTexts.h"
@@ -20,6 +23,7 @@
 #include "results/Report.h"
 #include "settings/CommandLine.h"
 #include "settings/StartupFiles.h"
+#include "view/Gauges.h"
 
 namespace pellimore {
 namespace {
@@ -29,6 +33,55 @@ constexpr const char* kReportExtension = "html";
 // Reports and courses hold names as Windows-1252 bytes, like the file text.
 std::string AsFileText(const std::string& name) {
   return DecodeFileText(name);
+}
+
+// Whether the key typed the source's own character at `column` of `row`, as the last one
+// typed there: then every other cell of the row stands where it stood. Any other character
+// may be wider or narrower than the source's and move the rest of the row.
+bool TypedOwnCharacter(const CTypingExercise& exercise, int row, int column) {
+  const CLineList& typedLines = exercise.typedLines();
+  const std::string_view typed = row < typedLines.GetLineCount() ? typedLines.LineView(row) : "";
+  const std::string_view source = exercise.sourceLines().LineView(row);
+  const auto at = static_cast<std::size_t>(column);
+  return at + 1 == typed.size() && at < source.size() && typed[at] == source[at];
+}
+
+// What of the text a key that moved the caret from `before` to `after` changed.
+void SetChange(TypedKey& key, const CTypingExercise& exercise, TextPlace before, TextPlace after) {
+  const auto rows = [&key](TextPlace from, int lastLine) {
+    key.change = TypedKey::Change::kRows;
+    key.from = from;
+    key.lastLine = lastLine;
+  };
+  const auto cell = [&key](TextPlace at) {
+    key.change = TypedKey::Change::kCell;
+    key.from = at;
+    key.lastLine = at.line;
+  };
+  if (after.line == before.line) {
+    if (after.column == before.column + 1 &&
+        TypedOwnCharacter(exercise, before.line, before.column)) {
+      cell(before);
+    } else {
+      // A wrong key changes the row from its cell on; Backspace from where the caret now is.
+      rows({before.line, std::min(before.column, after.column)}, before.line);
+    }
+    return;
+  }
+  const bool forward = after.line > before.line;
+  const TextPlace upper = forward ? before : after;
+  if (std::abs(after.line - before.line) > 1) {
+    // Over empty rows: every row between.
+    rows({upper.line, 0}, upper.line + std::abs(after.line - before.line));
+  } else if (forward && after.column > 0) {
+    // A key pressed with the caret past the end of a row lands on the next one.
+    rows(upper, after.line);
+  } else if (forward && TypedOwnCharacter(exercise, before.line, before.column)) {
+    // The last character of a row, typed as it stands there.
+    cell(before);
+  } else {
+    rows(upper, upper.line);
+  }
 }
 
 }  // namespace
@@ -180,20 +233,20 @@ void Session::TakeExercise(std::unique_ptr<CTypingExercise> exercise, const std:
 }
 
 bool Session::running() const {
-  return m_exercise->m_startTime != 0 && !m_exercise->m_finished;
+  return m_exercise->startTime() != 0 && !m_exercise->finished();
 }
 
 int Session::nextCharacter() const {
   const CTypingExercise& exercise = *m_exercise;
-  if (exercise.m_finished) {
+  if (exercise.finished()) {
     return -1;
   }
   // No key is struck for a line end: past the end of a line the next key is the first of
   // the next line that has any, as keystroke processing moves on.
-  const int lines = exercise.m_sourceLines.GetLineCount();
-  int line = exercise.m_line;
-  int column = exercise.m_column;
-  while (line < lines && column >= exercise.m_sourceLines.GetLineLength(line)) {
+  const int lines = exercise.sourceLines().GetLineCount();
+  int line = exercise.line();
+  int column = exercise.column();
+  while (line < lines && column >= exercise.sourceLines().GetLineLength(line)) {
     ++line;
     column = 0;
   }
@@ -201,7 +254,7 @@ int Session::nextCharacter() const {
     return -1;
   }
   return static_cast<unsigned char>(
-      exercise.m_sourceLines.LineView(line)[static_cast<std::size_t>(column)]);
+      exercise.sourceLines().LineView(line)[static_cast<std::size_t>(column)]);
 }
 
 GuideKeyboard Session::guideKeyboard() const {
@@ -230,18 +283,44 @@ void Session::ResumeClock() {
   if (!running()) {
     return;
   }
-  // The exercise goes on as if the pause had not been: its start and the moment of the
-  // last correct key move on by the time away, so that the speed and each key's interval
-  // leave it out.
+  // The exercise goes on as if the pause had not been.
+  m_exercise->ShiftClock(GetTickCount() - m_pausedAt);
+}
+
+TypedKey Session::Type(int code) {
+  TypedKey key;
   CTypingExercise& exercise = *m_exercise;
-  const Tick away = GetTickCount() - m_pausedAt;
-  exercise.m_startTime += away;
-  if (exercise.m_startTime == 0) {
-    exercise.m_startTime = 1;  // 0 would read as "not started"
+  if (exercise.finished()) {
+    return key;
   }
-  if (exercise.m_haveLastCorrect) {
-    exercise.m_lastCorrectTime += away;
+  key.caretBefore = {exercise.line(), exercise.column()};
+  const bool waiting = exercise.startTime() == 0;
+  const std::int32_t errors = exercise.keyStats().m_errorCount;
+  exercise.ProcessChar(code);
+  key.caretAfter = {exercise.line(), exercise.column()};
+  SetChange(key, exercise, key.caretBefore, key.caretAfter);
+  key.clockStarted = waiting && exercise.startTime() != 0;
+  key.errorsChanged = exercise.keyStats().m_errorCount != errors;
+  if (exercise.finished()) {
+    key.ended = true;
+    ExerciseEnded();
   }
+  return key;
+}
+
+GaugeFigures Session::gauges() const {
+  const CTypingExercise& exercise = *m_exercise;
+  GaugeFigures figures;
+  figures.errorCount = exercise.keyStats().m_errorCount;
+  figures.progress = ProgressGauge(exercise.GetProgress());
+  figures.accuracy = AccuracyGauge(figures.errorCount, exercise.charsPassed());
+  if (exercise.startTime() != 0) {
+    const Tick elapsed = ElapsedSeconds(clockNow(), exercise.startTime());
+    // Whole seconds of a 32-bit millisecond count are below 2^32 / 1000: they fit an int.
+    figures.clockSeconds = static_cast<int>(elapsed);
+    figures.speed = SpeedGauge(exercise.charsPassed(), elapsed);
+  }
+  return figures;
 }
 
 Tick Session::clockNow() const {
@@ -253,6 +332,7 @@ bool Session::Stop() {
     return false;
   }
   m_exercise->Finish();
+  ExerciseEnded();
   return true;
 }
 
@@ -350,7 +430,7 @@ ActionOutcome Session::MakeReport(SessionHost& host) {
 }
 
 ActionOutcome Session::BuildCourse(SessionHost& host) {
-  return SaveCourse(host, m_exercise->m_keyStats);
+  return SaveCourse(host, m_exercise->keyStats());
 }
 
 ActionOutcome Session::SaveCourse(SessionHost& host, const CKeyStatistics& keys) {
@@ -403,7 +483,7 @@ History& Session::history() {
 }
 
 ExerciseFilter Session::currentExercise() const {
-  return {.exerciseName = m_exerciseName, .textHash = TextHash(m_exercise->m_sourceLines)};
+  return {.exerciseName = m_exerciseName, .textHash = TextHash(m_exercise->sourceLines())};
 }
 
 void Session::RecordInHistory() {
@@ -415,7 +495,7 @@ void Session::RecordInHistory() {
   // sheet opens all the same.
   history().Record(MakeHistoryEntry(*m_exercise, CurrentTime(), m_userName, m_exerciseName,
                                     layout != nullptr ? Cp1252ToUtf8(layout->m_name) : ""),
-                   m_exercise->m_keyStats);
+                   m_exercise->keyStats());
 }
 
 ActionOutcome Session::BuildCourseFromHistory(SessionHost& host) {

@@ -10,16 +10,17 @@
 // The flow, as both front ends run it:
 //   ReadStartupFiles, ListenForCompanion        start-up
 //   BeginChoice ... StartChosen | CancelChoice  the start wizard, then again at every Ctrl+N
-//   exercise().ProcessChar                      typing (the front end converts the keys)
+//   Type                                        each key (the front end converts it), which
+//                                               says what to draw; its last key or Escape
+//                                               ends the exercise
 //   Stop                                        Stop, closing, quitting while it runs
-//   ExerciseEnded, then MakeReport / BuildCourse as often as the user asks, on the end sheet
-//   (ExerciseEnded also keeps the exercise in the history; the end sheet's Progress page
+//   then, on the end sheet, MakeReport / BuildCourse as often as the user asks
+//   (an exercise that ends is kept in the history at once; the end sheet's Progress page
 //   reads it back, and may build a course from it or StartPractice)
 //
-// Features that hook into the flow: a store of finished exercises adds an ended listener
-// (AddEndedListener), which runs once per exercise when the end sheet opens and reads the
-// finished exercise, its figures and its name from the session; a keyboard guide reads
-// nextCharacter() and layoutInUse() while the exercise runs.
+// Features that hook into the flow: a keyboard guide reads nextCharacter() and
+// layoutInUse() while the exercise runs; an ended listener (AddEndedListener) runs once per
+// exercise as it ends and reads the finished exercise, its figures and its name.
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,47 @@ class ThreadMessageReceiver;
 // system spells it.
 std::string ExerciseTitle(const std::string& path);
 
+// A place in the exercise's text: a row and a column of it.
+struct TextPlace {
+  int line = 0;
+  int column = 0;
+
+  bool operator==(const TextPlace&) const = default;
+};
+
+// What one key did, for a front end to draw: nothing else of the text can look different.
+struct TypedKey {
+  enum class Change {
+    kNothing,  // the key reached no exercise: it had finished already
+    kCell,     // the cell at `from` alone: the key typed the source's own character there,
+               // so no other cell moved
+    kRows,     // row from.line from from.column on, and the rows after it up to lastLine
+               // whole; a row that is not the caret's from column 0 on
+  };
+  Change change = Change::kNothing;
+  TextPlace from;
+  int lastLine = 0;
+  // Where the caret stood before the key and where it stands now: it is erased at the one
+  // and drawn at the other. On another row the current line has moved, and a view that
+  // keeps it in place scrolls.
+  TextPlace caretBefore;
+  TextPlace caretAfter;
+  bool clockStarted = false;   // the exercise's first character: its clock runs from now
+  bool errorsChanged = false;  // the error count is not what it was
+  // The key ended the exercise (its last character, or Escape): the session has stored it,
+  // and the front end opens the end sheet once the key has been handled.
+  bool ended = false;
+};
+
+// The gauges' figures while an exercise runs, as both front ends show them.
+struct GaugeFigures {
+  int clockSeconds = 0;
+  std::int32_t errorCount = 0;
+  int progress = 0;
+  int accuracy = 0;
+  int speed = 0;
+};
+
 // What an end action did, for a front end that shows it in words.
 struct ActionOutcome {
   bool written = false;  // the report or course file was written
@@ -68,7 +110,7 @@ inline constexpr const char* kPracticeName = "Practise weak keys";
 
 class Session {
  public:
-  // Runs once per finished exercise when the end sheet opens.
+  // Runs once per finished exercise as it ends.
   using EndedListener = std::function<void(const Session& session)>;
 
   // The user's name is taken from the account; everything else is empty until start-up.
@@ -129,6 +171,14 @@ class Session {
 
   // --- Typing
 
+  // One key, as a Windows-1252 code (Enter 13, Escape 27, Backspace 8): the exercise takes
+  // it, its clock starts with the first character, and the key that ends it ends it here
+  // (ExerciseEnded). Says what the key changed; a finished exercise takes no key.
+  TypedKey Type(int code);
+  // The figures of the gauges now: the clock and the speed at clockNow(), 0 before the
+  // first character.
+  GaugeFigures gauges() const;
+
   CTypingExercise& exercise() { return *m_exercise; }
   const CTypingExercise& exercise() const { return *m_exercise; }
   // The path of the exercise's file, and its name as listed (file system bytes).
@@ -157,12 +207,13 @@ class Session {
 
   // --- Ending
 
-  // Ends a running exercise (Stop, closing the window, quitting): true when it did, false
-  // before the first character or after the end. The front end then opens the end sheet.
+  // Ends a running exercise (Stop, closing the window, quitting) as its last key would:
+  // true when it did, false before the first character or after the end. The front end
+  // then opens the end sheet.
   bool Stop();
-  // The exercise has finished (its last character, Escape, or Stop) and the end sheet is
-  // about to open: tells the ended listeners, once per exercise, and starts the moment of
-  // kEndKeysDelayMs in which the end sheet drops keys.
+  // The exercise has finished (its last character, Escape, or Stop; Type and Stop call it):
+  // keeps it in the history and tells the ended listeners, once per exercise, and starts
+  // the moment of kEndKeysDelayMs in which the end sheet drops keys.
   void ExerciseEnded();
   // False while keys struck at the end of the exercise are still to be dropped.
   bool EndKeysAccepted() const;

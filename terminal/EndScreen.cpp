@@ -225,7 +225,7 @@ class EndScreen {
       PutText(y + i, 2, note[i], COLS - 4);
     }
     // Where the errors were, in the rows still free above the help.
-    const CKeyStatistics& stats = m_session.exercise().m_keyStats;
+    const CKeyStatistics& stats = m_session.exercise().keyStats();
     const int errorsTop = y + noteRows + 1;
     if (errorsTop + m_keyboard.ErrorsHeight(stats) < LINES - 1 && COLS >= m_keyboard.Width()) {
       m_keyboard.DrawErrors(m_terminal, stats, m_measure, errorsTop);

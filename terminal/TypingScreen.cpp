@@ -92,7 +92,7 @@ int TypingScreen::HorizontalScroll(int current, int caretColumn, int width) {
 }
 
 int TypingScreen::MillisecondsToNextTick() const {
-  const Tick sinceStart = GetTickCount() - m_session.exercise().m_startTime;
+  const Tick sinceStart = GetTickCount() - m_session.exercise().startTime();
   return kTickMs - static_cast<int>(sinceStart % kTickMs);
 }
 
@@ -144,9 +144,13 @@ void TypingScreen::Run() {
       case Event::Kind::kWheel:
         break;
     }
+    if (m_endPending) {
+      // The end screen runs once the key or the click that ended the exercise is done.
+      FinishExercise();
+    }
     if (m_timerRunning && m_session.running()) {
       const int elapsed =
-          static_cast<int>(ElapsedSeconds(m_session.clockNow(), m_session.exercise().m_startTime));
+          static_cast<int>(ElapsedSeconds(m_session.clockNow(), m_session.exercise().startTime()));
       if (elapsed != m_bar.clockSeconds) {
         OnTick();
       }
@@ -221,48 +225,44 @@ void TypingScreen::OnKey(const Event& event) {
 }
 
 void TypingScreen::TypeChar(int code) {
-  CTypingExercise& exercise = m_session.exercise();
   // Nothing is typed blind while the terminal is too small to show the text; Escape still
   // ends the exercise.
-  if (exercise.m_finished || (!m_textShown && code != kEscape)) {
+  if (!m_textShown && code != kEscape) {
     return;
   }
-  const bool notStarted = exercise.m_startTime == 0;
-  const std::int32_t errorsBefore = exercise.m_keyStats.m_errorCount;
-  exercise.ProcessChar(code);
+  const TypedKey key = m_session.Type(code);
+  if (key.change == TypedKey::Change::kNothing) {
+    return;
+  }
   // The terminal's bell, which a terminal may show as a flash instead: heard by a learner
   // who follows the text with a console screen reader.
-  if (m_bellOn && exercise.m_keyStats.m_errorCount > errorsBefore) {
+  if (m_bellOn && key.errorsChanged) {
     beep();
   }
-  if (notStarted && exercise.m_startTime != 0) {
+  if (key.clockStarted) {
     m_timerRunning = true;
   }
-  m_bar.errorCount = exercise.m_keyStats.m_errorCount;
-  m_bar.progress = ProgressGauge(exercise.GetProgress());
-  m_bar.accuracy = AccuracyGauge(exercise.m_keyStats.m_errorCount, exercise.m_charsPassed);
-  if (exercise.m_finished) {
-    FinishExercise();
-  }
+  const GaugeFigures gauges = m_session.gauges();
+  m_bar.errorCount = gauges.errorCount;
+  m_bar.progress = gauges.progress;
+  m_bar.accuracy = gauges.accuracy;
+  m_endPending = key.ended;
 }
 
 void TypingScreen::OnTick() {
-  const CTypingExercise& exercise = m_session.exercise();
-  const Tick elapsed = ElapsedSeconds(m_session.clockNow(), exercise.m_startTime);
-  m_bar.clockSeconds = static_cast<int>(elapsed);
-  m_bar.speed = SpeedGauge(exercise.m_charsPassed, elapsed);
+  const GaugeFigures gauges = m_session.gauges();
+  m_bar.clockSeconds = gauges.clockSeconds;
+  m_bar.speed = gauges.speed;
 }
 
 void TypingScreen::Stop() {
-  if (m_session.Stop()) {
-    FinishExercise();
-  }
+  m_endPending = m_session.Stop() || m_endPending;
 }
 
 void TypingScreen::FinishExercise() {
+  m_endPending = false;
   m_timerRunning = false;
   Draw();
-  m_session.ExerciseEnded();
   // Keys typed past the last character are still on their way; they were meant for the
   // exercise, not for the end screen's buttons.
   m_events.DropPendingKeys();
@@ -369,16 +369,16 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     mvhline(row, 0, ' ', COLS);
   }
 
-  const int lineCount = exercise.m_sourceLines.GetLineCount();
+  const int lineCount = exercise.sourceLines().GetLineCount();
   // A short view keeps fewer rows above the current line, so that the lines still to come
   // show as well.
   const int topMargin = std::min(kTopMarginRows, (height - 1) / 2);
   const int scrollLimit = std::max(0, topMargin + lineCount - height);
-  const int scrollY = std::clamp(exercise.m_line, 0, scrollLimit);
+  const int scrollY = std::clamp(exercise.line(), 0, scrollLimit);
 
-  const int typedLength = std::max(0, exercise.m_typedLines.GetLineLength(exercise.m_line));
-  const int caretColumn = kLeftMarginColumns + std::clamp(exercise.m_column, 0, typedLength);
-  if (!exercise.m_finished) {
+  const int typedLength = std::max(0, exercise.typedLines().GetLineLength(exercise.line()));
+  const int caretColumn = kLeftMarginColumns + std::clamp(exercise.column(), 0, typedLength);
+  if (!exercise.finished()) {
     m_scrollX = HorizontalScroll(m_scrollX, caretColumn, COLS);
   }
 
@@ -401,10 +401,10 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     if (y >= top + height) {
       break;
     }
-    const std::string_view source = exercise.m_sourceLines.LineView(i);
-    const int typedLineLength = exercise.m_typedLines.GetLineLength(i);
+    const std::string_view source = exercise.sourceLines().LineView(i);
+    const int typedLineLength = exercise.typedLines().GetLineLength(i);
     const std::string_view typed =
-        typedLineLength > 0 ? exercise.m_typedLines.LineView(i) : std::string_view();
+        typedLineLength > 0 ? exercise.typedLines().LineView(i) : std::string_view();
     for (std::size_t j = 0; j < typed.size(); ++j) {
       const auto ch = static_cast<unsigned char>(typed[j]);
       const bool good = j < source.size() && typed[j] == source[j];
@@ -424,9 +424,9 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   }
   SetStyle(stdscr, A_NORMAL, 0);
   CaretPlace caret;
-  caret.y = top + topMargin + exercise.m_line - scrollY;
+  caret.y = top + topMargin + exercise.line() - scrollY;
   caret.x = caretColumn - m_scrollX;
-  caret.shown = !exercise.m_finished && caret.y >= top && caret.y < top + height && caret.x >= 0 &&
+  caret.shown = !exercise.finished() && caret.y >= top && caret.y < top + height && caret.x >= 0 &&
                 caret.x < COLS;
   return caret;
 }

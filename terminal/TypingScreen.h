@@ -60,6 +60,7 @@ class TypingScreen {
   BarValues m_bar;
   bool m_timerRunning = false;
   bool m_quit = false;
+  bool m_endPending = false;  // the exercise has ended: the end screen opens after the event
   int m_scrollX = 0;
   bool m_textShown = false;  // the last drawing had room for the text
   CellRect m_stopButton;

@@ -43,12 +43,12 @@ Colour CellColour(CellKind kind, const CSettings& settings) {
   return settings.col_srce;
 }
 
-void DrawRow(const CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
-             int row) {
-  const std::string_view source = exercise.m_sourceLines.LineView(row);
-  const bool haveTyped = row < exercise.m_typedLines.GetLineCount();
-  const std::string_view typed = haveTyped ? exercise.m_typedLines.LineView(row) : "";
-  const int y = kTextTop + row * exercise.m_lineHeight;
+void DrawRow(const CTypingExercise& exercise, const TextLayout& layout, DrawingSurface& surface,
+             const CSettings& settings, int row) {
+  const std::string_view source = exercise.sourceLines().LineView(row);
+  const bool haveTyped = row < exercise.typedLines().GetLineCount();
+  const std::string_view typed = haveTyped ? exercise.typedLines().LineView(row) : "";
+  const int y = kTextTop + row * layout.lineHeight;
 
   // The row is the typed characters and then the rest of the source. Every cell stands at the
   // width of the row before it, measured once for the whole row, so a key that types the
@@ -79,7 +79,7 @@ void DrawRow(const CTypingExercise& exercise, DrawingSurface& surface, const CSe
   // A run of cells far enough outside the clip box cannot reach into it, even with a glyph
   // that overhangs its cell: a key's repaint draws only the runs near the cells it changed.
   const Rect clip = surface.GetClipBox();
-  const int reach = std::max(exercise.m_lineHeight, 1);
+  const int reach = std::max(layout.lineHeight, 1);
   for (std::size_t start = 0; start < shown.size();) {
     const CellKind kind = kindOf(start);
     std::size_t end = start + 1;
@@ -117,9 +117,8 @@ std::size_t LineEndMarkColumn(std::string_view source, std::size_t typedLength) 
   return source.size() - 1;
 }
 
-void MeasureLineHeight(CTypingExercise& exercise, DrawingSurface& surface,
-                       const CSettings& settings) {
-  if (exercise.m_lineHeight >= 0) {
+void MeasureLineHeight(TextLayout& layout, DrawingSurface& surface, const CSettings& settings) {
+  if (layout.lineHeight >= 0) {
     surface.SelectTextFont(settings.font_name, settings.font_size);
     return;
   }
@@ -127,36 +126,38 @@ void MeasureLineHeight(CTypingExercise& exercise, DrawingSurface& surface,
   const int measuring = surface.GetTextExtent(kLineHeightSample).cy;
   surface.SelectTextFont(settings.font_name, settings.font_size);
   const int text = surface.GetTextExtent(kLineHeightSample).cy;
-  exercise.m_lineHeight = UsableHeight(std::max(measuring, text));
+  layout.lineHeight = UsableHeight(std::max(measuring, text));
 }
 
-CaretPosition LocateCaret(CTypingExercise& exercise, DrawingSurface& surface) {
-  if (exercise.m_lineHeight < 0) {
-    exercise.m_lineHeight = UsableHeight(surface.GetTextExtent(kLineHeightSample).cy);
+CaretPosition LocateCaret(const CTypingExercise& exercise, TextLayout& layout,
+                          DrawingSurface& surface) {
+  if (layout.lineHeight < 0) {
+    layout.lineHeight = UsableHeight(surface.GetTextExtent(kLineHeightSample).cy);
   }
   CaretPosition position;
-  position.y = exercise.m_line * exercise.m_lineHeight;
-  if (exercise.m_line < exercise.m_typedLines.GetLineCount() && exercise.m_column > 0) {
-    const std::string_view typed = exercise.m_typedLines.LineView(exercise.m_line);
+  position.y = exercise.line() * layout.lineHeight;
+  if (exercise.line() < exercise.typedLines().GetLineCount() && exercise.column() > 0) {
+    const std::string_view typed = exercise.typedLines().LineView(exercise.line());
     if (!typed.empty()) {
-      const std::size_t count = std::min<std::size_t>(exercise.m_column, typed.size());
+      const auto count =
+          std::min<std::size_t>(static_cast<std::size_t>(exercise.column()), typed.size());
       position.x = surface.GetTextExtent(typed.substr(0, count)).cx;
     }
   }
   return position;
 }
 
-void DrawCaret(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
-               Colour colour) {
+void DrawCaret(const CTypingExercise& exercise, TextLayout& layout, DrawingSurface& surface,
+               const CSettings& settings, Colour colour) {
   if (colour < kEraseCaret) {
-    const CaretPosition position = LocateCaret(exercise, surface);
-    exercise.m_caretX = position.x;
-    exercise.m_caretY = position.y;
+    const CaretPosition position = LocateCaret(exercise, layout, surface);
+    layout.caretX = position.x;
+    layout.caretY = position.y;
   }
   const Colour pen = colour == kEraseCaret ? settings.col_bgnd : colour;
-  const int x = kTextLeft + exercise.m_caretX;
-  const int y = kTextTop + exercise.m_caretY;
-  const int bottom = y + exercise.m_lineHeight;
+  const int x = kTextLeft + layout.caretX;
+  const int y = kTextTop + layout.caretY;
+  const int bottom = y + layout.lineHeight;
 
   surface.MoveTo(x, bottom);
   surface.LineTo(x, y, pen);
@@ -168,14 +169,14 @@ void DrawCaret(CTypingExercise& exercise, DrawingSurface& surface, const CSettin
   }
 }
 
-void DrawLines(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
-               bool allLines) {
-  MeasureLineHeight(exercise, surface, settings);
-  const int rows = exercise.m_sourceLines.GetLineCount();
-  const int height = exercise.m_lineHeight;
+void DrawLines(const CTypingExercise& exercise, TextLayout& layout, DrawingSurface& surface,
+               const CSettings& settings, bool allLines) {
+  MeasureLineHeight(layout, surface, settings);
+  const int rows = exercise.sourceLines().GetLineCount();
+  const int height = layout.lineHeight;
 
-  int first = exercise.m_line;
-  int last = exercise.m_line;
+  int first = exercise.line();
+  int last = exercise.line();
   if (allLines) {
     // Only the rows that reach into the clip box can change what is seen; in a long
     // exercise that is a screenful out of thousands.
@@ -186,22 +187,23 @@ void DrawLines(CTypingExercise& exercise, DrawingSurface& surface, const CSettin
   first = std::max(first, 0);
   last = std::min(last, rows - 1);
   for (int row = first; row <= last; ++row) {
-    DrawRow(exercise, surface, settings, row);
+    DrawRow(exercise, layout, surface, settings, row);
   }
 
-  if (!exercise.m_finished) {
-    DrawCaret(exercise, surface, settings, kCaretColour);
+  if (!exercise.finished()) {
+    DrawCaret(exercise, layout, surface, settings, kCaretColour);
   }
 }
 
-void PaintAll(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings) {
+void PaintAll(const CTypingExercise& exercise, TextLayout& layout, DrawingSurface& surface,
+              const CSettings& settings) {
   surface.FillRect(surface.GetClipBox(), settings.col_bgnd);
-  DrawLines(exercise, surface, settings, true);
+  DrawLines(exercise, layout, surface, settings, true);
 }
 
-LayoutSize GetLayoutSize(const CTypingExercise& exercise) {
-  const std::int64_t rows = exercise.m_sourceLines.GetLineCount();
-  const std::int64_t height = rows * exercise.m_lineHeight + kTextTop;
+LayoutSize GetLayoutSize(const CTypingExercise& exercise, const TextLayout& layout) {
+  const std::int64_t rows = exercise.sourceLines().GetLineCount();
+  const std::int64_t height = rows * layout.lineHeight + kTextTop;
   const std::int64_t limit = std::numeric_limits<int>::max();
   return {kDocumentWidth,
           static_cast<int>(std::clamp<std::int64_t>(height, kMinDocumentHeight, limit))};
@@ -209,8 +211,8 @@ LayoutSize GetLayoutSize(const CTypingExercise& exercise) {
 
 int MeasureDocumentWidth(const CTypingExercise& exercise, DrawingSurface& surface) {
   int widest = 0;
-  for (int row = 0; row < exercise.m_sourceLines.GetLineCount(); ++row) {
-    const std::string_view line = exercise.m_sourceLines.LineView(row);
+  for (int row = 0; row < exercise.sourceLines().GetLineCount(); ++row) {
+    const std::string_view line = exercise.sourceLines().LineView(row);
     if (!line.empty()) {
       widest = std::max(widest, surface.GetTextExtent(line).cx);
     }
@@ -218,16 +220,16 @@ int MeasureDocumentWidth(const CTypingExercise& exercise, DrawingSurface& surfac
   return kTextLeft + widest + kTextLeft;
 }
 
-Rect RowRect(const CTypingExercise& exercise, int row, int width) {
-  const int height = std::max(exercise.m_lineHeight, 0);
+Rect RowRect(const TextLayout& layout, int row, int width) {
+  const int height = std::max(layout.lineHeight, 0);
   const int top = kTextTop + row * height;
   return {0, top, std::max(width, kDocumentWidth), top + height + 1};
 }
 
-Rect CaretRect(const CTypingExercise& exercise) {
-  const int x = kTextLeft + exercise.m_caretX;
-  const int y = kTextTop + exercise.m_caretY;
-  const int height = std::max(exercise.m_lineHeight, 0);
+Rect CaretRect(const TextLayout& layout) {
+  const int x = kTextLeft + layout.caretX;
+  const int y = kTextTop + layout.caretY;
+  const int height = std::max(layout.lineHeight, 0);
   return {x - kCaretSerifHalfWidth, y, x + kCaretSerifHalfWidth + 1, y + height + 1};
 }
 

@@ -52,6 +52,15 @@ struct CaretPosition {
   bool operator==(const CaretPosition&) const = default;
 };
 
+// The figures of the view's layout of an exercise, which the rules below measure and keep:
+// the row spacing, and where the caret was last drawn (from the text origin). They belong
+// to the view that draws, never to the exercise.
+struct TextLayout {
+  int lineHeight = -1;  // -1 until measured
+  int caretX = 0;
+  int caretY = 0;
+};
+
 // The size of the scrollable document.
 struct LayoutSize {
   int width = 0;
@@ -69,23 +78,24 @@ Colour LineEndMarkColour(const CSettings& settings);
 // npos. Once typed, the cell follows the rules of any typed character.
 std::size_t LineEndMarkColumn(std::string_view source, std::size_t typedLength);
 
-// Measures the row spacing if the exercise has none yet (m_lineHeight -1): the taller of the
+// Measures the row spacing if the layout has none yet (lineHeight -1): the taller of the
 // sample in the measuring font and in the typing font, so that rows never overlap however
 // large the typing font is. With the default font the measuring font is the taller.
 // Leaves the typing font current.
-void MeasureLineHeight(CTypingExercise& exercise, DrawingSurface& surface,
-                       const CSettings& settings);
+void MeasureLineHeight(TextLayout& layout, DrawingSurface& surface, const CSettings& settings);
 
-// The caret position for the exercise's position: y = m_line x m_lineHeight, x = the width
-// of the first m_column typed characters of the current line in the current font (0 for an
-// empty or missing line). Measures m_lineHeight in the current font if it is still -1.
-CaretPosition LocateCaret(CTypingExercise& exercise, DrawingSurface& surface);
+// The caret position for the exercise's position: y = line x lineHeight, x = the width of
+// the first `column` typed characters of the current line in the current font (0 for an
+// empty or missing line). Measures the layout's lineHeight in the current font if it is
+// still -1.
+CaretPosition LocateCaret(const CTypingExercise& exercise, TextLayout& layout,
+                          DrawingSurface& surface);
 
 // Draws the caret in `colour` at the exercise's position, and remembers that position in
-// m_caretX and m_caretY. With kEraseCaret it draws in the background colour where the caret
-// was last drawn instead, which erases it.
-void DrawCaret(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
-               Colour colour);
+// the layout's caretX and caretY. With kEraseCaret it draws in the background colour where
+// the caret was last drawn instead, which erases it.
+void DrawCaret(const CTypingExercise& exercise, TextLayout& layout, DrawingSurface& surface,
+               const CSettings& settings, Colour colour);
 
 // Draws the rows of the exercise in the typing font: typed characters in the good or bad
 // colour, the rest of each source line in the source colour with the line-end mark in place
@@ -93,15 +103,16 @@ void DrawCaret(CTypingExercise& exercise, DrawingSurface& surface, const CSettin
 // unless the exercise is finished. With `allLines` it draws every row that reaches into the clip
 // box, otherwise the current row alone. Nothing is drawn for typed lines beyond the last source
 // line.
-void DrawLines(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings,
-               bool allLines);
+void DrawLines(const CTypingExercise& exercise, TextLayout& layout, DrawingSurface& surface,
+               const CSettings& settings, bool allLines);
 
 // A full repaint: fills the whole clip box with the background colour, then draws all lines.
-void PaintAll(CTypingExercise& exercise, DrawingSurface& surface, const CSettings& settings);
+void PaintAll(const CTypingExercise& exercise, TextLayout& layout, DrawingSurface& surface,
+              const CSettings& settings);
 
 // The scrollable document: kDocumentWidth wide and as high as the rows plus the top margin,
 // but at least kMinDocumentHeight.
-LayoutSize GetLayoutSize(const CTypingExercise& exercise);
+LayoutSize GetLayoutSize(const CTypingExercise& exercise, const TextLayout& layout);
 
 // The width the rows need: the left margin, the widest source line in the current font, and
 // the left margin's width again to its right for the caret and the line-end mark.
@@ -110,9 +121,9 @@ int MeasureDocumentWidth(const CTypingExercise& exercise, DrawingSurface& surfac
 // The area that row `row` and a caret standing on it can cover, kDocumentWidth wide or
 // wider to reach `width`: from the row's top to its caret's bottom serif, one pixel into the
 // next row.
-Rect RowRect(const CTypingExercise& exercise, int row, int width);
+Rect RowRect(const TextLayout& layout, int row, int width);
 
-// The area the caret covers where it was last drawn (m_caretX, m_caretY), serifs included.
-Rect CaretRect(const CTypingExercise& exercise);
+// The area the caret covers where it was last drawn (caretX, caretY), serifs included.
+Rect CaretRect(const TextLayout& layout);
 
 }  // namespace pellimore

@@ -25,6 +25,7 @@
 #include "bench/NewRun.h"
 #include "bench/ScratchFolder.h"
 #include "exercise/TypingExercise.h"
+#include "tests/support/TypingExerciseEdit.h"
 
 extern char** environ;
 
@@ -63,9 +64,9 @@ CTypingExercise& LongExercise() {
   static auto exercise = [] {
     auto made = std::make_unique<CTypingExercise>();
     for (int i = 0; i < kLongTextLines; ++i) {
-      made->m_sourceLines.AppendLine(TextLine(i));
+      Edit(*made).m_sourceLines.AppendLine(TextLine(i));
     }
-    made->m_typedLines.EnsureLines(kLongTextLines);
+    Edit(*made).m_typedLines.EnsureLines(kLongTextLines);
     return made;
   }();
   return *exercise;
@@ -74,16 +75,16 @@ CTypingExercise& LongExercise() {
 // Places the position at the start of `line` and empties the typed line there. The lines
 // before it are left untyped: a keystroke never looks at them, so they change no cost.
 void PlaceAt(CTypingExercise& exercise, int line) {
-  while (exercise.m_typedLines.GetLineLength(exercise.m_line) > 0) {
-    exercise.m_typedLines.DeleteChar(exercise.m_line, 0);
+  while (exercise.typedLines().GetLineLength(exercise.line()) > 0) {
+    Edit(exercise).m_typedLines.DeleteChar(exercise.line(), 0);
   }
-  exercise.m_line = line;
-  exercise.m_column = 0;
+  Edit(exercise).m_line = line;
+  Edit(exercise).m_column = 0;
 }
 
 void CorrectKeystroke(benchmark::State& state, int line) {
   CTypingExercise& exercise = LongExercise();
-  const std::string text = exercise.m_sourceLines.GetLine(line);
+  const std::string text = exercise.sourceLines().GetLine(line);
   for (auto _ : state) {
     PlaceAt(exercise, line);
     const auto start = Clock::now();
@@ -93,7 +94,7 @@ void CorrectKeystroke(benchmark::State& state, int line) {
     state.SetIterationTime(Seconds(start, Clock::now()));
   }
   state.SetItemsProcessed(state.iterations() * kStrokesPerBatch);
-  if (exercise.m_keyStats.m_errorCount != 0) {
+  if (exercise.keyStats().m_errorCount != 0) {
     state.SkipWithError("a keystroke meant to be correct was counted wrong");
   }
   PlaceAt(exercise, 0);
@@ -155,7 +156,7 @@ void LoadLargeExercise(benchmark::State& state) {
       state.SkipWithError(status.reason().c_str());
       break;
     }
-    benchmark::DoNotOptimize(exercise->m_sourceLines.GetLineCount());
+    benchmark::DoNotOptimize(exercise->sourceLines().GetLineCount());
   }
 }
 

@@ -87,7 +87,7 @@ class GuidedTyping {
 
   bool NextKeyEndsLine() const {
     const pellimore::CTypingExercise& exercise = m_document.exercise();
-    return exercise.m_column + 1 >= exercise.m_sourceLines.GetLineLength(exercise.m_line);
+    return exercise.column() + 1 >= exercise.sourceLines().GetLineLength(exercise.line());
   }
 
   // Presses the key and lets everything paint; the time that took.
@@ -124,8 +124,8 @@ class GuidedTyping {
   // Types the keys that end a line, which scroll and repaint the view, untimed; and starts
   // the exercise over before it ends.
   void SkipLineEnds() {
-    while (NextKeyEndsLine() || m_document.exercise().m_line > 8) {
-      if (m_document.exercise().m_line > 8) {
+    while (NextKeyEndsLine() || m_document.exercise().line() > 8) {
+      if (m_document.exercise().line() > 8) {
         m_document.LoadNewExercise(kExercise);
         m_view->LayoutExercise();
         QApplication::processEvents();

@@ -175,19 +175,19 @@ std::vector<PlannedKey> PlanKeys(const std::string& exercisePath, std::size_t co
     return {};
   }
   std::vector<PlannedKey> plan;
-  while (plan.size() < count && !exercise.m_finished) {
-    int line = exercise.m_line;
-    int column = exercise.m_column;
+  while (plan.size() < count && !exercise.finished()) {
+    int line = exercise.line();
+    int column = exercise.column();
     // The position moves over line ends before the key lands, as the exercise does.
-    while (line < exercise.m_sourceLines.GetLineCount() &&
-           column >= exercise.m_sourceLines.GetLineLength(line)) {
+    while (line < exercise.sourceLines().GetLineCount() &&
+           column >= exercise.sourceLines().GetLineLength(line)) {
       ++line;
       column = 0;
     }
-    if (line >= exercise.m_sourceLines.GetLineCount()) {
+    if (line >= exercise.sourceLines().GetLineCount()) {
       break;
     }
-    const std::string_view source = exercise.m_sourceLines.LineView(line);
+    const std::string_view source = exercise.sourceLines().LineView(line);
     const unsigned char expected = static_cast<unsigned char>(source[column]);
     const bool lastOfLine = column + 1 >= static_cast<int>(source.size());
     PlannedKey key{expected, KeyKind::kCorrect};
@@ -195,7 +195,7 @@ std::vector<PlannedKey> PlanKeys(const std::string& exercisePath, std::size_t co
       key = {static_cast<unsigned char>(expected == 'x' ? 'q' : 'x'), KeyKind::kWrong};
     }
     exercise.ProcessChar(key.ch);
-    if (exercise.m_line != line && key.kind == KeyKind::kCorrect) {
+    if (exercise.line() != line && key.kind == KeyKind::kCorrect) {
       key.kind = KeyKind::kLineEnd;
     }
     plan.push_back(key);

@@ -113,10 +113,10 @@ class TypingSession {
     m_view->LayoutExercise();
     // Deep in a long text, where a walk over the lines would show.
     pellimore::CTypingExercise& exercise = m_document.exercise();
-    while (exercise.m_line < lines / 2 - 10) {
+    while (exercise.line() < lines / 2 - 10) {
       exercise.ProcessChar(Expected());
     }
-    m_view->verticalScrollBar()->setValue(exercise.m_line * exercise.m_lineHeight);
+    m_view->verticalScrollBar()->setValue(exercise.line() * m_view->layout().lineHeight);
     m_view->viewport()->installEventFilter(&m_counter);
     QApplication::processEvents();
   }
@@ -124,14 +124,14 @@ class TypingSession {
   // The character the text expects next.
   char Expected() {
     const pellimore::CTypingExercise& exercise = m_document.exercise();
-    const std::string_view line = exercise.m_sourceLines.LineView(exercise.m_line);
-    return exercise.m_column < static_cast<int>(line.size()) ? line[exercise.m_column] : ' ';
+    const std::string_view line = exercise.sourceLines().LineView(exercise.line());
+    return exercise.column() < static_cast<int>(line.size()) ? line[exercise.column()] : ' ';
   }
 
   // True when the next correct key ends its line, which scrolls and repaints everything.
   bool NextKeyEndsLine() {
     const pellimore::CTypingExercise& exercise = m_document.exercise();
-    return exercise.m_column + 1 >= exercise.m_sourceLines.GetLineLength(exercise.m_line);
+    return exercise.column() + 1 >= exercise.sourceLines().GetLineLength(exercise.line());
   }
 
   // Presses the key and lets the view paint and flush its result; the time that took.

@@ -65,15 +65,13 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
     CTypeSheet sheet(m_session, this);
     return sheet.exec() == QDialog::Accepted;
   };
-  m_runEndSheet = [this](pellimore::CTypingExercise& exercise) {
+  m_runEndSheet = [this](const pellimore::CTypingExercise& exercise) {
     CEndSheet sheet(m_session, this);
     // Where the errors were, beside the summary.
-    sheet.SetErrorKeyboard(new CErrorKeyboardView(m_session.guideKeyboard(), exercise.m_keyStats));
+    sheet.SetErrorKeyboard(new CErrorKeyboardView(m_session.guideKeyboard(), exercise.keyStats()));
     sheet.exec();
     if (sheet.practiceStarted()) {
-      // The keystroke that ended the exercise is still being handled: the view takes up
-      // the new exercise once it has returned.
-      QTimer::singleShot(0, this, &CMainFrame::ShowNewExercise);
+      ShowNewExercise();
     }
   };
 
@@ -149,10 +147,10 @@ void CMainFrame::createKeyboardGuide() {
 
 void CMainFrame::createView() {
   m_view = new CPellimoreView(m_document, m_session.settings(), *m_gaugeBar, this);
-  m_view->SetEndSheetRunner([this] {
-    m_session.ExerciseEnded();
-    m_runEndSheet(m_document.exercise());
-  });
+  // The end sheet runs a loop of its own: it opens once the key that ended the exercise has
+  // been handled, never inside it.
+  connect(m_view, &CPellimoreView::exerciseEnded, this, &CMainFrame::OpenEndSheet,
+          Qt::QueuedConnection);
   setCentralWidget(m_view);
   m_view->setFocus();
   connect(m_view, &CPellimoreView::positionChanged, m_guide,
@@ -262,8 +260,13 @@ void CMainFrame::ShowNewExercise() {
 
 void CMainFrame::OnStop() {
   if (m_session.Stop()) {
-    m_view->FinishExercise();
+    m_view->ShowEnded();
+    OpenEndSheet();
   }
+}
+
+void CMainFrame::OpenEndSheet() {
+  m_runEndSheet(m_session.exercise());
 }
 
 void CMainFrame::SetExerciseTitle(const std::string& path) {

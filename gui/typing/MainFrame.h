@@ -28,7 +28,7 @@ class CMainFrame : public QMainWindow {
   // when it was cancelled.
   using WizardRunner = std::function<bool()>;
   // Runs the end sheet for the finished exercise, modal.
-  using EndSheetRunner = std::function<void(pellimore::CTypingExercise&)>;
+  using EndSheetRunner = std::function<void(const pellimore::CTypingExercise&)>;
 
   explicit CMainFrame(pellimore::Session& session, QWidget* parent = nullptr);
   ~CMainFrame() override;
@@ -49,6 +49,10 @@ class CMainFrame : public QMainWindow {
   // Ends a running exercise and opens the end sheet; does nothing before the first
   // character or after the end (Session::Stop).
   void OnStop();
+
+  // Opens the end sheet of the finished exercise: after the key that ended it (queued from
+  // the view), or after Stop.
+  void OpenEndSheet();
 
   // Makes the exercise's text `tenths` of a point larger (or smaller), within limits, and
   // keeps the size in the profile for the next start.

@@ -131,8 +131,10 @@ QPoint CPellimoreView::scrollOffset() const {
 
 void CPellimoreView::LayoutExercise() {
   m_timer.stop();
+  // A fresh exercise is measured afresh: its caret has not been drawn yet.
+  m_layout = {};
   QtDrawingSurface surface(nullptr, viewport(), {});
-  pellimore::MeasureLineHeight(m_document.exercise(), surface, m_settings);
+  pellimore::MeasureLineHeight(m_layout, surface, m_settings);
   m_documentWidth = pellimore::MeasureDocumentWidth(m_document.exercise(), surface);
   updateScrollRanges();
   horizontalScrollBar()->setValue(0);
@@ -144,33 +146,33 @@ void CPellimoreView::LayoutExercise() {
 }
 
 void CPellimoreView::updateScrollRanges() {
-  const pellimore::LayoutSize size = pellimore::GetLayoutSize(m_document.exercise());
+  const pellimore::LayoutSize size = pellimore::GetLayoutSize(m_document.exercise(), m_layout);
   const QSize visible = viewport()->size();
   // As wide as the text needs: when it fits, there is nothing to scroll sideways and no bar.
   horizontalScrollBar()->setRange(0, std::max(0, m_documentWidth - visible.width()));
   horizontalScrollBar()->setPageStep(visible.width());
   verticalScrollBar()->setRange(0, std::max(0, size.height - visible.height()));
   verticalScrollBar()->setPageStep(visible.height());
-  verticalScrollBar()->setSingleStep(std::max(1, m_document.exercise().m_lineHeight));
+  verticalScrollBar()->setSingleStep(std::max(1, m_layout.lineHeight));
 }
 
 void CPellimoreView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   updateScrollRanges();
   const pellimore::CTypingExercise& exercise = m_document.exercise();
-  if (exercise.m_lineHeight >= 0 && !exercise.m_finished) {
+  if (m_layout.lineHeight >= 0 && !exercise.finished()) {
     scrollToCaret();
   }
 }
 
 int CPellimoreView::currentLineScroll() const {
   const pellimore::CTypingExercise& exercise = m_document.exercise();
-  const int lineHeight = exercise.m_lineHeight;
+  const int lineHeight = m_layout.lineHeight;
   // The current line stands kTextTop pixels below the top edge, as far as the scroll range
   // allows; in a window too short for that margin and a row, the margin gives way so that
   // the line being typed stays in sight.
   const int topGap = std::clamp(viewport()->height() - lineHeight - 1, 0, pellimore::kTextTop);
-  return pellimore::kTextTop - topGap + exercise.m_line * lineHeight;
+  return pellimore::kTextTop - topGap + exercise.line() * lineHeight;
 }
 
 void CPellimoreView::scrollToCaret() {
@@ -187,71 +189,64 @@ QtDrawingSurface CPellimoreView::measuringSurface() const {
 int CPellimoreView::caretX(const QtDrawingSurface& measure) const {
   // LocateCaret only measures; the surface it is given is a copy of the measuring one.
   QtDrawingSurface surface = measure;
-  return pellimore::kTextLeft + pellimore::LocateCaret(m_document.exercise(), surface).x;
+  pellimore::TextLayout layout = m_layout;
+  return pellimore::kTextLeft + pellimore::LocateCaret(m_document.exercise(), layout, surface).x;
 }
 
 QRect CPellimoreView::caretRectAt(int x, int line) const {
-  const int lineHeight = std::max(m_document.exercise().m_lineHeight, 0);
+  const int lineHeight = std::max(m_layout.lineHeight, 0);
   return QRect(x - pellimore::kCaretSerifHalfWidth, pellimore::kTextTop + line * lineHeight,
                2 * pellimore::kCaretSerifHalfWidth + 1, lineHeight + 1);
 }
 
-QRegion CPellimoreView::keyChange(int lineBefore, int columnBefore, const QRect& oldCaret,
+QRegion CPellimoreView::keyChange(const pellimore::TypedKey& key, const QRect& oldCaret,
                                   int caretAt, const QtDrawingSurface& measure) const {
-  pellimore::CTypingExercise& exercise = m_document.exercise();
-  const QRect newCaret = caretRectAt(caretAt, exercise.m_line);
+  const QRect newCaret = caretRectAt(caretAt, key.caretAfter.line);
+  // Where the caret of a place stands across the document: the carets before and after the
+  // key are known, any other place is measured along its typed row.
+  const auto xAt = [&](pellimore::TextPlace place) {
+    if (place == key.caretAfter) {
+      return caretAt;
+    }
+    if (place == key.caretBefore) {
+      return oldCaret.left() + pellimore::kCaretSerifHalfWidth;
+    }
+    const pellimore::CLineList& typedLines = m_document.exercise().typedLines();
+    const std::string_view typed =
+        place.line < typedLines.GetLineCount() ? typedLines.LineView(place.line) : "";
+    const auto count = std::min(typed.size(), static_cast<std::size_t>(std::max(place.column, 0)));
+    QtDrawingSurface surface = measure;
+    return pellimore::kTextLeft +
+           (count == 0 ? 0 : surface.GetTextExtent(typed.substr(0, count)).cx);
+  };
   const int width = scrollOffset().x() + viewport()->width();
   const auto rowFrom = [&](int row, int left) {
-    QRect rect = ToQRect(pellimore::RowRect(exercise, row, width));
+    QRect rect = ToQRect(pellimore::RowRect(m_layout, row, width));
     rect.setLeft(left);
     return rect;
   };
-  const int line = exercise.m_line;
-  // Whether the key typed the source's own character at `column` of `row`: then every other
-  // cell of the row stays where it stood, and only its cell and the caret before and after it
-  // are drawn again. Any other character may be wider or narrower and move the rest of the row.
-  const auto typedOwnCharacter = [&](int row, int column) {
-    const std::string_view typed =
-        row < exercise.m_typedLines.GetLineCount() ? exercise.m_typedLines.LineView(row) : "";
-    const std::string_view source = exercise.m_sourceLines.LineView(row);
-    const auto at = static_cast<std::size_t>(column);
-    return at + 1 == typed.size() && at < source.size() && typed[at] == source[at];
-  };
-  if (line == lineBefore) {
-    if (exercise.m_column == columnBefore + 1 && typedOwnCharacter(line, columnBefore)) {
-      return QRegion(oldCaret.united(newCaret));
+  const int row = key.from.line;
+  QRegion changed;
+  switch (key.change) {
+    case pellimore::TypedKey::Change::kNothing:
+      return changed;
+    case pellimore::TypedKey::Change::kCell: {
+      // One rectangle over the cell and the caret that stood before it: one pass of the
+      // drawing rules.
+      const QRect cell =
+          caretRectAt(xAt(key.from), row).united(caretRectAt(xAt({row, key.from.column + 1}), row));
+      changed = QRegion(cell.united(oldCaret));
+      break;
     }
-    if (exercise.m_column > columnBefore) {
-      return QRegion(rowFrom(line, oldCaret.left()));
-    }
-    // Backspace on the row: from the caret where it now stands.
-    return QRegion(rowFrom(line, std::min(newCaret.left(), oldCaret.left())));
+    case pellimore::TypedKey::Change::kRows:
+      changed = QRegion(rowFrom(row, caretRectAt(xAt(key.from), row).left()));
+      if (key.lastLine > row) {
+        changed += rowFrom(row + 1, 0).united(rowFrom(key.lastLine, 0));
+      }
+      changed += oldCaret;
+      break;
   }
-  if (std::abs(line - lineBefore) == 1) {
-    // Over a line end: the row above changes from its caret on. The row below changes only
-    // where its caret stands, or stood, unless the key typed its first character (a key
-    // pressed with the caret past the end of the row above lands there).
-    const bool forward = line > lineBefore;
-    const QRect& upperCaret = forward ? oldCaret : newCaret;
-    const QRect& lowerCaret = forward ? newCaret : oldCaret;
-    const int lower = std::max(line, lineBefore);
-    if (forward && exercise.m_column > 0) {
-      return QRegion(rowFrom(lower - 1, upperCaret.left())) + rowFrom(lower, 0);
-    }
-    if (forward && typedOwnCharacter(lineBefore, columnBefore)) {
-      // The last character of the row above, typed as it stands there: the caret that stood
-      // before it is erased and the cell drawn in the typed colour, the line-end mark gone.
-      QtDrawingSurface surface = measure;
-      const int rowEnd = pellimore::kTextLeft +
-                         surface.GetTextExtent(exercise.m_typedLines.LineView(lineBefore)).cx;
-      return QRegion(oldCaret.united(caretRectAt(rowEnd, lineBefore))) + lowerCaret;
-    }
-    return QRegion(rowFrom(lower - 1, upperCaret.left())) + lowerCaret;
-  }
-  // A key that moved over more than one line end: every row between.
-  const QRect rows =
-      rowFrom(std::min(lineBefore, line), 0).united(rowFrom(std::max(lineBefore, line), 0));
-  return QRegion(rows.united(oldCaret).united(newCaret));
+  return changed + newCaret;
 }
 
 void CPellimoreView::followCaretSideways(int caretX) {
@@ -330,8 +325,7 @@ void CPellimoreView::inputMethodEvent(QInputMethodEvent* event) {
 QVariant CPellimoreView::inputMethodQuery(Qt::InputMethodQuery query) const {
   if (query == Qt::ImCursorRectangle) {
     // The composition window opens at the caret.
-    return ToQRect(pellimore::CaretRect(m_document.exercise()))
-        .translated(viewport()->pos() - scrollOffset());
+    return ToQRect(pellimore::CaretRect(m_layout)).translated(viewport()->pos() - scrollOffset());
   }
   return QAbstractScrollArea::inputMethodQuery(query);
 }
@@ -346,30 +340,27 @@ void CPellimoreView::typeText(const QString& text) {
 }
 
 void CPellimoreView::OnChar(int code) {
-  pellimore::CTypingExercise& exercise = m_document.exercise();
-  if (exercise.m_finished) {
+  pellimore::Session& session = m_document.session();
+  if (session.exercise().finished()) {
     return;
   }
-  if (exercise.m_lineHeight < 0) {
+  if (m_layout.lineHeight < 0) {
     // Typed before it was laid out: the rows need their spacing to scroll by.
     QtDrawingSurface surface(nullptr, viewport(), {});
-    pellimore::MeasureLineHeight(exercise, surface, m_settings);
+    pellimore::MeasureLineHeight(m_layout, surface, m_settings);
     updateScrollRanges();
   }
   // Where the caret stood before this key: it is erased there by the repaint.
-  const QRect oldCaret = ToQRect(pellimore::CaretRect(exercise));
-  const int lineBefore = exercise.m_line;
-  const int columnBefore = exercise.m_column;
+  const QRect oldCaret = ToQRect(pellimore::CaretRect(m_layout));
 
   // Only a screen reader, or whoever follows textTyped, needs the caret's offset: counting it
   // is a walk over the rows.
   const bool announce = QAccessible::isActive() ||
                         isSignalConnected(QMetaMethod::fromSignal(&CPellimoreView::textTyped));
   const int offsetBefore = announce ? CaretOffset() : 0;
-  const bool wasWaiting = exercise.m_startTime == 0;
-  const pellimore::KeyWatch watch = pellimore::WatchKey(exercise);
-  const bool currentLineOnly = exercise.ProcessChar(code);
-  if (wasWaiting && exercise.m_startTime != 0) {
+  const pellimore::KeyWatch watch = pellimore::WatchKey(session.exercise());
+  const pellimore::TypedKey key = session.Type(code);
+  if (key.clockStarted) {
     m_timer.start();
   }
 
@@ -380,7 +371,8 @@ void CPellimoreView::OnChar(int code) {
   const QtDrawingSurface measure = measuringSurface();
   const int caretAt = caretX(measure);
   const QPoint offset = scrollOffset();
-  const QRegion changed = keyChange(lineBefore, columnBefore, oldCaret, caretAt, measure);
+  const QRegion changed = keyChange(key, oldCaret, caretAt, measure);
+
   // A key that moves to another line shows first where the view stands, as any key does, and
   // the view scrolls a row after it. The scroll moves most of the view's pixels in the X
   // server, which takes longer than the key's cells: sent at once, it would be handled with
@@ -406,14 +398,12 @@ void CPellimoreView::OnChar(int code) {
   if (scrolls) {
     scrollBar.setUpdatesEnabled(true);
   }
-  if (!currentLineOnly) {
-    // The error display follows every key that may have added an error.
-    m_bar.ShowErrorCount(exercise.m_keyStats.m_errorCount);
+  const pellimore::GaugeFigures gauges = session.gauges();
+  if (key.errorsChanged) {
+    m_bar.ShowErrorCount(gauges.errorCount);
   }
-
-  m_bar.SetProgress(pellimore::ProgressGauge(exercise.GetProgress()));
-  m_bar.SetAccuracy(
-      pellimore::AccuracyGauge(exercise.m_keyStats.m_errorCount, exercise.m_charsPassed));
+  m_bar.SetProgress(gauges.progress);
+  m_bar.SetAccuracy(gauges.accuracy);
   emit positionChanged();
 
   if (announce) {
@@ -421,8 +411,10 @@ void CPellimoreView::OnChar(int code) {
   }
   speakKey(code, watch);
 
-  if (exercise.m_finished) {
-    FinishExercise();
+  if (key.ended) {
+    ShowEnded();
+    // The end sheet opens once this key has been handled, from the event loop.
+    emit exerciseEnded();
   }
 }
 
@@ -473,16 +465,16 @@ namespace {
 
 QString JoinLines(const pellimore::CTypingExercise& exercise, bool typed) {
   QString text;
-  const int rows = exercise.m_sourceLines.GetLineCount();
+  const int rows = exercise.sourceLines().GetLineCount();
   for (int row = 0; row < rows; ++row) {
     if (row > 0) {
       text += QLatin1Char('\n');
     }
-    if (typed && row >= exercise.m_typedLines.GetLineCount()) {
+    if (typed && row >= exercise.typedLines().GetLineCount()) {
       break;
     }
     const std::string_view line =
-        typed ? exercise.m_typedLines.LineView(row) : exercise.m_sourceLines.LineView(row);
+        typed ? exercise.typedLines().LineView(row) : exercise.sourceLines().LineView(row);
     for (const char byte : line) {
       text += QtDrawingSurface::DisplayChar(static_cast<unsigned char>(byte));
     }
@@ -506,57 +498,57 @@ QString CPellimoreView::TypedText() const {
 int CPellimoreView::rowOffset(int row) const {
   const pellimore::CTypingExercise& exercise = m_document.exercise();
   int offset = 0;
-  const int rows = std::min(row, exercise.m_sourceLines.GetLineCount());
+  const int rows = std::min(row, exercise.sourceLines().GetLineCount());
   for (int r = 0; r < rows; ++r) {
-    offset += exercise.m_sourceLines.GetLineLength(r) + 1;
+    offset += exercise.sourceLines().GetLineLength(r) + 1;
   }
   return offset;
 }
 
 int CPellimoreView::CaretOffset() const {
   const pellimore::CTypingExercise& exercise = m_document.exercise();
-  const int rows = exercise.m_sourceLines.GetLineCount();
-  if (exercise.m_line >= rows) {
+  const int rows = exercise.sourceLines().GetLineCount();
+  if (exercise.line() >= rows) {
     return std::max(0, rowOffset(rows) - 1);
   }
-  return rowOffset(exercise.m_line) +
-         std::min(exercise.m_column, exercise.m_sourceLines.GetLineLength(exercise.m_line));
+  return rowOffset(exercise.line()) +
+         std::min(exercise.column(), exercise.sourceLines().GetLineLength(exercise.line()));
 }
 
 QRect CPellimoreView::CharacterRect(int offset) const {
   const pellimore::CTypingExercise& exercise = m_document.exercise();
-  const int rows = exercise.m_sourceLines.GetLineCount();
+  const int rows = exercise.sourceLines().GetLineCount();
   int row = 0;
   while (row + 1 < rows && rowOffset(row + 1) <= offset) {
     ++row;
   }
-  if (rows == 0 || offset < 0 || exercise.m_lineHeight < 0) {
+  if (rows == 0 || offset < 0 || m_layout.lineHeight < 0) {
     return {};
   }
-  const std::string_view line = exercise.m_sourceLines.LineView(row);
+  const std::string_view line = exercise.sourceLines().LineView(row);
   const auto column = static_cast<std::size_t>(
       std::min<int>(offset - rowOffset(row), static_cast<int>(line.size())));
   QtDrawingSurface surface(nullptr, viewport(), {});
   surface.SelectTextFont(m_settings.font_name, m_settings.font_size);
   const int left = column == 0 ? 0 : surface.GetTextExtent(line.substr(0, column)).cx;
   const int width = column < line.size() ? surface.GetTextExtent(line.substr(column, 1)).cx : 1;
-  return QRect(pellimore::kTextLeft + left, pellimore::kTextTop + row * exercise.m_lineHeight,
-               width, exercise.m_lineHeight)
+  return QRect(pellimore::kTextLeft + left, pellimore::kTextTop + row * m_layout.lineHeight, width,
+               m_layout.lineHeight)
       .translated(-scrollOffset());
 }
 
 int CPellimoreView::OffsetAt(const QPoint& point) const {
   const pellimore::CTypingExercise& exercise = m_document.exercise();
-  const int rows = exercise.m_sourceLines.GetLineCount();
-  if (rows == 0 || exercise.m_lineHeight <= 0) {
+  const int rows = exercise.sourceLines().GetLineCount();
+  if (rows == 0 || m_layout.lineHeight <= 0) {
     return -1;
   }
   const QPoint at = point + scrollOffset();
-  const int row = (at.y() - pellimore::kTextTop) / exercise.m_lineHeight;
+  const int row = (at.y() - pellimore::kTextTop) / m_layout.lineHeight;
   if (at.y() < pellimore::kTextTop || row >= rows) {
     return -1;
   }
-  const std::string_view line = exercise.m_sourceLines.LineView(row);
+  const std::string_view line = exercise.sourceLines().LineView(row);
   QtDrawingSurface surface(nullptr, viewport(), {});
   surface.SelectTextFont(m_settings.font_name, m_settings.font_size);
   const std::vector<int> widths = surface.GetPrefixWidths(line);
@@ -571,34 +563,29 @@ int CPellimoreView::OffsetAt(const QPoint& point) const {
 void CPellimoreView::TextSizeChanged() {
   pellimore::CTypingExercise& exercise = m_document.exercise();
   // The row spacing follows the new font; what is typed stays where it is in the text.
-  exercise.m_lineHeight = -1;
+  m_layout.lineHeight = -1;
   QtDrawingSurface surface(nullptr, viewport(), {});
-  pellimore::MeasureLineHeight(exercise, surface, m_settings);
+  pellimore::MeasureLineHeight(m_layout, surface, m_settings);
   m_documentWidth = pellimore::MeasureDocumentWidth(exercise, surface);
   updateScrollRanges();
-  if (!exercise.m_finished) {
+  if (!exercise.finished()) {
     scrollToCaret();
   }
   viewport()->update();
 }
 
 void CPellimoreView::OnTimer() {
-  const pellimore::CTypingExercise& exercise = m_document.exercise();
-  const pellimore::Tick elapsed =
-      pellimore::ElapsedSeconds(m_document.session().clockNow(), exercise.m_startTime);
-  // Whole seconds of a 32-bit millisecond count are below 2^32 / 1000: they fit an int.
-  m_bar.ShowClock(static_cast<int>(elapsed));
-  m_bar.SetSpeed(pellimore::SpeedGauge(exercise.m_charsPassed, elapsed));
-  m_bar.SetSpokenFigures(pellimore::ComputeLiveFigures(exercise, m_document.session().clockNow()));
+  const pellimore::GaugeFigures gauges = m_document.session().gauges();
+  m_bar.ShowClock(gauges.clockSeconds);
+  m_bar.SetSpeed(gauges.speed);
+  m_bar.SetSpokenFigures(pellimore::ComputeLiveFigures(m_document.session().exercise(),
+                                                       m_document.session().clockNow()));
 }
 
-void CPellimoreView::FinishExercise() {
+void CPellimoreView::ShowEnded() {
   m_timer.stop();
   // A finished exercise has no caret; Stop ends it without a keystroke that would repaint.
   viewport()->update();
-  if (m_runEndSheet) {
-    m_runEndSheet();
-  }
 }
 
 void CPellimoreView::paintEvent(QPaintEvent* event) {
@@ -613,6 +600,6 @@ void CPellimoreView::paintEvent(QPaintEvent* event) {
   // is painted as a clip box of its own, so the rows between them are not drawn for nothing.
   for (const QRect& rect : event->region()) {
     QtDrawingSurface surface(&painter, viewport(), ToRect(rect.translated(offset)));
-    pellimore::PaintAll(exercise, surface, m_settings);
+    pellimore::PaintAll(exercise, m_layout, surface, m_settings);
   }
 }

@@ -2,7 +2,6 @@
 
 #include <QAbstractScrollArea>
 #include <QTimer>
-#include <functional>
 
 #include "gui/widgets/ErrorSound.h"
 #include "gui/widgets/QtDrawingSurface.h"
@@ -15,10 +14,12 @@ class CPellimoreDoc;
 
 namespace pellimore {
 class CSettings;
-}
+struct TypedKey;
+}  // namespace pellimore
 
 // The scrolling view in which the exercise is typed. Each key press becomes one
-// Windows-1252 character for the exercise; the view then keeps the current line 80 pixels
+// Windows-1252 character that the session types (Session::Type); from what it says the key
+// changed, the view then keeps the current line 80 pixels
 // below its top edge (less in a short window) and the caret in sight sideways, repaints at
 // once the rows the key changed (the current row, and the one before when the key moved to
 // another line), and feeds the gauge bar. A one-second timer from the first character drives
@@ -27,26 +28,23 @@ class CPellimoreView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  // What runs when the exercise has finished: the end sheet, modal.
-  using EndSheetRunner = std::function<void()>;
-
   CPellimoreView(CPellimoreDoc& document, const pellimore::CSettings& settings, CGaugeBar& bar,
                  QWidget* parent = nullptr);
-
-  void SetEndSheetRunner(EndSheetRunner runner) { m_runEndSheet = std::move(runner); }
 
   // Measures the row spacing of a freshly loaded exercise and sizes the scrollable area for
   // it; scrolls back to the top and stops the timer of any exercise before.
   void LayoutExercise();
 
   // One typed character, as a Windows-1252 code (Enter 13, Escape 27, Backspace 8).
-  // Ignored once the exercise has finished.
+  // Ignored once the exercise has finished; the key that ends it emits exerciseEnded.
   void OnChar(int code);
 
-  // Stops the timer and runs the end sheet; returns when it has been closed.
-  void FinishExercise();
+  // The exercise has ended: the timer stops and the text is shown without a caret.
+  void ShowEnded();
 
   const QTimer& timer() const { return m_timer; }
+  // The row spacing and where the caret was last drawn.
+  const pellimore::TextLayout& layout() const { return m_layout; }
 
   // The typing font's size has changed in the settings: the rows are measured and laid out
   // again, the caret kept in sight.
@@ -66,6 +64,10 @@ class CPellimoreView : public QAbstractScrollArea {
   // The exercise moved on to another position, or a new exercise was laid out: what it
   // expects next may have changed (the keyboard guide follows it).
   void positionChanged();
+  // A key ended the exercise (its last character, or Escape); the session has stored it.
+  // Emitted as the key's handling ends: whatever runs next (the end sheet) should run from
+  // the event loop, connected queued.
+  void exerciseEnded();
 
  signals:
   // A key typed `text` at `offset` of ExerciseText(); the caret now stands at `caret`. What
@@ -112,10 +114,10 @@ class CPellimoreView : public QAbstractScrollArea {
   int caretX(const QtDrawingSurface& measure) const;
   // The area a caret at `x` of the document on `line` covers, serifs included.
   QRect caretRectAt(int x, int line) const;
-  // What a key may have changed in the document, given where the caret was before it and
-  // where it stands now (`caretAt` across the document): the cells it typed or took back and
-  // the caret where it stood and where it stands.
-  QRegion keyChange(int lineBefore, int columnBefore, const QRect& oldCaret, int caretAt,
+  // The area of the document that the session says a key changed, given where the caret was
+  // drawn before it and where it stands now (`caretAt` across the document): the cells it
+  // typed or took back and the caret where it stood and where it stands.
+  QRegion keyChange(const pellimore::TypedKey& key, const QRect& oldCaret, int caretAt,
                     const QtDrawingSurface& measure) const;
   // Types each character of `text` that has a Windows-1252 byte.
   void typeText(const QString& text);
@@ -132,7 +134,7 @@ class CPellimoreView : public QAbstractScrollArea {
   const pellimore::CSettings& m_settings;
   CGaugeBar& m_bar;
   QTimer m_timer;
-  EndSheetRunner m_runEndSheet;
+  pellimore::TextLayout m_layout;
   int m_documentWidth = pellimore::kDocumentWidth;
   CAnnouncer* m_announcer;
   CErrorSound m_errorSound;

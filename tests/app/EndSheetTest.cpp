@@ -134,7 +134,7 @@ class EndSheetTest : public QObject {
     QVERIFY(t.session.keyboards().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/keyboards.txt"));
     CEndSheet sheet(t.session);
     auto* errors =
-        new CErrorKeyboardView(t.session.guideKeyboard(), t.session.exercise().m_keyStats);
+        new CErrorKeyboardView(t.session.guideKeyboard(), t.session.exercise().keyStats());
     sheet.SetErrorKeyboard(errors);
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));

@@ -85,8 +85,13 @@ struct ProgramUnderTest {
   void Type(const char* text) {
     clock.Advance(300);
     QTest::keyClicks(&frame.view(), QString::fromLatin1(text));
+    // The end sheet of a key that ended the exercise opens from the event loop.
+    QApplication::processEvents();
   }
-  void Press(Qt::Key key) { QTest::keyClick(&frame.view(), key); }
+  void Press(Qt::Key key) {
+    QTest::keyClick(&frame.view(), key);
+    QApplication::processEvents();
+  }
   void ClickStop() {
     QTest::mouseClick(frame.gaugeBar().findChild<QPushButton*>(QStringLiteral("stopButton")),
                       Qt::LeftButton);
@@ -121,14 +126,14 @@ class FlowTest : public QObject {
     t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
     t.Type("ab cd");
     t.VerifyAnswered();
-    QVERIFY(t.exercise().m_finished);
+    QVERIFY(t.exercise().finished());
     QVERIFY2(summary.startsWith(QStringLiteral("Total characters typed:\t5\n")),
              qPrintable(summary));
     QVERIFY(summary.contains(QStringLiteral("Total errors made:\t0\n")));
     // The finished text stays; further keys change nothing and open no second sheet.
     t.Type("zz");
     t.VerifyAnswered();
-    QCOMPARE(t.exercise().m_keyStats.m_errorCount, 0);
+    QCOMPARE(t.exercise().keyStats().m_errorCount, 0);
   }
 
   void theEndSheetsProgressPageShowsTheExerciseAndStartsAPractice() {
@@ -154,9 +159,9 @@ class FlowTest : public QObject {
     QCOMPARE(speed.size(), 1);
     QVERIFY(weakKeys >= 1);
     // The practice is a fresh exercise on screen, typed like any other.
-    QVERIFY(!t.exercise().m_finished);
-    QCOMPARE(t.exercise().m_startTime, pellimore::Tick{0});
-    QVERIFY(t.exercise().m_sourceLines.GetLine(0).starts_with("b b b"));
+    QVERIFY(!t.exercise().finished());
+    QCOMPARE(t.exercise().startTime(), pellimore::Tick{0});
+    QVERIFY(t.exercise().sourceLines().GetLine(0).starts_with("b b b"));
   }
 
   // "Build course from history" asks for the file, then leaves the user on the Progress
@@ -223,7 +228,7 @@ class FlowTest : public QObject {
     t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
     t.Press(Qt::Key_Escape);
     t.VerifyAnswered();
-    QVERIFY(t.exercise().m_finished);
+    QVERIFY(t.exercise().finished());
     QVERIFY(
         summary.startsWith(QStringLiteral("Total characters typed:\t%1\n").arg(typedFirst.size())));
   }
@@ -244,7 +249,7 @@ class FlowTest : public QObject {
     t.StartAndType(typedFirst, endSheet);
     t.ClickStop();
     t.VerifyAnswered();
-    QCOMPARE(t.exercise().m_finished, endSheet);
+    QCOMPARE(t.exercise().finished(), endSheet);
     // A second Stop, and one after the end, does nothing.
     t.ClickStop();
     t.VerifyAnswered();

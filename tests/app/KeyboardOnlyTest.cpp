@@ -124,10 +124,12 @@ class KeyboardOnlyTest : public QObject {
       clock.Advance(300);
       QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(ch)));
     }
+    // The end sheet opens from the event loop once the last key has been handled.
+    QApplication::processEvents();
 
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.unexpected(), QStringList());
-    QVERIFY(frame.document().exercise().m_finished);
+    QVERIFY(frame.document().exercise().finished());
     const QString report = folder.filePath(QStringLiteral("Report.html"));
     QVERIFY(QFile::exists(report));
     QCOMPARE(viewer.opened, QList<QUrl>{QUrl::fromLocalFile(report)});

@@ -62,7 +62,7 @@ TypedRun TypeAsAPerson(const std::string& path, const std::vector<std::string>& 
   EXPECT_TRUE(exercise.LoadExercise(path).ok());
   TypedRun run;
   auto press = [&](int code) {
-    EXPECT_FALSE(exercise.m_finished) << "the exercise ended before key " << run.keys + 1;
+    EXPECT_FALSE(exercise.finished()) << "the exercise ended before key " << run.keys + 1;
     clock.Advance(kKeyInterval);
     exercise.ProcessChar(code);
     ++run.keys;
@@ -75,8 +75,8 @@ TypedRun TypeAsAPerson(const std::string& path, const std::vector<std::string>& 
       press(static_cast<unsigned char>(ch));
     }
   }
-  run.finishedOnLastKey = exercise.m_finished;
-  run.errors = exercise.m_keyStats.m_errorCount;
+  run.finishedOnLastKey = exercise.finished();
+  run.errors = exercise.keyStats().m_errorCount;
   run.figures = ComputeFigures(exercise);
   run.summary = FormatSummary(exercise);
   return run;

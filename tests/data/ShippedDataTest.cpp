@@ -148,8 +148,8 @@ TEST_P(ShippedExercise, HasADescriptionASeparatorLineAndText) {
   CTypingExercise exercise;
   ASSERT_TRUE(exercise.LoadExercise(entry.path).ok());
   int typeable = 0;
-  for (int i = 0; i < exercise.m_sourceLines.GetLineCount(); ++i) {
-    typeable += exercise.m_sourceLines.GetLineLength(i);
+  for (int i = 0; i < exercise.sourceLines().GetLineCount(); ++i) {
+    typeable += exercise.sourceLines().GetLineLength(i);
   }
   EXPECT_GT(typeable, 0);
 }

@@ -191,8 +191,8 @@ TEST(ReadText, BadInputGivesNoLinesAndItsReason) {
     const Status status = exercise.LoadExercise(path);
     EXPECT_FALSE(status.ok()) << c.name;
     EXPECT_EQ(status.reason(), path + ": " + c.reason) << c.name;
-    EXPECT_EQ(exercise.m_sourceLines.GetLineCount(), 0) << c.name;
-    EXPECT_EQ(exercise.m_typedLines.GetLineCount(), 0) << c.name;
+    EXPECT_EQ(exercise.sourceLines().GetLineCount(), 0) << c.name;
+    EXPECT_EQ(exercise.typedLines().GetLineCount(), 0) << c.name;
   }
 }
 
@@ -221,11 +221,11 @@ TEST(LoadExercise, GivesEverySourceLineATypedLine) {
   const Status status =
       exercise.LoadExercise(folder.Write("ex.txt", "Home row\n=\nasdf\n\njkl;\n"));
   EXPECT_TRUE(status.ok());
-  EXPECT_EQ(LinesOf(exercise.m_sourceLines), (Lines{"asdf", "", "jkl;", ""}));
-  EXPECT_EQ(LinesOf(exercise.m_typedLines), (Lines{"", "", "", ""}));
+  EXPECT_EQ(LinesOf(exercise.sourceLines()), (Lines{"asdf", "", "jkl;", ""}));
+  EXPECT_EQ(LinesOf(exercise.typedLines()), (Lines{"", "", "", ""}));
   EXPECT_EQ(exercise.GetProgress(), 0);
-  EXPECT_FALSE(exercise.m_finished);
-  EXPECT_EQ(exercise.m_startTime, 0u);
+  EXPECT_FALSE(exercise.finished());
+  EXPECT_EQ(exercise.startTime(), 0u);
 }
 
 TEST(LoadExercise, EveryBundledExerciseHasText) {
@@ -235,7 +235,7 @@ TEST(LoadExercise, EveryBundledExerciseHasText) {
     CTypingExercise exercise;
     const Status status = exercise.LoadExercise(entry.path().string());
     EXPECT_TRUE(status.ok()) << status.reason();
-    EXPECT_GT(exercise.m_sourceLines.TotalChars(), 0) << entry.path();
+    EXPECT_GT(exercise.sourceLines().TotalChars(), 0) << entry.path();
     ++loaded;
   }
   EXPECT_GT(loaded, 0);

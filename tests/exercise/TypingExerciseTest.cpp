@@ -5,6 +5,7 @@
 
 #include "exercise/TypingExercise.h"
 #include "platform/ManualClock.h"
+#include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore {
 namespace {
@@ -14,9 +15,9 @@ using Lines = std::vector<std::string>;
 // Keys in the scripts below: '\b' is Backspace, '\r' Enter, '\x1b' Escape.
 void Load(CTypingExercise& exercise, const Lines& lines) {
   for (const std::string& line : lines) {
-    exercise.m_sourceLines.AppendLine(line);
+    Edit(exercise).m_sourceLines.AppendLine(line);
   }
-  exercise.m_typedLines.EnsureLines(exercise.m_sourceLines.GetLineCount());
+  Edit(exercise).m_typedLines.EnsureLines(exercise.sourceLines().GetLineCount());
 }
 
 // The results of the keys, 'T' for true and 'F' for false.
@@ -30,8 +31,8 @@ std::string Type(CTypingExercise& exercise, const std::string& keys) {
 
 Lines TypedLines(const CTypingExercise& exercise) {
   Lines lines;
-  for (int i = 0; i < exercise.m_typedLines.GetLineCount(); ++i) {
-    lines.push_back(exercise.m_typedLines.GetLine(i));
+  for (int i = 0; i < exercise.typedLines().GetLineCount(); ++i) {
+    lines.push_back(exercise.typedLines().GetLine(i));
   }
   return lines;
 }
@@ -87,11 +88,11 @@ TEST(ProcessChar, Scripts) {
     CTypingExercise exercise;
     Load(exercise, c.text);
     EXPECT_EQ(Type(exercise, c.keys), c.results) << c.name;
-    EXPECT_EQ(exercise.m_line, c.line) << c.name;
-    EXPECT_EQ(exercise.m_column, c.column) << c.name;
+    EXPECT_EQ(exercise.line(), c.line) << c.name;
+    EXPECT_EQ(exercise.column(), c.column) << c.name;
     EXPECT_EQ(TypedLines(exercise), c.typed) << c.name;
-    EXPECT_EQ(exercise.m_keyStats.m_errorCount, c.errors) << c.name;
-    EXPECT_EQ(exercise.m_finished, c.finished) << c.name;
+    EXPECT_EQ(exercise.keyStats().m_errorCount, c.errors) << c.name;
+    EXPECT_EQ(exercise.finished(), c.finished) << c.name;
   }
 }
 
@@ -102,17 +103,17 @@ TEST(ProcessChar, CorrectedErrorStillCountsAndIsRecorded) {
   Type(exercise, "x\ba");
   clock.Advance(250);
   Type(exercise, "b");
-  const KeyRecord& a = exercise.m_keyStats.m_records['a'];
+  const KeyRecord& a = exercise.keyStats().m_records['a'];
   EXPECT_EQ(a.m_errors, 1);
   EXPECT_EQ(a.m_typedInstead.m_counts['x'], 1);
   EXPECT_EQ(a.m_typedBefore.m_counts[0], 1);
   EXPECT_EQ(a.m_wordList, ",ab,");
   EXPECT_EQ(a.m_correct, 1);
   EXPECT_EQ(a.m_totalTime, 0);
-  EXPECT_EQ(exercise.m_keyStats.m_records['b'].m_correct, 1);
-  EXPECT_EQ(exercise.m_keyStats.m_records['b'].m_totalTime, 250);
+  EXPECT_EQ(exercise.keyStats().m_records['b'].m_correct, 1);
+  EXPECT_EQ(exercise.keyStats().m_records['b'].m_totalTime, 250);
   EXPECT_EQ(
-      exercise.m_keyStats.m_records['x'].m_errors + exercise.m_keyStats.m_records['x'].m_correct,
+      exercise.keyStats().m_records['x'].m_errors + exercise.keyStats().m_records['x'].m_correct,
       0);
 }
 
@@ -121,8 +122,8 @@ TEST(ProcessChar, EnterCountsAsASpace) {
   CTypingExercise exercise;
   Load(exercise, {"a b"});
   Type(exercise, "a\r");
-  EXPECT_EQ(exercise.m_keyStats.m_records[kSpace].m_correct, 1);
-  EXPECT_EQ(exercise.m_keyStats.m_records[kEnter].m_correct, 0);
+  EXPECT_EQ(exercise.keyStats().m_records[kSpace].m_correct, 1);
+  EXPECT_EQ(exercise.keyStats().m_records[kEnter].m_correct, 0);
 }
 
 TEST(ProcessChar, EnterAtALineEndIsAnErrorOnTheNextLine) {
@@ -130,7 +131,7 @@ TEST(ProcessChar, EnterAtALineEndIsAnErrorOnTheNextLine) {
   CTypingExercise exercise;
   Load(exercise, {"ab", "cd"});
   Type(exercise, "ab\r");
-  const KeyRecord& c = exercise.m_keyStats.m_records['c'];
+  const KeyRecord& c = exercise.keyStats().m_records['c'];
   EXPECT_EQ(c.m_errors, 1);
   EXPECT_EQ(c.m_typedInstead.m_counts[kSpace], 1);
   EXPECT_EQ(c.m_typedBefore.m_counts['b'], 1);
@@ -142,7 +143,7 @@ TEST(ProcessChar, PreviousCharacterAfterAnEmptyTypedLineIsNone) {
   CTypingExercise exercise;
   Load(exercise, {"ab", "", "cd"});
   Type(exercise, "abx");
-  EXPECT_EQ(exercise.m_keyStats.m_records['c'].m_typedBefore.m_counts[0], 1);
+  EXPECT_EQ(exercise.keyStats().m_records['c'].m_typedBefore.m_counts[0], 1);
 }
 
 struct WordCase {
@@ -168,19 +169,19 @@ TEST(CheckChar, ErrorRecordsTheWordAtThePosition) {
     CTypingExercise exercise;
     Load(exercise, {c.text});
     Type(exercise, c.keys);
-    EXPECT_EQ(exercise.m_keyStats.m_errorCount, 1) << c.name;
-    EXPECT_EQ(exercise.m_keyStats.m_records[c.expected].m_wordList, c.wordList) << c.name;
+    EXPECT_EQ(exercise.keyStats().m_errorCount, 1) << c.name;
+    EXPECT_EQ(exercise.keyStats().m_records[c.expected].m_wordList, c.wordList) << c.name;
   }
 }
 
 TEST(CheckChar, CurrentWordAroundAnAccentedLetter) {
   CTypingExercise exercise;
   Load(exercise, {"l'\xE9t\xE9 est"});
-  exercise.m_column = 3;
+  Edit(exercise).m_column = 3;
   EXPECT_EQ(exercise.CurrentWord(), "l'\xE9t\xE9");
-  exercise.m_column = 5;
+  Edit(exercise).m_column = 5;
   EXPECT_EQ(exercise.CurrentWord(), "l'\xE9t\xE9");
-  exercise.m_column = 7;
+  Edit(exercise).m_column = 7;
   EXPECT_EQ(exercise.CurrentWord(), "est");
 }
 
@@ -189,7 +190,7 @@ TEST(ProcessChar, NegativeCodeIsTakenAsItsByte) {
   CTypingExercise exercise;
   Load(exercise, {"\xE9x"});
   EXPECT_TRUE(exercise.ProcessChar(static_cast<signed char>('\xE9')));
-  EXPECT_EQ(exercise.m_keyStats.m_errorCount, 0);
+  EXPECT_EQ(exercise.keyStats().m_errorCount, 0);
 }
 
 // One keystroke of a timing script: the clock reading and the key.
@@ -234,7 +235,7 @@ TEST(CheckChar, CorrectKeystrokeIsTimedFromTheLastCorrectOne) {
       clock.Set(stroke.at);
       exercise.ProcessChar(static_cast<unsigned char>(stroke.key));
     }
-    const KeyRecord& record = exercise.m_keyStats.m_records[static_cast<unsigned char>(c.timed)];
+    const KeyRecord& record = exercise.keyStats().m_records[static_cast<unsigned char>(c.timed)];
     EXPECT_EQ(record.m_correct, c.correct) << c.name;
     EXPECT_EQ(record.m_totalTime, c.totalTime) << c.name;
     EXPECT_EQ(record.m_untimed, c.untimed) << c.name;
@@ -283,9 +284,9 @@ TEST(ProcessChar, StartAndEndTimes) {
       clock.Set(stroke.at);
       exercise.ProcessChar(static_cast<unsigned char>(stroke.key));
     }
-    EXPECT_EQ(exercise.m_startTime, c.start) << c.name;
-    EXPECT_EQ(exercise.m_endTime, c.end) << c.name;
-    EXPECT_EQ(exercise.m_finished, c.finished) << c.name;
+    EXPECT_EQ(exercise.startTime(), c.start) << c.name;
+    EXPECT_EQ(exercise.endTime(), c.end) << c.name;
+    EXPECT_EQ(exercise.finished(), c.finished) << c.name;
   }
 }
 
@@ -317,21 +318,25 @@ TEST(GetProgress, CountsThePassedPositions) {
     Load(exercise, c.text);
     Type(exercise, c.keys);
     EXPECT_EQ(exercise.GetProgress(), c.progress) << c.name;
-    EXPECT_EQ(exercise.m_charsPassed, c.passed) << c.name;
-    EXPECT_EQ(exercise.m_totalChars, c.total) << c.name;
+    EXPECT_EQ(exercise.charsPassed(), c.passed) << c.name;
+    EXPECT_EQ(exercise.totalChars(), c.total) << c.name;
   }
 }
 
-TEST(GetProgress, FieldsKeepTheirValuesBetweenCalls) {
+// The figures follow the position itself: no call to GetProgress is needed to bring them up
+// to date, and asking for the progress changes nothing.
+TEST(GetProgress, FiguresFollowThePositionWithoutACall) {
   ManualClock clock;
   CTypingExercise exercise;
   Load(exercise, {"abcd"});
   Type(exercise, "a");
   EXPECT_EQ(exercise.GetProgress(), 25);
   Type(exercise, "b");
-  EXPECT_EQ(exercise.m_charsPassed, 1);
+  EXPECT_EQ(exercise.charsPassed(), 2);
+  EXPECT_EQ(exercise.totalChars(), 4);
   EXPECT_EQ(exercise.GetProgress(), 50);
-  EXPECT_EQ(exercise.m_charsPassed, 2);
+  EXPECT_EQ(exercise.GetProgress(), 50);
+  EXPECT_EQ(exercise.charsPassed(), 2);
 }
 
 struct WordCharCase {

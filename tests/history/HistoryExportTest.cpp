@@ -161,8 +161,8 @@ TEST_F(HistoryExportTest, APractiseTypedWithASpaceAtEveryLineEndHasNoError) {
       exercise.ProcessChar(static_cast<unsigned char>(each));
     }
   }
-  EXPECT_EQ(exercise.m_keyStats.m_errorCount, 0) << text;
-  EXPECT_TRUE(exercise.m_finished);
+  EXPECT_EQ(exercise.keyStats().m_errorCount, 0) << text;
+  EXPECT_TRUE(exercise.finished());
 }
 
 TEST_F(HistoryExportTest, AnEmptyHistoryGivesAHeaderAloneAndNothingToPractise) {

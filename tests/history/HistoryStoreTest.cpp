@@ -19,6 +19,7 @@
 #include "tests/history/HistoryTestSupport.h"
 #include "tests/reliability/PrivateMounts.h"
 #include "tests/results/ResultsTestSupport.h"
+#include "tests/support/TypingExerciseEdit.h"
 #include "tests/support/Unprivileged.h"
 
 namespace pellimore::test_support {
@@ -168,7 +169,7 @@ TEST_F(HistoryStoreTest, KeepsATypedExerciseWithItsFiguresAndTheHashOfItsText) {
   ManualClock clock(5000, 1'800'000'000);
   CTypingExercise exercise;
   SetLines(exercise, {"the cat", "sat"}, {}, 0, 0);
-  exercise.m_typedLines.EnsureLines(2);
+  Edit(exercise).m_typedLines.EnsureLines(2);
   EXPECT_FALSE(HasTypedKeys(exercise)) << "nothing typed yet";
   for (const char key : std::string("thw cat")) {
     clock.Advance(200);
@@ -181,7 +182,7 @@ TEST_F(HistoryStoreTest, KeepsATypedExerciseWithItsFiguresAndTheHashOfItsText) {
       MakeHistoryEntry(exercise, CurrentTime(), "Ada", "01 Cats", "English (UK)");
   SqliteHistory store;
   OpenStore(store);
-  ASSERT_TRUE(store.Add(entry, exercise.m_keyStats).ok());
+  ASSERT_TRUE(store.Add(entry, exercise.keyStats()).ok());
   const std::vector<HistoryEntry> entries = Entries(store);
   ASSERT_EQ(entries.size(), 1u);
   const ExerciseFigures expected = ComputeFigures(exercise);
@@ -204,9 +205,9 @@ TEST_F(HistoryStoreTest, KeepsATypedExerciseWithItsFiguresAndTheHashOfItsText) {
   SetLines(changed, {"the cat", "sit"}, {}, 0, 0);
   CTypingExercise joined;
   SetLines(joined, {"the catsat"}, {}, 0, 0);
-  EXPECT_EQ(TextHash(same.m_sourceLines), entry.textHash);
-  EXPECT_NE(TextHash(changed.m_sourceLines), entry.textHash);
-  EXPECT_NE(TextHash(joined.m_sourceLines), entry.textHash) << "line ends are part of the text";
+  EXPECT_EQ(TextHash(same.sourceLines()), entry.textHash);
+  EXPECT_NE(TextHash(changed.sourceLines()), entry.textHash);
+  EXPECT_NE(TextHash(joined.sourceLines()), entry.textHash) << "line ends are part of the text";
 }
 
 TEST_F(HistoryStoreTest, PicksTheRecentExercisesNewestFirstAndHandsThemOnOldestFirst) {

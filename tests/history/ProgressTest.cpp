@@ -212,7 +212,7 @@ TEST_F(ProgressTest, TheFirstKeyOfAnExerciseCountsInNoTimePerPress) {
       exercise.ProcessChar(static_cast<unsigned char>(typed.text[i]));
     }
     const HistoryEntry entry = MakeHistoryEntry(exercise, CurrentTime(), "Ada", "Drill", "UK");
-    ASSERT_TRUE(store_.Add(entry, exercise.m_keyStats).ok());
+    ASSERT_TRUE(store_.Add(entry, exercise.keyStats()).ok());
   }
   const ProgressData progress = Read();
   std::map<char, KeyRate> rates;

@@ -11,6 +11,7 @@
 #include "results/Report.h"
 #include "tests/keyboard/GuideFixture.h"
 #include "tests/keyboard/XmlCheck.h"
+#include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore {
 namespace {
@@ -144,8 +145,8 @@ TEST(ErrorKeyboard, ReportSectionIsWellFormedAndEscaped) {
 TEST(ErrorKeyboard, ReportPutsTheSectionAfterTheKeyTable) {
   const GuideKeyboard keyboard = MiniKeyboard();
   CTypingExercise exercise;
-  exercise.m_sourceLines.AppendLine("as");
-  exercise.m_typedLines.EnsureLines(1);
+  Edit(exercise).m_sourceLines.AppendLine("as");
+  Edit(exercise).m_typedLines.EnsureLines(1);
   for (const char key : std::string("ad")) {
     exercise.ProcessChar(key);
   }
@@ -153,7 +154,7 @@ TEST(ErrorKeyboard, ReportPutsTheSectionAfterTheKeyTable) {
   const std::string with =
       BuildReportText(exercise, CSettings{}, ReportInfo{"x", "Ada", &keyboard});
   std::string section;
-  AppendErrorKeyboardSection(keyboard, exercise.m_keyStats, section);
+  AppendErrorKeyboardSection(keyboard, exercise.keyStats(), section);
   const std::size_t end = plain.find("</table></body>");
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(with, plain.substr(0, end) + "</table>\n" + section + "</body></html>\n");

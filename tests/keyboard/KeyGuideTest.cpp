@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/keyboard/GuideFixture.h"
+#include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore {
 namespace {
@@ -222,9 +223,9 @@ TEST(KeyGuide, ExpectedNextFollowsTheExercise) {
     SCOPED_TRACE(c.name);
     CTypingExercise exercise;
     for (const std::string& line : c.source) {
-      exercise.m_sourceLines.AppendLine(line);
+      Edit(exercise).m_sourceLines.AppendLine(line);
     }
-    exercise.m_typedLines.EnsureLines(exercise.m_sourceLines.GetLineCount());
+    Edit(exercise).m_typedLines.EnsureLines(exercise.sourceLines().GetLineCount());
     for (const char key : c.keys) {
       exercise.ProcessChar(static_cast<unsigned char>(key));
     }

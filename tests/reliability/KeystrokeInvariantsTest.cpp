@@ -38,8 +38,8 @@ class RandomTyping : public ::testing::TestWithParam<ExerciseCase> {};
 int NextKey(std::mt19937& random, const CTypingExercise& exercise) {
   const int roll = std::uniform_int_distribution<int>(0, 99)(random);
   if (roll < 45) {
-    const std::string line = exercise.m_sourceLines.GetLine(exercise.m_line);
-    const int column = exercise.m_column;
+    const std::string line = exercise.sourceLines().GetLine(exercise.line());
+    const int column = exercise.column();
     return column < static_cast<int>(line.size()) ? static_cast<unsigned char>(line[column]) : 'a';
   }
   if (roll < 60) {
@@ -71,33 +71,33 @@ TEST_P(RandomTyping, EveryKeyKeepsTheTypedTextInLineWithTheSource) {
     ASSERT_EQ(BrokenInvariant(exercise), "") << "after loading";
     std::string keys;  // what was typed, to tell a failure's story
     bool escaped = false;
-    for (int n = 0; n < kLongestSequence && !exercise.m_finished; ++n) {
+    for (int n = 0; n < kLongestSequence && !exercise.finished(); ++n) {
       const int key = NextKey(random, exercise);
       keys += std::to_string(key) + " ";
       escaped = escaped || key == kEscape;
       clock.Advance(std::uniform_int_distribution<Tick>(0, 900)(random));
 
       exercise.GetProgress();
-      const int passedBefore = exercise.m_charsPassed;
-      const int columnBefore = exercise.m_column;
-      const int errorsBefore = exercise.m_keyStats.m_errorCount;
+      const int passedBefore = exercise.charsPassed();
+      const int columnBefore = exercise.column();
+      const int errorsBefore = exercise.keyStats().m_errorCount;
       exercise.ProcessChar(key);
       const int progress = exercise.GetProgress();
 
       ASSERT_EQ(BrokenInvariant(exercise), "") << "keys " << keys;
-      ASSERT_GE(exercise.m_keyStats.m_errorCount, errorsBefore) << "keys " << keys;
+      ASSERT_GE(exercise.keyStats().m_errorCount, errorsBefore) << "keys " << keys;
       ASSERT_GE(progress, 0) << "keys " << keys;
       ASSERT_LE(progress, 100) << "keys " << keys;
-      const int moved = exercise.m_charsPassed - passedBefore;
+      const int moved = exercise.charsPassed() - passedBefore;
       if (key == kBackspace) {
         ASSERT_EQ(moved, columnBefore > 0 ? -1 : 0) << "keys " << keys;
       } else if (key == kEscape) {
         ASSERT_EQ(moved, 0) << "keys " << keys;
-      } else if (exercise.m_totalChars > 0) {
+      } else if (exercise.totalChars() > 0) {
         ASSERT_EQ(moved, 1) << "keys " << keys;
       }
     }
-    if (exercise.m_finished && !escaped && exercise.m_totalChars > 0) {
+    if (exercise.finished() && !escaped && exercise.totalChars() > 0) {
       EXPECT_EQ(exercise.GetProgress(), 100) << "finished without Escape, keys " << keys;
     }
   }

@@ -28,6 +28,7 @@
 #include "settings/Settings.h"
 #include "tests/reliability/PrivateMounts.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore {
 namespace {
@@ -79,7 +80,7 @@ const Writer kWriters[] = {
     {"Course", true,
      [](const CTypingExercise& exercise, const std::string& path) {
        std::mt19937 shuffle(1);
-       return WriteCourse(exercise.m_keyStats, path, OneLayout(), shuffle);
+       return WriteCourse(exercise.keyStats(), path, OneLayout(), shuffle);
      }},
 };
 
@@ -166,7 +167,7 @@ TEST_P(WriteFaults, FailsWithItsReasonAndLeavesTheFolderAsItWas) {
   const auto& [writer, fault] = GetParam();
   test_support::ScratchFolder root;
   CTypingExercise exercise;
-  FillStatistics(exercise.m_keyStats);
+  FillStatistics(Edit(exercise).m_keyStats);
 
   Scene scene = fault.build(root.path());
   if (!scene.skip.empty()) {
@@ -200,7 +201,7 @@ TEST_P(WriteFaults, FailsWithItsReasonAndLeavesTheFolderAsItWas) {
 TEST(WriteFaults, WritesWholeFilesWhereNothingFails) {
   test_support::ScratchFolder root;
   CTypingExercise exercise;
-  FillStatistics(exercise.m_keyStats);
+  FillStatistics(Edit(exercise).m_keyStats);
   for (const Writer& writer : kWriters) {
     const std::string path = root.Write(writer.name, kPrevious);
     ASSERT_TRUE(writer.write(exercise, path).ok()) << writer.name;

@@ -35,8 +35,8 @@ class AccentedKeysTest : public ::testing::Test {
       clock_.Advance(static_cast<Tick>(150 + 10 * i));
       exercise_.ProcessChar(static_cast<unsigned char>(typed[i]));
     }
-    ASSERT_TRUE(exercise_.m_finished);
-    ASSERT_EQ(exercise_.m_keyStats.m_errorCount, 2);
+    ASSERT_TRUE(exercise_.finished());
+    ASSERT_EQ(exercise_.keyStats().m_errorCount, 2);
   }
 
   ScratchFolder folder_;
@@ -46,7 +46,7 @@ class AccentedKeysTest : public ::testing::Test {
 
 TEST_F(AccentedKeysTest, TheReportHasARowForTheAccentedKeyInCodeOrder) {
   std::string table;
-  WriteKeyTable(exercise_.m_keyStats, table);
+  WriteKeyTable(exercise_.keyStats(), table);
   // Two errors and one correct press score 4: yellow, precision 96.
   const std::string row =
       Bytes("<tr><td><b>é</b></td><td>3</td><td bgcolor=\"#ffff77\">2</td><td>96%</td>");
@@ -68,7 +68,7 @@ TEST_F(AccentedKeysTest, TheCourseDrillsTheAccentedKeyFirst) {
   layouts.m_count = 1;
   layouts.m_current = 0;
   std::mt19937 shuffle(1);
-  const std::string course = BuildCourseText(exercise_.m_keyStats, layouts, shuffle);
+  const std::string course = BuildCourseText(exercise_.keyStats(), layouts, shuffle);
 
   // Typed instead: è and e once each (equal counts, higher code first); typed before the
   // misses: t and the apostrophe. The one word, l'été, makes no word line.

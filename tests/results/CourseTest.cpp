@@ -260,7 +260,7 @@ TEST(CourseGoldenTest, ScriptedExerciseMatchesGoldenFile) {
 
   const std::string path = folder.File("course");
   std::mt19937 shuffle(20261217);
-  const Status status = WriteCourse(exercise.m_keyStats, path, SmallLayout(), shuffle);
+  const Status status = WriteCourse(exercise.keyStats(), path, SmallLayout(), shuffle);
   ASSERT_TRUE(status) << status.reason();
   test_support::ExpectGolden(path, "results-course.txt");
 }

@@ -11,6 +11,7 @@
 #include "results/Course.h"
 #include "results/Report.h"
 #include "tests/results/ResultsTestSupport.h"
+#include "tests/support/TypingExerciseEdit.h"
 #include "tests/support/Unprivileged.h"
 
 namespace pellimore {
@@ -52,9 +53,9 @@ const Writer kWriters[] = {
     {"Report",
      [](const std::string& path) {
        CTypingExercise exercise;
-       exercise.m_sourceLines.AppendLine("abc");
-       exercise.m_typedLines.AppendLine("abc");
-       exercise.m_column = 3;
+       Edit(exercise).m_sourceLines.AppendLine("abc");
+       Edit(exercise).m_typedLines.AppendLine("abc");
+       Edit(exercise).m_column = 3;
        return WriteReport(exercise, path, CSettings{}, ReportInfo{"x", "Ada"});
      },
      false},

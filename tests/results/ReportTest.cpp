@@ -187,7 +187,7 @@ class ScriptedReportTest : public ::testing::Test {
       clock_.Advance(step.gap);
       exercise_.ProcessChar(static_cast<unsigned char>(step.key));
     }
-    if (!exercise_.m_finished) {
+    if (!exercise_.finished()) {
       exercise_.Finish();
     }
   }

@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore::test_support {
 
@@ -21,13 +22,13 @@ namespace pellimore::test_support {
 inline void SetLines(CTypingExercise& exercise, const std::vector<std::string>& source,
                      const std::vector<std::string>& typed, int line, int column) {
   for (const std::string& text : source) {
-    exercise.m_sourceLines.AppendLine(text);
+    Edit(exercise).m_sourceLines.AppendLine(text);
   }
   for (const std::string& text : typed) {
-    exercise.m_typedLines.AppendLine(text);
+    Edit(exercise).m_typedLines.AppendLine(text);
   }
-  exercise.m_line = line;
-  exercise.m_column = column;
+  Edit(exercise).m_line = line;
+  Edit(exercise).m_column = column;
 }
 
 // Collects the message boxes shown while it lives.

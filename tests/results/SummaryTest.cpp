@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/results/ResultsTestSupport.h"
+#include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore {
 namespace {
@@ -197,9 +198,9 @@ TEST_P(FiguresTest, ComputesEveryFigure) {
   const FigureCase& c = GetParam();
   CTypingExercise exercise;
   SetLines(exercise, c.source, c.typed, c.line, c.column);
-  exercise.m_keyStats.m_errorCount = c.errorsMade;
-  exercise.m_startTime = c.start;
-  exercise.m_endTime = c.end;
+  Edit(exercise).m_keyStats.m_errorCount = c.errorsMade;
+  Edit(exercise).m_startTime = c.start;
+  Edit(exercise).m_endTime = c.end;
 
   const ExerciseFigures f = ComputeFigures(exercise);
   EXPECT_EQ(f.charactersTyped, c.charactersTyped);
@@ -226,9 +227,9 @@ TEST(FormatSummaryTest, WorkedExampleInCrLfLines) {
   source[0] = 'x';
   CTypingExercise exercise;
   SetLines(exercise, {source, "next"}, {typed, ""}, 1, 0);
-  exercise.m_keyStats.m_errorCount = 5;
-  exercise.m_startTime = 1000;
-  exercise.m_endTime = 61000;
+  Edit(exercise).m_keyStats.m_errorCount = 5;
+  Edit(exercise).m_startTime = 1000;
+  Edit(exercise).m_endTime = 61000;
 
   EXPECT_EQ(FormatSummary(exercise),
             "Total characters typed:\t250\r\nWords typed:\t50\r\nTotal errors made:\t5\r\n"
@@ -239,9 +240,9 @@ TEST(FormatSummaryTest, WorkedExampleInCrLfLines) {
 TEST(FormatSummaryTest, NegativeAccuracyAndRatesWithoutTime) {
   CTypingExercise exercise;
   SetLines(exercise, {"abc"}, {"abc"}, 0, 3);
-  exercise.m_keyStats.m_errorCount = 5;
-  exercise.m_startTime = 7000;
-  exercise.m_endTime = 7000;
+  Edit(exercise).m_keyStats.m_errorCount = 5;
+  Edit(exercise).m_startTime = 7000;
+  Edit(exercise).m_endTime = 7000;
 
   const std::string text = FormatSummary(exercise);
   EXPECT_NE(text.find("% Accuracy:\t-66.67\r\n"), std::string::npos) << text;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exercise/TypingExercise.h"
+#include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore {
 namespace {
@@ -20,10 +21,11 @@ struct Step {
 void ExpectSpoken(SpeechDetail detail, const std::vector<std::string>& lines, const char* start,
                   const std::vector<Step>& steps) {
   CTypingExercise exercise;
+  TypingExerciseEdit edit(exercise);
   for (const std::string& line : lines) {
-    exercise.m_sourceLines.AppendLine(line);
+    edit.m_sourceLines.AppendLine(line);
   }
-  exercise.m_typedLines.EnsureLines(exercise.m_sourceLines.GetLineCount());
+  edit.m_typedLines.EnsureLines(edit.m_sourceLines.GetLineCount());
   EXPECT_EQ(AnnounceStart(detail, PositionOf(exercise)), start);
   for (const Step& step : steps) {
     const KeyWatch watch = WatchKey(exercise);

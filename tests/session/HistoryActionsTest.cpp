@@ -1,5 +1,5 @@
 // The history as the program's flow keeps and uses it: each ended exercise with a key typed
-// is stored when the end sheet opens, and the Progress page's actions build a course from
+// is stored as it ends, and the Progress page's actions build a course from
 // the recent exercises and start a practice of their weak keys. Real history files in a
 // scratch folder.
 
@@ -38,15 +38,15 @@ class HistoryActionsTest : public ::testing::Test {
   }
   void TearDown() override { SetMessageBoxHandler({}); }
 
-  // Types the keys into the exercise of `file`, then ends it as Escape or Stop would.
+  // Types the keys into the exercise of `file`, then Escape, which ends it unless its last
+  // key already has.
   void Type(const std::string& file, const std::string& keys) {
     ASSERT_TRUE(session_.LoadExercise(folder_.File(file)));
     for (const char key : keys) {
       clock_.Advance(250);
-      session_.exercise().ProcessChar(static_cast<unsigned char>(key));
+      session_.Type(static_cast<unsigned char>(key));
     }
-    session_.Stop();
-    session_.ExerciseEnded();
+    session_.Type(kEscape);
   }
 
   ProgressData Progress() {
@@ -155,10 +155,10 @@ TEST_F(HistoryActionsTest, PractisingStartsAnExerciseOfTheWeakKeysAndWords) {
   ASSERT_TRUE(session_.StartPractice());
   EXPECT_EQ(session_.exerciseName(), kPracticeName);
   const CTypingExercise& practice = session_.exercise();
-  EXPECT_EQ(practice.m_startTime, 0u) << "a fresh exercise, not yet started";
+  EXPECT_EQ(practice.startTime(), 0u) << "a fresh exercise, not yet started";
   std::string text;
-  for (int i = 0; i < practice.m_sourceLines.GetLineCount(); ++i) {
-    text += std::string(practice.m_sourceLines.LineView(i)) + "\n";
+  for (int i = 0; i < practice.sourceLines().GetLineCount(); ++i) {
+    text += std::string(practice.sourceLines().LineView(i)) + "\n";
   }
   EXPECT_EQ(text.find('\t'), std::string::npos) << text;
   EXPECT_NE(text.find("z z z"), std::string::npos) << text;

@@ -41,7 +41,7 @@ class SessionTest : public ::testing::Test {
   void Type(const std::string& keys, Tick apart) {
     for (char key : keys) {
       clock_.Advance(apart);
-      session_.exercise().ProcessChar(static_cast<unsigned char>(key));
+      session_.Type(static_cast<unsigned char>(key));
     }
   }
 
@@ -55,14 +55,14 @@ TEST_F(SessionTest, StartLoadsAFreshExerciseNamedAsListedWithThePickedLayout) {
   EXPECT_EQ(session_.choice(), nullptr);
   EXPECT_EQ(session_.exerciseName(), "Second");
   EXPECT_EQ(session_.exercisePath(), folder_.File("exercises/Second.txt"));
-  EXPECT_EQ(session_.exercise().m_sourceLines.LineView(0), "xyz");
+  EXPECT_EQ(session_.exercise().sourceLines().LineView(0), "xyz");
   EXPECT_EQ(session_.layouts().m_current, 2);
   EXPECT_EQ(session_.layoutInUse(), &session_.layouts().m_entries[2]);
 
   Type("xq", 100);
   Start(0);
-  EXPECT_EQ(session_.exercise().m_keyStats.m_errorCount, 0);
-  EXPECT_EQ(session_.exercise().m_startTime, 0u);
+  EXPECT_EQ(session_.exercise().keyStats().m_errorCount, 0);
+  EXPECT_EQ(session_.exercise().startTime(), 0u);
 }
 
 // The layout chosen last is not carried into the next choice: each one opens at the first
@@ -149,8 +149,8 @@ TEST_F(SessionTest, CancelKeepsTheExerciseItsNameAndTheLayoutInUse) {
   session_.CancelChoice();
   EXPECT_EQ(session_.choice(), nullptr);
   EXPECT_EQ(session_.exerciseName(), "First");
-  EXPECT_EQ(session_.exercise().m_column, 0);
-  EXPECT_EQ(session_.exercise().m_line, 1);
+  EXPECT_EQ(session_.exercise().column(), 0);
+  EXPECT_EQ(session_.exercise().line(), 1);
   EXPECT_EQ(session_.layouts().m_current, 1);
 }
 
@@ -208,7 +208,7 @@ TEST_F(SessionTest, StopEndsOnlyARunningExercise) {
   Type("a", 100);
   EXPECT_TRUE(session_.running());
   EXPECT_TRUE(session_.Stop());
-  EXPECT_TRUE(session_.exercise().m_finished);
+  EXPECT_TRUE(session_.exercise().finished());
   EXPECT_FALSE(session_.Stop());
 }
 
@@ -251,7 +251,7 @@ TEST_F(SessionTest, TimeAwayFromTheExerciseDoesNotCount) {
     Type("c", 1000);
     session_.Stop();
     EXPECT_EQ(session_.figures().elapsedMilliseconds, 2000u) << c.name;
-    EXPECT_EQ(session_.exercise().m_keyStats.m_records['c'].m_totalTime, 1000) << c.name;
+    EXPECT_EQ(session_.exercise().keyStats().m_records['c'].m_totalTime, 1000) << c.name;
   }
 }
 
@@ -260,22 +260,198 @@ TEST_F(SessionTest, APauseBeforeTheFirstKeyOrAfterTheEndChangesNothing) {
   session_.PauseClock();
   clock_.Advance(60000);
   session_.ResumeClock();
-  EXPECT_EQ(session_.exercise().m_startTime, 0u);
+  EXPECT_EQ(session_.exercise().startTime(), 0u);
   Type("ab", 500);
   session_.Stop();
-  const Tick end = session_.exercise().m_endTime;
+  const Tick end = session_.exercise().endTime();
   session_.BeginChoice();
   clock_.Advance(60000);
   session_.CancelChoice();
-  EXPECT_EQ(session_.exercise().m_endTime, end);
-  EXPECT_EQ(end - session_.exercise().m_startTime, 500u);
+  EXPECT_EQ(session_.exercise().endTime(), end);
+  EXPECT_EQ(end - session_.exercise().startTime(), 500u);
+}
+
+// What a key changed, as both front ends draw it: the cell alone when the source's own
+// character was typed, else the row from where it changed on, and the rows between when the
+// caret moved over line ends.
+TEST_F(SessionTest, TypeSaysWhatTheKeyChanged) {
+  using Change = TypedKey::Change;
+  const struct {
+    const char* name;
+    const char* text;  // the exercise's lines
+    const char* before;
+    int key;
+    Change change;
+    TextPlace from;
+    int lastLine;
+    TextPlace caretAfter;
+    bool clockStarted;
+    bool errorsChanged;
+    bool ended;
+  } kCases[] = {
+      {"first key", "abc\nde\n", "", 'a', Change::kCell, {0, 0}, 0, {0, 1}, true, false, false},
+      {"correct key", "abc\nde\n", "a", 'b', Change::kCell, {0, 1}, 0, {0, 2}, false, false, false},
+      {"wrong key", "abc\nde\n", "a", 'x', Change::kRows, {0, 1}, 0, {0, 2}, false, true, false},
+      {"wrong first key",
+       "abc\nde\n",
+       "",
+       'x',
+       Change::kRows,
+       {0, 0},
+       0,
+       {0, 1},
+       true,
+       true,
+       false},
+      {"backspace",
+       "abc\nde\n",
+       "ab",
+       kBackspace,
+       Change::kRows,
+       {0, 1},
+       0,
+       {0, 1},
+       false,
+       false,
+       false},
+      {"last of a row",
+       "abc\nde\n",
+       "ab",
+       'c',
+       Change::kCell,
+       {0, 2},
+       0,
+       {1, 0},
+       false,
+       false,
+       false},
+      {"last of a row wrong",
+       "abc\nde\n",
+       "ab",
+       'x',
+       Change::kRows,
+       {0, 2},
+       0,
+       {1, 0},
+       false,
+       true,
+       false},
+      {"backspace over a line end",
+       "abc\nde\n",
+       "abc",
+       kBackspace,
+       Change::kRows,
+       {0, 3},
+       0,
+       {0, 3},
+       false,
+       false,
+       false},
+      {"past the row end onto the next",
+       "abc\nde\n",
+       "abc\b",
+       'd',
+       Change::kRows,
+       {0, 3},
+       1,
+       {1, 1},
+       false,
+       false,
+       false},
+      {"over empty rows",
+       "a\n\n\nb\n",
+       "",
+       'a',
+       Change::kRows,
+       {0, 0},
+       3,
+       {3, 0},
+       true,
+       false,
+       false},
+      {"escape", "abc\nde\n", "a", kEscape, Change::kRows, {0, 1}, 0, {0, 1}, false, false, true},
+      {"last key", "abc\nde", "abcd", 'e', Change::kCell, {1, 1}, 1, {2, 0}, false, false, true},
+      {"after the end",
+       "abc\nde\n",
+       "abcde",
+       'x',
+       Change::kNothing,
+       {0, 0},
+       0,
+       {0, 0},
+       false,
+       false,
+       false},
+  };
+  for (const auto& c : kCases) {
+    folder_.Write("exercises/Keys.txt", std::string("Keys\n=\n") + c.text);
+    ASSERT_TRUE(session_.LoadExercise(folder_.File("exercises/Keys.txt"))) << c.name;
+    Type(c.before, 100);
+    const TypedKey key = session_.Type(c.key);
+    EXPECT_EQ(key.change, c.change) << c.name;
+    EXPECT_EQ(key.from, c.from) << c.name;
+    EXPECT_EQ(key.lastLine, c.lastLine) << c.name;
+    EXPECT_EQ(key.caretAfter, c.caretAfter) << c.name;
+    EXPECT_EQ(key.clockStarted, c.clockStarted) << c.name;
+    EXPECT_EQ(key.errorsChanged, c.errorsChanged) << c.name;
+    EXPECT_EQ(key.ended, c.ended) << c.name;
+    EXPECT_EQ(session_.exercise().finished(), c.ended || c.change == Change::kNothing) << c.name;
+  }
+}
+
+// The key that ends the exercise, Escape and Stop end it in the session: the end sheet's
+// keys are dropped from then on, and the ended listeners hear it before any front end does.
+TEST_F(SessionTest, TheSessionEndsTheExerciseItself) {
+  const struct {
+    const char* name;
+    void (*end)(Session&);
+  } kCases[] = {
+      {"last key", [](Session& s) { s.Type('z'); }},
+      {"escape", [](Session& s) { s.Type(kEscape); }},
+      {"stop", [](Session& s) { EXPECT_TRUE(s.Stop()); }},
+  };
+  for (const auto& c : kCases) {
+    int heard = 0;
+    Session session;
+    session.SetHistoryPath(folder_.File("history.sqlite"));
+    session.AddEndedListener([&heard](const Session& s) {
+      EXPECT_TRUE(s.exercise().finished());
+      ++heard;
+    });
+    folder_.Write("exercises/Keys.txt", "Keys\n=\nxyz\n");
+    ASSERT_TRUE(session.LoadExercise(folder_.File("exercises/Keys.txt")));
+    session.Type('x');
+    session.Type('y');
+    EXPECT_EQ(heard, 0) << c.name;
+    c.end(session);
+    EXPECT_EQ(heard, 1) << c.name;
+    EXPECT_FALSE(session.EndKeysAccepted()) << c.name;
+    EXPECT_EQ(session.Type('a').change, TypedKey::Change::kNothing) << c.name;
+    EXPECT_EQ(heard, 1) << c.name;
+  }
+}
+
+// The gauges both front ends show: the clock and the speed from the first character on,
+// measured at the moment the session's clock stands at.
+TEST_F(SessionTest, GaugesFollowTheKeysAndTheClock) {
+  Start(1);
+  EXPECT_EQ(session_.gauges().clockSeconds, 0);
+  EXPECT_EQ(session_.gauges().speed, 0);
+  Type("x", 100);
+  Type("q", 2000);  // wrong
+  const GaugeFigures figures = session_.gauges();
+  EXPECT_EQ(figures.clockSeconds, 2);
+  EXPECT_EQ(figures.errorCount, 1);
+  EXPECT_EQ(figures.progress, 66);
+  EXPECT_EQ(figures.accuracy, 0);  // one error in two characters empties the live gauge
+  EXPECT_EQ(figures.speed, 10);    // two characters in two seconds
 }
 
 TEST_F(SessionTest, KeysStruckJustAfterTheEndAreNotTakenByTheEndSheet) {
   Start(1);
   EXPECT_TRUE(session_.EndKeysAccepted());
   Type("xyz", 100);
-  ASSERT_TRUE(session_.exercise().m_finished);
+  ASSERT_TRUE(session_.exercise().finished());
   session_.ExerciseEnded();
   EXPECT_FALSE(session_.EndKeysAccepted());
   clock_.Advance(kEndKeysDelayMs - 1);

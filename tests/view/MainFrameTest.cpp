@@ -80,9 +80,9 @@ struct FrameUnderTest {
       }
       return session.StartChosen().ok();
     });
-    frame.SetEndSheetRunner([this](pellimore::CTypingExercise& exercise) {
+    frame.SetEndSheetRunner([this](const pellimore::CTypingExercise& exercise) {
       ++endSheets;
-      finishedAtEndSheet = exercise.m_finished;
+      finishedAtEndSheet = exercise.finished();
     });
   }
 
@@ -183,9 +183,9 @@ class MainFrameTest : public QObject {
     t.Start("Lesson 3.txt");
     const pellimore::CTypingExercise& exercise = t.exercise();
     QString expected;
-    for (int row = 0; row < exercise.m_sourceLines.GetLineCount(); ++row) {
-      expected += QString::fromLatin1(exercise.m_sourceLines.GetLine(row)) +
-                  (row + 1 < exercise.m_sourceLines.GetLineCount() ? "\n" : "");
+    for (int row = 0; row < exercise.sourceLines().GetLineCount(); ++row) {
+      expected += QString::fromLatin1(exercise.sourceLines().GetLine(row)) +
+                  (row + 1 < exercise.sourceLines().GetLineCount() ? "\n" : "");
     }
     QVERIFY(expected.size() > 3);
     QAccessibleInterface* view = Accessible(&t.frame.view());
@@ -268,18 +268,18 @@ class MainFrameTest : public QObject {
       t.Start("Lesson 3.txt");
       t.Type("x");
       const int size = t.app.m_session.settings().font_size;
-      const int rows = t.exercise().m_lineHeight;
+      const int rows = t.frame.view().layout().lineHeight;
       t.frame.activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(&t.frame));
       for (int i = 0; i < 5; ++i) {
         QTest::keyClick(&t.frame.view(), Qt::Key_Plus, Qt::ControlModifier);
       }
       QCOMPARE(t.app.m_session.settings().font_size, size + 5 * 20);
-      QVERIFY(t.exercise().m_lineHeight > rows);
+      QVERIFY(t.frame.view().layout().lineHeight > rows);
       QTest::keyClick(&t.frame.view(), Qt::Key_Minus, Qt::ControlModifier);
       QCOMPARE(t.app.m_session.settings().font_size, size + 4 * 20);
       // Nothing was typed by those keys.
-      QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("x"));
+      QCOMPARE(t.exercise().typedLines().GetLine(0), std::string("x"));
     }
     FrameUnderTest again;
     QVERIFY(again.app.m_session.settings().font_size > 0);
@@ -402,7 +402,7 @@ class MainFrameTest : public QObject {
     QVERIFY(!t.frame.OnNewDocument());
     QCOMPARE(t.wizardRuns, 1);
     QCOMPARE(t.frame.windowTitle(), QStringLiteral("Pellimore"));
-    QCOMPARE(t.exercise().m_sourceLines.GetLineCount(), 0);
+    QCOMPARE(t.exercise().sourceLines().GetLineCount(), 0);
   }
 
   void newExerciseStartsFromAFreshState() {
@@ -410,7 +410,7 @@ class MainFrameTest : public QObject {
     FrameUnderTest t;
     t.Start("Lesson 3.txt");
     QCOMPARE(t.frame.windowTitle(), QStringLiteral("Lesson 3 - Pellimore"));
-    QCOMPARE(t.exercise().m_sourceLines.GetLine(0), std::string("ab"));
+    QCOMPARE(t.exercise().sourceLines().GetLine(0), std::string("ab"));
     t.Type("ax");
     clock.Advance(3'000);
     t.frame.view().OnTimer();
@@ -423,7 +423,7 @@ class MainFrameTest : public QObject {
     QCOMPARE(t.wizardRuns, 2);
     QCOMPARE(t.app.m_session.exerciseName(), std::string("Lesson 3"));
     QCOMPARE(&t.exercise(), before);
-    QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("ax"));
+    QCOMPARE(t.exercise().typedLines().GetLine(0), std::string("ax"));
     QCOMPARE(t.frame.gaugeBar().shownErrors().units, 1);
     QCOMPARE(t.frame.gaugeBar().shownClock().seconds, 3);
     QVERIFY(t.frame.view().timer().isActive());
@@ -435,10 +435,10 @@ class MainFrameTest : public QObject {
     QCOMPARE(t.wizardRuns, 3);
     QCOMPARE(t.app.m_session.exerciseName(), std::string("Second"));
     QCOMPARE(t.frame.windowTitle(), QStringLiteral("Second - Pellimore"));
-    QCOMPARE(t.exercise().m_sourceLines.GetLine(0), std::string("xyz"));
-    QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string(""));
-    QCOMPARE(t.exercise().m_keyStats.m_errorCount, 0);
-    QCOMPARE(t.exercise().m_startTime, pellimore::Tick{0});
+    QCOMPARE(t.exercise().sourceLines().GetLine(0), std::string("xyz"));
+    QCOMPARE(t.exercise().typedLines().GetLine(0), std::string(""));
+    QCOMPARE(t.exercise().keyStats().m_errorCount, 0);
+    QCOMPARE(t.exercise().startTime(), pellimore::Tick{0});
     QVERIFY(!t.frame.view().timer().isActive());
     QCOMPARE(t.frame.gaugeBar().shownErrors().units, 0);
     QCOMPARE(t.frame.gaugeBar().shownClock().seconds, 0);
@@ -448,8 +448,8 @@ class MainFrameTest : public QObject {
 
     // The new exercise is typed like the first.
     t.Type("xy");
-    QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("xy"));
-    QCOMPARE(t.exercise().m_keyStats.m_errorCount, 0);
+    QCOMPARE(t.exercise().typedLines().GetLine(0), std::string("xy"));
+    QCOMPARE(t.exercise().keyStats().m_errorCount, 0);
   }
 
   void stopEndsOnlyARunningExercise() {
@@ -457,19 +457,19 @@ class MainFrameTest : public QObject {
     t.Start("Lesson 3.txt");
     t.ClickStop();
     QCOMPARE(t.endSheets, 0);  // before the first character
-    QVERIFY(!t.exercise().m_finished);
+    QVERIFY(!t.exercise().finished());
 
     t.Type("a");
     t.ClickStop();
     QCOMPARE(t.endSheets, 1);
     QVERIFY(t.finishedAtEndSheet);
-    QVERIFY(t.exercise().m_endTime != 0);
+    QVERIFY(t.exercise().endTime() != 0);
     QVERIFY(!t.frame.view().timer().isActive());
 
     t.ClickStop();  // after the end
     t.Type("b");
     QCOMPARE(t.endSheets, 1);
-    QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("a"));
+    QCOMPARE(t.exercise().typedLines().GetLine(0), std::string("a"));
   }
 
   void closingWhileRunningOpensTheEndSheetFirst() {
@@ -503,7 +503,7 @@ class MainFrameTest : public QObject {
 
     // Keys that reach the bar's window before the keyboard is back are typed all the same.
     QTest::keyClicks(&bar, QStringLiteral("xy"));
-    QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string("xy"));
+    QCOMPARE(t.exercise().typedLines().GetLine(0), std::string("xy"));
   }
 
   void barAtASideIsAColumnAsWideAsItsContents() {
@@ -555,7 +555,7 @@ class MainFrameTest : public QObject {
       QTest::keyClick(&t.frame.view(), Qt::Key_Q, Qt::ControlModifier);
       QCOMPARE(t.endSheets, *typed != '\0' ? 1 : 0);
       QVERIFY(!t.frame.isVisible());
-      QCOMPARE(t.exercise().m_typedLines.GetLine(0), std::string(typed));
+      QCOMPARE(t.exercise().typedLines().GetLine(0), std::string(typed));
     }
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TypingExerciseEdit.h"
 #include "tests/view/RecordingSurface.h"
 
 namespace pellimore {
@@ -46,18 +47,18 @@ struct ExerciseState {
   bool finished = false;
 };
 
-void Fill(CTypingExercise& exercise, const ExerciseState& state) {
+TextLayout Fill(CTypingExercise& exercise, const ExerciseState& state) {
   for (const std::string& line : state.source) {
-    exercise.m_sourceLines.AppendLine(line);
+    Edit(exercise).m_sourceLines.AppendLine(line);
   }
   for (const std::string& line : state.typed) {
-    exercise.m_typedLines.AppendLine(line);
+    Edit(exercise).m_typedLines.AppendLine(line);
   }
-  exercise.m_typedLines.EnsureLines(exercise.m_sourceLines.GetLineCount());
-  exercise.m_line = state.line;
-  exercise.m_column = state.column;
-  exercise.m_finished = state.finished;
-  exercise.m_lineHeight = kHeight;
+  Edit(exercise).m_typedLines.EnsureLines(exercise.sourceLines().GetLineCount());
+  Edit(exercise).m_line = state.line;
+  Edit(exercise).m_column = state.column;
+  Edit(exercise).m_finished = state.finished;
+  return TextLayout{.lineHeight = kHeight};
 }
 
 Calls Caret(int x, int y) {
@@ -85,9 +86,9 @@ class RowDrawing : public ::testing::TestWithParam<RowCase> {};
 TEST_P(RowDrawing, ShowsTypedCellsThenTheRestOfTheSource) {
   const RowCase& c = GetParam();
   CTypingExercise exercise;
-  Fill(exercise, {{c.source}, {c.typed}, 0, 0, /*finished=*/true});
+  TextLayout layout = Fill(exercise, {{c.source}, {c.typed}, 0, 0, /*finished=*/true});
   RecordingSurface surface = MakeSurface();
-  DrawLines(exercise, surface, TestSettings(), true);
+  DrawLines(exercise, layout, surface, TestSettings(), true);
   EXPECT_EQ(surface.DrawingCalls(), c.expected);
 }
 
@@ -165,11 +166,11 @@ class CaretDrawing : public ::testing::TestWithParam<CaretCase> {};
 TEST_P(CaretDrawing, StandsAfterTheTypedCharacters) {
   const CaretCase& c = GetParam();
   CTypingExercise exercise;
-  Fill(exercise, c.state);
+  TextLayout layout = Fill(exercise, c.state);
   CSettings settings = TestSettings();
   settings.cursor_shape = c.serifs;
   RecordingSurface surface = MakeSurface();
-  DrawCaret(exercise, surface, settings, kCaretColour);
+  DrawCaret(exercise, layout, surface, settings, kCaretColour);
   EXPECT_EQ(surface.DrawingCalls(), c.expected);
 }
 
@@ -186,14 +187,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CaretDrawing, EraseDrawsInTheBackgroundWhereTheCaretWasLastDrawn) {
   CTypingExercise exercise;
-  Fill(exercise, {{"abc"}, {"a"}, 0, 1});
+  TextLayout layout = Fill(exercise, {{"abc"}, {"a"}, 0, 1});
   RecordingSurface first = MakeSurface();
-  DrawCaret(exercise, first, TestSettings(), kCaretColour);
+  DrawCaret(exercise, layout, first, TestSettings(), kCaretColour);
 
-  exercise.m_typedLines.InsertChar('b', 0, 1);
-  exercise.m_column = 2;
+  Edit(exercise).m_typedLines.InsertChar('b', 0, 1);
+  Edit(exercise).m_column = 2;
   RecordingSurface erase = MakeSurface();
-  DrawCaret(exercise, erase, TestSettings(), kEraseCaret);
+  DrawCaret(exercise, layout, erase, TestSettings(), kEraseCaret);
 
   Calls expected = Caret(80, 80);
   for (std::string& call : expected) {
@@ -206,18 +207,18 @@ TEST(CaretDrawing, EraseDrawsInTheBackgroundWhereTheCaretWasLastDrawn) {
 
 TEST(LineDrawing, FinishedExerciseHasNoCaret) {
   CTypingExercise exercise;
-  Fill(exercise, {{"ab"}, {"a"}, 0, 1, /*finished=*/true});
+  TextLayout layout = Fill(exercise, {{"ab"}, {"a"}, 0, 1, /*finished=*/true});
   RecordingSurface surface = MakeSurface();
-  DrawLines(exercise, surface, TestSettings(), false);
+  DrawLines(exercise, layout, surface, TestSettings(), false);
   EXPECT_EQ(surface.DrawingCalls(),
             (Calls{"TextOut(70,80,a,good,bgnd)", "TextOut(80,80,b,srce,bgnd)"}));
 }
 
 TEST(LineDrawing, CurrentLineOnlyDrawsThatRowAndTheCaret) {
   CTypingExercise exercise;
-  Fill(exercise, {{"ab", "cd", "ef"}, {"ab", "c"}, 1, 1});
+  TextLayout layout = Fill(exercise, {{"ab", "cd", "ef"}, {"ab", "c"}, 1, 1});
   RecordingSurface surface = MakeSurface();
-  DrawLines(exercise, surface, TestSettings(), false);
+  DrawLines(exercise, layout, surface, TestSettings(), false);
   EXPECT_EQ(surface.DrawingCalls(),
             Join({"TextOut(70,100,c,good,bgnd)", "TextOut(80,100,d,srce,bgnd)"}, Caret(80, 100)));
   EXPECT_EQ(surface.calls.front(), "SelectTextFont(Face,140)");
@@ -225,9 +226,9 @@ TEST(LineDrawing, CurrentLineOnlyDrawsThatRowAndTheCaret) {
 
 TEST(LineDrawing, OnlyLineEndsStillToBeTypedShowTheMark) {
   CTypingExercise exercise;
-  Fill(exercise, {{"ab ", "cd ", "e f"}, {"ab ", "c"}, 1, 1});
+  TextLayout layout = Fill(exercise, {{"ab ", "cd ", "e f"}, {"ab ", "c"}, 1, 1});
   RecordingSurface all = MakeSurface();
-  DrawLines(exercise, all, TestSettings(), true);
+  DrawLines(exercise, layout, all, TestSettings(), true);
   EXPECT_EQ(all.DrawingCalls(),
             Join({"TextOut(70,80,ab ,good,bgnd)", "TextOut(70,100,c,good,bgnd)",
                   "TextOut(80,100,d,srce,bgnd)", "TextOut(90,100,\xB7,mark,bgnd)",
@@ -236,7 +237,7 @@ TEST(LineDrawing, OnlyLineEndsStillToBeTypedShowTheMark) {
 
   // A keystroke that stays on the line redraws that row alone, mark included.
   RecordingSurface current = MakeSurface();
-  DrawLines(exercise, current, TestSettings(), false);
+  DrawLines(exercise, layout, current, TestSettings(), false);
   EXPECT_EQ(current.DrawingCalls(),
             Join({"TextOut(70,100,c,good,bgnd)", "TextOut(80,100,d,srce,bgnd)",
                   "TextOut(90,100,\xB7,mark,bgnd)"},
@@ -266,10 +267,11 @@ TEST(LineEndMark, ColourIsHalfwayBetweenSourceAndBackground) {
 
 TEST(LineDrawing, AllLinesDrawsOnlyRowsReachingIntoTheClipBox) {
   CTypingExercise exercise;
-  Fill(exercise, {{"r0", "r1", "r2", "r3", "r4", "r5", "r6"}, {}, 0, 0, /*finished=*/true});
+  TextLayout layout =
+      Fill(exercise, {{"r0", "r1", "r2", "r3", "r4", "r5", "r6"}, {}, 0, 0, /*finished=*/true});
   // Rows stand at 80, 100, 120, ...; a clip from 125 to 165 cuts rows 2 and 4.
   RecordingSurface surface = MakeSurface({0, 125, 750, 165});
-  PaintAll(exercise, surface, TestSettings());
+  PaintAll(exercise, layout, surface, TestSettings());
   EXPECT_EQ(surface.DrawingCalls(),
             (Calls{"FillRect(0,125,750,165,bgnd)", "TextOut(70,120,r2,srce,bgnd)",
                    "TextOut(70,140,r3,srce,bgnd)", "TextOut(70,160,r4,srce,bgnd)"}));
@@ -277,29 +279,29 @@ TEST(LineDrawing, AllLinesDrawsOnlyRowsReachingIntoTheClipBox) {
 
 TEST(LineDrawing, FullRepaintFillsAClipBoxBeyondTheDocument) {
   CTypingExercise exercise;
-  Fill(exercise, {{"a"}, {}, 0, 0, /*finished=*/true});
+  TextLayout layout = Fill(exercise, {{"a"}, {}, 0, 0, /*finished=*/true});
   RecordingSurface surface = MakeSurface({-20, 4000, 1600, 6000});
-  PaintAll(exercise, surface, TestSettings());
+  PaintAll(exercise, layout, surface, TestSettings());
   EXPECT_EQ(surface.DrawingCalls(), Calls{"FillRect(-20,4000,1600,6000,bgnd)"});
 }
 
 TEST(LineDrawing, TypedLinesBeyondTheSourceAreNotDrawn) {
   CTypingExercise exercise;
-  Fill(exercise, {{"ab"}, {"ab", "xyz", "q"}, 1, 0, /*finished=*/true});
+  TextLayout layout = Fill(exercise, {{"ab"}, {"ab", "xyz", "q"}, 1, 0, /*finished=*/true});
   RecordingSurface all = MakeSurface();
-  DrawLines(exercise, all, TestSettings(), true);
+  DrawLines(exercise, layout, all, TestSettings(), true);
   EXPECT_EQ(all.DrawingCalls(), Calls{"TextOut(70,80,ab,good,bgnd)"});
 
   RecordingSurface current = MakeSurface();
-  DrawLines(exercise, current, TestSettings(), false);
+  DrawLines(exercise, layout, current, TestSettings(), false);
   EXPECT_TRUE(current.DrawingCalls().empty());
 }
 
 TEST(LineDrawing, MeasuresEachTypedRowOnce) {
   CTypingExercise exercise;
-  Fill(exercise, {{"abcd", "efgh", "ijkl"}, {"abcd", "efgh", "ij"}, 2, 2});
+  TextLayout layout = Fill(exercise, {{"abcd", "efgh", "ijkl"}, {"abcd", "efgh", "ij"}, 2, 2});
   RecordingSurface surface = MakeSurface();
-  DrawLines(exercise, surface, TestSettings(), true);
+  DrawLines(exercise, layout, surface, TestSettings(), true);
   const auto count = [&](const std::string& prefix) {
     return std::count_if(surface.calls.begin(), surface.calls.end(),
                          [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
@@ -320,10 +322,10 @@ struct HeightCase {
 class LineHeight : public ::testing::TestWithParam<HeightCase> {};
 
 TEST_P(LineHeight, IsTheTallerOfTheMeasuringAndTheTypingFont) {
-  CTypingExercise exercise;
+  TextLayout layout;
   RecordingSurface surface = MakeSurface({0, 0, 750, 600}, GetParam().textFontHeight);
-  MeasureLineHeight(exercise, surface, TestSettings());
-  EXPECT_EQ(exercise.m_lineHeight, GetParam().expected);
+  MeasureLineHeight(layout, surface, TestSettings());
+  EXPECT_EQ(layout.lineHeight, GetParam().expected);
   EXPECT_EQ(surface.calls.back(), "GetTextExtent(AgfylQ)");
   EXPECT_EQ(surface.calls.at(surface.calls.size() - 2), "SelectTextFont(Face,140)");
 }
@@ -335,22 +337,23 @@ INSTANTIATE_TEST_SUITE_P(Fonts, LineHeight,
 
 TEST(LineHeight, OnceMeasuredItStaysWhateverTheFont) {
   CTypingExercise exercise;
-  exercise.m_lineHeight = 24;
+  TextLayout layout{.lineHeight = 24};
   RecordingSurface surface = MakeSurface({0, 0, 750, 600}, 40);
-  MeasureLineHeight(exercise, surface, TestSettings());
-  LocateCaret(exercise, surface);
-  EXPECT_EQ(exercise.m_lineHeight, 24);
+  MeasureLineHeight(layout, surface, TestSettings());
+  LocateCaret(exercise, layout, surface);
+  EXPECT_EQ(layout.lineHeight, 24);
   EXPECT_EQ(surface.calls, Calls{"SelectTextFont(Face,140)"});
 }
 
 TEST(LineHeight, LocateCaretMeasuresInTheCurrentFontWhenUnmeasured) {
   CTypingExercise exercise;
-  exercise.m_sourceLines.AppendLine("ab");
-  exercise.m_typedLines.AppendLine("");
-  exercise.m_line = 1;
+  Edit(exercise).m_sourceLines.AppendLine("ab");
+  Edit(exercise).m_typedLines.AppendLine("");
+  Edit(exercise).m_line = 1;
+  TextLayout layout;
   RecordingSurface surface = MakeSurface({0, 0, 750, 600}, 17);
-  EXPECT_EQ(LocateCaret(exercise, surface), (CaretPosition{0, 17}));
-  EXPECT_EQ(exercise.m_lineHeight, 17);
+  EXPECT_EQ(LocateCaret(exercise, layout, surface), (CaretPosition{0, 17}));
+  EXPECT_EQ(layout.lineHeight, 17);
 }
 
 struct SizeCase {
@@ -365,10 +368,11 @@ class LayoutSizes : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(LayoutSizes, AreTheRowsAndTopMarginButAtLeastAPage) {
   CTypingExercise exercise;
   for (int i = 0; i < GetParam().lines; ++i) {
-    exercise.m_sourceLines.AppendLine("a line of text that is far wider than the document itself");
+    Edit(exercise).m_sourceLines.AppendLine(
+        "a line of text that is far wider than the document itself");
   }
-  exercise.m_lineHeight = GetParam().lineHeight;
-  EXPECT_EQ(GetLayoutSize(exercise), GetParam().expected);
+  const TextLayout layout{.lineHeight = GetParam().lineHeight};
+  EXPECT_EQ(GetLayoutSize(exercise, layout), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exercises, LayoutSizes,
@@ -399,7 +403,7 @@ TEST(DocumentWidth, IsTheWidestSourceLineBetweenTwoMargins) {
     SCOPED_TRACE(c.name);
     CTypingExercise exercise;
     for (const std::string& line : c.lines) {
-      exercise.m_sourceLines.AppendLine(line);
+      Edit(exercise).m_sourceLines.AppendLine(line);
     }
     RecordingSurface surface = MakeSurface();
     EXPECT_EQ(MeasureDocumentWidth(exercise, surface), c.expected);

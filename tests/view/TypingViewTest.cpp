@@ -18,6 +18,7 @@
 #include "gui/widgets/QtDrawingSurface.h"
 #include "platform/ManualClock.h"
 #include "settings/Settings.h"
+#include "tests/support/TypingExerciseEdit.h"
 #include "view/TextDrawing.h"
 
 using pellimore::kBlankDigit;
@@ -86,10 +87,10 @@ struct ViewUnderTest {
     settings.col_bad = kBad;
     settings.font_name = "DejaVu Sans";
     for (const std::string& line : lines) {
-      document.exercise().m_sourceLines.AppendLine(line);
+      Edit(document.exercise()).m_sourceLines.AppendLine(line);
     }
-    document.exercise().m_typedLines.EnsureLines(static_cast<int>(lines.size()));
-    view.SetEndSheetRunner([this] { ++endSheets; });
+    Edit(document.exercise()).m_typedLines.EnsureLines(static_cast<int>(lines.size()));
+    QObject::connect(&view, &CPellimoreView::exerciseEnded, [this] { ++endSheets; });
     view.resize(size);
     view.show();
     view.LayoutExercise();
@@ -108,7 +109,7 @@ struct ViewUnderTest {
   void Paint() { QApplication::processEvents(); }
 
   pellimore::CTypingExercise& exercise() { return document.exercise(); }
-  std::string typed(int line = 0) { return exercise().m_typedLines.GetLine(line); }
+  std::string typed(int line = 0) { return exercise().typedLines().GetLine(line); }
   int gauge(const char* name) { return bar.findChild<QProgressBar*>(name)->value(); }
   int scroll() { return view.verticalScrollBar()->value(); }
 
@@ -152,11 +153,12 @@ QRect CaretInViewport(ViewUnderTest& t) {
   pellimore::CTypingExercise& exercise = t.exercise();
   QtDrawingSurface surface(nullptr, t.view.viewport(), {});
   surface.SelectTextFont(t.settings.font_name, t.settings.font_size);
-  const pellimore::CaretPosition caret = pellimore::LocateCaret(exercise, surface);
+  pellimore::TextLayout layout = t.view.layout();
+  const pellimore::CaretPosition caret = pellimore::LocateCaret(exercise, layout, surface);
   const QPoint origin(pellimore::kTextLeft + caret.x, pellimore::kTextTop + caret.y);
   const QPoint scroll(t.view.horizontalScrollBar()->value(), t.view.verticalScrollBar()->value());
   return QRect(origin - scroll - QPoint(pellimore::kCaretSerifHalfWidth, 0),
-               QSize(2 * pellimore::kCaretSerifHalfWidth + 1, exercise.m_lineHeight + 1));
+               QSize(2 * pellimore::kCaretSerifHalfWidth + 1, layout.lineHeight + 1));
 }
 
 QRgb Rgb(pellimore::Colour colour) {
@@ -224,9 +226,9 @@ class TypingViewTest : public QObject {
       ViewUnderTest t({c.source});
       t.Type(c.keys);
       QVERIFY2(t.typed() == c.typed, c.name);
-      QVERIFY2(t.exercise().m_keyStats.m_errorCount == c.errors, c.name);
+      QVERIFY2(t.exercise().keyStats().m_errorCount == c.errors, c.name);
       // A key that typed nothing must not start the clock either.
-      QVERIFY2((t.exercise().m_startTime != 0) == !c.typed.empty(), c.name);
+      QVERIFY2((t.exercise().startTime() != 0) == !c.typed.empty(), c.name);
     }
   }
 
@@ -266,8 +268,8 @@ class TypingViewTest : public QObject {
     auto* other = new QLineEdit;
     pellimore::CSettings settings;
     CPellimoreDoc document;
-    document.exercise().m_sourceLines.AppendLine("\t\t");
-    document.exercise().m_typedLines.EnsureLines(1);
+    Edit(document.exercise()).m_sourceLines.AppendLine("\t\t");
+    Edit(document.exercise()).m_typedLines.EnsureLines(1);
     CDigitPictures pictures;
     CGaugeBar bar(pictures);
     auto* view = new CPellimoreView(document, settings, bar);
@@ -280,7 +282,7 @@ class TypingViewTest : public QObject {
 
     QTest::keyClick(view, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), view);
-    QCOMPARE(document.exercise().m_typedLines.GetLine(0), std::string("\t"));
+    QCOMPARE(document.exercise().typedLines().GetLine(0), std::string("\t"));
   }
 
   void wrongKeysRaiseTheErrorCountOnTheBar() {
@@ -371,10 +373,10 @@ class TypingViewTest : public QObject {
       t.Paint();
       QtDrawingSurface measure(nullptr, t.view.viewport(), {});
       measure.SelectTextFont(t.settings.font_name, t.settings.font_size);
-      const int endOfFirstRow = measure.GetTextExtent(t.typed(0)).cx - t.exercise().m_caretX;
+      const int endOfFirstRow = measure.GetTextExtent(t.typed(0)).cx - t.view.layout().caretX;
       const QRect after = CaretInViewport(t);
       const Carets carets{before, after, t.view.viewport()->width(),
-                          after.translated(endOfFirstRow, -t.exercise().m_lineHeight)};
+                          after.translated(endOfFirstRow, -t.view.layout().lineHeight)};
       QVERIFY2(spy.regions.size() == 1, c.name);
       QVERIFY2(spy.regions[0] == c.expected(carets), c.name);
       QVERIFY2(ShowsAFreshPaint(t.view), c.name);
@@ -391,7 +393,7 @@ class TypingViewTest : public QObject {
       const int before = t.scroll();
       PaintSpy spy(t.view.viewport(), t.view.verticalScrollBar());
       t.Press(last);
-      const int height = t.exercise().m_lineHeight;
+      const int height = t.view.layout().lineHeight;
       QVERIFY(t.scroll() == before + height);
       QCOMPARE(spy.regions.size(), std::size_t{2});
       QCOMPARE(spy.scrolls[0], before);
@@ -426,11 +428,11 @@ class TypingViewTest : public QObject {
     }
     QVERIFY(t.scroll() > 0);
     const auto expected = [&] {
-      const std::string_view line = t.exercise().m_sourceLines.LineView(t.exercise().m_line);
-      const auto column = static_cast<std::size_t>(t.exercise().m_column);
+      const std::string_view line = t.exercise().sourceLines().LineView(t.exercise().line());
+      const auto column = static_cast<std::size_t>(t.exercise().column());
       return column < line.size() ? line[column] : ' ';
     };
-    while (t.exercise().m_line < 28) {
+    while (t.exercise().line() < 28) {
       check(Char(static_cast<unsigned char>(expected())));
     }
     QCOMPARE(t.scroll(), t.view.verticalScrollBar()->maximum());
@@ -460,7 +462,7 @@ class TypingViewTest : public QObject {
     // The caret: a bar after the second character with serifs that stop short of x + 5.
     const int caretX = pellimore::kTextLeft + x[2];
     const int top = pellimore::kTextTop;
-    const int bottom = top + t.exercise().m_lineHeight;
+    const int bottom = top + t.view.layout().lineHeight;
     const QRgb caret = Rgb(pellimore::kCaretColour);
     QCOMPARE(image.pixel(caretX, top + 3) | 0xFF000000u, caret);
     QCOMPARE(image.pixel(caretX - 5, top) | 0xFF000000u, caret);
@@ -475,16 +477,16 @@ class TypingViewTest : public QObject {
     t.Type(Chars("ab"));
     t.Press({Qt::Key_Backspace, Qt::NoModifier, "\b"});
     t.Paint();
-    const QRect oldCaret = QRect(QPoint(pellimore::kTextLeft + t.exercise().m_caretX - 5,
-                                        pellimore::kTextTop + t.exercise().m_caretY),
-                                 QSize(11, t.exercise().m_lineHeight + 1));
+    const QRect oldCaret = QRect(QPoint(pellimore::kTextLeft + t.view.layout().caretX - 5,
+                                        pellimore::kTextTop + t.view.layout().caretY),
+                                 QSize(11, t.view.layout().lineHeight + 1));
     const QRgb caret = Rgb(pellimore::kCaretColour);
     QVERIFY(ColoursIn(OnScreen(t.view), oldCaret).contains(caret));
 
     PaintSpy spy(t.view.viewport());
     t.Type(Chars("c"));
     t.Paint();
-    QCOMPARE(t.exercise().m_line, 1);
+    QCOMPARE(t.exercise().line(), 1);
     QVERIFY(spy.regions.back().boundingRect() != t.view.viewport()->rect());
     QVERIFY(!ColoursIn(OnScreen(t.view), oldCaret).contains(caret));
   }
@@ -494,7 +496,7 @@ class TypingViewTest : public QObject {
     t.Type(Chars("ab"));
     t.Paint();
     QCOMPARE(t.endSheets, 1);
-    QVERIFY(t.exercise().m_finished);
+    QVERIFY(t.exercise().finished());
     QVERIFY(!t.view.timer().isActive());
     const QImage image = OnScreen(t.view);
     QVERIFY(!ColoursIn(image, image.rect()).contains(Rgb(pellimore::kCaretColour)));
@@ -504,7 +506,7 @@ class TypingViewTest : public QObject {
     // Keys after the end change nothing and open nothing.
     t.Type(Chars("xx"));
     QCOMPARE(t.typed(), std::string("ab"));
-    QCOMPARE(t.exercise().m_keyStats.m_errorCount, 0);
+    QCOMPARE(t.exercise().keyStats().m_errorCount, 0);
     QCOMPARE(t.endSheets, 1);
   }
 
@@ -513,7 +515,7 @@ class TypingViewTest : public QObject {
       ViewUnderTest t({"abc"});
       t.Type(Chars(before));
       t.Press({Qt::Key_Escape, Qt::NoModifier, "\x1B"});
-      QVERIFY2(t.exercise().m_finished, before);
+      QVERIFY2(t.exercise().finished(), before);
       QVERIFY2(t.endSheets == 1, before);
       QVERIFY2(!t.view.timer().isActive(), before);
       t.Paint();
@@ -548,7 +550,7 @@ class TypingViewTest : public QObject {
   void currentLineStaysAtTheTopUntilTheEndOfTheDocument() {
     std::vector<std::string> lines(40, "ab");
     ViewUnderTest t(lines);
-    const int height = t.exercise().m_lineHeight;
+    const int height = t.view.layout().lineHeight;
     QCOMPARE(t.scroll(), 0);
     t.Type(Chars("ab"));
     QCOMPARE(t.scroll(), height);
@@ -611,7 +613,7 @@ class TypingViewTest : public QObject {
     QVERIFY(sideways->value() > 0);
     // The line's last character moves the caret to the start of the next.
     t.Type(Chars(std::string(10, 'w').c_str()));
-    QCOMPARE(t.exercise().m_line, 1);
+    QCOMPARE(t.exercise().line(), 1);
     QCOMPARE(sideways->value(), 0);
   }
 
