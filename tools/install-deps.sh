@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Pellimore need,
 # asking apt-get only for those that are missing.
-# Usage: install-deps.sh [run|test|bench|fuzz|package]
+# Usage: install-deps.sh [run|test|bench|fuzz|package|ci]
 # One package a line, so that a change to one set reads (and merges) as one line.
 set -euo pipefail
 
@@ -45,6 +45,7 @@ test_set=(
   weston
   dpkg-dev
   fakeroot
+  file
   desktop-file-utils
   appstream
   at-spi2-core
@@ -75,9 +76,15 @@ fuzz_set=(
 package_set=(
   dpkg-dev
   fakeroot
+  file
   lintian
   desktop-file-utils
   appstream
+)
+
+# CI's run of every test on a fresh Debian root, besides the used machine it runs on.
+ci_set=(
+  debootstrap
 )
 
 packages=("${run_set[@]}")
@@ -87,6 +94,7 @@ case "$what" in
   bench) packages+=("${bench_set[@]}") ;;
   fuzz) packages+=("${fuzz_set[@]}") ;;
   package) packages+=("${package_set[@]}") ;;
+  ci) packages+=("${ci_set[@]}") ;;
   *)
     echo "install-deps.sh: unknown set '$what'" >&2
     exit 2
