@@ -62,6 +62,7 @@ fuzz-long: fuzz-build
 
 package:
 	tools/install-deps.sh package
+	tools/check-install-sets.sh package
 	cmake --preset package
 	cmake --build build/package -j $(JOBS)
 	tools/build-package.sh build/package

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Pellimore need,
 # asking apt-get only for those that are missing.
-# Usage: install-deps.sh [run|test|bench|fuzz|package|ci]
+# Usage: install-deps.sh [--list] [run|test|bench|fuzz|package|ci]
+#   --list  prints the set's packages, one a line, and installs nothing
 # One package a line, so that a change to one set reads (and merges) as one line.
 set -euo pipefail
 
+list=0
+if [[ "${1:-}" == --list ]]; then
+  list=1
+  shift
+fi
 what=${1:-test}
 
 # Building and running both front ends.
@@ -48,6 +54,7 @@ test_set=(
   file
   desktop-file-utils
   appstream
+  man-db
   at-spi2-core
   python3-pyatspi
   dbus
@@ -100,6 +107,11 @@ case "$what" in
     exit 2
     ;;
 esac
+
+if ((list)); then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
