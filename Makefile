@@ -43,6 +43,7 @@ asan-test:
 
 bench:
 	tools/install-deps.sh bench
+	tools/check-install-sets.sh bench
 	cmake --preset release
 	cmake --build build/release -j $(JOBS)
 	tools/run-benchmarks.sh build/release

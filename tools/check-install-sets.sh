@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Every program that the build, the tests and the package build call must come from a
-# package that tools/install-deps.sh installs for them (the run set, the test or package
-# set, and what those depend on), or from the base that every Debian machine with a C++
-# compiler has (the required packages, build-essential, cmake and git). A used machine that
-# happens to have the program passes every other test all the same, while a new
-# contributor's first `make test` fails, or skips the part that needed it.
+# Every program that the build, the tests, the package build and the benchmarks call must
+# come from a package that tools/install-deps.sh installs for them (the run set, the test,
+# package or bench set, and what those depend on), or from the base that every Debian
+# machine with a C++ compiler has (the required packages, build-essential, cmake and git).
+# A used machine that happens to have the program passes every other test all the same,
+# while a new contributor's first `make test` fails, or skips the part that needed it.
 # The programs are found where the scripts ask for them (command -v, a `for tool in ...`
 # list, CMake's find_program) and in the table below, for those started from C++ or by
 # another program. Run it once the set is installed: `make test` runs it for the test set
-# (as a test), `make package` for the package set.
-# Usage: tools/check-install-sets.sh [test|package]
+# (as a test), `make package` and `make bench` for theirs.
+# Usage: tools/check-install-sets.sh [test|package|bench]
 # Ends with 77 (skipped) on a machine without dpkg.
 set -euo pipefail
 
@@ -27,6 +27,10 @@ readonly kStartedElsewhere=(
   "test|tmux|tests/terminal/TmuxSession.cpp runs the terminal program inside it"
   "test|xauth|tests/app/PackageTest.sh: xvfb-run gives the virtual display its key with it"
   "test|Xvfb|tests/app/PackageTest.sh: xvfb-run starts it"
+  "bench|Xvfb|bench/keypixel/VirtualDisplay.cpp starts the display of bench-key-to-pixel"
+  "bench|openbox|bench/keypixel/VirtualDisplay.cpp starts it on that display"
+  "bench|xterm|bench/keypixel/KeyToPixelMain.cpp times it beside the program"
+  "bench|wc|bench/exercise/ExerciseBench.cpp counts the lines of a file with it"
 )
 
 command -v dpkg-query >/dev/null || {
@@ -188,4 +192,4 @@ for program in $(printf '%s\n' "${!where[@]}" | sort); do
   failures=$((failures + 1))
 done
 ((failures == 0)) || exit 1
-echo "PASSED: the $checked set brings all ${#where[@]} programs that its scripts call"
+echo "PASSED: the $checked set brings all ${#where[@]} programs that its scripts and CMake call"
