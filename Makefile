@@ -43,6 +43,7 @@ asan-test:
 
 bench:
 	tools/install-deps.sh bench
+	tools/check-install-sets.sh bench
 	cmake --preset release
 	cmake --build build/release -j $(JOBS)
 	tools/run-benchmarks.sh build/release
@@ -62,6 +63,7 @@ fuzz-long: fuzz-build
 
 package:
 	tools/install-deps.sh package
+	tools/check-install-sets.sh package
 	cmake --preset package
 	cmake --build build/package -j $(JOBS)
 	tools/build-package.sh build/package

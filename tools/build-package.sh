@@ -8,6 +8,14 @@ set -euo pipefail
 build=$(realpath "${1:?usage: build-package.sh BUILD_DIR}")
 root=$(cd "$(dirname "$0")/.." && pwd)
 
+# file: cpack's DEB generator asks it which files are programs, to find their libraries.
+for tool in desktop-file-validate appstreamcli cpack dpkg-shlibdeps file lintian; do
+  command -v "$tool" >/dev/null || {
+    echo "build-package.sh: $tool is missing (tools/install-deps.sh package installs it)" >&2
+    exit 1
+  }
+done
+
 desktop-file-validate "$root/gui/app/org.brackenfold.pellimore.desktop"
 appstreamcli validate --no-net "$root/packaging/org.brackenfold.pellimore.metainfo.xml"
 

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Pellimore need,
 # asking apt-get only for those that are missing.
-# Usage: install-deps.sh [run|test|bench|fuzz|package]
+# Usage: install-deps.sh [--list] [run|test|bench|fuzz|package|ci]
+#   --list  prints the set's packages, one a line, and installs nothing
 # One package a line, so that a change to one set reads (and merges) as one line.
 set -euo pipefail
 
+list=0
+if [[ "${1:-}" == --list ]]; then
+  list=1
+  shift
+fi
 what=${1:-test}
 
 # Building and running both front ends.
@@ -48,8 +54,10 @@ test_set=(
   weston
   dpkg-dev
   fakeroot
+  file
   desktop-file-utils
   appstream
+  man-db
   at-spi2-core
   python3
   python3-pyatspi
@@ -83,9 +91,15 @@ fuzz_set=(
 package_set=(
   dpkg-dev
   fakeroot
+  file
   lintian
   desktop-file-utils
   appstream
+)
+
+# CI's run of every test on a fresh Debian root, besides the used machine it runs on.
+ci_set=(
+  debootstrap
 )
 
 packages=("${run_set[@]}")
@@ -95,11 +109,17 @@ case "$what" in
   bench) packages+=("${bench_set[@]}") ;;
   fuzz) packages+=("${fuzz_set[@]}") ;;
   package) packages+=("${package_set[@]}") ;;
+  ci) packages+=("${ci_set[@]}") ;;
   *)
     echo "install-deps.sh: unknown set '$what'" >&2
     exit 2
     ;;
 esac
+
+if ((list)); then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

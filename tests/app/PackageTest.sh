@@ -4,7 +4,8 @@
 # against --help, the desktop entry and metainfo validated, and a start-up under Xvfb that
 # shows the start wizard, which it can only do after finding its files.
 # Usage: PackageTest.sh BUILD_DIR SCRATCH_DIR VERSION
-# Ends with 77 (skipped) where the Debian package tools are missing.
+# Ends with 77 (skipped) where a program it needs is missing; tools/install-deps.sh test
+# installs them all.
 set -euo pipefail
 
 build=$1
@@ -12,9 +13,11 @@ scratch=$2
 version=$3
 readonly kSkipped=77
 
-for tool in dpkg-deb dpkg-shlibdeps cpack; do
+# file: cpack's DEB generator asks it which files are programs, to find their libraries.
+for tool in dpkg-deb dpkg-shlibdeps cpack file desktop-file-validate appstreamcli man tmux \
+  xvfb-run xdotool; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is missing (tools/install-deps.sh test installs dpkg-dev)"
+    echo "SKIPPED: $tool is missing (tools/install-deps.sh test installs it)"
     exit "$kSkipped"
   fi
 done
@@ -65,64 +68,52 @@ status=0
 "$program" --no-such-option 2>/dev/null || status=$?
 [[ $status -eq 2 ]] || fail "an unknown option ended with $status, not 2"
 
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$usr/share/applications/org.brackenfold.pellimore.desktop" ||
-    fail "desktop entry"
-fi
-if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$usr/share/metainfo/org.brackenfold.pellimore.metainfo.xml" \
-    >/dev/null || fail "metainfo"
-fi
+desktop-file-validate "$usr/share/applications/org.brackenfold.pellimore.desktop" ||
+  fail "desktop entry"
+appstreamcli validate --no-net "$usr/share/metainfo/org.brackenfold.pellimore.metainfo.xml" \
+  >/dev/null || fail "metainfo"
 
 # Every option and exit status of --help is in the manual page as well.
-if command -v man >/dev/null; then
-  manual=$(MANWIDTH=200 man --warnings -l "$usr/share/man/man1/pellimore.1.gz" 2>&1) ||
-    fail "man: $manual"
-  [[ "$manual" != *warning* ]] || fail "the manual page has warnings: $manual"
-  while read -r option; do
-    [[ "$manual" == *"$option"* ]] || fail "the manual page lacks $option"
-  done < <("$program" --help | grep -oE -- '(^| )--?[a-z]+' | tr -d ' ' | sort -u)
-  statuses=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<<"$manual")
-  for status in 0 1 2; do
-    grep -qE "^ +$status  " <<<"$("$program" --help)" || fail "--help lacks exit status $status"
-    grep -qE "^ +$status +[^ ]" <<<"$statuses" || fail "the manual page lacks exit status $status"
-  done
-fi
+manual=$(MANWIDTH=200 man --warnings -l "$usr/share/man/man1/pellimore.1.gz" 2>&1) ||
+  fail "man: $manual"
+[[ "$manual" != *warning* ]] || fail "the manual page has warnings: $manual"
+while read -r option; do
+  [[ "$manual" == *"$option"* ]] || fail "the manual page lacks $option"
+done < <("$program" --help | grep -oE -- '(^| )--?[a-z]+' | tr -d ' ' | sort -u)
+statuses=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<<"$manual")
+for status in 0 1 2; do
+  grep -qE "^ +$status  " <<<"$("$program" --help)" || fail "--help lacks exit status $status"
+  grep -qE "^ +$status +[^ ]" <<<"$statuses" || fail "the manual page lacks exit status $status"
+done
 
 # In the terminal, the installed program reads the user's own layouts and lists the user's
 # own copy of a bundled exercise in its place.
-if command -v tmux >/dev/null; then
-  mkdir -p "$XDG_CONFIG_HOME/pellimore" "$XDG_DATA_HOME/pellimore/exercises"
-  { echo "My Own Layout"; sed -n 2,9p "$usr/lib/pellimore/fingers.txt"; } \
-    >"$XDG_CONFIG_HOME/pellimore/fingers.txt"
-  first=$(cd "$usr/lib/pellimore/exercises" && ls | sort | head -1)
-  printf 'My own first steps\n=====\nfff jjj\n' >"$XDG_DATA_HOME/pellimore/exercises/$first"
-  socket=$scratch/tmux.socket
-  tmux -S "$socket" new-session -d -x 100 -y 40 \
-    "TERM=xterm-256color '$program' --terminal; sleep 60"
-  screen=
-  for _ in $(seq 100); do
-    screen=$(tmux -S "$socket" capture-pane -p)
-    [[ "$screen" == *"My Own Layout"* ]] && break
-    sleep 0.1
-  done
-  tmux -S "$socket" send-keys Down
-  for _ in $(seq 100); do
-    screen=$(tmux -S "$socket" capture-pane -p)
-    [[ "$screen" == *"My own first steps"* ]] && break
-    sleep 0.1
-  done
-  tmux -S "$socket" kill-server
-  [[ "$screen" == *"My Own Layout"* && "$screen" == *"My own first steps"* ]] ||
-    fail "the terminal did not show the user's own layout and exercise: $screen"
-  rm -r "$XDG_CONFIG_HOME/pellimore" "$XDG_DATA_HOME/pellimore"
-fi
+mkdir -p "$XDG_CONFIG_HOME/pellimore" "$XDG_DATA_HOME/pellimore/exercises"
+{ echo "My Own Layout"; sed -n 2,9p "$usr/lib/pellimore/fingers.txt"; } \
+  >"$XDG_CONFIG_HOME/pellimore/fingers.txt"
+first=$(cd "$usr/lib/pellimore/exercises" && ls | sort | head -1)
+printf 'My own first steps\n=====\nfff jjj\n' >"$XDG_DATA_HOME/pellimore/exercises/$first"
+socket=$scratch/tmux.socket
+tmux -S "$socket" new-session -d -x 100 -y 40 \
+  "TERM=xterm-256color '$program' --terminal; sleep 60"
+screen=
+for _ in $(seq 100); do
+  screen=$(tmux -S "$socket" capture-pane -p)
+  [[ "$screen" == *"My Own Layout"* ]] && break
+  sleep 0.1
+done
+tmux -S "$socket" send-keys Down
+for _ in $(seq 100); do
+  screen=$(tmux -S "$socket" capture-pane -p)
+  [[ "$screen" == *"My own first steps"* ]] && break
+  sleep 0.1
+done
+tmux -S "$socket" kill-server
+[[ "$screen" == *"My Own Layout"* && "$screen" == *"My own first steps"* ]] ||
+  fail "the terminal did not show the user's own layout and exercise: $screen"
+rm -r "$XDG_CONFIG_HOME/pellimore" "$XDG_DATA_HOME/pellimore"
 
 # The installed program starts on a display and shows its start wizard.
-if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "SKIPPED: the start-up under Xvfb needs xvfb-run and xdotool"
-  exit "$kSkipped"
-fi
 cat >"$scratch/start.sh" <<'INNER'
 #!/usr/bin/env bash
 # Inside the virtual display: starts the program, waits for the wizard, ends the program.
