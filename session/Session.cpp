@@ -402,6 +402,12 @@ History& Session::history() {
   return *m_history;
 }
 
+void Session::StorePendingExercises() {
+  if (m_settings.history) {
+    history().StorePending();
+  }
+}
+
 ExerciseFilter Session::currentExercise() const {
   return {.exerciseName = m_exerciseName, .textHash = TextHash(m_exercise->m_sourceLines)};
 }
@@ -411,7 +417,7 @@ void Session::RecordInHistory() {
     return;
   }
   const KeyboardLayout* layout = layoutInUse();
-  // Record shows its own message, once a run, when the exercise cannot be kept; the end
+  // Record shows its own message, once a run, when the exercise must wait to be stored; the end
   // sheet opens all the same.
   history().Record(MakeHistoryEntry(*m_exercise, CurrentTime(), m_userName, m_exerciseName,
                                     layout != nullptr ? Cp1252ToUtf8(layout->m_name) : ""),
