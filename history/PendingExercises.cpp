@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 
 namespace pellimore {
 
@@ -355,7 +356,8 @@ Status ReadPendingExercise(const std::string& folder, const std::string& name,
   } else if (!S_ISREG(info.st_mode)) {
     status = Status::Failure(path + " is not a regular file");
   } else if (static_cast<std::uint64_t>(info.st_size) > kMaxPendingFileBytes) {
-    status = Status::Failure(path + " is too large");
+    status = Status::Failure(TooLargeReason(path, static_cast<std::uint64_t>(info.st_size),
+                                            kMaxPendingFileBytes));
   } else {
     char buffer[16384];
     for (;;) {
@@ -372,7 +374,7 @@ Status ReadPendingExercise(const std::string& folder, const std::string& name,
       }
       text.append(buffer, static_cast<std::size_t>(got));
       if (text.size() > kMaxPendingFileBytes) {
-        status = Status::Failure(path + " is too large");
+        status = Status::Failure(TooLargeReason(path, text.size(), kMaxPendingFileBytes));
         break;
       }
     }
