@@ -60,6 +60,9 @@ Status History::OpenForWriting(int waitMs) {
     return Status::Failure("no home folder is known to keep it in");
   }
   if (m_store == nullptr || !m_store->writable()) {
+    // Closed first: connections of one program share what SQLite keeps beside the file,
+    // and the reading one's would stay read-only.
+    m_store.reset();
     auto store = std::make_unique<SqliteHistory>();
     if (Status status = store->Open(m_path, waitMs); !status) {
       return status;

@@ -75,7 +75,7 @@ void SqliteDatabase::Close() {
 
 Status SqliteDatabase::Open(const std::string& path, bool create, Access access) {
   Close();
-  int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  int flags = SQLITE_OPEN_NOMUTEX;
   std::string name = path;
   switch (access) {
     case Access::kReadWrite:

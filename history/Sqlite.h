@@ -28,8 +28,10 @@ class SqliteDatabase {
   // that may not be written), which needs no shared-memory file beside it.
   enum class Access { kReadWrite, kReadOnly, kUnchanging };
 
-  // Opens the file, creating it when `create` is set (read and write access only). A path
-  // that is a symbolic link is refused. Extensions stay off, and the schema is not trusted:
+  // Opens the file, creating it when `create` is set (read and write access only). Links
+  // are followed, as anywhere in a path: the caller refuses a link in the file's own place
+  // (SQLite's own refusal takes links anywhere in the path, such as a linked home folder,
+  // for one). Extensions stay off, and the schema is not trusted:
   // a file from elsewhere cannot make a statement of ours call functions through its
   // triggers or views.
   Status Open(const std::string& path, bool create, Access access = Access::kReadWrite);

@@ -193,9 +193,10 @@ void MakeFolderPrivate(const std::string& folder) {
 }
 
 // What may stand at the path of the history or of the files SQLite keeps beside it: nothing,
-// or a regular file of the user's, which is made private when others may read it. A link is
-// refused, so that no other file becomes a history or has its mode changed.
-Status CheckOwnFile(const std::string& path, bool& exists) {
+// or a regular file of the user's, which is made private when others may read it (or given
+// the mode `wanted`). A link is refused, so that no other file becomes a history or has its
+// mode changed.
+Status CheckOwnFile(const std::string& path, bool& exists, mode_t wanted = 0) {
   struct stat info {};
   exists = false;
   if (::lstat(path.c_str(), &info) != 0) {
@@ -214,10 +215,11 @@ Status CheckOwnFile(const std::string& path, bool& exists) {
   if (info.st_uid != ::geteuid()) {
     return Status::Failure(path + " belongs to another user");
   }
-  if ((info.st_mode & 077) != 0) {
+  const mode_t mode = info.st_mode & 07777;
+  if ((mode & 077) != 0 || (wanted != 0 && mode != wanted)) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) {
-      ::fchmod(fd, kFileMode);
+      ::fchmod(fd, wanted != 0 ? wanted : mode & 0700);
       ::close(fd);
     }
   }
@@ -228,9 +230,11 @@ Status CheckOwnFile(const std::string& path, bool& exists) {
 // history file with the history's own mode when it is missing: SQLite would make it with the
 // umask's mode, and gives its WAL and shared-memory files the mode of the file.
 Status CheckFiles(const std::string& path) {
+  // The two files beside it are SQLite's, made with the mode the file had: one made while
+  // the file could only be read would keep the history read-only once it may be written.
   for (const char* companion : {"-wal", "-shm"}) {
     bool exists = false;
-    if (Status status = CheckOwnFile(path + companion, exists); !status) {
+    if (Status status = CheckOwnFile(path + companion, exists, kFileMode); !status) {
       return status;
     }
   }
@@ -250,18 +254,6 @@ Status CheckFiles(const std::string& path) {
       return Status::Failure(Describe("cannot create", path, errno));
     }
   }
-  return Status::Ok();
-}
-
-Status ReadNumber(SqliteDatabase& db, const char* sql, std::int64_t& value) {
-  SqliteStatement statement;
-  if (Status status = statement.Prepare(db, sql); !status) {
-    return status;
-  }
-  if (statement.Step() != SqliteStatement::StepResult::kRow) {
-    return Status::Failure(statement.LastError());
-  }
-  value = statement.ColumnInt(0);
   return Status::Ok();
 }
 
@@ -287,16 +279,23 @@ struct Identity {
 // Files from before Pellimore marked its histories (schema versions 1 to 3) are told by
 // their two tables, with the columns every version has.
 Status Identify(SqliteDatabase& db, Identity& identity) {
-  std::int64_t application = 0;
-  std::int64_t version = 0;
-  std::int64_t objects = 0;
-  for (auto [sql, value] : {std::pair{"PRAGMA application_id", &application},
-                            std::pair{"PRAGMA user_version", &version},
-                            std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
-    if (Status status = ReadNumber(db, sql, *value); !status) {
-      return status;
-    }
+  // One statement, so that all three come from the same moment: a second Pellimore may be
+  // making the file right now.
+  SqliteStatement statement;
+  if (Status status = statement.Prepare(
+          db,
+          "SELECT a.application_id, v.user_version, (SELECT count(*) FROM sqlite_schema)"
+          " FROM pragma_application_id AS a, pragma_user_version AS v");
+      !status) {
+    return status;
   }
+  if (statement.Step() != SqliteStatement::StepResult::kRow) {
+    return Status::Failure(statement.LastError());
+  }
+  const std::int64_t application = statement.ColumnInt(0);
+  const std::int64_t version = statement.ColumnInt(1);
+  const std::int64_t objects = statement.ColumnInt(2);
+  statement.Finalize();
   identity.version = static_cast<int>(std::clamp<std::int64_t>(version, -1, 1'000'000));
   using Kind = Identity::Kind;
   if (application == SqliteHistory::kApplicationId) {
