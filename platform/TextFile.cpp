@@ -78,6 +78,12 @@ std::string TooLargeReason(const std::string& name, std::uint64_t size, std::siz
          std::to_string(limit / kMegabyte) + " MB)";
 }
 
+bool IsTooLarge(const Status& status) {
+  const std::string& reason = status.reason();
+  return !status.ok() && reason.find(" is too large (") != std::string::npos &&
+         reason.ends_with(" MB)");
+}
+
 Status ReadTextFile(const std::string& path, std::string& text, std::size_t limit) {
   text.clear();
   FileSource file;

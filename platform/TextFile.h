@@ -42,6 +42,9 @@ inline constexpr std::size_t kMaxExerciseFileBytes = 64u * 1024 * 1024;
 // most M MB)", in whole megabytes (MiB), N rounded up.
 std::string TooLargeReason(const std::string& name, std::uint64_t size, std::size_t limit);
 
+// True when a failure is a file refused by TooLargeReason.
+bool IsTooLarge(const Status& status);
+
 // What some editors put in front of a UTF-8 file.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -11,6 +11,7 @@
 #include "platform/ByteSource.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "platform/TextFile.h"
 #include "platform/Paths.h"
 #include "platform/ThreadMessages.h"
 #include "platform/UserFolders.h"
@@ -45,8 +46,9 @@ Status Session::ReadStartupFiles(const std::string& folder) {
   StartupFiles files;
   Status status = pellimore::ReadStartupFiles(folder, files);
   if (!status) {
-    // One message, for the first file missing, whichever it is.
-    ShowMessageBox(kAppTitle, kImportantFileMissing);
+    // One message, for the first file missing, whichever it is; a file far too large to be
+    // one of ours says so, with its size.
+    ShowMessageBox(kAppTitle, IsTooLarge(status) ? status.reason() : kImportantFileMissing);
     return status;
   }
   m_settings = std::move(files.settings);

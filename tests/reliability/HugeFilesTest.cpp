@@ -8,13 +8,17 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "choice/ExerciseLibrary.h"
 #include "exercise/TypingExercise.h"
 #include "keyboard/KeyboardGeometry.h"
+#include "platform/MessageBox.h"
 #include "platform/TextFile.h"
+#include "session/Session.h"
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
@@ -48,6 +52,22 @@ TEST(HugeFiles, EveryReaderRefusesAFileOfTwoGigabytesWithItsSize) {
     EXPECT_EQ(status.reason(),
               path + " is too large (2048 MB; at most " + reader.limit + ")");
   }
+}
+
+TEST(HugeFiles, AHugeSettingsFileEndsTheStartWithItsSizeRatherThanAFreeze) {
+  test_support::ScratchFolder folder;
+  const test_support::ScopedEnv config("XDG_CONFIG_HOME", folder.MakeFolder("config"));
+  const std::string settings = folder.Write("config.txt", "font_size:12\n");
+  folder.Write("fingers.txt", "English\n");
+  ASSERT_EQ(::truncate(settings.c_str(), std::int64_t{2} << 30), 0);
+  std::vector<std::string> messages;
+  SetMessageBoxHandler(
+      [&](const std::string&, const std::string& text) { messages.push_back(text); });
+  Session session;
+  EXPECT_FALSE(session.ReadStartupFiles(folder.path()).ok());
+  SetMessageBoxHandler({});
+  EXPECT_EQ(messages,
+            std::vector<std::string>{settings + " is too large (2048 MB; at most 4 MB)"});
 }
 
 TEST(HugeFiles, TheSizeIsToldInWholeMegabytesRoundedUp) {
