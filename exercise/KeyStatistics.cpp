@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
 #include <limits>
+#include <string_view>
 
 namespace pellimore {
 namespace {

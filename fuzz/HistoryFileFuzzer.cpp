@@ -104,10 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       CheckProgress(progress);
     }
     // However long a file's lists, a key never hands on more words than it keeps.
-    store.ForEachKeyRecord(ExerciseFilter::All(), 0, kRecentExercises,
-                           [](std::int64_t, int, const KeyRecord& record) {
-                             CheckWordList(record.m_wordList);
-                           });
+    store.ForEachKeyRecord(
+        ExerciseFilter::All(), 0, kRecentExercises,
+        [](std::int64_t, int, const KeyRecord& record) { CheckWordList(record.m_wordList); });
     auto sum = std::make_unique<CKeyStatistics>();
     if (SumKeyFigures(store, ExerciseFilter::All(), 0, kRecentExercises, *sum)) {
       for (const KeyRecord& record : sum->m_records) {

@@ -120,9 +120,9 @@ void History::Tell(const Status& notStored, const Status& kept) {
                    PendingExercisesText(pendingCount(), notStored.reason(), m_pendingFolder));
   } else if (!kept && !m_lossShown) {
     m_lossShown = true;
-    ShowMessageBox(kAppTitle, HistorySaveFailureText(notStored.reason()) +
-                                  "; the exercise could not be kept for later either: " +
-                                  kept.reason());
+    ShowMessageBox(kAppTitle,
+                   HistorySaveFailureText(notStored.reason()) +
+                       "; the exercise could not be kept for later either: " + kept.reason());
   }
 }
 

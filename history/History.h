@@ -25,8 +25,8 @@ class History {
   // Long enough for a second Pellimore to store its exercise, too short to be noticed.
   static constexpr int kStoreWaitMs = 50;
 
-  History(std::string path, bool enabled,
-          int readWaitMs = SqliteHistory::kDefaultBusyTimeoutMs, int storeWaitMs = kStoreWaitMs);
+  History(std::string path, bool enabled, int readWaitMs = SqliteHistory::kDefaultBusyTimeoutMs,
+          int storeWaitMs = kStoreWaitMs);
 
   bool enabled() const { return m_enabled; }
   const std::string& path() const { return m_path; }

@@ -140,7 +140,8 @@ std::string NewName(std::time_t endedAt) {
   static std::atomic<unsigned> counter{0};
   std::random_device seed;
   char time[32];
-  std::snprintf(time, sizeof time, "%012lld", static_cast<long long>(std::max<std::time_t>(endedAt, 0)));
+  std::snprintf(time, sizeof time, "%012lld",
+                static_cast<long long>(std::max<std::time_t>(endedAt, 0)));
   return std::string(time) + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
          "-" + std::to_string(seed() & 0xFFFFFF) + std::string(kExtension);
 }
@@ -298,8 +299,8 @@ Status WritePendingExercise(const std::string& folder, const HistoryEntry& entry
   name = NewName(entry.endedAt);
   const std::string path = PathAppend(folder, name);
   const std::string temporary = PathAppend(folder, "." + name + ".tmp");
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        kFileMode);
+  const int fd =
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
   if (fd < 0) {
     return Status::Failure(Describe("cannot create", temporary, errno));
   }
@@ -356,8 +357,8 @@ Status ReadPendingExercise(const std::string& folder, const std::string& name,
   } else if (!S_ISREG(info.st_mode)) {
     status = Status::Failure(path + " is not a regular file");
   } else if (static_cast<std::uint64_t>(info.st_size) > kMaxPendingFileBytes) {
-    status = Status::Failure(TooLargeReason(path, static_cast<std::uint64_t>(info.st_size),
-                                            kMaxPendingFileBytes));
+    status = Status::Failure(
+        TooLargeReason(path, static_cast<std::uint64_t>(info.st_size), kMaxPendingFileBytes));
   } else {
     char buffer[16384];
     for (;;) {

@@ -119,8 +119,9 @@ Status SumKeyFigures(HistoryStore& store, const ExerciseFilter& filter, int skip
   // through the list: the sum takes time in proportion to the words read, however many.
   std::vector<std::unordered_set<std::string>> listed(kRecordedCodes);
   for (int code = 0; code < kRecordedCodes; ++code) {
-    ForEachWord(sum.m_records[static_cast<std::size_t>(code)].m_wordList,
-                [&](std::string word) { listed[static_cast<std::size_t>(code)].insert(std::move(word)); });
+    ForEachWord(sum.m_records[static_cast<std::size_t>(code)].m_wordList, [&](std::string word) {
+      listed[static_cast<std::size_t>(code)].insert(std::move(word));
+    });
   }
   return store.ForEachKeyRecord(
       filter, skipNewest, count, [&](std::int64_t, int code, const KeyRecord& record) {

@@ -299,8 +299,8 @@ Status Identify(SqliteDatabase& db, Identity& identity) {
   identity.version = static_cast<int>(std::clamp<std::int64_t>(version, -1, 1'000'000));
   using Kind = Identity::Kind;
   if (application == SqliteHistory::kApplicationId) {
-    identity.kind = version > SqliteHistory::kSchemaVersion || version < 0 ? Kind::kNewer
-                                                                           : Kind::kOurs;
+    identity.kind =
+        version > SqliteHistory::kSchemaVersion || version < 0 ? Kind::kNewer : Kind::kOurs;
     return Status::Ok();
   }
   // A database with nothing in it at all (a file just made, by this program or a second
@@ -459,8 +459,8 @@ Status SqliteHistory::TryOpen(const std::string& path, int busyTimeoutMs, bool& 
   db.SetBusyTimeout(busyTimeoutMs);
   m_db = std::move(db);
   if (m_db.readOnly()) {
-    return OpenForReading(path, busyTimeoutMs, Status::Failure(Describe("cannot write", path, EACCES)),
-                          locked);
+    return OpenForReading(path, busyTimeoutMs,
+                          Status::Failure(Describe("cannot write", path, EACCES)), locked);
   }
   const int locks = m_db.lockFailures();
   Status status = Migrate();
@@ -482,7 +482,8 @@ Status SqliteHistory::OpenForReading(const std::string& path, int busyTimeoutMs,
   // is read as one that nothing changes: nothing can, since nothing can write beside it.
   Identity identity;
   Status status = Status::Ok();
-  for (const auto access : {SqliteDatabase::Access::kReadOnly, SqliteDatabase::Access::kUnchanging}) {
+  for (const auto access :
+       {SqliteDatabase::Access::kReadOnly, SqliteDatabase::Access::kUnchanging}) {
     SqliteDatabase db;
     status = db.Open(path, false, access);
     if (!status) {

@@ -121,7 +121,8 @@ TEST_F(HistoryExportTest, ATextWithBlanksBeforeAFormulaIsWrittenAsPlainTextToo) 
   ASSERT_TRUE(FormatHistoryCsv(store_, csv).ok());
   for (const Cell& cell : cells) {
     EXPECT_NE(csv.find("," + std::string(cell.written) + ","), std::string::npos)
-        << cell.name << " in\n" << csv;
+        << cell.name << " in\n"
+        << csv;
   }
 }
 

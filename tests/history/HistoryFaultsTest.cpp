@@ -132,8 +132,8 @@ TEST_F(HistoryFaultsTest, AHistoryLockedForTenSecondsNeverHoldsUpTheEndOfAnExerc
   // Three exercises end while the lock is held, ten seconds in all.
   for (int i = 0; i < 3; ++i) {
     const Tick before = clock.now();
-    const Status status = history.Record(Entry("Locked " + std::to_string(i), 30, 99),
-                                         *Statistics(kMissedT));
+    const Status status =
+        history.Record(Entry("Locked " + std::to_string(i), 30, 99), *Statistics(kMissedT));
     EXPECT_LE(clock.now() - before, 100u) << "the program answers within 100 ms";
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.reason().find("locked"), std::string::npos) << status.reason();
@@ -188,8 +188,8 @@ TEST_F(HistoryFaultsTest, AnExerciseThatMetAReadOnlyHistoryIsStoredOnceItMayBeWr
     OpenStore(store);
     Add(store, Entry("One", 30, 99), kMissedT);
   }
-  for (const std::string& own : {folder_.path(), folder_.File("data"),
-                                 folder_.File("data/pellimore"), path_}) {
+  for (const std::string& own :
+       {folder_.path(), folder_.File("data"), folder_.File("data/pellimore"), path_}) {
     ASSERT_TRUE(GiveToUnprivilegedUser(own)) << own;
   }
   ASSERT_EQ(::chmod(path_.c_str(), 0400), 0);
@@ -272,17 +272,16 @@ struct ReadOnlyCase {
 };
 
 const ReadOnlyCase kReadOnlyCases[] = {
-    {"ReadOnlyFile", [](const std::string& path, const std::string&) { ::chmod(path.c_str(), 0400); },
-     false, false},
+    {"ReadOnlyFile",
+     [](const std::string& path, const std::string&) { ::chmod(path.c_str(), 0400); }, false,
+     false},
     {"ReadOnlyFolder",
      [](const std::string&, const std::string& folder) { ::chmod(folder.c_str(), 0500); }, false,
      false},
     {"ReadOnlyFileOfTheFirstSchema",
      [](const std::string& path, const std::string&) { ::chmod(path.c_str(), 0400); }, false, true},
     {"ReadOnlyDisk",
-     [](const std::string&, const std::string& folder) {
-       EXPECT_EQ(MountReadOnly(folder), "");
-     },
+     [](const std::string&, const std::string& folder) { EXPECT_EQ(MountReadOnly(folder), ""); },
      true, false},
 };
 
@@ -489,7 +488,8 @@ TEST(PendingExercises, AnExerciseReadsBackFromItsFileExactlyAsItWasWritten) {
 TEST(PendingExercises, AFileCutShortOrChangedIsNotTakenForAnExercise) {
   const std::string whole = FormatPendingExercise(Entry("One", 30, 99), *Statistics(kMissedT));
   std::vector<std::pair<std::string, std::string>> spoilt;
-  for (std::size_t end = whole.find('\n'); end + 1 < whole.size(); end = whole.find('\n', end + 1)) {
+  for (std::size_t end = whole.find('\n'); end + 1 < whole.size();
+       end = whole.find('\n', end + 1)) {
     spoilt.emplace_back("cut after byte " + std::to_string(end), whole.substr(0, end + 1));
   }
   const auto replaced = [&](const std::string& from, const std::string& to) {
@@ -540,11 +540,11 @@ TEST_F(HistoryFaultsTest, AnExerciseThatWaitedIsStoredOnceWhenTwoProgramsStoreIt
   for (int program = 0; program < 2; ++program) {
     SqliteHistory store;
     OpenStore(store);
-    ASSERT_TRUE(store
-                    .AddAll({{.entry = &exercise.entry,
-                              .keys = exercise.keys.get(),
-                              .keptAs = exercise.name}})
-                    .ok());
+    ASSERT_TRUE(
+        store
+            .AddAll(
+                {{.entry = &exercise.entry, .keys = exercise.keys.get(), .keptAs = exercise.name}})
+            .ok());
   }
   EXPECT_EQ(EntryCount(path_), 1u);
 }

@@ -24,8 +24,6 @@
 namespace pellimore::test_support {
 namespace {
 
-
-
 struct StoredKey {
   std::int64_t exerciseId;
   int code;

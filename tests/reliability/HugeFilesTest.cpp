@@ -49,8 +49,7 @@ TEST(HugeFiles, EveryReaderRefusesAFileOfTwoGigabytesWithItsSize) {
     ASSERT_EQ(::truncate(path.c_str(), std::int64_t{2} << 30), 0);
     const Status status = reader.read(path);
     EXPECT_FALSE(status.ok());
-    EXPECT_EQ(status.reason(),
-              path + " is too large (2048 MB; at most " + reader.limit + ")");
+    EXPECT_EQ(status.reason(), path + " is too large (2048 MB; at most " + reader.limit + ")");
   }
 }
 
@@ -66,8 +65,7 @@ TEST(HugeFiles, AHugeSettingsFileEndsTheStartWithItsSizeRatherThanAFreeze) {
   Session session;
   EXPECT_FALSE(session.ReadStartupFiles(folder.path()).ok());
   SetMessageBoxHandler({});
-  EXPECT_EQ(messages,
-            std::vector<std::string>{settings + " is too large (2048 MB; at most 4 MB)"});
+  EXPECT_EQ(messages, std::vector<std::string>{settings + " is too large (2048 MB; at most 4 MB)"});
 }
 
 TEST(HugeFiles, TheSizeIsToldInWholeMegabytesRoundedUp) {

@@ -123,8 +123,8 @@ TEST_F(HistoryActionsTest, ExercisesThatCannotBeSavedWaitAreToldOnceAndAreSavedA
   Type("Drill.txt", "the quiet fox");
   EXPECT_EQ(ended, 2);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], PendingExercisesText(1, "file is not a database",
-                                               historyPath_ + "-pending"));
+  EXPECT_EQ(messages_[0],
+            PendingExercisesText(1, "file is not a database", historyPath_ + "-pending"));
   EXPECT_NEAR(session_.figures().accuracy, 100.0, 1e-9) << "the exercise itself is whole";
   EXPECT_EQ(session_.history().pendingCount(), 2);
 
