@@ -257,6 +257,21 @@ Status CheckFiles(const std::string& path) {
   return Status::Ok();
 }
 
+// After opening: the path still names a regular file and no link.
+Status CheckStillTheFile(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return Status::Failure(Describe("cannot open", path, errno));
+  }
+  if (S_ISLNK(info.st_mode)) {
+    return Status::Failure(path + " is a symbolic link, not a history file");
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return Status::Failure(path + " is not a regular file");
+  }
+  return Status::Ok();
+}
+
 // Whether a statement can be prepared: the tables and columns it names are there. False
 // with `failed` set when the schema could not be read at all.
 bool Compiles(SqliteDatabase& db, const char* sql, Status& failed) {
@@ -456,11 +471,16 @@ Status SqliteHistory::TryOpen(const std::string& path, int busyTimeoutMs, bool& 
   if (Status status = db.Open(path, false); !status) {
     return status;
   }
+  // A link put in the file's place between the check and the opening is refused too.
+  if (Status status = CheckStillTheFile(path); !status) {
+    return status;
+  }
   db.SetBusyTimeout(busyTimeoutMs);
   m_db = std::move(db);
   if (m_db.readOnly()) {
+    const int error = ::access(path.c_str(), W_OK) != 0 ? errno : EACCES;
     return OpenForReading(path, busyTimeoutMs,
-                          Status::Failure(Describe("cannot write", path, EACCES)), locked);
+                          Status::Failure(Describe("cannot write", path, error)), locked);
   }
   const int locks = m_db.lockFailures();
   Status status = Migrate();
@@ -509,12 +529,15 @@ Status SqliteHistory::OpenForReading(const std::string& path, int busyTimeoutMs,
     m_db = SqliteDatabase();
     return refused;
   }
-  // An older schema is brought forward in a copy in memory, for reading alone.
+  // An older schema is brought forward in a copy in memory, for reading alone; a file with
+  // nothing in it reads as an empty history.
   if (identity.kind != Identity::Kind::kOurs || identity.version != kSchemaVersion) {
     std::string bytes;
-    if (Status copied = m_db.Serialize(bytes); !copied) {
-      m_db = SqliteDatabase();
-      return copied;
+    if (identity.kind != Identity::Kind::kEmpty) {
+      if (Status copied = m_db.Serialize(bytes); !copied) {
+        m_db = SqliteDatabase();
+        return copied;
+      }
     }
     if (Status opened = OpenCopyOf(bytes); !opened) {
       return opened;

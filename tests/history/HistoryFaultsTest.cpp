@@ -263,26 +263,31 @@ TEST_F(HistoryFaultsTest, AnExerciseThatMetAFullDiskIsStoredOnceThereIsRoomAgain
 
 // --- A history that may be read but not written
 
+// What a history that cannot be written holds.
+enum class Held { kOneExercise, kFirstSchema, kNothing };
+
 struct ReadOnlyCase {
   const char* name;
-  // Makes the history unwritable; false when the way needs root and this is not.
+  // Makes the history unwritable.
   std::function<void(const std::string& path, const std::string& folder)> lock;
   bool needsPrivateMounts;
-  bool olderSchema;
+  Held held;
+};
+
+const auto kReadOnlyFile = [](const std::string& path, const std::string&) {
+  ::chmod(path.c_str(), 0400);
 };
 
 const ReadOnlyCase kReadOnlyCases[] = {
-    {"ReadOnlyFile",
-     [](const std::string& path, const std::string&) { ::chmod(path.c_str(), 0400); }, false,
-     false},
+    {"ReadOnlyFile", kReadOnlyFile, false, Held::kOneExercise},
     {"ReadOnlyFolder",
      [](const std::string&, const std::string& folder) { ::chmod(folder.c_str(), 0500); }, false,
-     false},
-    {"ReadOnlyFileOfTheFirstSchema",
-     [](const std::string& path, const std::string&) { ::chmod(path.c_str(), 0400); }, false, true},
+     Held::kOneExercise},
+    {"ReadOnlyFileOfTheFirstSchema", kReadOnlyFile, false, Held::kFirstSchema},
+    {"ReadOnlyEmptyFile", kReadOnlyFile, false, Held::kNothing},
     {"ReadOnlyDisk",
      [](const std::string&, const std::string& folder) { EXPECT_EQ(MountReadOnly(folder), ""); },
-     true, false},
+     true, Held::kOneExercise},
 };
 
 TEST_F(HistoryFaultsTest, AHistoryThatCannotBeWrittenIsStillReadAndLeftAsItWas) {
@@ -291,15 +296,18 @@ TEST_F(HistoryFaultsTest, AHistoryThatCannotBeWrittenIsStillReadAndLeftAsItWas) 
     ScratchFolder scratch;
     const std::string folder = scratch.MakeFolder("pellimore");
     const std::string path = folder + "/history.sqlite";
-    std::string expectedName = "One";
-    if (c.olderSchema) {
+    std::vector<std::string> expected;
+    if (c.held == Held::kFirstSchema) {
       RawDatabase raw(path);
       raw.Execute(kFirstSchema);
-      expectedName = "01 Home row";
-    } else {
+      expected = {"01 Home row"};
+    } else if (c.held == Held::kOneExercise) {
       SqliteHistory store;
       ASSERT_TRUE(store.Open(path).ok());
       Add(store, Entry("One", 30, 99), kMissedT);
+      expected = {"One"};
+    } else {
+      WriteBytes(path, "");
     }
     std::string why;
     if (c.needsPrivateMounts && !EnterPrivateMountNamespace(why)) {
@@ -315,11 +323,11 @@ TEST_F(HistoryFaultsTest, AHistoryThatCannotBeWrittenIsStillReadAndLeftAsItWas) 
       Status readable = Status::Ok();
       HistoryStore* store = history.Store(readable);
       ASSERT_NE(store, nullptr) << readable.reason();
-      EXPECT_EQ(Names(*store), std::vector<std::string>{expectedName});
+      EXPECT_EQ(Names(*store), expected);
       ProgressData progress;
       EXPECT_TRUE(ReadProgress(*store, ExerciseFilter::All(), progress).ok());
-      EXPECT_EQ(progress.points.size(), 1u);
-      EXPECT_FALSE(progress.weakKeys.empty());
+      EXPECT_EQ(progress.points.size(), expected.size());
+      EXPECT_EQ(progress.weakKeys.empty(), expected.empty());
       EXPECT_FALSE(store->Add(Entry("Two", 30, 99), *Statistics(kMissedT)).ok());
     };
     if (c.needsPrivateMounts) {
