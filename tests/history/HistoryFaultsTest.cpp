@@ -344,6 +344,36 @@ TEST_F(HistoryFaultsTest, AHistoryThatCannotBeWrittenIsStillReadAndLeftAsItWas) 
   }
 }
 
+TEST_F(HistoryFaultsTest, AnOlderHistoryOnAFullDiskIsReadWithoutBeingBroughtForward) {
+  std::string why;
+  if (!EnterPrivateMountNamespace(why)) {
+    GTEST_SKIP() << why;
+  }
+  const std::string disk = folder_.MakeFolder("data/pellimore");
+  ASSERT_EQ(MountSmallTmpfs(disk, 128 * 1024), "");
+  {
+    RawDatabase raw(path_);
+    raw.Execute(kFirstSchema);
+  }
+  const std::string ballast = disk + "/ballast";
+  const int fd = ::open(ballast.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  const std::string block(4096, 'b');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  ::close(fd);
+  const std::string before = ReadBytes(path_);
+  {
+    History history(path_, true);
+    Status readable = Status::Ok();
+    HistoryStore* store = history.Store(readable);
+    ASSERT_NE(store, nullptr) << readable.reason();
+    EXPECT_EQ(Names(*store), std::vector<std::string>{"01 Home row"});
+  }
+  EXPECT_EQ(ReadBytes(path_), before);
+  Unmount(disk);
+}
+
 // --- What stands in the history's place
 
 TEST_F(HistoryFaultsTest, ALinkInPlaceOfTheHistoryIsRefusedAndWhatItNamesIsLeftAlone) {
