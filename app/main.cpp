@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pellimore: %s\n", offered.reason().c_str());
       return pellimore::kExitUsage;
     }
+    app.m_session.StorePendingExercises();
     status = app.InitInstance();
   }
   // Ended by a signal: with the socket and the link removed, the signal takes its course.

@@ -265,8 +265,13 @@ ExerciseInfo ReadExerciseInfo(ByteSource& source) {
   // Plain ASCII, the usual case, is counted as it streams by. A non-ASCII byte means the
   // file may be UTF-8, which can only be told from the whole file, so it is then read
   // whole and converted first.
+  if (source.size() > kMaxExerciseFileBytes) {
+    return Unreadable(
+        Status::Failure(TooLargeReason(source.name(), source.size(), kMaxExerciseFileBytes)));
+  }
   InfoCounter counter;
   std::string block(std::clamp(source.size() + 1, kSmallestBlock, kReadBlock), '\0');
+  std::size_t counted = 0;
   for (;;) {
     std::size_t got = 0;
     if (Status status = source.Read(block.data(), block.size(), got); !status) {
@@ -274,6 +279,12 @@ ExerciseInfo ReadExerciseInfo(ByteSource& source) {
     }
     if (got == 0) {
       return std::move(counter).Result();
+    }
+    // The same limit as typing the exercise, for a file that grows while it is counted.
+    counted += got;
+    if (counted > kMaxExerciseFileBytes) {
+      return Unreadable(
+          Status::Failure(TooLargeReason(source.name(), counted, kMaxExerciseFileBytes)));
     }
     const std::string_view bytes(block.data(), got);
     if (!IsAscii(bytes)) {
@@ -286,7 +297,7 @@ ExerciseInfo ReadExerciseInfo(ByteSource& source) {
   if (Status status = source.Rewind(); !status) {
     return Unreadable(std::move(status));
   }
-  if (Status status = ReadRest(source, whole); !status) {
+  if (Status status = ReadRest(source, whole, kMaxExerciseFileBytes); !status) {
     return Unreadable(std::move(status));
   }
   InfoCounter decoded;

@@ -1,7 +1,9 @@
 #include "exercise/KeyStatistics.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace pellimore {
 namespace {
@@ -43,10 +45,18 @@ void KeyRecord::AddWord(const std::string& word) {
   if (word.empty()) {
     return;
   }
+  // The list is at most kMaxKeyWords short words, so looking through it stays cheap.
+  const auto words = std::count(m_wordList.begin(), m_wordList.end(), ',') - 1;
+  if (words >= kMaxKeyWords) {
+    return;
+  }
   // The commas on both sides make only a whole entry match: "the" is not in ",there,".
-  const std::string entry = "," + word + ",";
+  const std::string_view kept = std::string_view(word).substr(0, kMaxWordBytes);
+  std::string entry = ",";
+  entry += kept;
+  entry += ',';
   if (m_wordList.find(entry) == std::string::npos) {
-    m_wordList += word;
+    m_wordList += kept;
     m_wordList += ',';
   }
 }

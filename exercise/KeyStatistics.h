@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,11 @@ namespace pellimore {
 // Number of character codes that have per-character figures: every byte, 0 to 255, so that
 // accented letters count like any other key.
 inline constexpr int kRecordedCodes = 256;
+
+// The most distinct words a key keeps (see KeyRecord::AddWord), and the longest word, in
+// bytes: what a report or a course shows of a key, and no record grows past it.
+inline constexpr int kMaxKeyWords = 50;
+inline constexpr std::size_t kMaxWordBytes = 255;
 
 // One counter for each character code.
 class CharCounts {
@@ -37,7 +43,8 @@ class KeyRecord {
   // `previous` had been typed just before (0 for none), inside `word` of the text.
   void AddError(int previous, int typed, const std::string& word);
 
-  // Adds the word to m_wordList unless it is empty or already there as a whole entry.
+  // Adds the word to m_wordList unless it is empty, already there as a whole entry, or the
+  // list holds kMaxKeyWords words already. A word longer than kMaxWordBytes is cut to it.
   void AddWord(const std::string& word);
 
   std::int32_t m_correct = 0;

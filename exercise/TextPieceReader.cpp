@@ -53,6 +53,15 @@ void TextPieceReader::Open(ByteSource& source) {
   m_source = &source;
   m_blockSize = std::clamp(source.size() + 1, kSmallestBlock, kBlockSize);
   m_raw.resize(kMostCarried + m_blockSize);
+  m_bytesRead = 0;
+  if (source.size() > kMaxExerciseFileBytes) {
+    m_failed = true;
+    m_status = Status::Failure(TooLargeReason(source.name(), source.size(), kMaxExerciseFileBytes));
+  }
+}
+
+std::size_t TextPieceReader::ByteBound() const {
+  return m_source != nullptr && !m_failed ? m_source->size() : 0;
 }
 
 bool TextPieceReader::WantsConversion() const {
@@ -74,6 +83,7 @@ Status TextPieceReader::Restart(bool convert) {
   m_data = nullptr;
   m_length = 0;
   m_position = 0;
+  m_bytesRead = 0;
   return Status::Ok();
 }
 
@@ -86,6 +96,14 @@ bool TextPieceReader::Refill() {
     if (Status read = m_source->Read(m_raw.data() + kMostCarried, m_blockSize, n); !read) {
       m_failed = true;
       m_status = std::move(read);
+      return false;
+    }
+    // A file that grows while it is read stops at the limit all the same.
+    m_bytesRead += n;
+    if (m_bytesRead > kMaxExerciseFileBytes) {
+      m_failed = true;
+      m_status =
+          Status::Failure(TooLargeReason(m_source->name(), m_bytesRead, kMaxExerciseFileBytes));
       return false;
     }
     if (!m_convert) {

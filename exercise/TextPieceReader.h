@@ -20,7 +20,8 @@ namespace pellimore {
 // conversion. Whether a file is one is
 // known only at its end: the reader takes it byte for byte and checks it on the way, and a
 // caller that has read to the end asks WantsConversion() and, if so, reads it once more
-// after Restart(true). Plain ASCII, the common case, is read once.
+// after Restart(true). Plain ASCII, the common case, is read once. A file larger than
+// kMaxExerciseFileBytes fails as too large (TooLargeReason).
 class TextPieceReader {
  public:
   static constexpr std::size_t kLongestPiece = 255;
@@ -49,8 +50,9 @@ class TextPieceReader {
   // Starts again from the first byte, converting UTF-8 or not.
   Status Restart(bool convert);
 
-  // The size of the file when it was opened: an upper bound of the bytes of all pieces.
-  std::size_t ByteBound() const { return m_source != nullptr ? m_source->size() : 0; }
+  // The size of the file when it was opened: an upper bound of the bytes of all pieces; 0
+  // for a file refused as too large (kMaxExerciseFileBytes).
+  std::size_t ByteBound() const;
 
  private:
   bool Refill();
@@ -69,6 +71,7 @@ class TextPieceReader {
   std::vector<char> m_raw;
   char m_carried[4] = {};
   std::size_t m_carry = 0;
+  std::size_t m_bytesRead = 0;
   std::string m_converted;
   // The bytes being handed out: in m_raw, or in m_converted when the file is converted.
   const char* m_data = nullptr;

@@ -3,15 +3,18 @@
 // A file from anywhere may be refused, but must never crash the program or make it hand
 // on figures it could not have stored.
 //
-// The export is made from every input that opens. The Progress page is read on one input
+// The export is made from every input that opens. The Progress page (with the word lists of
+// every key read and summed, each within what a key keeps) is read on one input
 // in kProgressShare and the practice built on one in kPracticeShare, chosen by the input:
 // both sum the statistics of the recent exercises in tables of every character, a fresh
 // quarter of a megabyte each, which took more time than all the rest of an input. Inputs
 // run as files (a replay) take both.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -68,6 +71,14 @@ void CheckProgress(const ProgressData& progress) {
   }
 }
 
+void CheckWordList(const std::string& list) {
+  fuzz::Check(list.starts_with(',') && list.ends_with(','), "a word list without its commas");
+  const auto words = std::count(list.begin(), list.end(), ',') - 1;
+  fuzz::Check(words <= kMaxKeyWords, "more words for a key than it keeps");
+  fuzz::Check(list.size() <= 1 + static_cast<std::size_t>(words) * (kMaxWordBytes + 1),
+              "a word longer than a key keeps");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -91,6 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ProgressData progress;
     if (ReadProgress(store, ExerciseFilter::All(), progress)) {
       CheckProgress(progress);
+    }
+    // However long a file's lists, a key never hands on more words than it keeps.
+    store.ForEachKeyRecord(
+        ExerciseFilter::All(), 0, kRecentExercises,
+        [](std::int64_t, int, const KeyRecord& record) { CheckWordList(record.m_wordList); });
+    auto sum = std::make_unique<CKeyStatistics>();
+    if (SumKeyFigures(store, ExerciseFilter::All(), 0, kRecentExercises, *sum)) {
+      for (const KeyRecord& record : sum->m_records) {
+        CheckWordList(record.m_wordList);
+      }
     }
   }
   if (fuzz::InShare(hash, kPracticeShare, 1)) {

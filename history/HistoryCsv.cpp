@@ -17,13 +17,24 @@ constexpr const char* kHeader =
 
 // A spreadsheet takes a cell that starts with one of these as a formula: a file or user named
 // "=HYPERLINK(...)" would run as one when the export is opened. Such a text gets a leading
-// apostrophe, which the spreadsheet shows as a plain text cell.
+// apostrophe, which the spreadsheet shows as a plain text cell. Spreadsheets skip blanks in
+// front of a formula, so the first character after any spaces and line ends is the one
+// that counts.
 constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+constexpr std::string_view kSkippedBlanks = " \n\r\t\v\f";
 constexpr char kTextMark = '\'';
 
+bool LooksLikeFormula(std::string_view field) {
+  if (!field.empty() && kFormulaStarts.find(field.front()) != std::string_view::npos) {
+    return true;
+  }
+  const std::size_t first = field.find_first_not_of(kSkippedBlanks);
+  return first != std::string_view::npos && first > 0 &&
+         kFormulaStarts.find(field[first]) != std::string_view::npos;
+}
+
 void AppendField(std::string& csv, std::string_view field) {
-  const bool formula =
-      !field.empty() && kFormulaStarts.find(field.front()) != std::string_view::npos;
+  const bool formula = LooksLikeFormula(field);
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
     if (formula) {
       csv += kTextMark;

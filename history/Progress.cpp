@@ -6,6 +6,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace pellimore {
 
@@ -112,6 +115,14 @@ Status ReadMistypedWords(HistoryStore& store, const ExerciseFilter& filter,
 
 Status SumKeyFigures(HistoryStore& store, const ExerciseFilter& filter, int skipNewest, int count,
                      CKeyStatistics& sum) {
+  // The words each key's list holds, so that adding one is a look-up instead of a search
+  // through the list: the sum takes time in proportion to the words read, however many.
+  std::vector<std::unordered_set<std::string>> listed(kRecordedCodes);
+  for (int code = 0; code < kRecordedCodes; ++code) {
+    ForEachWord(sum.m_records[static_cast<std::size_t>(code)].m_wordList, [&](std::string word) {
+      listed[static_cast<std::size_t>(code)].insert(std::move(word));
+    });
+  }
   return store.ForEachKeyRecord(
       filter, skipNewest, count, [&](std::int64_t, int code, const KeyRecord& record) {
         KeyRecord& into = sum.m_records[static_cast<std::size_t>(code)];
@@ -121,7 +132,17 @@ Status SumKeyFigures(HistoryStore& store, const ExerciseFilter& filter, int skip
         into.m_untimed = SaturatingAdd(into.m_untimed, record.m_untimed);
         AddCounts(into.m_typedInstead, record.m_typedInstead);
         AddCounts(into.m_typedBefore, record.m_typedBefore);
-        ForEachWord(record.m_wordList, [&](const std::string& word) { into.AddWord(word); });
+        std::unordered_set<std::string>& words = listed[static_cast<std::size_t>(code)];
+        ForEachWord(record.m_wordList, [&](std::string word) {
+          if (words.size() >= static_cast<std::size_t>(kMaxKeyWords)) {
+            return;
+          }
+          word.resize(std::min(word.size(), kMaxWordBytes));
+          if (const auto [at, added] = words.insert(std::move(word)); added) {
+            into.m_wordList += *at;
+            into.m_wordList += ',';
+          }
+        });
         sum.m_errorCount = SaturatingAdd(sum.m_errorCount, record.m_errors);
       });
 }

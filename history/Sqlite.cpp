@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include "platform/Clock.h"
 
 namespace pellimore {
 
@@ -15,6 +18,34 @@ constexpr std::size_t kFormatBytes[2] = {18, 19};
 constexpr unsigned char kLegacyFormat = 1;
 constexpr unsigned char kWalFormat = 2;
 
+// The waits between two tries for a lock: short at first, since most locks are an exercise
+// being stored, which takes a few milliseconds.
+constexpr int kBusyWaitsMs[] = {1, 2, 5, 10, 15, 20, 25};
+
+// The path as an SQLite file URI: every byte but the plainest percent-encoded, so that no
+// '?', '#' or '%' of a file name is read as part of the URI.
+std::string FileUri(const std::string& path) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+        c == '.' || c == '_' || c == '-') {
+      uri += c;
+    } else {
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    }
+  }
+  return uri;
+}
+
+bool IsLockCode(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 }  // namespace
 
 SqliteDatabase::~SqliteDatabase() {
@@ -22,12 +53,16 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)) {}
+    : m_db(std::exchange(other.m_db, nullptr)),
+      m_busyWait(std::move(other.m_busyWait)),
+      m_lockFailures(std::exchange(other.m_lockFailures, 0)) {}
 
 SqliteDatabase& SqliteDatabase::operator=(SqliteDatabase&& other) noexcept {
   if (this != &other) {
     Close();
     m_db = std::exchange(other.m_db, nullptr);
+    m_busyWait = std::move(other.m_busyWait);
+    m_lockFailures = std::exchange(other.m_lockFailures, 0);
   }
   return *this;
 }
@@ -39,14 +74,24 @@ void SqliteDatabase::Close() {
   }
 }
 
-Status SqliteDatabase::Open(const std::string& path, bool create) {
+Status SqliteDatabase::Open(const std::string& path, bool create, Access access) {
   Close();
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-  if (create) {
-    flags |= SQLITE_OPEN_CREATE;
+  int flags = SQLITE_OPEN_NOMUTEX;
+  std::string name = path;
+  switch (access) {
+    case Access::kReadWrite:
+      flags |= SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+      break;
+    case Access::kReadOnly:
+      flags |= SQLITE_OPEN_READONLY;
+      break;
+    case Access::kUnchanging:
+      flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+      name = FileUri(path) + "?immutable=1";
+      break;
   }
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
@@ -97,12 +142,54 @@ void SqliteDatabase::Configure() {
 }
 
 void SqliteDatabase::SetBusyTimeout(int milliseconds) {
-  sqlite3_busy_timeout(m_db, milliseconds);
+  if (m_db == nullptr) {
+    return;
+  }
+  if (m_busyWait == nullptr) {
+    m_busyWait = std::make_unique<BusyWait>();
+  }
+  m_busyWait->timeoutMs = std::max(milliseconds, 0);
+  sqlite3_busy_handler(m_db, &SqliteDatabase::OnBusy, m_busyWait.get());
+}
+
+int SqliteDatabase::OnBusy(void* data, int count) {
+  auto* wait = static_cast<BusyWait*>(data);
+  const Tick now = GetTickCount();
+  if (count == 0) {
+    wait->start = now;
+  }
+  const int waited = static_cast<int>(static_cast<Tick>(now - wait->start));
+  const int left = wait->timeoutMs - waited;
+  if (left <= 0) {
+    return 0;
+  }
+  constexpr int kSteps = static_cast<int>(std::size(kBusyWaitsMs));
+  WaitMilliseconds(std::min(left, kBusyWaitsMs[std::min(count, kSteps - 1)]));
+  return 1;
+}
+
+void SqliteDatabase::NoteFailure(int code) {
+  if (IsLockCode(code)) {
+    ++m_lockFailures;
+  }
+}
+
+Status SqliteDatabase::Serialize(std::string& bytes) {
+  bytes.clear();
+  sqlite3_int64 size = 0;
+  unsigned char* data = sqlite3_serialize(m_db, "main", &size, 0);
+  if (data == nullptr) {
+    return Status::Failure(m_db != nullptr ? LastError() : "the database is not open");
+  }
+  bytes.assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+  sqlite3_free(data);
+  return Status::Ok();
 }
 
 Status SqliteDatabase::Execute(const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+  if (const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &message); rc != SQLITE_OK) {
+    NoteFailure(rc);
     std::string reason = message != nullptr ? message : LastError();
     sqlite3_free(message);
     return Status::Failure(std::move(reason));
@@ -118,6 +205,14 @@ std::int64_t SqliteDatabase::LastInsertRowId() const {
   return sqlite3_last_insert_rowid(m_db);
 }
 
+int SqliteDatabase::Changes() const {
+  return sqlite3_changes(m_db);
+}
+
+bool SqliteDatabase::readOnly() const {
+  return m_db == nullptr || sqlite3_db_readonly(m_db, "main") == 1;
+}
+
 SqliteStatement::~SqliteStatement() {
   sqlite3_finalize(m_statement);
 }
@@ -129,8 +224,10 @@ void SqliteStatement::Finalize() {
 
 Status SqliteStatement::Prepare(SqliteDatabase& db, const char* sql) {
   Finalize();
-  m_db = db.handle();
-  if (sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+  m_owner = &db;
+  if (const int rc = sqlite3_prepare_v2(db.handle(), sql, -1, &m_statement, nullptr);
+      rc != SQLITE_OK) {
+    db.NoteFailure(rc);
     return Status::Failure(db.LastError());
   }
   return Status::Ok();
@@ -155,12 +252,16 @@ void SqliteStatement::BindBlob(int index, std::string_view bytes) {
 }
 
 SqliteStatement::StepResult SqliteStatement::Step() {
-  switch (sqlite3_step(m_statement)) {
+  const int rc = sqlite3_step(m_statement);
+  switch (rc) {
     case SQLITE_ROW:
       return StepResult::kRow;
     case SQLITE_DONE:
       return StepResult::kDone;
     default:
+      if (m_owner != nullptr) {
+        m_owner->NoteFailure(rc);
+      }
       return StepResult::kFailed;
   }
 }
@@ -173,7 +274,7 @@ Status SqliteStatement::Run() {
 }
 
 std::string SqliteStatement::LastError() const {
-  return m_db != nullptr ? sqlite3_errmsg(m_db) : "the statement is not prepared";
+  return m_owner != nullptr ? m_owner->LastError() : "the statement is not prepared";
 }
 
 void SqliteStatement::Reset() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,10 +23,18 @@ class SqliteDatabase {
   SqliteDatabase(SqliteDatabase&& other) noexcept;
   SqliteDatabase& operator=(SqliteDatabase&& other) noexcept;
 
-  // Opens the file for reading and writing, creating it when `create` is set. Extensions
-  // stay off, and the schema is not trusted: a file from elsewhere cannot make a statement
-  // of ours call functions through its triggers or views.
-  Status Open(const std::string& path, bool create);
+  // How a file is opened: for reading and writing (made when `create` is set), for reading
+  // alone, or for reading a file that nothing changes while it is open (one in a folder
+  // that may not be written), which needs no shared-memory file beside it.
+  enum class Access { kReadWrite, kReadOnly, kUnchanging };
+
+  // Opens the file, creating it when `create` is set (read and write access only). Links
+  // are followed, as anywhere in a path: the caller refuses a link in the file's own place
+  // (SQLite's own refusal takes links anywhere in the path, such as a linked home folder,
+  // for one). Extensions stay off, and the schema is not trusted:
+  // a file from elsewhere cannot make a statement of ours call functions through its
+  // triggers or views.
+  Status Open(const std::string& path, bool create, Access access = Access::kReadWrite);
 
   // Opens a database in memory that starts as a copy of `bytes`, the contents of a database
   // file; nothing is read from or written to disk.
@@ -33,8 +42,19 @@ class SqliteDatabase {
 
   bool isOpen() const { return m_db != nullptr; }
 
-  // How long a statement waits for another connection's lock before it fails as busy.
+  // How long a statement waits for another connection's lock before it fails as busy. The
+  // wait is WaitMilliseconds, timed by GetTickCount (platform/Clock.h).
   void SetBusyTimeout(int milliseconds);
+
+  // How many failures so far were another connection's lock (SQLite's busy or locked):
+  // comparing the count before and after an operation tells whether it failed for a lock,
+  // which goes away, rather than for a reason that stays.
+  int lockFailures() const { return m_lockFailures; }
+  // Counts a failure with SQLite's result code `code` (see lockFailures).
+  void NoteFailure(int code);
+
+  // The whole database, as the bytes of a file that holds it (what OpenCopyOf reads).
+  Status Serialize(std::string& bytes);
 
   // Runs statements that take no parameters and return nothing of interest.
   Status Execute(const char* sql);
@@ -43,6 +63,10 @@ class SqliteDatabase {
   std::string LastError() const;
 
   std::int64_t LastInsertRowId() const;
+  // The rows the last statement inserted, changed or deleted.
+  int Changes() const;
+  // True when the connection may not write to the file, however it was opened.
+  bool readOnly() const;
 
   sqlite3* handle() const { return m_db; }
 
@@ -51,7 +75,16 @@ class SqliteDatabase {
   // Settings every connection gets, whatever it was opened on.
   void Configure();
 
+  // What the busy handler needs, at an address that stays when the connection moves.
+  struct BusyWait {
+    int timeoutMs = 0;
+    std::uint32_t start = 0;
+  };
+  static int OnBusy(void* wait, int count);
+
   sqlite3* m_db = nullptr;
+  std::unique_ptr<BusyWait> m_busyWait;
+  int m_lockFailures = 0;
 };
 
 // A prepared statement, finalised with the object. Parameters are bound by their index
@@ -108,7 +141,7 @@ class SqliteStatement {
 
  private:
   sqlite3_stmt* m_statement = nullptr;
-  sqlite3* m_db = nullptr;
+  SqliteDatabase* m_owner = nullptr;
 };
 
 // A transaction that rolls back unless committed, so that a failure at any step leaves

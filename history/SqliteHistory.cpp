@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 #include "settings/UserFiles.h"
 
@@ -27,6 +28,8 @@ constexpr const char* kFileName = "history.sqlite";
 // first key of an exercise, the first after a Backspace), so that they do not pass for
 // presses of 0 ms. An older file's keys all of whose time is 0 had no timed press at all;
 // for the others the untimed presses were not kept, and they stay counted as timed.
+// Version 4 keeps the names of the exercises that waited in files of their own before they
+// could be stored, so that none is stored twice.
 constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
     "CREATE TABLE exercises ("
     " id INTEGER PRIMARY KEY,"
@@ -58,6 +61,8 @@ constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
 
     "ALTER TABLE key_figures ADD COLUMN untimed INTEGER NOT NULL DEFAULT 0;"
     "UPDATE key_figures SET untimed = correct WHERE total_time = 0;",
+
+    "CREATE TABLE kept_exercises (name TEXT PRIMARY KEY) WITHOUT ROWID;",
 };
 
 constexpr const char* kInsertEntry =
@@ -70,13 +75,19 @@ constexpr const char* kInsertKey =
     "INSERT INTO key_figures (exercise_id, code, correct, errors, total_time, typed_instead,"
     " typed_before, words, untimed) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 
+constexpr const char* kInsertKept = "INSERT OR IGNORE INTO kept_exercises (name) VALUES (?1)";
+
+// Names are read back cut to 1024 characters, so that a file from elsewhere with a column
+// of gigabytes costs no more than one of ours.
 constexpr const char* kAllEntries =
-    "SELECT id, ended_at, user_name, exercise_name, text_hash, layout_name, characters_typed,"
-    " words_typed, errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
+    "SELECT id, ended_at, substr(user_name, 1, 1024), substr(exercise_name, 1, 1024),"
+    " substr(text_hash, 1, 1024), substr(layout_name, 1, 1024), characters_typed, words_typed,"
+    " errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
     " characters_per_minute FROM exercises ORDER BY id";
 constexpr const char* kEntriesOfExercise =
-    "SELECT id, ended_at, user_name, exercise_name, text_hash, layout_name, characters_typed,"
-    " words_typed, errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
+    "SELECT id, ended_at, substr(user_name, 1, 1024), substr(exercise_name, 1, 1024),"
+    " substr(text_hash, 1, 1024), substr(layout_name, 1, 1024), characters_typed, words_typed,"
+    " errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
     " characters_per_minute FROM exercises WHERE exercise_name = ?1 AND text_hash = ?2"
     " ORDER BY id";
 
@@ -89,15 +100,20 @@ constexpr const char* kPointsOfExercise =
 // The exercises are picked newest first, and their figures handed on oldest first. IN
 // rather than a join: it makes SQLite look each picked exercise up by the key of
 // key_figures instead of walking the whole table.
+// The tables of counts are read up to one pair for every code (1280 bytes), the words up to
+// what kMaxKeyWords words of kMaxWordBytes take (12801 bytes; see KeyRecord::AddWord): the
+// figures of a key never grow without bound, whatever the file holds.
+static_assert(kRecordedCodes * 5 == 1280);
+static_assert(kMaxKeyWords * (kMaxWordBytes + 1) + 1 == 12801);
 constexpr const char* kRecentKeys =
-    "SELECT exercise_id, code, correct, errors, total_time, typed_instead, typed_before, words,"
-    " untimed FROM key_figures WHERE exercise_id IN"
-    " (SELECT id FROM exercises ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
+    "SELECT exercise_id, code, correct, errors, total_time, substr(typed_instead, 1, 1280),"
+    " substr(typed_before, 1, 1280), substr(words, 1, 12801), untimed FROM key_figures"
+    " WHERE exercise_id IN (SELECT id FROM exercises ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
     " ORDER BY exercise_id, code";
 constexpr const char* kRecentKeysOfExercise =
-    "SELECT exercise_id, code, correct, errors, total_time, typed_instead, typed_before, words,"
-    " untimed FROM key_figures WHERE exercise_id IN"
-    " (SELECT id FROM exercises WHERE exercise_name = ?1 AND text_hash = ?2"
+    "SELECT exercise_id, code, correct, errors, total_time, substr(typed_instead, 1, 1280),"
+    " substr(typed_before, 1, 1280), substr(words, 1, 12801), untimed FROM key_figures"
+    " WHERE exercise_id IN (SELECT id FROM exercises WHERE exercise_name = ?1 AND text_hash = ?2"
     " ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
     " ORDER BY exercise_id, code";
 
@@ -165,30 +181,198 @@ Status MakeFolders(const std::string& folder) {
   return Status::Ok();
 }
 
-// Creates the file with the history's own mode before SQLite opens it: SQLite would make it
-// with the umask's mode, and gives its WAL and shared-memory files the mode of the file.
-Status CreateFileIfMissing(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
-  if (fd >= 0) {
-    ::close(fd);
-    return Status::Ok();
+// A folder of the user's that others may look into is made private; one of another user's
+// is theirs to set (a shared folder is a choice), and the file's own checks still hold.
+// Best effort: a read-only file system keeps its modes.
+void MakeFolderPrivate(const std::string& folder) {
+  struct stat info {};
+  if (!folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+      info.st_uid == ::geteuid() && (info.st_mode & 077) != 0) {
+    ::chmod(folder.c_str(), kFolderMode);
   }
-  if (errno == EEXIST) {
-    return Status::Ok();
-  }
-  return Status::Failure(Describe("cannot create", path, errno));
 }
 
-Status ReadVersion(SqliteDatabase& db, int& version) {
+// What may stand at the path of the history or of the files SQLite keeps beside it: nothing,
+// or a regular file of the user's, which is made private when others may read it (or given
+// the mode `wanted`). A link is refused, so that no other file becomes a history or has its
+// mode changed.
+Status CheckOwnFile(const std::string& path, bool& exists, mode_t wanted = 0) {
+  struct stat info {};
+  exists = false;
+  if (::lstat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? Status::Ok() : Status::Failure(Describe("cannot open", path, errno));
+  }
+  exists = true;
+  if (S_ISLNK(info.st_mode)) {
+    return Status::Failure(path + " is a symbolic link, not a history file");
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return Status::Failure(path + " is a folder, not a history file");
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return Status::Failure(path + " is not a regular file");
+  }
+  if (info.st_uid != ::geteuid()) {
+    return Status::Failure(path + " belongs to another user");
+  }
+  const mode_t mode = info.st_mode & 07777;
+  if ((mode & 077) != 0 || (wanted != 0 && mode != wanted)) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+      ::fchmod(fd, wanted != 0 ? wanted : mode & 0700);
+      ::close(fd);
+    }
+  }
+  return Status::Ok();
+}
+
+// Checks the history file and the WAL and shared-memory files beside it, and creates the
+// history file with the history's own mode when it is missing: SQLite would make it with the
+// umask's mode, and gives its WAL and shared-memory files the mode of the file.
+Status CheckFiles(const std::string& path) {
+  // The two files beside it are SQLite's, made with the mode the file had: one made while
+  // the file could only be read would keep the history read-only once it may be written.
+  for (const char* companion : {"-wal", "-shm"}) {
+    bool exists = false;
+    if (Status status = CheckOwnFile(path + companion, exists, kFileMode); !status) {
+      return status;
+    }
+  }
+  // Twice: a second Pellimore may make the file between the check and the creation.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool exists = false;
+    if (Status status = CheckOwnFile(path, exists); !status || exists) {
+      return status;
+    }
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+    if (fd >= 0) {
+      ::close(fd);
+      return Status::Ok();
+    }
+    if (errno != EEXIST) {
+      return Status::Failure(Describe("cannot create", path, errno));
+    }
+  }
+  return Status::Ok();
+}
+
+// After opening: the path still names a regular file and no link.
+Status CheckStillTheFile(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    return Status::Failure(Describe("cannot open", path, errno));
+  }
+  if (S_ISLNK(info.st_mode)) {
+    return Status::Failure(path + " is a symbolic link, not a history file");
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return Status::Failure(path + " is not a regular file");
+  }
+  return Status::Ok();
+}
+
+// Whether a statement can be prepared: the tables and columns it names are there. False
+// with `failed` set when the schema could not be read at all.
+bool Compiles(SqliteDatabase& db, const char* sql, Status& failed) {
+  const int locks = db.lockFailures();
   SqliteStatement statement;
-  if (Status status = statement.Prepare(db, "PRAGMA user_version"); !status) {
+  Status status = statement.Prepare(db, sql);
+  const bool compiles = status.ok();
+  if (!compiles && db.lockFailures() != locks) {
+    failed = std::move(status);
+  }
+  return compiles;
+}
+
+// What a file holds, told apart before anything is written to it.
+struct Identity {
+  enum class Kind { kEmpty, kOurs, kNewer, kForeign } kind = Kind::kEmpty;
+  int version = 0;
+};
+
+// Files from before Pellimore marked its histories (schema versions 1 to 3) are told by
+// their two tables, with the columns every version has.
+Status Identify(SqliteDatabase& db, Identity& identity) {
+  // One statement, so that all three come from the same moment: a second Pellimore may be
+  // making the file right now.
+  SqliteStatement statement;
+  if (Status status = statement.Prepare(
+          db,
+          "SELECT a.application_id, v.user_version, (SELECT count(*) FROM sqlite_schema)"
+          " FROM pragma_application_id AS a, pragma_user_version AS v");
+      !status) {
     return status;
   }
   if (statement.Step() != SqliteStatement::StepResult::kRow) {
     return Status::Failure(statement.LastError());
   }
-  version = static_cast<int>(statement.ColumnInt(0));
+  const std::int64_t application = statement.ColumnInt(0);
+  const std::int64_t version = statement.ColumnInt(1);
+  const std::int64_t objects = statement.ColumnInt(2);
+  statement.Finalize();
+  identity.version = static_cast<int>(std::clamp<std::int64_t>(version, -1, 1'000'000));
+  using Kind = Identity::Kind;
+  if (application == SqliteHistory::kApplicationId) {
+    identity.kind =
+        version > SqliteHistory::kSchemaVersion || version < 0 ? Kind::kNewer : Kind::kOurs;
+    return Status::Ok();
+  }
+  // A database with nothing in it at all (a file just made, by this program or a second
+  // one) is taken: there is nothing of anyone's to change.
+  if (application == 0 && version == 0 && objects == 0) {
+    identity.kind = Kind::kEmpty;
+    identity.version = 0;
+    return Status::Ok();
+  }
+  constexpr int kLastUnmarkedVersion = 3;
+  identity.kind = Kind::kForeign;
+  if (application == 0 && version >= 1 && version <= kLastUnmarkedVersion) {
+    Status failed = Status::Ok();
+    const bool ours =
+        Compiles(db,
+                 "SELECT id, ended_at, user_name, exercise_name, text_hash, layout_name,"
+                 " words_per_minute, accuracy FROM exercises",
+                 failed) &&
+        Compiles(db,
+                 "SELECT exercise_id, code, correct, errors, total_time, typed_instead, words"
+                 " FROM key_figures",
+                 failed);
+    if (!failed) {
+      return failed;
+    }
+    if (ours) {
+      identity.kind = Kind::kOurs;
+    }
+  }
   return Status::Ok();
+}
+
+// Why a file is refused as it is, or Ok for one that may be read and brought forward.
+Status Refusal(const Identity& identity, const std::string& name) {
+  switch (identity.kind) {
+    case Identity::Kind::kNewer:
+      return Status::Failure("it was written by a newer Pellimore (schema version " +
+                             std::to_string(identity.version) + ")");
+    case Identity::Kind::kForeign:
+      return Status::Failure(name + " is another program's database, not a Pellimore history");
+    case Identity::Kind::kEmpty:
+    case Identity::Kind::kOurs:
+      break;
+  }
+  return Status::Ok();
+}
+
+// Keeps the first kMaxKeyWords entries of a word list read from a file.
+void CapWordList(std::string& list) {
+  std::size_t at = 0;
+  for (int word = 0; word < kMaxKeyWords; ++word) {
+    at = list.find(',', at + 1);
+    if (at == std::string::npos) {
+      return;
+    }
+  }
+  list.resize(at + 1);
 }
 
 Status VisitEntries(SqliteStatement& statement,
@@ -227,7 +411,13 @@ void SqliteHistory::Forget() {
   // Statements belong to the connection they were prepared on.
   m_insertEntry.Finalize();
   m_insertKey.Finalize();
+  m_insertKept.Finalize();
   m_db = SqliteDatabase();
+  m_writeFailure = Status::Ok();
+}
+
+void SqliteHistory::SetBusyTimeout(int milliseconds) {
+  m_db.SetBusyTimeout(milliseconds);
 }
 
 Status SqliteHistory::OpenCopyOf(std::string_view bytes) {
@@ -237,6 +427,7 @@ Status SqliteHistory::OpenCopyOf(std::string_view bytes) {
     return status;
   }
   m_db = std::move(db);
+  m_name = "the file";
   if (Status status = Migrate(); !status) {
     m_db = SqliteDatabase();
     return status;
@@ -245,79 +436,203 @@ Status SqliteHistory::OpenCopyOf(std::string_view bytes) {
 }
 
 Status SqliteHistory::Open(const std::string& path, int busyTimeoutMs) {
+  // A lock can also fail a step at once, where waiting could deadlock (a second Pellimore
+  // making the same new file, or switching it to WAL): then the whole opening is tried
+  // again, with every lock let go, until the time is up.
+  const Tick start = GetTickCount();
+  for (int attempt = 0;; ++attempt) {
+    bool locked = false;
+    Status status = TryOpen(path, busyTimeoutMs, locked);
+    if (status || !locked) {
+      return status;
+    }
+    Forget();
+    const int waited = static_cast<int>(static_cast<Tick>(GetTickCount() - start));
+    if (waited >= busyTimeoutMs) {
+      return status;
+    }
+    constexpr int kRetryWaitMs = 5;
+    WaitMilliseconds(std::min(busyTimeoutMs - waited, kRetryWaitMs * std::min(attempt + 1, 4)));
+  }
+}
+
+Status SqliteHistory::TryOpen(const std::string& path, int busyTimeoutMs, bool& locked) {
   Forget();
-  if (Status status = MakeFolders(PathRemoveFileSpec(path)); !status) {
+  m_name = path;
+  const std::string folder = PathRemoveFileSpec(path);
+  if (Status status = MakeFolders(folder); !status) {
     return status;
   }
-  if (Status status = CreateFileIfMissing(path); !status) {
+  MakeFolderPrivate(folder);
+  if (Status status = CheckFiles(path); !status) {
     return status;
   }
   SqliteDatabase db;
   if (Status status = db.Open(path, false); !status) {
     return status;
   }
-  db.SetBusyTimeout(busyTimeoutMs);
-  m_db = std::move(db);
-  if (Status status = Migrate(); !status) {
-    m_db = SqliteDatabase();
+  // A link put in the file's place between the check and the opening is refused too.
+  if (Status status = CheckStillTheFile(path); !status) {
     return status;
   }
+  db.SetBusyTimeout(busyTimeoutMs);
+  m_db = std::move(db);
+  if (m_db.readOnly()) {
+    const int error = ::access(path.c_str(), W_OK) != 0 ? errno : EACCES;
+    return OpenForReading(path, busyTimeoutMs,
+                          Status::Failure(Describe("cannot write", path, error)), locked);
+  }
+  const int locks = m_db.lockFailures();
+  Status status = Migrate();
+  if (status) {
+    return status;
+  }
+  locked = m_db.lockFailures() != locks;
+  if (locked || m_refused) {
+    return status;
+  }
+  return OpenForReading(path, busyTimeoutMs, std::move(status), locked);
+}
+
+Status SqliteHistory::OpenForReading(const std::string& path, int busyTimeoutMs,
+                                     Status whyNotWritable, bool& locked) {
+  Forget();
+  m_name = path;
+  // Without a shared-memory file, which a folder that may not be written cannot get, a file
+  // is read as one that nothing changes: nothing can, since nothing can write beside it.
+  Identity identity;
+  Status status = Status::Ok();
+  for (const auto access :
+       {SqliteDatabase::Access::kReadOnly, SqliteDatabase::Access::kUnchanging}) {
+    SqliteDatabase db;
+    status = db.Open(path, false, access);
+    if (!status) {
+      continue;
+    }
+    db.SetBusyTimeout(busyTimeoutMs);
+    const int locks = db.lockFailures();
+    status = Identify(db, identity);
+    if (status) {
+      m_db = std::move(db);
+      break;
+    }
+    if (db.lockFailures() != locks) {
+      locked = true;
+      return status;
+    }
+  }
+  if (!status) {
+    return whyNotWritable;
+  }
+  if (Status refused = Refusal(identity, path); !refused) {
+    m_refused = true;
+    m_db = SqliteDatabase();
+    return refused;
+  }
+  // An older schema is brought forward in a copy in memory, for reading alone; a file with
+  // nothing in it reads as an empty history.
+  if (identity.kind != Identity::Kind::kOurs || identity.version != kSchemaVersion) {
+    std::string bytes;
+    if (identity.kind != Identity::Kind::kEmpty) {
+      if (Status copied = m_db.Serialize(bytes); !copied) {
+        m_db = SqliteDatabase();
+        return copied;
+      }
+    }
+    if (Status opened = OpenCopyOf(bytes); !opened) {
+      return opened;
+    }
+  }
+  m_writeFailure = std::move(whyNotWritable);
   return Status::Ok();
 }
 
 Status SqliteHistory::Migrate() {
-  // The version is read before anything is written, so that a file from a newer Pellimore,
-  // or one that is not a database at all, is not changed in the least.
-  int version = 0;
-  if (Status status = ReadVersion(m_db, version); !status) {
+  // What the file holds is read before anything is written, so that a file from a newer
+  // Pellimore or from another program, or one that is not a database at all, is not changed
+  // in the least.
+  m_refused = false;
+  Identity identity;
+  if (Status status = Identify(m_db, identity); !status) {
     return status;
   }
-  if (version > kSchemaVersion || version < 0) {
-    return Status::Failure("it was written by a newer Pellimore (schema version " +
-                           std::to_string(version) + ")");
+  if (Status refused = Refusal(identity, m_name); !refused) {
+    m_refused = true;
+    return refused;
   }
-  // WAL lets readers and a writer work at once; with it, NORMAL synchronisation still never
-  // corrupts the file and spares a flush to disk on every exercise.
-  if (Status status = m_db.Execute("PRAGMA journal_mode = WAL"); !status) {
-    return status;
-  }
-  if (Status status = m_db.Execute("PRAGMA synchronous = NORMAL"); !status) {
-    return status;
-  }
-  if (version == kSchemaVersion) {
-    return Status::Ok();
-  }
-  SqliteTransaction transaction(m_db);
-  if (Status status = transaction.Begin(); !status) {
-    return status;
-  }
-  // A second Pellimore may have brought the file forward while this one waited.
-  if (Status status = ReadVersion(m_db, version); !status) {
-    return status;
-  }
-  for (; version < kSchemaVersion; ++version) {
-    if (Status status = m_db.Execute(kMigrations[version]); !status) {
+  if (identity.kind != Identity::Kind::kOurs || identity.version != kSchemaVersion) {
+    SqliteTransaction transaction(m_db);
+    if (Status status = transaction.Begin(); !status) {
+      return status;
+    }
+    // A second Pellimore may have made the file or brought it forward while this one waited.
+    if (Status status = Identify(m_db, identity); !status) {
+      return status;
+    }
+    if (Status refused = Refusal(identity, m_name); !refused) {
+      m_refused = true;
+      return refused;
+    }
+    if (identity.kind != Identity::Kind::kOurs || identity.version != kSchemaVersion) {
+      for (int version = identity.version; version < kSchemaVersion; ++version) {
+        if (Status status = m_db.Execute(kMigrations[version]); !status) {
+          return status;
+        }
+      }
+      // A pragma takes no parameters; the numbers are our own constants, not outside text.
+      const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                               "; PRAGMA user_version = " + std::to_string(kSchemaVersion);
+      if (Status status = m_db.Execute(mark.c_str()); !status) {
+        return status;
+      }
+    }
+    if (Status status = transaction.Commit(); !status) {
       return status;
     }
   }
-  // A pragma takes no parameters; the version is our own constant, not outside text.
-  const std::string setVersion = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-  if (Status status = m_db.Execute(setVersion.c_str()); !status) {
+  // Only now, once the file is marked as Pellimore's: WAL lets readers and a writer work at
+  // once, and with it NORMAL synchronisation still never corrupts the file and spares a
+  // flush to disk on every exercise.
+  if (Status status = m_db.Execute("PRAGMA journal_mode = WAL"); !status) {
     return status;
   }
-  return transaction.Commit();
+  return m_db.Execute("PRAGMA synchronous = NORMAL");
 }
 
 Status SqliteHistory::Add(const HistoryEntry& entry, const CKeyStatistics& keys) {
+  return AddAll({{.entry = &entry, .keys = &keys, .keptAs = {}}});
+}
+
+Status SqliteHistory::AddAll(const std::vector<Addition>& additions) {
   if (!m_db.isOpen()) {
     return Status::Failure("the history is not open");
+  }
+  if (!m_writeFailure) {
+    return m_writeFailure;
   }
   SqliteTransaction transaction(m_db);
   if (Status status = transaction.Begin(); !status) {
     return status;
   }
-  if (Status status = AddInTransaction(entry, keys); !status) {
-    return status;
+  for (const Addition& addition : additions) {
+    if (!addition.keptAs.empty()) {
+      if (!m_insertKept.isPrepared()) {
+        if (Status status = m_insertKept.Prepare(m_db, kInsertKept); !status) {
+          return status;
+        }
+      }
+      m_insertKept.Reset();
+      m_insertKept.BindText(1, addition.keptAs);
+      if (Status status = m_insertKept.Run(); !status) {
+        return status;
+      }
+      if (m_db.Changes() == 0) {
+        continue;  // stored before
+      }
+    }
+    if (Status status = AddInTransaction(*addition.entry, *addition.keys); !status) {
+      return status;
+    }
   }
   return transaction.Commit();
 }
@@ -446,6 +761,7 @@ Status SqliteHistory::ForEachKeyRecord(const ExerciseFilter& filter, int skipNew
     if (record->m_wordList.back() != ',') {
       record->m_wordList += ',';
     }
+    CapWordList(record->m_wordList);
     visit(exerciseId, static_cast<int>(code), *record);
   });
 }

@@ -134,7 +134,7 @@ void CKeyboardGeometry::Clear() {
 Status CKeyboardGeometry::Load(ByteSource& source) {
   Clear();
   std::string text;
-  if (Status status = ReadTextFile(source, text); !status) {
+  if (Status status = ReadTextFile(source, text, kMaxSettingsFileBytes); !status) {
     return status;
   }
   Parse(text);

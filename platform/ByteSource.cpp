@@ -83,7 +83,10 @@ Status MemorySource::Rewind() {
   return Status::Ok();
 }
 
-Status ReadRest(ByteSource& source, std::string& bytes) {
+Status ReadRest(ByteSource& source, std::string& bytes, std::size_t limit) {
+  if (source.size() > limit) {
+    return Status::Failure(TooLargeReason(source.name(), source.size(), limit));
+  }
   const std::size_t before = bytes.size();
   std::size_t used = before;
   // What the size says, and a byte more to see the end in the same read; more, and more
@@ -106,6 +109,11 @@ Status ReadRest(ByteSource& source, std::string& bytes) {
       return Status::Ok();
     }
     used += got;
+    // A file that grows while it is read is stopped at the limit all the same.
+    if (used - before > limit) {
+      bytes.resize(before);
+      return Status::Failure(TooLargeReason(source.name(), used - before, limit));
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 // and cut the reads short wherever they like, as a read of a file may stop short.
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -77,7 +78,9 @@ class MemorySource final : public ByteSource {
 };
 
 // Appends everything from the source's current position to its end to `bytes`; on failure
-// `bytes` keeps only what it held before.
-Status ReadRest(ByteSource& source, std::string& bytes);
+// `bytes` keeps only what it held before. A source of more than `limit` bytes fails with
+// TooLargeReason, before anything is read when its size says so.
+Status ReadRest(ByteSource& source, std::string& bytes,
+                std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 }  // namespace pellimore

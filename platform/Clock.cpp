@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace pellimore {
@@ -25,6 +27,11 @@ std::function<std::time_t()>& TimeSource() {
   return source;
 }
 
+std::function<void(int)>& WaitFunction() {
+  static std::function<void(int)> wait;
+  return wait;
+}
+
 }  // namespace
 
 Tick GetTickCount() {
@@ -43,6 +50,22 @@ void SetTickSource(std::function<Tick()> source) {
 
 void SetTimeSource(std::function<std::time_t()> source) {
   TimeSource() = std::move(source);
+}
+
+void WaitMilliseconds(int milliseconds) {
+  if (milliseconds <= 0) {
+    return;
+  }
+  const auto& wait = WaitFunction();
+  if (wait) {
+    wait(milliseconds);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+}
+
+void SetWaitFunction(std::function<void(int milliseconds)> wait) {
+  WaitFunction() = std::move(wait);
 }
 
 std::tm CurrentLocalTime() {

@@ -24,6 +24,13 @@ void SetTickSource(std::function<Tick()> source);
 // Replaces the wall-clock source (time(nullptr) by default); an empty function restores it.
 void SetTimeSource(std::function<std::time_t()> source);
 
+// Waits `milliseconds` (0 or less: not at all). Code that waits for something else, such as
+// another program's lock, waits here, so that a test moves the clock instead of sleeping.
+void WaitMilliseconds(int milliseconds);
+
+// Replaces the wait (a sleep by default); an empty function restores it.
+void SetWaitFunction(std::function<void(int milliseconds)> wait);
+
 // The local calendar time of CurrentTime(), as localtime_r gives it.
 std::tm CurrentLocalTime();
 

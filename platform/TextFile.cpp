@@ -71,19 +71,32 @@ std::string DropCarriageReturns(std::string_view text) {
   return out;
 }
 
-Status ReadTextFile(const std::string& path, std::string& text) {
+std::string TooLargeReason(const std::string& name, std::uint64_t size, std::size_t limit) {
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  const std::uint64_t megabytes = (size + kMegabyte - 1) / kMegabyte;
+  return name + " is too large (" + std::to_string(megabytes) + " MB; at most " +
+         std::to_string(limit / kMegabyte) + " MB)";
+}
+
+bool IsTooLarge(const Status& status) {
+  const std::string& reason = status.reason();
+  return !status.ok() && reason.find(" is too large (") != std::string::npos &&
+         reason.ends_with(" MB)");
+}
+
+Status ReadTextFile(const std::string& path, std::string& text, std::size_t limit) {
   text.clear();
   FileSource file;
   if (Status status = file.Open(path); !status) {
     return status;
   }
-  return ReadTextFile(file, text);
+  return ReadTextFile(file, text, limit);
 }
 
-Status ReadTextFile(ByteSource& source, std::string& text) {
+Status ReadTextFile(ByteSource& source, std::string& text, std::size_t limit) {
   text.clear();
   std::string bytes;
-  if (Status status = ReadRest(source, bytes); !status) {
+  if (Status status = ReadRest(source, bytes, limit); !status) {
     return status;
   }
   text = DropCarriageReturns(DecodeTextFile(bytes));

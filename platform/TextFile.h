@@ -5,6 +5,7 @@
 // reader with a fixed line buffer sees.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,19 @@ class FileHandle {
 // fails with "<path>: <reason>", so that nothing ever blocks on a pipe or reads forever.
 Status OpenForReading(const std::string& path, FileHandle& file);
 
+// The largest files read, each a size that no sound file comes near and that reads in a
+// moment: the settings, the layouts and the keyboards (a few kilobytes each), and the
+// exercises, listed and typed alike.
+inline constexpr std::size_t kMaxSettingsFileBytes = 4u * 1024 * 1024;
+inline constexpr std::size_t kMaxExerciseFileBytes = 64u * 1024 * 1024;
+
+// Why a file of `size` bytes is refused for passing `limit`: "<name> is too large (N MB; at
+// most M MB)", in whole megabytes (MiB), N rounded up.
+std::string TooLargeReason(const std::string& name, std::uint64_t size, std::size_t limit);
+
+// True when a failure is a file refused by TooLargeReason.
+bool IsTooLarge(const Status& status);
+
 // What some editors put in front of a UTF-8 file.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -44,13 +58,14 @@ std::string DecodeTextFile(std::string_view bytes);
 std::string DropCarriageReturns(std::string_view text);
 
 // The whole text of the file at `path` as a text-mode reader sees it: decoded by the
-// code-page rule (DecodeTextFile), then with the carriage returns of CR LF dropped.
-Status ReadTextFile(const std::string& path, std::string& text);
+// code-page rule (DecodeTextFile), then with the carriage returns of CR LF dropped. A file
+// larger than `limit` is refused (TooLargeReason) without being read.
+Status ReadTextFile(const std::string& path, std::string& text, std::size_t limit);
 
 class ByteSource;
 
 // The same for the rest of a source (platform/ByteSource.h): a file or bytes in memory.
-Status ReadTextFile(ByteSource& source, std::string& text);
+Status ReadTextFile(ByteSource& source, std::string& text, std::size_t limit);
 
 // Splits text into the pieces that a line reader with room for `maxLength` bytes hands
 // out: each piece ends after its line feed, after `maxLength` bytes, or at the end of the
@@ -73,9 +88,9 @@ class LinePieces {
 // text, to take as many pieces at a time as its format wants; fails as ReadTextFile does,
 // without calling `read`.
 template <typename Read>
-Status ReadLinePieces(ByteSource& source, std::size_t maxLength, Read read) {
+Status ReadLinePieces(ByteSource& source, std::size_t maxLength, std::size_t limit, Read read) {
   std::string text;
-  if (Status status = ReadTextFile(source, text); !status) {
+  if (Status status = ReadTextFile(source, text, limit); !status) {
     return status;
   }
   LinePieces pieces(text, maxLength);

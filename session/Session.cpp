@@ -15,6 +15,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 #include "platform/ThreadMessages.h"
 #include "platform/UserFolders.h"
 #include "results/Course.h"
@@ -98,8 +99,9 @@ Status Session::ReadStartupFiles(const std::string& folder) {
   StartupFiles files;
   Status status = pellimore::ReadStartupFiles(folder, files);
   if (!status) {
-    // One message, for the first file missing, whichever it is.
-    ShowMessageBox(kAppTitle, kImportantFileMissing);
+    // One message, for the first file missing, whichever it is; a file far too large to be
+    // one of ours says so, with its size.
+    ShowMessageBox(kAppTitle, IsTooLarge(status) ? status.reason() : kImportantFileMissing);
     return status;
   }
   m_settings = std::move(files.settings);
@@ -482,6 +484,12 @@ History& Session::history() {
   return *m_history;
 }
 
+void Session::StorePendingExercises() {
+  if (m_settings.history) {
+    history().StorePending();
+  }
+}
+
 ExerciseFilter Session::currentExercise() const {
   return {.exerciseName = m_exerciseName, .textHash = TextHash(m_exercise->sourceLines())};
 }
@@ -491,7 +499,7 @@ void Session::RecordInHistory() {
     return;
   }
   const KeyboardLayout* layout = layoutInUse();
-  // Record shows its own message, once a run, when the exercise cannot be kept; the end
+  // Record shows its own message, once a run, when the exercise must wait to be stored; the end
   // sheet opens all the same.
   history().Record(MakeHistoryEntry(*m_exercise, CurrentTime(), m_userName, m_exerciseName,
                                     layout != nullptr ? Cp1252ToUtf8(layout->m_name) : ""),

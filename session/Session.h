@@ -239,6 +239,10 @@ class Session {
   // first use and opened when first read or written, never at start-up.
   History& history();
   void SetHistoryPath(std::string path) { m_historyPath = std::move(path); }
+  // Stores the exercises that wait to be stored since the history could not be written (see
+  // History), telling the learner when they must wait longer. Called at start-up, once the
+  // front end shows messages.
+  void StorePendingExercises();
   // The stored exercises of the exercise on screen: its name and the hash of its text.
   ExerciseFilter currentExercise() const;
   // "Build course from history": as BuildCourse, from the per-key figures of the recent

@@ -45,7 +45,7 @@ void CKeyboardLayouts::Clear() {
 
 Status CKeyboardLayouts::Load(ByteSource& source) {
   Clear();
-  return ReadLinePieces(source, kLinePiece, [this](LinePieces& pieces) {
+  return ReadLinePieces(source, kLinePiece, kMaxSettingsFileBytes, [this](LinePieces& pieces) {
     std::string_view piece;
     // A block begins only when its name line can be read; finger lines missing at the end
     // of the file leave their key strings empty.

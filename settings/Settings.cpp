@@ -213,7 +213,7 @@ Status CSettings::Load(const std::string& path) {
 }
 
 Status CSettings::Load(ByteSource& source) {
-  return ReadLinePieces(source, kLinePiece, [this](LinePieces& pieces) {
+  return ReadLinePieces(source, kLinePiece, kMaxSettingsFileBytes, [this](LinePieces& pieces) {
     std::string_view piece;
     while (pieces.Next(piece)) {
       ApplyLine(piece);

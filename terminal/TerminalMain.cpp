@@ -41,6 +41,7 @@ int RunProgram(const CommandLine& line) {
   SetMessageBoxHandler([&events](const std::string& caption, const std::string& text) {
     ShowMessageScreen(events, caption, text);
   });
+  session.StorePendingExercises();
   {
     TypingScreen screen(terminal, events, session);
     screen.Run();

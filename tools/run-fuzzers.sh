@@ -66,8 +66,10 @@ max_len_of() {
     # Lines are read in pieces of 255 bytes and a file padded to the reader's block stands
     # in for a large one, so a few kilobytes hold every way a line can end.
     exercise | exercise-info) echo 4096 ;;
-    # Eight pages of 512 bytes: the header, the schema and tables with interior pages.
-    history-file) echo 4096 ;;
+    # A file of some hundreds of pages: room for a column of a hundred thousand words or a
+    # table of thousands of rows, where a reader that is slow in what it reads shows (a
+    # quadratic sum of a key's words took a minute on 17 MB and hides below a few kilobytes).
+    history-file) echo 1048576 ;;
     # Both boards, two layouts and the dead keys of the shipped keyboards.txt without its
     # comments (the seed two-layouts-and-dead-keys.txt), all the guide is asked about in
     # full; more layouts only repeat the same lines. The shipped file itself is cut to this.
@@ -213,8 +215,12 @@ brief() {
 # The target for the next slice of `long`, given the seconds left:
 #   1. one that has not run yet, so that every target's rate is known;
 #   2. else, of the targets short of FUZZ_GOAL executions (counting what their running
-#      slices will add), the one that needs the least worker time to reach it at its rate,
-#      when that fits in the worker time left: the most targets reach the goal;
+#      slices will add): when the worker time left is enough for all of them to reach it at
+#      their rates, the one that has had the least worker time, so that a slow target is
+#      fuzzed from the start beside the quick ones rather than after them all (it reaches the
+#      goal as surely, and a run cut short has given it its share); when it is not enough,
+#      the one that needs the least worker time to reach it, when that fits: the most
+#      targets reach the goal;
 #   3. else the one that has had the least worker time, counting its running slices: the
 #      time left is shared out evenly, rather than all of it going to the slowest target,
 #      which would stay the one with the fewest executions to the end. This is also where
@@ -230,16 +236,28 @@ choose_target() {
       return
     fi
   done
-  local budget=$((left * workers))
+  local budget=$((left * workers)) all_needed=0
+  declare -A needed_of=()
   for name in "${names[@]}"; do
     [[ -z ${stopped[$name]:-} && ${seconds_used[$name]} -gt 0 ]] || continue
     local executed expected
     executed=$(executions_of "$name")
     expected=$((executed + running[$name] * last_slice[$name]))
     [[ $executed -gt 0 && $expected -lt $goal ]] || continue
-    local needed=$(((goal - expected) * seconds_used[$name] / executed))
-    if [[ $needed -le $budget && (-z $best || $needed -lt $best_key) ]]; then
-      best=$name best_key=$needed
+    needed_of[$name]=$(((goal - expected) * seconds_used[$name] / executed))
+    all_needed=$((all_needed + needed_of[$name]))
+  done
+  for name in "${names[@]}"; do
+    [[ -n ${needed_of[$name]:-} ]] || continue
+    local needed=${needed_of[$name]} key
+    if [[ $all_needed -le $budget ]]; then
+      key=$((seconds_used[$name] + running[$name] * slice))
+    else
+      [[ $needed -le $budget ]] || continue
+      key=$needed
+    fi
+    if [[ -z $best || $key -lt $best_key ]]; then
+      best=$name best_key=$key
     fi
   done
   if [[ -z $best ]]; then

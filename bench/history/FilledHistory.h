@@ -2,18 +2,17 @@
 
 // A history file of many exercises for the benchmarks, made once in a folder of its own.
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/ScratchFolder.h"
 #include "history/SqliteHistory.h"
 
 namespace pellimore::bench {
 
-// Exercises stored one by one; a longer history repeats them by copying rows.
+// The distinct exercises of a history; a longer one repeats them.
 inline constexpr int kDistinctExercises = 1'000;
 
 // The figures of a typical exercise: some forty keys typed, a few of them missed in words.
@@ -47,51 +46,39 @@ inline HistoryEntry TypicalEntry(int variant) {
   return entry;
 }
 
-// Stores `count` exercises through the store, then repeats them by copying their rows
-// until `total` are stored: storing 100,000 one by one would take the benchmark minutes.
+// Stores `total` exercises through the store's own code, so that the file is what the
+// program writes whatever its schema: `count` distinct ones, repeated with later times and
+// ids, in transactions of kPerTransaction (one each would take the benchmark minutes).
 inline bool FillHistory(const std::string& path, int count, int total) {
-  {
-    SqliteHistory store;
-    if (!store.Open(path)) {
+  constexpr int kPerTransaction = 2'000;
+  SqliteHistory store;
+  if (!store.Open(path)) {
+    return false;
+  }
+  std::vector<HistoryEntry> entries;
+  std::vector<std::unique_ptr<CKeyStatistics>> keys;
+  for (int i = 0; i < count; ++i) {
+    entries.push_back(TypicalEntry(i));
+    keys.push_back(TypicalKeys(i));
+  }
+  std::vector<SqliteHistory::Addition> batch;
+  for (int stored = 0; stored < total;) {
+    batch.clear();
+    std::vector<HistoryEntry> later;
+    later.reserve(kPerTransaction);
+    for (; stored < total && static_cast<int>(batch.size()) < kPerTransaction; ++stored) {
+      const int distinct = stored % count;
+      later.push_back(entries[static_cast<std::size_t>(distinct)]);
+      later.back().endedAt += (stored / count) * count * 600;
+      batch.push_back({.entry = &later.back(),
+                       .keys = keys[static_cast<std::size_t>(distinct)].get(),
+                       .keptAs = {}});
+    }
+    if (!store.AddAll(batch)) {
       return false;
     }
-    for (int i = 0; i < count; ++i) {
-      if (!store.Add(TypicalEntry(i), *TypicalKeys(i))) {
-        return false;
-      }
-    }
   }
-  sqlite3* db = nullptr;
-  bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_stmt* copyEntries = nullptr;
-  sqlite3_stmt* copyKeys = nullptr;
-  ok = ok &&
-       sqlite3_prepare_v2(
-           db,
-           "INSERT INTO exercises SELECT id + ?1, ended_at + ?1 * 600, user_name, exercise_name,"
-           " text_hash, layout_name, characters_typed, words_typed, errors_made,"
-           " errors_remaining, accuracy, elapsed_ms, words_per_minute, characters_per_minute"
-           " FROM exercises WHERE id <= ?2",
-           -1, &copyEntries, nullptr) == SQLITE_OK &&
-       sqlite3_prepare_v2(db,
-                          "INSERT INTO key_figures SELECT exercise_id + ?1, code, correct, errors,"
-                          " total_time, typed_instead, words, typed_before FROM key_figures"
-                          " WHERE exercise_id <= ?2",
-                          -1, &copyKeys, nullptr) == SQLITE_OK;
-  for (int offset = count; ok && offset < total; offset += count) {
-    for (sqlite3_stmt* copy : {copyEntries, copyKeys}) {
-      sqlite3_bind_int64(copy, 1, offset);
-      sqlite3_bind_int64(copy, 2, std::min(count, total - offset));
-      ok = ok && sqlite3_step(copy) == SQLITE_DONE;
-      sqlite3_reset(copy);
-    }
-  }
-  sqlite3_finalize(copyEntries);
-  sqlite3_finalize(copyKeys);
-  ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return ok;
+  return true;
 }
 
 // A history of `total` exercises, made once into a folder of its own.

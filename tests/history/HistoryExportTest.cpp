@@ -99,6 +99,33 @@ TEST_F(HistoryExportTest, WritesOneRowAnExerciseAfterTheHeader) {
   ExpectGolden(path, "history-export.csv");
 }
 
+TEST_F(HistoryExportTest, ATextWithBlanksBeforeAFormulaIsWrittenAsPlainTextToo) {
+  struct Cell {
+    const char* name;
+    const char* written;  // as the cell appears in the row
+  };
+  const Cell cells[] = {
+      {" =1+1", "' =1+1"},
+      {"\n=HYPERLINK(\"x\")", "\"'\n=HYPERLINK(\"\"x\"\")\""},
+      {"  \r\n @SUM(A1)", "\"'  \r\n @SUM(A1)\""},
+      {" \t-2", "' \t-2"},
+      {"  +3", "'  +3"},
+      {" plain", " plain"},
+      {"a =b", "a =b"},
+      {"   ", "   "},
+  };
+  for (const Cell& cell : cells) {
+    Add(store_, Entry(cell.name, 20.0, 90.0), {KeyLine('a').Right(1)});
+  }
+  std::string csv;
+  ASSERT_TRUE(FormatHistoryCsv(store_, csv).ok());
+  for (const Cell& cell : cells) {
+    EXPECT_NE(csv.find("," + std::string(cell.written) + ","), std::string::npos)
+        << cell.name << " in\n"
+        << csv;
+  }
+}
+
 TEST_F(HistoryExportTest, AnExportThatCannotBeWrittenSaysWhyAndKeepsTheEarlierFile) {
   Add(store_, Entry("One", 30, 99), {KeyLine('a').Right(1)});
   const std::string missing = folder_.File("no such folder/sessions.csv");

@@ -25,66 +25,6 @@
 namespace pellimore::test_support {
 namespace {
 
-// The first schema, as the first Pellimore with a history wrote it.
-constexpr const char* kFirstSchema =
-    "CREATE TABLE exercises (id INTEGER PRIMARY KEY, ended_at INTEGER NOT NULL,"
-    " user_name TEXT NOT NULL, exercise_name TEXT NOT NULL, text_hash TEXT NOT NULL,"
-    " layout_name TEXT NOT NULL, characters_typed INTEGER NOT NULL,"
-    " words_typed INTEGER NOT NULL, errors_made INTEGER NOT NULL,"
-    " errors_remaining INTEGER NOT NULL, accuracy REAL NOT NULL, elapsed_ms INTEGER NOT NULL,"
-    " words_per_minute REAL NOT NULL, characters_per_minute REAL NOT NULL);"
-    "CREATE TABLE key_figures (exercise_id INTEGER NOT NULL REFERENCES exercises (id)"
-    " ON DELETE CASCADE, code INTEGER NOT NULL, correct INTEGER NOT NULL,"
-    " errors INTEGER NOT NULL, total_time INTEGER NOT NULL, typed_instead BLOB NOT NULL,"
-    " words BLOB NOT NULL, PRIMARY KEY (exercise_id, code)) WITHOUT ROWID;"
-    "INSERT INTO exercises VALUES (1, 1700000000, 'Ada', '01 Home row', 'abc', 'UK',"
-    " 40, 8, 2, 0, 95.0, 30000, 16.0, 80.0);"
-    // t typed right 9 times in 1800 ms, wrong twice (r, then y) in the word "the".
-    "INSERT INTO key_figures VALUES (1, 116, 9, 2, 1800,"
-    " x'72010000007901000000', ',the,');"
-    // h typed right once, as the first key: no time, which this schema kept as 0 ms.
-    "INSERT INTO key_figures VALUES (1, 104, 1, 0, 0, x'', ',');"
-    "PRAGMA user_version = 1;";
-
-// A connection of the test's own, beside the store's, for what the store must not hide.
-class RawDatabase {
- public:
-  explicit RawDatabase(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-  }
-  ~RawDatabase() { sqlite3_close(db_); }
-  RawDatabase(const RawDatabase&) = delete;
-  RawDatabase& operator=(const RawDatabase&) = delete;
-
-  void Execute(const char* sql) {
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK)
-        << (error != nullptr ? error : "");
-    sqlite3_free(error);
-  }
-  std::string Text(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    std::string value;
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-      value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    }
-    sqlite3_finalize(statement);
-    return value;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
-std::vector<HistoryEntry> Entries(HistoryStore& store) {
-  std::vector<HistoryEntry> entries;
-  const Status status = store.ForEachEntry(ExerciseFilter::All(),
-                                           [&](const HistoryEntry& e) { entries.push_back(e); });
-  EXPECT_TRUE(status.ok()) << status.reason();
-  return entries;
-}
-
 struct StoredKey {
   std::int64_t exerciseId;
   int code;
@@ -106,18 +46,6 @@ std::vector<StoredKey> Keys(HistoryStore& store, int skip = 0, int count = 100) 
   EXPECT_TRUE(status.ok()) << status.reason();
   return keys;
 }
-
-std::size_t EntryCount(const std::string& path) {
-  SqliteHistory store;
-  const Status status = store.Open(path);
-  EXPECT_TRUE(status.ok()) << status.reason();
-  return status.ok() ? Entries(store).size() : 0;
-}
-
-const std::vector<KeyLine> kMissedT = {
-    KeyLine('t').Right(20, 4000).Missed("rry", "ssa", {"first", "best", "first"}),
-    KeyLine('h').Right(12, 3000).Untimed(1),
-};
 
 using HistoryStoreTest = HistoryFileTest;
 
@@ -262,6 +190,8 @@ TEST_F(HistoryStoreTest, MakesAPrivateFileInWalModeInAFolderOfItsOwn) {
   RawDatabase raw(path_);
   EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
   EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(SqliteHistory::kSchemaVersion));
+  EXPECT_EQ(raw.Text("PRAGMA application_id"), std::to_string(SqliteHistory::kApplicationId))
+      << "marked as Pellimore's";
 }
 
 TEST_F(HistoryStoreTest, BringsAFileOfTheFirstSchemaForwardKeepingWhatItHeld) {
@@ -297,6 +227,8 @@ TEST_F(HistoryStoreTest, BringsAFileOfTheFirstSchemaForwardKeepingWhatItHeld) {
   EXPECT_EQ(Keys(store, 0, 1).at(0).untimed, 1);
   RawDatabase raw(path_);
   EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(SqliteHistory::kSchemaVersion));
+  EXPECT_EQ(raw.Text("PRAGMA application_id"), std::to_string(SqliteHistory::kApplicationId))
+      << "a history from before the mark gets it";
 }
 
 // Files the store must refuse without changing a byte of them.
@@ -313,18 +245,47 @@ const ForeignFile kForeignFiles[] = {
            RawDatabase raw(path);
            raw.Execute(
                "CREATE TABLE exercises (id INTEGER PRIMARY KEY, future BLOB);"
-               "PRAGMA user_version = 7;");
+               "PRAGMA application_id = 1349283186; PRAGMA user_version = 7;");
          },
      .reason = "written by a newer Pellimore (schema version 7)"},
     {.name = "Garbage",
      .make = [](const std::string& path) { WriteBytes(path, std::string(8192, 'x')); },
      .reason = "file is not a database"},
+    {.name = "OtherTablesAtVersionZero",
+     .make =
+         [](const std::string& path) {
+           RawDatabase raw(path);
+           raw.Execute("CREATE TABLE contacts (name TEXT); INSERT INTO contacts VALUES ('Ada');");
+         },
+     .reason = "is another program's database, not a Pellimore history"},
+    {.name = "ItsOwnExercisesTable",
+     .make =
+         [](const std::string& path) {
+           RawDatabase raw(path);
+           raw.Execute("CREATE TABLE exercises (reps INTEGER, weight REAL);");
+         },
+     .reason = "is another program's database, not a Pellimore history"},
+    {.name = "VersionTwoWithoutOurTables",
+     .make =
+         [](const std::string& path) {
+           RawDatabase raw(path);
+           raw.Execute("CREATE TABLE notes (body TEXT); PRAGMA user_version = 2;");
+         },
+     .reason = "is another program's database, not a Pellimore history"},
+    {.name = "OurTablesMarkedByAnotherProgram",
+     .make =
+         [](const std::string& path) {
+           RawDatabase raw(path);
+           raw.Execute(kFirstSchema);
+           raw.Execute("PRAGMA application_id = 1234;");
+         },
+     .reason = "is another program's database, not a Pellimore history"},
 };
 
 class ForeignFileTest : public HistoryFileTest,
                         public ::testing::WithParamInterface<ForeignFile> {};
 
-TEST_P(ForeignFileTest, IsRefusedWithItsReasonAndLeftExactlyAsItWas) {
+TEST_P(ForeignFileTest, IsRefusedWithItsReasonLeftExactlyAsItWasAndTheExerciseWaits) {
   folder_.MakeFolder("data/pellimore");
   GetParam().make(path_);
   const std::string before = ReadBytes(path_);
@@ -336,8 +297,19 @@ TEST_P(ForeignFileTest, IsRefusedWithItsReasonAndLeftExactlyAsItWas) {
   EXPECT_NE(status.reason().find(GetParam().reason), std::string::npos) << status.reason();
   EXPECT_EQ(ReadBytes(path_), before);
   EXPECT_FALSE(::access((path_ + "-wal").c_str(), F_OK) == 0) << "no WAL file was made";
+  Status why = Status::Ok();
+  EXPECT_EQ(history.Store(why), nullptr) << "not even read";
+  EXPECT_EQ(ReadBytes(path_), before);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].second, HistorySaveFailureText(status.reason()));
+  EXPECT_EQ(messages.shown[0].second,
+            PendingExercisesText(1, status.reason(), history.pendingFolder()));
+
+  // Once the file is out of the way, the exercise that waited is stored.
+  ASSERT_EQ(::rename(path_.c_str(), (path_ + ".theirs").c_str()), 0);
+  EXPECT_TRUE(history.StorePending().ok());
+  EXPECT_EQ(history.pendingCount(), 0);
+  EXPECT_EQ(EntryCount(path_), 1u);
+  EXPECT_EQ(ReadBytes(path_ + ".theirs"), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ForeignFileTest, ::testing::ValuesIn(kForeignFiles),
@@ -407,34 +379,6 @@ TEST_F(HistoryStoreTest, AFolderThatMayNotBeWrittenGivesItsReason) {
   }
 }
 
-TEST_F(HistoryStoreTest, AReadOnlyFileKeepsWhatItHeldAndSaysWhy) {
-  {
-    SqliteHistory store;
-    OpenStore(store);
-    Add(store, Entry("One", 30, 99), kMissedT);
-  }
-  for (const std::string& own :
-       {folder_.path(), folder_.File("data"), folder_.File("data/pellimore"), path_, path_ + "-wal",
-        path_ + "-shm"}) {
-    ASSERT_TRUE(::access(own.c_str(), F_OK) != 0 || GiveToUnprivilegedUser(own)) << own;
-  }
-  ASSERT_EQ(::chmod(path_.c_str(), 0400), 0);
-  const std::string why = RunUnprivileged([&] {
-    SqliteHistory store;
-    Status status = store.Open(path_);
-    if (status.ok()) {
-      status = store.Add(Entry("Two", 30, 99), *Statistics(kMissedT));
-    }
-    EXPECT_FALSE(status.ok());
-    EXPECT_NE(status.reason().find("readonly"), std::string::npos) << status.reason();
-  });
-  if (!why.empty()) {
-    GTEST_SKIP() << why;
-  }
-  ASSERT_EQ(::chmod(path_.c_str(), 0600), 0);
-  EXPECT_EQ(EntryCount(path_), 1u);
-}
-
 TEST_F(HistoryStoreTest, AFullDiskFailsTheAddWholeAndKeepsTheExercisesBefore) {
   std::string why;
   if (!EnterPrivateMountNamespace(why)) {
@@ -478,22 +422,34 @@ TEST_F(HistoryStoreTest, SwitchedOffItKeepsNothingAndMakesNoFile) {
   EXPECT_NE(::access(path_.c_str(), F_OK), 0);
 }
 
-TEST_F(HistoryStoreTest, OpensTheFileOnlyWhenFirstNeededAndTellsAFailureOnce) {
+TEST_F(HistoryStoreTest, OpensTheFileOnlyWhenFirstNeededAndTellsOnceThatExercisesWait) {
   folder_.MakeFolder("data/pellimore");
   WriteBytes(path_, std::string(8192, 'x'));
   MessageBoxCatcher messages;
   History history(path_, true);
+  EXPECT_TRUE(history.StorePending().ok()) << "nothing waits, so nothing is opened";
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_FALSE(history.Record(Entry("One", 30, 99), *Statistics(kMissedT)).ok());
   EXPECT_FALSE(history.Record(Entry("Two", 30, 99), *Statistics(kMissedT)).ok());
+  EXPECT_EQ(history.pendingCount(), 2);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].first, kAppTitle);
-  EXPECT_EQ(messages.shown[0].second, "The history could not be saved: file is not a database");
+  EXPECT_EQ(messages.shown[0].second,
+            "1 exercise waits to be saved in the history: file is not a database. It is kept in " +
+                path_ + "-pending and saved as soon as the history can be written.");
 
-  // Once the file is sound again, the next exercise is stored.
+  // Once the file is sound again, the next exercise is stored, after those that waited.
   ASSERT_EQ(::unlink(path_.c_str()), 0);
   EXPECT_TRUE(history.Record(Entry("Three", 30, 99), *Statistics(kMissedT)).ok());
-  EXPECT_EQ(EntryCount(path_), 1u);
+  EXPECT_EQ(history.pendingCount(), 0);
+  SqliteHistory store;
+  OpenStore(store);
+  std::vector<std::string> names;
+  for (const HistoryEntry& entry : Entries(store)) {
+    names.push_back(entry.exerciseName);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"One", "Two", "Three"}));
+  EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 }  // namespace

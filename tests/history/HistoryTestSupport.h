@@ -1,7 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +103,80 @@ class HistoryFileTest : public ::testing::Test {
 
   ScratchFolder folder_;
   std::string path_ = folder_.File("data/pellimore/history.sqlite");
+};
+
+// The first schema, as the first Pellimore with a history wrote it.
+inline constexpr const char* kFirstSchema =
+    "CREATE TABLE exercises (id INTEGER PRIMARY KEY, ended_at INTEGER NOT NULL,"
+    " user_name TEXT NOT NULL, exercise_name TEXT NOT NULL, text_hash TEXT NOT NULL,"
+    " layout_name TEXT NOT NULL, characters_typed INTEGER NOT NULL,"
+    " words_typed INTEGER NOT NULL, errors_made INTEGER NOT NULL,"
+    " errors_remaining INTEGER NOT NULL, accuracy REAL NOT NULL, elapsed_ms INTEGER NOT NULL,"
+    " words_per_minute REAL NOT NULL, characters_per_minute REAL NOT NULL);"
+    "CREATE TABLE key_figures (exercise_id INTEGER NOT NULL REFERENCES exercises (id)"
+    " ON DELETE CASCADE, code INTEGER NOT NULL, correct INTEGER NOT NULL,"
+    " errors INTEGER NOT NULL, total_time INTEGER NOT NULL, typed_instead BLOB NOT NULL,"
+    " words BLOB NOT NULL, PRIMARY KEY (exercise_id, code)) WITHOUT ROWID;"
+    "INSERT INTO exercises VALUES (1, 1700000000, 'Ada', '01 Home row', 'abc', 'UK',"
+    " 40, 8, 2, 0, 95.0, 30000, 16.0, 80.0);"
+    // t typed right 9 times in 1800 ms, wrong twice (r, then y) in the word "the".
+    "INSERT INTO key_figures VALUES (1, 116, 9, 2, 1800,"
+    " x'72010000007901000000', ',the,');"
+    // h typed right once, as the first key: no time, which this schema kept as 0 ms.
+    "INSERT INTO key_figures VALUES (1, 104, 1, 0, 0, x'', ',');"
+    "PRAGMA user_version = 1;";
+
+// A connection of the test's own, beside the store's, for what the store must not hide.
+class RawDatabase {
+ public:
+  explicit RawDatabase(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+  }
+  ~RawDatabase() { sqlite3_close(db_); }
+  RawDatabase(const RawDatabase&) = delete;
+  RawDatabase& operator=(const RawDatabase&) = delete;
+
+  void Execute(const char* sql) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK)
+        << (error != nullptr ? error : "");
+    sqlite3_free(error);
+  }
+  std::string Text(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    std::string value;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+      value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    return value;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+inline std::vector<HistoryEntry> Entries(HistoryStore& store) {
+  std::vector<HistoryEntry> entries;
+  const Status status = store.ForEachEntry(ExerciseFilter::All(),
+                                           [&](const HistoryEntry& e) { entries.push_back(e); });
+  EXPECT_TRUE(status.ok()) << status.reason();
+  return entries;
+}
+
+// The exercises of the file at `path`, read through a store of the test's own.
+inline std::size_t EntryCount(const std::string& path) {
+  SqliteHistory store;
+  const Status status = store.Open(path);
+  EXPECT_TRUE(status.ok()) << status.reason();
+  return status.ok() ? Entries(store).size() : 0;
+}
+
+// An exercise in which t was missed three times in two words.
+inline const std::vector<KeyLine> kMissedT = {
+    KeyLine('t').Right(20, 4000).Missed("rry", "ssa", {"first", "best", "first"}),
+    KeyLine('h').Right(12, 3000).Untimed(1),
 };
 
 }  // namespace pellimore::test_support

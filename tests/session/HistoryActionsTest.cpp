@@ -114,7 +114,7 @@ TEST_F(HistoryActionsTest, HistoryOffKeepsNothingAndMakesNoFile) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(HistoryActionsTest, AHistoryThatCannotBeSavedIsToldOnceAndTheEndGoesOn) {
+TEST_F(HistoryActionsTest, ExercisesThatCannotBeSavedWaitAreToldOnceAndAreSavedAtTheNextStart) {
   folder_.MakeFolder("data/pellimore");
   folder_.Write("data/pellimore/history.sqlite", std::string(4096, 'x'));
   int ended = 0;
@@ -123,8 +123,25 @@ TEST_F(HistoryActionsTest, AHistoryThatCannotBeSavedIsToldOnceAndTheEndGoesOn) {
   Type("Drill.txt", "the quiet fox");
   EXPECT_EQ(ended, 2);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], "The history could not be saved: file is not a database");
+  EXPECT_EQ(messages_[0],
+            PendingExercisesText(1, "file is not a database", historyPath_ + "-pending"));
   EXPECT_NEAR(session_.figures().accuracy, 100.0, 1e-9) << "the exercise itself is whole";
+  EXPECT_EQ(session_.history().pendingCount(), 2);
+
+  // The file is put right; the next start stores what waited, oldest first.
+  ASSERT_EQ(::unlink(historyPath_.c_str()), 0);
+  Session next;
+  next.SetHistoryPath(historyPath_);
+  next.StorePendingExercises();
+  EXPECT_EQ(next.history().pendingCount(), 0);
+  Status why = Status::Ok();
+  HistoryStore* store = next.history().Store(why);
+  ASSERT_NE(store, nullptr) << why.reason();
+  ProgressData progress;
+  ASSERT_TRUE(ReadProgress(*store, ExerciseFilter::All(), progress).ok());
+  ASSERT_EQ(progress.points.size(), 2u);
+  EXPECT_LT(progress.points[0].accuracy, progress.points[1].accuracy) << "the missed e first";
+  EXPECT_EQ(messages_.size(), 1u);
 }
 
 TEST_F(HistoryActionsTest, TheCourseFromHistoryHoldsBlocksForKeysMissedInEarlierExercises) {

@@ -223,8 +223,13 @@ const BadCase kBadInput[] = {
      "Name\r1:a:b\r",
      nullptr,
      {1, "Name\r1:a:b\r"}},
-    // 10,000,000 bytes in pieces of 254 are 39,371 lines, so 4,375 blocks.
-    {"TenMegabyteLine", Target::kFile, std::string(10'000'000, 'x'), nullptr, {4375, nullptr}},
+    // 3,000,000 bytes in pieces of 254 are 11,812 lines, so 1,313 blocks.
+    {"ThreeMegabyteLine", Target::kFile, std::string(3'000'000, 'x'), nullptr, {1313, nullptr}},
+    {"FiveMegabytes",
+     Target::kFile,
+     std::string(5'000'000, 'x'),
+     "input.txt is too large (5 MB; at most 4 MB)",
+     {0, nullptr}},
     {"InvalidUtf8KeptAsBytes", Target::kFile, "Espa\xC3(ol\n", nullptr, {1, "Espa\xC3(ol"}},
     {"Missing", Target::kMissing, "", "missing.txt: No such file or directory", {0, nullptr}},
     {"Folder", Target::kFolder, "", "folder.txt: Is a directory", {0, nullptr}},

@@ -204,9 +204,11 @@ const BadCase kBadInput[] = {
      [](CSettings& s) { s.font_name = "Ar", s.font_size = 90; }},
     {"CarriageReturnsWithoutLineFeeds", Target::kFile, "font_name:Arial\rfont_size:90\r", nullptr,
      [](CSettings& s) { s.font_name = "Arial\rfont_size:90\r"; }},
-    {"TenMegabyteLine", Target::kFile,
-     "font_size:90" + std::string(10'000'000, 'x') + "\nfont_name:Arial\n", nullptr,
+    {"ThreeMegabyteLine", Target::kFile,
+     "font_size:90" + std::string(3'000'000, 'x') + "\nfont_name:Arial\n", nullptr,
      [](CSettings& s) { s.font_size = 90, s.font_name = "Arial"; }},
+    {"FiveMegabytes", Target::kFile, "font_size:90\n" + std::string(5'000'000, 'x'),
+     "input.txt is too large (5 MB; at most 4 MB)", [](CSettings&) {}},
     {"InvalidUtf8KeptAsBytes", Target::kFile, "font_name:Caf\xC3(\n", nullptr,
      [](CSettings& s) { s.font_name = "Caf\xC3("; }},
     // Not UTF-8 after all, so the three bytes are Windows-1252 text in front of the key.
