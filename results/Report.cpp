@@ -40,7 +40,7 @@ constexpr const char* kStyle =
     "h1{font-size:1.75rem}\n"
     ".user{margin:0.5rem 0 0;text-align:right}\n"
     "table{border-collapse:collapse}\n"
-    "th,td{padding:0.2rem 0.5rem;text-align:left;vertical-align:top}\n"
+    "th,td{padding:0.2rem 0.5rem;text-align:left;vertical-align:baseline}\n"
     ".figures th{padding-left:0;font-weight:normal}\n"
     ".keys th,.keys td{border:1px solid #767676}\n"
     ".keys thead th{background:#e8e8e8}\n"

@@ -14,6 +14,7 @@ export const kSkipStatus = 77;
 
 const kCandidates = ['/usr/bin/chromium', '/usr/bin/chromium-browser'];
 
+// The system's Chromium, or the one PELLIMORE_CHROMIUM names.
 export function chromiumPath() {
   if (process.env.PELLIMORE_CHROMIUM) {
     return process.env.PELLIMORE_CHROMIUM;
@@ -40,8 +41,8 @@ export function chromiumFlags(profile) {
   return flags;
 }
 
-// Runs `work(browser)` in a fresh browser. Returns null, with the reason, when Chromium is
-// not there or does not start.
+// Runs `work(browser)` in a fresh browser: { result } with what it gave, or { skipped }
+// with the reason when Chromium is not there or does not start.
 export async function withBrowser(work) {
   const executablePath = chromiumPath();
   if (executablePath === null) {
