@@ -83,15 +83,16 @@ async function axeViolations(page) {
 }
 
 // The text of each printed page, as pdftotext lays it out.
-async function printedPages(page, folder, name) {
-  const pdf = path.join(folder, `${name}.pdf`);
-  writeFileSync(pdf, await page.pdf({ format: 'A4', printBackground: false }));
+async function printedPages(page, folder, name, format) {
+  const pdf = path.join(folder, `${name}.${format}.pdf`);
+  writeFileSync(pdf, await page.pdf({ format, printBackground: false }));
   const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
   return text.split('\f').filter((p) => p.trim() !== '');
 }
 
-async function checkPrint(page, folder, name) {
-  const pages = await printedPages(page, folder, name);
+async function checkPrint(page, folder, file, format) {
+  const name = `${path.basename(file)} on ${format}`;
+  const pages = await printedPages(page, folder, path.basename(file), format);
   const { headings, header, rows } = await page.evaluate(() => ({
     headings: [...document.querySelectorAll('h1, h2, h3')].map((h) => h.textContent.trim()),
     header: [...document.querySelectorAll('.keys thead th')].map((th) => th.textContent.trim()),
@@ -144,8 +145,11 @@ async function checkInBrowser(page, file, folder) {
     check((await shown()) === 2, `${name}: on paper both keyboards are printed`);
     await page.emulateMediaType(null);
   }
-  const pages = await checkPrint(page, folder, name);
-  console.log(`  ${name}: ${pages} printed pages`);
+  // Two paper sizes, so that the page breaks fall in more places.
+  for (const format of ['A4', 'Letter']) {
+    const pages = await checkPrint(page, folder, file, format);
+    console.log(`  ${name}: ${pages} pages on ${format}`);
+  }
 }
 
 // The old markup, which both checkers must still find fault with.
