@@ -53,10 +53,12 @@ constexpr const char* kStyle =
     "@media (max-width:30rem){body{padding:0 0.5rem 0.5rem}.keys{font-size:0.8125rem}"
     ".keys th,.keys td{padding:0.15rem 0.2rem}.keys thead th{font-size:0.75rem}"
     ".keys .words{font-size:inherit}}\n"
+    // On paper the header row repeats on every page, a heading stays with what follows
+    // it, and the error colours print where a browser leaves backgrounds out.
     "@media print{body{padding:0}main{max-width:none}"
     "thead{display:table-header-group}tr,li{break-inside:avoid}"
     "h1,h2,h3{break-after:avoid}"
-    ".keys td,.keys th{print-color-adjust:exact}}\n";
+    ".keys td,.keys th{-webkit-print-color-adjust:exact;print-color-adjust:exact}}\n";
 
 std::string Integer(long long value) {
   return std::to_string(value);

@@ -65,8 +65,8 @@ const Sample kSamples[] = {
      .layout = "UK QWERTY",
      .text = "The quick brown fox jumps over the lazy dog while the cat watches from the wall.",
      .typed =
-         "Teh\b\b\bThe quikc\b\b\b\b\bquick brwon\b\b\b\b\bbrown fxo\b\b\bfox jupms\b\b\b\bmps "
-         "ovr teh\b\b\bthe lazy dgo\b\bog whiel",
+         "Teh\b\b\bThe quikc\b\b\b\b\bquick brwon\b\b\b\b\bbrown fxo\b\b\bfox jupms\b\b\b\bumps "
+         "ovwr teh\b\b\bthe lazy dgo\b\bog whiel",
      .stop = true},
 };
 
