@@ -102,6 +102,7 @@ bool CTypingExercise::ProcessChar(int code) {
     Finish();
     return true;
   } else if (c == kBackspace) {
+    ++m_backspaceCount;
     StepBack();
     m_haveLastCorrect = false;
     return false;

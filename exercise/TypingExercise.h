@@ -68,6 +68,11 @@ class CTypingExercise {
   std::int32_t totalChars() const;
   std::int32_t charsPassed() const;
   bool finished() const { return m_finished; }
+  // Finished with characters of its text still to type (Escape, Stop, closing the window).
+  bool stoppedBeforeEnd() const { return m_finished && charsPassed() < totalChars(); }
+  // Backspace presses while the exercise ran, whether or not there was a character to
+  // take back.
+  std::int32_t backspaceCount() const { return m_backspaceCount; }
   const CKeyStatistics& keyStats() const { return m_keyStats; }
   // 0 until the first character is typed.
   Tick startTime() const { return m_startTime; }
@@ -95,6 +100,7 @@ class CTypingExercise {
   CLineList m_typedLines;
   std::int32_t m_line = 0;
   std::int32_t m_column = 0;
+  std::int32_t m_backspaceCount = 0;
 };
 
 }  // namespace pellimore

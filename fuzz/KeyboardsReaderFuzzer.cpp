@@ -108,7 +108,7 @@ void CheckPictures(const GuideKeyboard& keyboard) {
   BoundsSurface surface(metrics);
   PaintGuide(surface, keyboard, metrics, GuideFor(keyboard, {.any = true, .ch = 'a'}));
   std::string section;
-  AppendErrorKeyboardSection(keyboard, SampleStatistics(), section);
+  AppendErrorKeyboardSection(keyboard, SampleStatistics(), 3, section);
   for (const char c : section) {
     const auto byte = static_cast<unsigned char>(c);
     fuzz::Check((byte >= ' ' || c == '\n') && byte < 0x7F,

@@ -26,6 +26,7 @@
 #include "exercise/TypingExercise.h"
 #include "fuzz/ExerciseInvariants.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/CodePage.h"
 #include "platform/ManualClock.h"
 #include "results/Course.h"
 #include "results/Report.h"
@@ -36,6 +37,24 @@
 using namespace pellimore;
 
 namespace {
+
+// A control character other than the line feed, in UTF-8: C0, DEL or C1.
+bool HoldsControlCharacter(std::string_view utf8) {
+  constexpr unsigned char kDelete = 0x7F;
+  constexpr unsigned char kC1Lead = 0xC2;
+  constexpr unsigned char kLastC1 = 0x9F;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if ((byte < ' ' && byte != '\n') || byte == kDelete) {
+      return true;
+    }
+    if (byte == kC1Lead && i + 1 < utf8.size() &&
+        static_cast<unsigned char>(utf8[i + 1]) <= kLastC1) {
+      return true;
+    }
+  }
+  return false;
+}
 
 constexpr std::size_t kLongestText = 4096;
 constexpr std::time_t kWallTime = 1797500000;  // a fixed date, so the report is reproducible
@@ -143,6 +162,10 @@ void CheckResults(const CTypingExercise& exercise, Results asked) {
   const CSettings settings;
   const ReportInfo info{"Fuzz", "Tester"};
   const std::string reportText = BuildReportText(exercise, settings, info);
+  // Whatever was typed, the report is a UTF-8 document with no control character in it
+  // but its line ends: HTML allows no other.
+  fuzz::Check(IsValidUtf8(reportText), "the report is not UTF-8");
+  fuzz::Check(!HoldsControlCharacter(reportText), "the report holds a control character");
   const CKeyboardLayouts layouts = SampleLayouts();
   std::mt19937 buildShuffle(kShuffleSeed);
   const std::string courseText = BuildCourseText(exercise.keyStats(), layouts, buildShuffle);

@@ -110,7 +110,7 @@ KeyLook ErrorKeyLook(const KeyFigures& figures, const ErrorScale& scale) {
     return {};
   }
   return {.fill = ScaleColour(scale, value),
-          .text = kGuideText,
+          .text = kErrorKeyText,
           .border = kKeyBorder,
           .borderWidth = 1};
 }

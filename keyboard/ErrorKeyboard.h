@@ -19,6 +19,10 @@ namespace pellimore {
 // What the error keyboard colours its keys by.
 enum class ErrorMeasure { kErrorRate, kTimePerPress };
 
+// The labels of the keys that have a value: black, the one text colour that reads at 4.5:1
+// or better on every colour of the scale, its red end included.
+inline constexpr Colour kErrorKeyText = RgbColour(0x00, 0x00, 0x00);
+
 // At this error rate and above a key is drawn in the reddest colour.
 inline constexpr double kWorstErrorRate = 0.25;
 // The error keyboard names this many keys missed most, each with at most this many of the

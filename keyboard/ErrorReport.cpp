@@ -4,28 +4,50 @@
 #include <cstdio>
 #include <vector>
 
+#include "keyboard/ErrorReportTexts.h"
 #include "keyboard/GuideDrawing.h"
 #include "keyboard/SvgSurface.h"
 
 namespace pellimore {
 namespace {
 
+std::string Format(const char* format, long long value) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return buffer;
+}
+
+// The Backspace key types no character of its own, so its tooltip counts its presses.
+std::string BackspaceTitle(std::int64_t backspaces) {
+  std::string title = kBackspaceName;
+  if (backspaces <= 0) {
+    return title + kBackspaceNotPressed;
+  }
+  if (backspaces == 1) {
+    return title + kBackspacePressedOnce;
+  }
+  return title + Format(kBackspacePressedFormat, static_cast<long long>(backspaces));
+}
+
 // A key's figures in words, for its tooltip.
-std::string KeyTitle(const GuideKey& key, const KeyFigures& figures) {
-  std::string title = key.levels[0].present ? TypedName(key.levels[0].ch) : key.place.name;
+std::string KeyTitle(const GuideKey& key, const KeyFigures& figures, std::int64_t backspaces) {
+  if (key.role == KeyRole::kBackspace) {
+    return BackspaceTitle(backspaces);
+  }
+  std::string title = key.levels[0].present ? TypedName(key.levels[0].ch) : KeyCapLabel(key);
   const std::int64_t strokes = figures.correct + figures.errors;
   if (strokes == 0) {
-    return title + ": not typed";
+    return title + kKeyNotTyped;
   }
   char buffer[160];
   double perPress = 0;
   const bool timed = KeyValue(figures, ErrorMeasure::kTimePerPress, perPress);
-  std::snprintf(buffer, sizeof buffer, ": %lld strokes, %lld errors (%.0f%%)",
-                static_cast<long long>(strokes), static_cast<long long>(figures.errors),
+  std::snprintf(buffer, sizeof buffer, kKeyFiguresFormat, static_cast<long long>(strokes),
+                static_cast<long long>(figures.errors),
                 100.0 * static_cast<double>(figures.errors) / static_cast<double>(strokes));
   title += buffer;
   if (timed) {
-    std::snprintf(buffer, sizeof buffer, ", %.0f ms per press", perPress);
+    std::snprintf(buffer, sizeof buffer, kKeyTimeFormat, perPress);
     title += buffer;
   }
   return title;
@@ -33,17 +55,25 @@ std::string KeyTitle(const GuideKey& key, const KeyFigures& figures) {
 
 }  // namespace
 
+const char* ErrorKeyboardStyle() {
+  // The pictures take the width of the page up to their own; the keyboard by time per
+  // press, folded away on screen, is printed open: a closed switch prints nothing.
+  return "svg{display:block;width:100%;height:auto;margin:0.5rem 0;font-family:sans-serif}\n"
+         ".print-only{display:none}\n"
+         "@media print{details.screen-only{display:none}.print-only{display:block}"
+         "svg{break-inside:avoid}}\n";
+}
+
 std::string ErrorKeyboardSvg(const GuideKeyboard& keyboard, const CKeyStatistics& stats,
-                             ErrorMeasure measure) {
+                             ErrorMeasure measure, std::int64_t backspaces) {
   const GuideMetrics metrics = MeasureGuide(keyboard, kDefaultKeyUnit);
   SvgSurface surface({0, 0, metrics.width, metrics.height});
   PaintErrorKeyboard(surface, keyboard, metrics, stats, measure);
 
   const std::string width = std::to_string(metrics.width);
   const std::string height = std::to_string(metrics.height);
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" +
-                    height + "\" viewBox=\"0 0 " + width + " " + height +
-                    "\" font-family=\"sans-serif\" role=\"img\" aria-label=\"" +
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + width + " " +
+                    height + "\" style=\"max-width:" + width + "px\" role=\"img\" aria-label=\"" +
                     SvgSurface::XmlText(ErrorCaption(measure)) + "\">\n";
   svg += surface.Elements();
   // Each key again, clear, with its figures as the tooltip a pointer shows.
@@ -53,27 +83,31 @@ std::string ErrorKeyboardSvg(const GuideKeyboard& keyboard, const CKeyStatistics
     svg += "<rect x=\"" + std::to_string(r.left) + "\" y=\"" + std::to_string(r.top) +
            "\" width=\"" + std::to_string(r.right - r.left) + "\" height=\"" +
            std::to_string(r.bottom - r.top) + "\" fill-opacity=\"0\"><title>" +
-           SvgSurface::XmlText(KeyTitle(keyboard.m_keys[i], figures[i])) + "</title></rect>\n";
+           SvgSurface::XmlText(KeyTitle(keyboard.m_keys[i], figures[i], backspaces)) +
+           "</title></rect>\n";
   }
   svg += "</svg>";
   return svg;
 }
 
 void AppendErrorKeyboardSection(const GuideKeyboard& keyboard, const CKeyStatistics& stats,
-                                std::string& out) {
-  out += "<h2>Where the errors were</h2>\n";
+                                std::int64_t backspaces, std::string& out) {
+  out += std::string("<h2>") + kErrorsHeading + "</h2>\n";
   if (keyboard.HasKeys()) {
-    out += ErrorKeyboardSvg(keyboard, stats, ErrorMeasure::kErrorRate);
-    out += "\n<details><summary>Time per press</summary>\n";
-    out += ErrorKeyboardSvg(keyboard, stats, ErrorMeasure::kTimePerPress);
-    out += "\n</details>\n";
+    out += ErrorKeyboardSvg(keyboard, stats, ErrorMeasure::kErrorRate, backspaces);
+    const std::string time =
+        ErrorKeyboardSvg(keyboard, stats, ErrorMeasure::kTimePerPress, backspaces);
+    out += std::string("\n<details class=\"screen-only\"><summary>") + kTimeKeyboardSummary +
+           "</summary>\n" + time + "\n</details>\n";
+    out += std::string("<div class=\"print-only\">\n<h3>") + kTimeKeyboardSummary + "</h3>\n" +
+           time + "\n</div>\n";
   }
   const std::vector<WorstKey> worst = WorstKeys(stats);
   if (worst.empty()) {
-    out += "<p>No key was missed.</p>\n";
+    out += std::string("<p>") + kNoKeyMissed + "</p>\n";
     return;
   }
-  out += "<h3>Keys missed most</h3>\n<ul>\n";
+  out += std::string("<h3>") + kWorstKeysHeading + "</h3>\n<ul>\n";
   for (const WorstKey& key : worst) {
     out += "<li>" + SvgSurface::XmlText(TypedInsteadLine(key)) + "</li>\n";
   }

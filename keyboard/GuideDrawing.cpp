@@ -41,6 +41,12 @@ constexpr KeyLabel kKeyLabels[] = {
     {"LALT", "Alt"},  {"RALT", "AltGr"}, {"MENU", "Menu"},
 };
 
+const KeyLabel* FindKeyLabel(const GuideKey& key) {
+  const auto label = std::find_if(std::begin(kKeyLabels), std::end(kKeyLabels),
+                                  [&](const KeyLabel& l) { return l.name == key.place.name; });
+  return label != std::end(kKeyLabels) ? label : nullptr;
+}
+
 Rect Inset(const Rect& r, int by) {
   return {r.left + by, r.top + by, r.right - by, r.bottom - by};
 }
@@ -154,6 +160,11 @@ KeyLook GuideKeyLook(const GuideKey& key, KeyLight light, const GuideMetrics& me
           .borderWidth = 1};
 }
 
+std::string KeyCapLabel(const GuideKey& key) {
+  const KeyLabel* label = FindKeyLabel(key);
+  return label != nullptr ? std::string(label->label) : key.place.name;
+}
+
 void DrawKey(DrawingSurface& surface, const GuideMetrics& metrics, const GuideKey& key,
              const KeyLook& look) {
   const Rect upper = KeyRect(metrics, key.place);
@@ -180,9 +191,7 @@ void DrawKey(DrawingSurface& surface, const GuideMetrics& metrics, const GuideKe
   };
 
   if (key.role != KeyRole::kCharacter) {
-    const auto label = std::find_if(std::begin(kKeyLabels), std::end(kKeyLabels),
-                                    [&](const KeyLabel& l) { return l.name == key.place.name; });
-    if (label != std::end(kKeyLabels)) {
+    if (const KeyLabel* label = FindKeyLabel(key); label != nullptr) {
       surface.TextOut(leftX, bottomY, label->label, look.text, look.fill);
     }
   } else {

@@ -77,6 +77,10 @@ struct KeyLook {
 // The look of a key of the guide in a state of light.
 KeyLook GuideKeyLook(const GuideKey& key, KeyLight light, const GuideMetrics& metrics);
 
+// What a key that prints nothing says on its cap ("Tab", "Shift"); its position name for
+// one the guide has no word for.
+std::string KeyCapLabel(const GuideKey& key);
+
 // Draws one key: border, fill, its labels (Shift level above, plain below, AltGr at the
 // right; a letter shows once) and, for a home key, a bar.
 void DrawKey(DrawingSurface& surface, const GuideMetrics& metrics, const GuideKey& key,

@@ -16,7 +16,7 @@ struct RoleName {
 // The position names of the keys with a role of their own.
 constexpr RoleName kRoleNames[] = {
     {"SPCE", KeyRole::kSpace}, {"LFSH", KeyRole::kLeftShift}, {"RTSH", KeyRole::kRightShift},
-    {"RALT", KeyRole::kAltGr}, {"RTRN", KeyRole::kEnter},
+    {"RALT", KeyRole::kAltGr}, {"RTRN", KeyRole::kEnter},     {"BKSP", KeyRole::kBackspace},
 };
 
 // The keys at the ends of a row that a little finger strikes without printing anything,

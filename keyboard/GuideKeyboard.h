@@ -23,7 +23,16 @@ inline constexpr int kGuideFingers = kFingerLinesPerLayout + 1;
 inline constexpr int kFirstRightFinger = kFingerLinesPerLayout / 2;
 
 // The keys the rules need to find by what they do rather than by what they print.
-enum class KeyRole { kCharacter, kSpace, kLeftShift, kRightShift, kAltGr, kEnter, kOther };
+enum class KeyRole {
+  kCharacter,
+  kSpace,
+  kLeftShift,
+  kRightShift,
+  kAltGr,
+  kEnter,
+  kBackspace,
+  kOther
+};
 
 struct GuideKey {
   BoardKey place;

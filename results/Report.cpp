@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "keyboard/ErrorKeyboard.h"
 #include "keyboard/ErrorReport.h"
 #include "platform/Clock.h"
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "results/CoursePlacement.h"
+#include "results/ReportTexts.h"
 #include "results/Summary.h"
 
 namespace pellimore {
@@ -27,42 +30,166 @@ constexpr const char* kMonthNames[] = {"January",   "February", "March",    "Apr
                                        "May",       "June",     "July",     "August",
                                        "September", "October",  "November", "December"};
 
+// The look of the report on a screen of any width and on paper. The colours of the error
+// cells are those the report has always used; black text reads on each of them at 8:1 or
+// better.
+constexpr const char* kStyle =
+    "body{margin:0;padding:0 1rem 1rem;font-family:sans-serif;line-height:1.4;"
+    "color:#000;background:#fff}\n"
+    "main{max-width:60rem;margin:0 auto}\n"
+    "h1{font-size:1.75rem}\n"
+    ".user{margin:0.5rem 0 0;text-align:right}\n"
+    "table{border-collapse:collapse}\n"
+    "th,td{padding:0.2rem 0.5rem;text-align:left;vertical-align:baseline}\n"
+    ".figures th{padding-left:0;font-weight:normal}\n"
+    ".keys th,.keys td{border:1px solid #767676}\n"
+    ".keys thead th{background:#e8e8e8}\n"
+    ".words{font-size:smaller;overflow-wrap:anywhere}\n"
+    ".errors-none{background:#77ff77}\n"
+    ".errors-few{background:#ffff77}\n"
+    ".errors-many{background:#ff7777}\n"
+    // On a phone the key table's six columns fit the screen in a smaller type, so that
+    // nothing needs scrolling sideways.
+    "@media (max-width:30rem){body{padding:0 0.5rem 0.5rem}.keys{font-size:0.8125rem}"
+    ".keys th,.keys td{padding:0.15rem 0.2rem}.keys thead th{font-size:0.75rem}"
+    ".keys .words{font-size:inherit}}\n"
+    // On paper the header row repeats on every page, a heading stays with what follows
+    // it, and the error colours print where a browser leaves backgrounds out.
+    "@media print{body{padding:0}main{max-width:none}"
+    "thead{display:table-header-group}tr,li{break-inside:avoid}"
+    "h1,h2,h3{break-after:avoid}"
+    ".keys td,.keys th{-webkit-print-color-adjust:exact;print-color-adjust:exact}}\n";
+
 std::string Integer(long long value) {
   return std::to_string(value);
 }
 
-void AppendRow(std::string& out, const char* label, const std::string& value, const char* end) {
-  out += "<tr><td>";
+std::string Format(const char* format, long long a, long long b = 0) {
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, format, a, b);
+  return buffer;
+}
+
+void AppendFigure(std::string& out, const char* label, const std::string& value) {
+  out += "<tr><th scope=\"row\">";
   out += label;
-  out += "</td><td>";
+  out += "</th><td>";
   out += value;
-  out += end;
+  out += "</td></tr>\n";
+}
+
+// The key of a row as a reader sees it: a character that prints nothing by its name.
+std::string KeyName(int code) {
+  constexpr int kDelete = 0x7F;
+  const auto ch = static_cast<unsigned char>(code);
+  return code < kSpace || code == kDelete ? TypedName(ch) : std::string(1, static_cast<char>(ch));
+}
+
+// The words of ",word1,word2," as "word1, word2".
+std::string WordList(const std::string& stored) {
+  std::string words;
+  std::size_t start = 0;
+  while (start < stored.size()) {
+    std::size_t end = stored.find(',', start);
+    if (end == std::string::npos) {
+      end = stored.size();
+    }
+    if (end > start) {
+      if (!words.empty()) {
+        words += kReportWordSeparator;
+      }
+      words += HtmlText(stored.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  return words;
+}
+
+// The class of a key's error cell, by how bad its error score is.
+const char* ErrorClass(std::int32_t errors, double score) {
+  if (errors == 0) {
+    return "errors-none";
+  }
+  return score > kRedErrorScore ? "errors-many" : "errors-few";
+}
+
+void AppendHeader(std::string& out, const std::string& title) {
+  out += "<!DOCTYPE html>\n<html lang=\"";
+  out += kReportLanguage;
+  out +=
+      "\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  out += title;
+  out += "</title>\n<style>\n";
+  out += kStyle;
+  out += ErrorKeyboardStyle();
+  out += "</style>\n</head>\n<body>\n<main>\n";
+}
+
+void AppendFigures(std::string& out, const ExerciseFigures& f) {
+  out += std::string("<h2>") + kReportFiguresHeading + "</h2>\n<table class=\"figures\">\n";
+  AppendFigure(out, kReportCharactersTyped, Integer(f.charactersTyped));
+  AppendFigure(out, kReportWordsTyped, Integer(f.wordsTyped));
+  AppendFigure(out, kReportErrorsMade, Integer(f.errorsMade));
+  AppendFigure(out, kReportErrorsRemaining, Integer(f.errorsRemaining));
+  AppendFigure(out, kReportAccuracy, FormatReal(f.accuracy));
+  AppendFigure(out, kReportTime, FormatReal(f.timeForExercise));
+  AppendFigure(out, kReportWordsPerMinute, FormatReal(f.wordsPerMinute));
+  AppendFigure(out, kReportCharactersPerMinute, FormatReal(f.charactersPerMinute));
+  out += "</table>\n";
+}
+
+// What the figures do not say: an end before the end of the text, and the Backspaces.
+void AppendHowItWent(std::string& out, const CTypingExercise& exercise) {
+  out += "<p>";
+  if (exercise.stoppedBeforeEnd()) {
+    out += Format(kReportStoppedFormat, exercise.charsPassed(),
+                  exercise.totalChars());
+    out += " ";
+  }
+  const long long backspaces = exercise.backspaceCount();
+  if (backspaces <= 0) {
+    out += kReportNoBackspace;
+  } else if (backspaces == 1) {
+    out += kReportOneBackspace;
+  } else {
+    out += Format(kReportBackspacesFormat, backspaces);
+  }
+  out += "</p>\n";
 }
 
 }  // namespace
 
-std::string HtmlEscape(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char byte : text) {
-    switch (byte) {
+std::string HtmlText(std::string_view bytes) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  constexpr char32_t kDelete = 0x7F;
+  constexpr char32_t kLastC1 = 0x9F;
+  std::string text;
+  text.reserve(bytes.size());
+  for (const char c : bytes) {
+    const char32_t ch = Cp1252ToUnicode(static_cast<unsigned char>(c));
+    switch (ch) {
       case '&':
-        escaped += "&amp;";
+        text += "&amp;";
         break;
       case '<':
-        escaped += "&lt;";
+        text += "&lt;";
         break;
       case '>':
-        escaped += "&gt;";
+        text += "&gt;";
         break;
       case '"':
-        escaped += "&quot;";
+        text += "&quot;";
+        break;
+      case '\t':
+        text += ' ';
         break;
       default:
-        escaped += byte;
+        // A control character has no place in an HTML document.
+        AppendUtf8(text, ch < ' ' || (ch >= kDelete && ch <= kLastC1) ? kReplacement : ch);
     }
   }
-  return escaped;
+  return text;
 }
 
 std::string FormatReal(double value) {
@@ -96,10 +223,14 @@ std::string BuildReportPath(const CSettings& settings, const std::string& userNa
 }
 
 void WriteKeyTable(const CKeyStatistics& stats, std::string& out) {
-  out +=
-      "<table border>\n<tr><td><b>Key</b></td><td><b>Strokes</b></td><td><b>Errors</b></td>"
-      "<td><b>Precision</b></td><td><b>Time per press</b></td>"
-      "<td><b>Words typed incorrectly</b></td></tr>\n";
+  out += "<table class=\"keys\">\n<thead>\n<tr>";
+  for (const char* column : {kReportKeyColumn, kReportStrokesColumn, kReportErrorsColumn,
+                             kReportPrecisionColumn, kReportTimeColumn, kReportWordsColumn}) {
+    out += "<th scope=\"col\">";
+    out += column;
+    out += "</th>";
+  }
+  out += "</tr>\n</thead>\n<tbody>\n";
   for (int code = 0; code < kRecordedCodes; ++code) {
     const KeyRecord& record = stats.m_records[code];
     const long long strokes = static_cast<long long>(record.m_correct) + record.m_errors;
@@ -112,65 +243,44 @@ void WriteKeyTable(const CKeyStatistics& stats, std::string& out) {
     const bool measurable = record.m_correct != 0;
     const double score = measurable ? errors + errors / correct : INFINITY;
 
-    out += "<tr><td><b>";
-    out += HtmlEscape(std::string(1, static_cast<char>(code)));
-    out += "</b></td><td>";
+    out += "<tr><th scope=\"row\">";
+    out += HtmlText(KeyName(code));
+    out += "</th><td>";
     out += Integer(strokes);
-    out += "</td>";
-    if (record.m_errors == 0) {
-      out += "<td bgcolor=\"#77ff77\">0</td>";
-    } else {
-      out += score > kRedErrorScore ? "<td bgcolor=\"#ff7777\">" : "<td bgcolor=\"#ffff77\">";
-      out += Integer(record.m_errors);
-      out += "</td>";
-    }
-    out += measurable ? "<td>" + FormatReal(100.0 - score) + "%</td><td>" : "<td>-</td><td>";
-    out += measurable ? FormatReal(record.m_totalTime / correct) : "-";
-    out += "</td><td><small>";
-    if (!record.m_wordList.empty()) {
-      out += HtmlEscape(record.m_wordList.substr(1));
-    }
-    out += "</small></td></tr>";
+    out += "</td><td class=\"";
+    out += ErrorClass(record.m_errors, score);
+    out += "\">";
+    out += Integer(record.m_errors);
+    out += "</td><td>";
+    out += measurable ? FormatReal(100.0 - score) + "%" : kReportNoValue;
+    out += "</td><td>";
+    out += measurable ? FormatReal(record.m_totalTime / correct) : kReportNoValue;
+    out += "</td><td class=\"words\">";
+    out += WordList(record.m_wordList);
+    out += "</td></tr>\n";
   }
-  out += "</table>";
+  out += "</tbody>\n</table>\n";
 }
 
 std::string BuildReportText(const CTypingExercise& exercise, const CSettings& settings,
                             const ReportInfo& info) {
   const std::string date = FormatReportDate(CurrentLocalTime());
-  const ExerciseFigures f = ComputeFigures(exercise);
   std::string out;
-  // The report's bytes are Windows-1252, which a browser is told, so that accented keys and
-  // words show as themselves.
-  out += "<html><head><meta charset=\"windows-1252\"><title>Typing report</title></head><body>\n";
+  AppendHeader(out, kReportTitle);
   if (settings.bigname) {
-    out += "<table width=\"100%\"><tr><td width=\"100%\" align=\"right\">";
-    out += HtmlEscape(info.userName);
-    out += "</td></tr></table>\n";
+    out += "<p class=\"user\">" + HtmlText(info.userName) + "</p>\n";
   }
-  out += "<h1>Pellimore Typing Report</h1>\n";
-  out += "<p><b>Exercise: ";
-  out += HtmlEscape(info.exerciseName);
-  out += "</b>\n<br> Generated ";
-  out += date;
-  out += "</p>\n<h2>Overall speed and accuracy</h2>\n";
-  out += "<table cellspacing=\"3\">";
-  AppendRow(out, "Characters typed:", Integer(f.charactersTyped), "</td></tr>\n");
-  AppendRow(out, "Words typed:", Integer(f.wordsTyped), "</td></tr>\n");
-  AppendRow(out, "Total errors made:", Integer(f.errorsMade), "</td></tr>\n");
-  AppendRow(out, "Errors remaining:", Integer(f.errorsRemaining), "</td></tr>\n");
-  AppendRow(out, "Percentage accuracy:", FormatReal(f.accuracy), "</td></tr>\n");
-  AppendRow(out, "Total time for exercise:", FormatReal(f.timeForExercise), "</td></tr>\n");
-  AppendRow(out, "Words Per Minute:", FormatReal(f.wordsPerMinute), "</td></tr>\n");
-  AppendRow(out, "Characters Per Minute:", FormatReal(f.charactersPerMinute),
-            "</td></tr></table>\n");
-  out += "<h2>Accuracy of Letters</h2>\n";
+  out += std::string("<h1>") + kReportHeading + "</h1>\n";
+  out += std::string("<p><b>") + kReportExercise + HtmlText(info.exerciseName) + "</b><br>\n" +
+         kReportGenerated + date + "</p>\n";
+  AppendFigures(out, ComputeFigures(exercise));
+  AppendHowItWent(out, exercise);
+  out += std::string("<h2>") + kReportKeysHeading + "</h2>\n";
   WriteKeyTable(exercise.keyStats(), out);
   if (info.keyboard != nullptr) {
-    out += "\n";
-    AppendErrorKeyboardSection(*info.keyboard, exercise.keyStats(), out);
+    AppendErrorKeyboardSection(*info.keyboard, exercise.keyStats(), exercise.backspaceCount(), out);
   }
-  out += "</body></html>\n";
+  out += "</main>\n</body>\n</html>\n";
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "exercise/KeyStatistics.h"
 #include "exercise/TypingExercise.h"
@@ -24,7 +25,7 @@ struct ReportInfo {
   const GuideKeyboard* keyboard = nullptr;
 };
 
-// Writes the HTML typing report (Windows-1252, CR LF line ends) to `path`. The file is
+// Writes the HTML typing report (UTF-8, CR LF line ends) to `path`. The file is
 // written whole to a temporary file beside it and then moved over `path`, so a failure
 // leaves any earlier file untouched; the status says what went wrong.
 Status WriteReport(const CTypingExercise& exercise, const std::string& path,
@@ -34,12 +35,13 @@ Status WriteReport(const CTypingExercise& exercise, const std::string& path,
 std::string BuildReportText(const CTypingExercise& exercise, const CSettings& settings,
                             const ReportInfo& info);
 
-// Appends the per-key table: one row for every code but the space that was struck,
-// in ascending code order, ending in "</table>" without a line break.
+// Appends the per-key table: a header row, then one row for every code but the space that
+// was struck, in ascending code order.
 void WriteKeyTable(const CKeyStatistics& stats, std::string& out);
 
-// Escapes &, <, > and " for HTML text.
-std::string HtmlEscape(const std::string& text);
+// Windows-1252 bytes as the text of a UTF-8 HTML document: &, <, > and " as entities, a
+// tab as a space, and any other control character, which HTML does not allow, as U+FFFD.
+std::string HtmlText(std::string_view bytes);
 
 // printf's %.6g, the format of every real number in the report.
 std::string FormatReal(double value);

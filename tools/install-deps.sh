@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Pellimore need,
-# asking apt-get only for those that are missing.
+# asking apt-get only for those that are missing, and for the tests the npm packages of
+# tools/report-check as its lock file names them.
 # Usage: install-deps.sh [--list] [run|test|bench|fuzz|package|ci]
 #   --list  prints the set's packages, one a line, and installs nothing
 # One package a line, so that a change to one set reads (and merges) as one line.
@@ -36,8 +37,10 @@ run_set=(
 )
 
 # Every test, headless: GoogleTest, tmux for the terminal, Xvfb for screenshots and the
-# installed program, a Wayland compositor, the package tools the package test runs, and a
-# screen reader (Orca, speech-dispatcher, espeak-ng, with openbox) for the speech check.
+# installed program, a Wayland compositor, the package tools the package test runs, a
+# screen reader (Orca, speech-dispatcher, espeak-ng, with openbox) for the speech check, and
+# for the report's checks Java (the Nu HTML Checker), Chromium (axe-core), pdftoppm (its
+# printed page) and node with npm, whose packages come from tools/report-check below.
 test_set=(
   libgtest-dev
   libgmock-dev
@@ -66,6 +69,10 @@ test_set=(
   speech-dispatcher
   espeak-ng
   openbox
+  default-jre-headless
+  chromium
+  poppler-utils
+  nodejs
 )
 
 # The benchmarks, including the key-to-pixel run through a real X server.
@@ -121,22 +128,43 @@ if ((list)); then
   exit 0
 fi
 
+root=$(cd "$(dirname "$0")/.." && pwd)
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+# npm comes with some builds of node; Debian's node has it as a package of its own.
+if [[ "$what" == test ]] && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 
-echo "Installing: ${missing[*]}"
 sudo=()
-if [[ $(id -u) -ne 0 ]]; then
+if [[ ${#missing[@]} -gt 0 && $(id -u) -ne 0 ]]; then
   command -v sudo >/dev/null || {
     echo "install-deps.sh: not root and no sudo; install ${missing[*]} by hand" >&2
     exit 1
   }
   sudo=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The report checks' npm packages, exactly as the lock file names them, into the project's
+# own tools/report-check/node_modules (ignored by git). Install scripts do not run: the Nu
+# HTML Checker's would fetch a Java of its own, and it runs on Debian's. Nothing is fetched
+# again while the lock file is unchanged.
+if [[ "$what" == test ]]; then
+  check=$root/tools/report-check
+  stamp=$check/node_modules/.installed-from-lock
+  if ! cmp -s "$check/package-lock.json" "$stamp" 2>/dev/null; then
+    echo "Installing the report checks' npm packages into $check/node_modules"
+    (cd "$check" && npm ci --ignore-scripts --no-audit --no-fund)
+    cp "$check/package-lock.json" "$stamp"
+  fi
+fi

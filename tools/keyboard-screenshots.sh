@@ -115,8 +115,14 @@ if [[ -x "$terminal" ]]; then
     sleep 1
     tmux -S "$scratch/tmux" send-keys Enter
     for _ in $(seq 50); do [[ -s $HOME/Report.html ]] && break; sleep 0.1; done
-    chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=900,1200 \
-      --screenshot="$out/report-errors.png" "file://$HOME/Report.html" 2>/dev/null
+    # A profile of its own, no traffic of its own; Chromium's sandbox refuses only root.
+    sandbox=()
+    [[ $(id -u) -eq 0 ]] && sandbox=(--no-sandbox)
+    chromium --headless --disable-gpu --disable-quic --no-first-run \
+      --disable-background-networking --disable-component-update --disable-sync \
+      --user-data-dir="$scratch/chromium" "${sandbox[@]}" --hide-scrollbars \
+      --window-size=900,1200 --screenshot="$out/report-errors.png" "file://$HOME/Report.html" \
+      2>/dev/null
     echo "wrote $out/report-errors.png"
   fi
 fi

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ios>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "results/Report.h"
 #include "tests/keyboard/GuideFixture.h"
 #include "tests/keyboard/XmlCheck.h"
+#include "tests/support/ColourMetrics.h"
 #include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore {
@@ -77,6 +80,48 @@ TEST(ErrorKeyboard, ColoursRunFromGreenThroughYellowToRed) {
   EXPECT_EQ(ErrorKeyLook(figures[4], rate).fill, RgbColour(0x66, 0xCC, 0x66));
 }
 
+// Every colour a key can take, on either measure, under the label colour of that key.
+TEST(ErrorKeyboard, KeyLabelsReadOnEveryColourOfTheScale) {
+  constexpr double kReadable = 4.5;
+  constexpr int kSteps = 200;
+  const std::vector<KeyFigures> timed = {{.correct = 2, .errors = 0, .totalTime = 200},
+                                         {.correct = 2, .errors = 0, .totalTime = 900}};
+  for (const ErrorScale& scale :
+       {ScaleFor(ErrorMeasure::kErrorRate, {}), ScaleFor(ErrorMeasure::kTimePerPress, timed)}) {
+    for (int step = 0; step <= kSteps; ++step) {
+      const double value = scale.low + (scale.high - scale.low) * step / kSteps;
+      const Colour fill = ScaleColour(scale, value);
+      EXPECT_GE(test_support::ContrastRatio(kErrorKeyText, fill), kReadable)
+          << std::hex << fill << " at " << value;
+    }
+  }
+  const KeyLook none = ErrorKeyLook(KeyFigures{}, ScaleFor(ErrorMeasure::kErrorRate, {}));
+  EXPECT_GE(test_support::ContrastRatio(none.text, none.fill), kReadable);
+  const KeyLook worst =
+      ErrorKeyLook(KeyFigures{.correct = 0, .errors = 5}, ScaleFor(ErrorMeasure::kErrorRate, {}));
+  EXPECT_EQ(worst.fill, RgbColour(0xE5, 0x39, 0x35));
+  EXPECT_EQ(worst.text, kErrorKeyText);
+}
+
+// The Backspace key types no character: its tooltip counts its presses. A key that prints
+// nothing is named by its cap.
+TEST(ErrorKeyboard, TooltipsOfTheKeysThatPrintNothing) {
+  const GuideKeyboard keyboard = MiniKeyboard();
+  const struct {
+    std::int64_t backspaces;
+    const char* title;
+  } cases[] = {{0, "<title>Backspace: not pressed</title>"},
+               {1, "<title>Backspace: pressed once</title>"},
+               {25, "<title>Backspace: pressed 25 times</title>"}};
+  for (const auto& c : cases) {
+    const std::string svg =
+        ErrorKeyboardSvg(keyboard, CKeyStatistics{}, ErrorMeasure::kErrorRate, c.backspaces);
+    EXPECT_NE(svg.find(c.title), std::string::npos) << c.backspaces << "\n" << svg;
+    EXPECT_EQ(svg.find("BKSP"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<title>Shift: not typed</title>"), std::string::npos) << svg;
+  }
+}
+
 TEST(ErrorKeyboard, WorstKeysWithWhatWasTypedInstead) {
   CKeyStatistics stats;
   Type(stats, 'e', 10, 100, "wwwwrr");
@@ -114,12 +159,31 @@ TEST(ErrorKeyboard, ReportSectionIsWellFormedAndEscaped) {
   Type(stats, '\xE9', 1, 100, "\x80");
 
   std::string section;
-  AppendErrorKeyboardSection(odd, stats, section);
+  AppendErrorKeyboardSection(odd, stats, 0, section);
   EXPECT_TRUE(IsWellFormedXml("<section>" + section + "</section>")) << section;
   EXPECT_EQ(
       section.find("<h2>Where the errors were</h2>\n<svg xmlns=\"http://www.w3.org/2000/svg\""),
       0u);
-  EXPECT_NE(section.find("<details><summary>Time per press</summary>\n<svg"), std::string::npos);
+  // The keyboard by time per press: folded away on screen, and a copy for paper, where a
+  // closed switch prints nothing.
+  const std::size_t folded =
+      section.find("<details class=\"screen-only\"><summary>Time per press</summary>\n<svg");
+  const std::size_t printed =
+      section.find("<div class=\"print-only\">\n<h3>Time per press</h3>\n<svg");
+  ASSERT_NE(folded, std::string::npos);
+  ASSERT_NE(printed, std::string::npos);
+  const auto svgAfter = [&](std::size_t at) {
+    const std::size_t start = section.find("<svg", at);
+    return section.substr(start, section.find("</svg>", start) - start);
+  };
+  EXPECT_EQ(svgAfter(folded), svgAfter(printed));
+  EXPECT_NE(svgAfter(folded).find("aria-label=\"Time per press of each key\""), std::string::npos);
+  // The pictures scale to the page up to their own size: no width of their own.
+  const std::string picture = svgAfter(0);
+  const std::string openingTag = picture.substr(0, picture.find('>'));
+  EXPECT_EQ(openingTag.find(" width="), std::string::npos) << openingTag;
+  EXPECT_EQ(openingTag.find(" height="), std::string::npos) << openingTag;
+  EXPECT_NE(openingTag.find(" viewBox=\"0 0 "), std::string::npos) << openingTag;
   EXPECT_NE(section.find(">&lt;</text>"), std::string::npos);
   EXPECT_NE(section.find(">&amp;</text>"), std::string::npos);
   EXPECT_NE(section.find(">&quot;</text>"), std::string::npos);
@@ -132,12 +196,12 @@ TEST(ErrorKeyboard, ReportSectionIsWellFormedAndEscaped) {
   EXPECT_EQ(section.find_first_of(std::string("\x80\xB2\xD7", 3)), std::string::npos);
 
   std::string bare;
-  AppendErrorKeyboardSection(GuideKeyboard::Build(CKeyboardGeometry{}, fingers), stats, bare);
+  AppendErrorKeyboardSection(GuideKeyboard::Build(CKeyboardGeometry{}, fingers), stats, 0, bare);
   EXPECT_EQ(bare.find("<svg"), std::string::npos);
   EXPECT_NE(bare.find("<li>&lt;: typed"), std::string::npos);
 
   std::string clean;
-  AppendErrorKeyboardSection(odd, CKeyStatistics{}, clean);
+  AppendErrorKeyboardSection(odd, CKeyStatistics{}, 0, clean);
   EXPECT_NE(clean.find("<p>No key was missed.</p>"), std::string::npos);
   EXPECT_TRUE(IsWellFormedXml("<section>" + clean + "</section>"));
 }
@@ -147,17 +211,23 @@ TEST(ErrorKeyboard, ReportPutsTheSectionAfterTheKeyTable) {
   CTypingExercise exercise;
   Edit(exercise).m_sourceLines.AppendLine("as");
   Edit(exercise).m_typedLines.EnsureLines(1);
-  for (const char key : std::string("ad")) {
+  for (const char key : std::string("a\bad")) {
     exercise.ProcessChar(key);
   }
   const std::string plain = BuildReportText(exercise, CSettings{}, ReportInfo{"x", "Ada"});
   const std::string with =
       BuildReportText(exercise, CSettings{}, ReportInfo{"x", "Ada", &keyboard});
   std::string section;
-  AppendErrorKeyboardSection(keyboard, exercise.keyStats(), section);
-  const std::size_t end = plain.find("</table></body>");
-  ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(with, plain.substr(0, end) + "</table>\n" + section + "</body></html>\n");
+  AppendErrorKeyboardSection(keyboard, exercise.keyStats(), 1, section);
+  const std::string end = "</tbody>\n</table>\n";
+  const std::size_t at = plain.find(end + "</main>");
+  ASSERT_NE(at, std::string::npos);
+  // The section's style rules are the document's too.
+  const std::size_t styleAt = plain.find(ErrorKeyboardStyle());
+  EXPECT_NE(styleAt, std::string::npos);
+  EXPECT_LT(styleAt, plain.find("</style>"));
+  EXPECT_EQ(with, plain.substr(0, at) + end + section + "</main>\n</body>\n</html>\n");
+  EXPECT_NE(section.find("<title>Backspace: pressed once</title>"), std::string::npos);
   EXPECT_NE(section.find("<li>s: typed d 1&#215;</li>"), std::string::npos);
 }
 

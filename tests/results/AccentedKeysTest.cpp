@@ -47,14 +47,15 @@ class AccentedKeysTest : public ::testing::Test {
 TEST_F(AccentedKeysTest, TheReportHasARowForTheAccentedKeyInCodeOrder) {
   std::string table;
   WriteKeyTable(exercise_.keyStats(), table);
-  // Two errors and one correct press score 4: yellow, precision 96.
+  // Two errors and one correct press score 4: yellow, precision 96. The report is UTF-8, as
+  // this file is.
   const std::string row =
-      Bytes("<tr><td><b>é</b></td><td>3</td><td bgcolor=\"#ffff77\">2</td><td>96%</td>");
+      "<tr><th scope=\"row\">é</th><td>3</td><td class=\"errors-few\">2</td><td>96%</td>";
   const std::size_t at = table.find(row);
   ASSERT_NE(at, std::string::npos) << table;
-  EXPECT_NE(table.find(Bytes("<small>l'été,</small>"), at), std::string::npos) << table;
+  EXPECT_NE(table.find("<td class=\"words\">l'été</td>", at), std::string::npos) << table;
   // 0xE9 is the highest code typed, so its row comes after every ASCII one.
-  EXPECT_LT(table.find("<b>u</b>"), at);
+  EXPECT_LT(table.find("<th scope=\"row\">u</th>"), at);
   EXPECT_EQ(table.find("<tr>", at + 1), std::string::npos) << table;
 }
 

@@ -5,8 +5,10 @@
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/ManualClock.h"
+#include "tests/results/HtmlReading.h"
 #include "tests/results/ResultsTestSupport.h"
 
 namespace pellimore {
@@ -21,16 +23,18 @@ constexpr std::time_t kThursdayDecember17 = 1797516300;  // 2026-12-17 14:05 UTC
 constexpr std::time_t kMarch5 = 1804237200;              // 2027-03-05 09:00 UTC
 
 const std::string kTableHeader =
-    "<table border>\n<tr><td><b>Key</b></td><td><b>Strokes</b></td><td><b>Errors</b></td>"
-    "<td><b>Precision</b></td><td><b>Time per press</b></td>"
-    "<td><b>Words typed incorrectly</b></td></tr>\n";
+    "<table class=\"keys\">\n<thead>\n<tr><th scope=\"col\">Key</th><th scope=\"col\">Strokes</th>"
+    "<th scope=\"col\">Errors</th><th scope=\"col\">Precision</th>"
+    "<th scope=\"col\">Time per press (ms)</th><th scope=\"col\">Words typed incorrectly</th>"
+    "</tr>\n</thead>\n<tbody>\n";
+const std::string kTableEnd = "</tbody>\n</table>\n";
 
-// The colours of the errors cell, by how bad the key's score is.
-constexpr const char* kGreen = "77ff77";
-constexpr const char* kYellow = "ffff77";
-constexpr const char* kRed = "ff7777";
+// The classes of the errors cell, by how bad the key's score is.
+constexpr const char* kGreen = "errors-none";
+constexpr const char* kYellow = "errors-few";
+constexpr const char* kRed = "errors-many";
 
-// A key's record, and the cells of the row it comes out as.
+// A key's record, and the cells of the row it comes out as (UTF-8).
 struct KeyRowCase {
   const char* name;
   int code;
@@ -51,24 +55,31 @@ void PrintTo(const KeyRowCase& c, std::ostream* out) {
 }
 
 const KeyRowCase kKeyRows[] = {
-    {"ScoreFourIsYellow", 'a', 3, 3, 300, ",bad,", "a", 6, kYellow, "96%", "100", "bad,"},
+    {"ScoreFourIsYellow", 'a', 3, 3, 300, ",bad,", "a", 6, kYellow, "96%", "100", "bad"},
     {"ScoreAboveFourIsRed", 'b', 2, 3, 500, ",", "b", 5, kRed, "95.5%", "250", ""},
     {"FourErrorsRedWhateverTheCorrectPresses", 'c', 1000, 4, 0, ",", "c", 1004, kRed, "95.996%",
      "0", ""},
     {"NoErrorsIsGreen", 'd', 5, 0, 1000, ",", "d", 5, kGreen, "100%", "200", ""},
     {"TwoErrorsInFortyPresses", 'e', 40, 2, 4000, ",wrod,teh,", "e", 42, kYellow, "97.95%", "100",
-     "wrod,teh,"},
-    {"NeverTypedRight", 'f', 0, 2, 0, ",of,", "f", 2, kRed, "-", "-", "of,"},
+     "wrod, teh"},
+    {"NeverTypedRight", 'f', 0, 2, 0, ",of,", "f", 2, kRed, "-", "-", "of"},
     {"TimePerPressSixDigits", 'g', 3, 0, 1000, ",", "g", 3, kGreen, "100%", "333.333", ""},
     {"MarkupIsEscaped", '<', 1, 1, 0, ",a<b,\"q\"&,", "&lt;", 2, kYellow, "98%", "0",
-     "a&lt;b,&quot;q&quot;&amp;,"},
+     "a&lt;b, &quot;q&quot;&amp;"},
+    {"AccentedKeyAndWordsInUtf8", 0xE9, 1, 2, 0, ",\xE9t\xE9,caf\xE9,", "\xC3\xA9", 3, kYellow,
+     "96%", "0", "\xC3\xA9t\xC3\xA9, caf\xC3\xA9"},
+    {"EuroSignFromItsCodePageByte", 0x80, 1, 0, 0, ",", "\xE2\x82\xAC", 1, kGreen, "100%", "0", ""},
+    {"TabByItsName", '\t', 2, 0, 300, ",", "Tab", 2, kGreen, "100%", "150", ""},
+    {"ControlCodeByItsName", 1, 1, 0, 0, ",", "Ctrl+A", 1, kGreen, "100%", "0", ""},
+    {"DeleteByItsName", 0x7F, 1, 0, 0, ",", "Del", 1, kGreen, "100%", "0", ""},
+    {"UndefinedByteAsReplacement", 0x81, 1, 0, 0, ",", "\xEF\xBF\xBD", 1, kGreen, "100%", "0", ""},
 };
 
 std::string Row(const KeyRowCase& c) {
-  return std::string("<tr><td><b>") + c.key + "</b></td><td>" + std::to_string(c.strokes) +
-         "</td><td bgcolor=\"#" + c.colour + "\">" + std::to_string(c.errors) + "</td><td>" +
-         c.precision + "</td><td>" + c.timePerPress + "</td><td><small>" + c.words +
-         "</small></td></tr>";
+  return std::string("<tr><th scope=\"row\">") + c.key + "</th><td>" + std::to_string(c.strokes) +
+         "</td><td class=\"" + c.colour + "\">" + std::to_string(c.errors) + "</td><td>" +
+         c.precision + "</td><td>" + c.timePerPress + "</td><td class=\"words\">" + c.words +
+         "</td></tr>\n";
 }
 
 class KeyRowTest : public ::testing::TestWithParam<KeyRowCase> {};
@@ -84,7 +95,7 @@ TEST_P(KeyRowTest, WritesTheRow) {
 
   std::string table;
   WriteKeyTable(stats, table);
-  EXPECT_EQ(table, kTableHeader + Row(c) + "</table>");
+  EXPECT_EQ(table, kTableHeader + Row(c) + kTableEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, KeyRowTest, ::testing::ValuesIn(kKeyRows),
@@ -100,14 +111,14 @@ TEST(KeyTableTest, AscendingCodesAndNeverTheSpace) {
 
   std::string table;
   WriteKeyTable(stats, table);
-  const auto m = table.find("<b>M</b>");
-  const auto a = table.find("<b>a</b>");
-  const auto z = table.find("<b>z</b>");
-  ASSERT_NE(z, std::string::npos);
-  EXPECT_LT(m, a);
-  EXPECT_LT(a, z);
-  EXPECT_EQ(table.find("<b> </b>"), std::string::npos);
-  EXPECT_EQ(table.find("<b>b</b>"), std::string::npos);
+  const auto key = [&](const char* name) {
+    return table.find(std::string("<th scope=\"row\">") + name + "</th>");
+  };
+  ASSERT_NE(key("z"), std::string::npos);
+  EXPECT_LT(key("M"), key("a"));
+  EXPECT_LT(key("a"), key("z"));
+  EXPECT_EQ(key(" "), std::string::npos);
+  EXPECT_EQ(key("b"), std::string::npos);
 }
 
 TEST(FormatRealTest, SixSignificantDigitsAndThreeExponentDigits) {
@@ -211,11 +222,13 @@ TEST_F(ScriptedReportTest, MatchesGoldenFile) {
 
 TEST_F(ScriptedReportTest, WithoutBignameStartsWithTheHeading) {
   const std::string text = BuildReportText(exercise_, CSettings{}, ReportInfo{"x", "Ada"});
-  EXPECT_EQ(text.rfind("<html><head><meta charset=\"windows-1252\"><title>Typing report</title>"
-                       "</head><body>\n"
-                       "<h1>Pellimore Typing Report</h1>\n",
+  EXPECT_EQ(text.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                       "<title>Typing report</title>\n<style>\n",
                        0),
             0u);
+  EXPECT_NE(text.find("</style>\n</head>\n<body>\n<main>\n<h1>Pellimore Typing Report</h1>\n"),
+            std::string::npos);
   EXPECT_EQ(text.find("Ada"), std::string::npos);
 }
 
@@ -224,10 +237,121 @@ TEST_F(ScriptedReportTest, OverwritesAnEarlierReport) {
   WriteBytes(path, std::string(100000, 'x'));
   ASSERT_TRUE(WriteReport(exercise_, path, CSettings{}, ReportInfo{"x", "Ada"}));
   const std::string written = ReadBytes(path);
-  EXPECT_EQ(written.rfind("<html>", 0), 0u);
-  EXPECT_TRUE(written.ends_with("</table></body></html>\r\n"));
+  EXPECT_EQ(written.rfind("<!DOCTYPE html>\r\n", 0), 0u);
+  EXPECT_TRUE(written.ends_with("</tbody>\r\n</table>\r\n</main>\r\n</body>\r\n</html>\r\n"));
   EXPECT_LT(written.size(), 100000u);
   EXPECT_EQ(folder_.Names().size(), 2u);  // the exercise and the report, no leftovers
+}
+
+// The report as it was written before it became a modern document (Windows-1252, tables
+// without headers, colours in attributes) and as it is now hold the same words and figures:
+// the new one only names the unit of the time per press, puts a space after each comma of a
+// word list and drops the comma after its last word, and adds a line on how it went.
+TEST(GoldenReportTest, NewMarkupHoldsTheOldCellsAndTexts) {
+  using test_support::ReadHtml;
+  const std::string fixtures = PELLIMORE_RESULTS_FIXTURES;
+  const test_support::ReadDocument old =
+      ReadHtml(ReadBytes(fixtures + "/results-report-old-markup.html"), false);
+  const test_support::ReadDocument now =
+      ReadHtml(ReadBytes(fixtures + "/results-report.html"), true);
+
+  // The user's name stood in a table of its own, for its alignment; now it is a paragraph.
+  ASSERT_EQ(old.tables.size(), 3u);
+  ASSERT_EQ(now.tables.size(), 2u);
+  const std::vector<std::vector<std::string>> name = {{"Ada \"A\" King"}};
+  EXPECT_EQ(old.tables[0], name);
+
+  EXPECT_EQ(now.tables[0], old.tables[1]);
+  ASSERT_EQ(old.tables[1].size(), 8u);
+
+  std::vector<std::vector<std::string>> keys = old.tables[2];
+  ASSERT_EQ(keys.size(), 10u);
+  ASSERT_EQ(keys[0][4], "Time per press");
+  keys[0][4] = "Time per press (ms)";
+  for (std::size_t row = 1; row < keys.size(); ++row) {
+    std::string& words = keys[row][5];
+    if (words.ends_with(",")) {
+      words.pop_back();
+    }
+    for (std::size_t comma = words.find(','); comma != std::string::npos;
+         comma = words.find(',', comma + 2)) {
+      words.insert(comma + 1, " ");
+    }
+  }
+  EXPECT_EQ(now.tables[1], keys);
+  EXPECT_EQ(now.tables[1][1],
+            (std::vector<std::string>{"a", "4", "1", "98.6667%", "156.667", "a"}));
+
+  std::vector<std::string> blocks = old.blocks;
+  ASSERT_EQ(blocks.size(), 4u);
+  blocks.insert(blocks.begin(), "Ada \"A\" King");
+  blocks.insert(blocks.begin() + 4, "Backspace was pressed once.");
+  EXPECT_EQ(now.blocks, blocks);
+}
+
+TEST(HtmlTextTest, MarkupAsEntitiesAndTheCodePageAsUtf8) {
+  const struct {
+    std::string bytes;
+    std::string html;
+  } cases[] = {
+      {"a<b>&\"c\"'", "a&lt;b&gt;&amp;&quot;c&quot;'"},
+      {"caf\xE9 \x80 \x9C", "caf\xC3\xA9 \xE2\x82\xAC \xC5\x93"},
+      {"tab\there", "tab here"},
+      {std::string("nul\0bel\x07"
+                   "del\x7F",
+                   12),
+       "nul\xEF\xBF\xBD"
+       "bel\xEF\xBF\xBD"
+       "del\xEF\xBF\xBD"},
+      {"\x81\x8D\x8F\x90\x9D", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HtmlText(c.bytes), c.html) << c.bytes;
+  }
+}
+
+// How the exercise went, beyond its figures: the line after them.
+TEST(HowItWentTest, StoppedEarlyAndBackspaces) {
+  const struct {
+    const char* name;
+    const char* keys;  // '\x1b' is Escape
+    const char* line;
+  } cases[] = {
+      {"TypedToTheEnd", "ab cd", "<p>Backspace was not pressed.</p>"},
+      {"OneBackspace", "ax\bb cd", "<p>Backspace was pressed once.</p>"},
+      {"BackspaceWithNothingToTakeBackCounts", "\b\b\bab cd",
+       "<p>Backspace was pressed 3 times.</p>"},
+      {"StoppedPartWay", "ab\x1b",
+       "<p>The exercise was stopped before its end, after 2 of its 5 characters. "
+       "Backspace was not pressed.</p>"},
+      {"StoppedBeforeTheFirstKey", "\x1b",
+       "<p>The exercise was stopped before its end, after 0 of its 5 characters. "
+       "Backspace was not pressed.</p>"},
+      {"StoppedAfterTakingBack", "ab c\b\b\x1b",
+       "<p>The exercise was stopped before its end, after 2 of its 5 characters. "
+       "Backspace was pressed 2 times.</p>"},
+      {"StoppedOnTheLastKeyLeft", "ab c\x1b",
+       "<p>The exercise was stopped before its end, after 4 of its 5 characters. "
+       "Backspace was not pressed.</p>"},
+  };
+  for (const auto& c : cases) {
+    ManualClock clock(1000);
+    CTypingExercise exercise;
+    test_support::SetLines(exercise, {"ab cd"}, {""}, 0, 0);
+    for (const char* key = c.keys; *key != '\0'; ++key) {
+      clock.Advance(100);
+      exercise.ProcessChar(static_cast<unsigned char>(*key));
+    }
+    if (!exercise.finished()) {
+      exercise.Finish();
+    }
+    const std::string text = BuildReportText(exercise, CSettings{}, ReportInfo{"x", "Ada"});
+    EXPECT_NE(text.find("</table>\n" + std::string(c.line) + "\n<h2>Accuracy of Letters</h2>"),
+              std::string::npos)
+        << c.name << "\n"
+        << text;
+  }
 }
 
 }  // namespace
