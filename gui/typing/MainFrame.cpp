@@ -19,7 +19,9 @@
 #include "gui/wizard/TypeSheet.h"
 #include "keyboard/KeyGuide.h"
 #include "platform/MessageBox.h"
+#include "results/Summary.h"
 #include "session/Session.h"
+#include "view/Gauges.h"
 
 namespace {
 
@@ -157,6 +159,30 @@ void CMainFrame::createView() {
   m_view->setFocus();
   connect(m_view, &CPellimoreView::positionChanged, m_guide,
           [this] { m_guide->ShowNextSoon(pellimore::ExpectedNext(m_session.exercise())); });
+  connect(m_view, &CPellimoreView::positionChanged, this, &CMainFrame::showFigures);
+  connect(m_gaugeBar, &CGaugeBar::clockShown, this, &CMainFrame::showSpeedFigure);
+}
+
+void CMainFrame::showFigures() {
+  pellimore::CTypingExercise& exercise = m_session.exercise();
+  if (exercise.m_startTime == 0) {
+    m_gaugeBar->ClearFigures();
+    return;
+  }
+  // GetProgress brings the count of characters passed up to date first.
+  const int progress = exercise.GetProgress();
+  m_gaugeBar->ShowFigures(
+      progress, pellimore::LiveAccuracy(exercise.m_keyStats.m_errorCount, exercise.m_charsPassed));
+}
+
+void CMainFrame::showSpeedFigure(int seconds) {
+  const pellimore::CTypingExercise& exercise = m_session.exercise();
+  if (exercise.m_startTime == 0) {
+    return;
+  }
+  // Words are counted once a second, not at every key: the count walks the typed text.
+  m_gaugeBar->ShowSpeedFigure(pellimore::LiveWordsPerMinute(
+      pellimore::CountWordsTyped(exercise), static_cast<pellimore::Tick>(std::max(seconds, 0))));
 }
 
 void CMainFrame::createActions() {
@@ -227,6 +253,7 @@ void CMainFrame::resetBar() {
   m_gaugeBar->SetProgress(0);
   m_gaugeBar->SetSpeed(0);
   m_gaugeBar->SetAccuracy(0);
+  m_gaugeBar->ClearFigures();
 }
 
 bool CMainFrame::OnNewDocument() {

@@ -75,6 +75,8 @@ class CMainFrame : public QMainWindow {
   void createActions();
   void applyProfileTextSize();
   void resetBar();
+  void showFigures();
+  void showSpeedFigure(int seconds);
 
   pellimore::Session& m_session;
   CPellimoreDoc m_document;

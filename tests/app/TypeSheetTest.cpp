@@ -238,7 +238,8 @@ class TypeSheetTest : public QObject {
                     }));
 
     QComboBox* layouts = t.page().layoutBox();
-    QVERIFY(layouts->isEditable());
+    // A choice, not a field: a name typed at it is no layout.
+    QVERIFY(!layouts->isEditable());
     QCOMPARE(layouts->count(), static_cast<int>(t.session.layouts().Names().size()));
     QVERIFY(layouts->count() > 2);
     QCOMPARE(layouts->currentIndex(), 0);
@@ -269,6 +270,25 @@ class TypeSheetTest : public QObject {
     QCOMPARE(t.selectedPath(), t.folder.filePath("gamma.TXT").toStdString());
     QCOMPARE(t.page().descriptionBox()->toPlainText(), QStringLiteral("Third \u00E9t\u00E9"));
     QCOMPARE(t.page().charactersBox()->text(), QStringLiteral("4"));
+  }
+
+  // The counts are figures to read: Tab goes round the wizard without stopping on them.
+  void tabPassesTheCountsBy() {
+    WizardUnderTest t;
+    QVERIFY(QTest::qWaitForWindowActive(&t.sheet));
+    t.Click(QStringLiteral("beta"));
+    const QWidget* counts[] = {t.page().linesBox(), t.page().wordsBox(), t.page().charactersBox()};
+    QList<QWidget*> stops;
+    for (int i = 0; i < 12; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      stops << QApplication::focusWidget();
+    }
+    for (const QWidget* count : counts) {
+      QVERIFY2(!stops.contains(count), qPrintable(count->accessibleName()));
+    }
+    QVERIFY(stops.contains(t.page().exerciseList()));
+    QVERIFY(stops.contains(t.page().layoutBox()));
+    QVERIFY(stops.contains(t.start()));
   }
 
   void doubleClickOnlySelects() {
@@ -381,7 +401,8 @@ class TypeSheetTest : public QObject {
     QTest::addColumn<int>("expectedLayout");
     QTest::newRow("third layout picked, Start") << true << QString() << 2;
     QTest::newRow("third layout picked, Cancel") << false << QString() << 1;
-    QTest::newRow("unknown name typed, Start") << true << QStringLiteral("Klingon") << 1;
+    // Letters at the box only look for a layout by its name; "US QWERTYxyz" picks US QWERTY.
+    QTest::newRow("name typed at the box, Start") << true << QStringLiteral("US QWERTYxyz") << -2;
   }
 
   void layoutTakesEffectOnlyWithStart() {
@@ -394,8 +415,14 @@ class TypeSheetTest : public QObject {
     QComboBox* layouts = t.page().layoutBox();
     layouts->setCurrentIndex(2);
     if (!typedText.isEmpty()) {
-      layouts->lineEdit()->selectAll();
-      QTest::keyClicks(layouts->lineEdit(), typedText);
+      layouts->setFocus();
+      QTest::keyClicks(layouts, typedText);
+      QVERIFY(layouts->findText(layouts->currentText(), Qt::MatchExactly) >= 0);
+      if (expectedLayout == -2) {
+        expectedLayout = layouts->findText(QStringLiteral("US QWERTY"), Qt::MatchExactly);
+        QVERIFY(expectedLayout >= 0);
+        QCOMPARE(layouts->currentIndex(), expectedLayout);
+      }
     }
     QCOMPARE(t.session.layouts().m_current, 1);
     QTest::mouseClick(pressStart ? t.start() : t.cancel(), Qt::LeftButton);
