@@ -1,6 +1,7 @@
 #include "gui/results/StatisticsPage.h"
 #include "results/EndSheetTexts.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -77,6 +78,14 @@ void CStatisticsPage::buildControls() {
   buttons->addWidget(m_progressButton);
   buttons->addStretch();
 
+  m_note = new QLabel;
+  m_note->setObjectName(QStringLiteral("note"));
+  m_note->setWordWrap(true);
+  m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_note->setAccessibleName(QStringLiteral("Note"));
+  m_note->setMaximumWidth(units.x(kSummaryWidth));
+  m_note->hide();
+
   auto* right = new QVBoxLayout;
   right->addSpacing(units.y(10));
   right->addWidget(MakeText(pellimore::kReportIntroduction, units));
@@ -84,6 +93,7 @@ void CStatisticsPage::buildControls() {
   right->addWidget(MakeText(pellimore::kThanksText, units));
   right->addWidget(m_summaryBox);
   right->addLayout(buttons);
+  right->addWidget(m_note);
   right->addStretch();
 
   m_picture = LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
@@ -124,11 +134,24 @@ void CStatisticsPage::initializePage() {
 }
 
 void CStatisticsPage::OnMakeReport() {
-  m_session.MakeReport(m_host);
+  showNote(m_session.MakeReport(m_host).note);
 }
 
 void CStatisticsPage::OnBuildCourse() {
-  m_session.BuildCourse(m_host);
+  showNote(m_session.BuildCourse(m_host).note);
+}
+
+void CStatisticsPage::showNote(const std::string& note) {
+  // Cancelled: the note of the file made before stays.
+  if (note.empty()) {
+    return;
+  }
+  m_note->setText(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+  m_note->show();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent changed(m_note, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void CStatisticsPage::OnProgress() {
