@@ -204,6 +204,12 @@ void CSourceChoosePage::initializePage() {
   m_exerciseList->setFocus();
 }
 
+void CSourceChoosePage::ShowSelection() {
+  if (QListWidgetItem* item = m_exerciseList->currentItem(); item != nullptr && item->isSelected()) {
+    m_exerciseList->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+  }
+}
+
 bool CSourceChoosePage::eventFilter(QObject* watched, QEvent* event) {
   // The list makes its first row current, unselected, when it takes the focus, so that
   // Down would select the second. While nothing is selected, a key that moves the

@@ -35,6 +35,9 @@ class CSourceChoosePage : public QWizardPage {
   // exercise that cannot be loaded says why and the wizard stays open.
   bool validatePage() override;
 
+  // Brings the selected exercise into the list's view, in its middle where it can.
+  void ShowSelection();
+
   QListWidget* exerciseList() const { return m_exerciseList; }
   QPlainTextEdit* descriptionBox() const { return m_descriptionBox; }
   QLineEdit* linesBox() const { return m_linesBox; }

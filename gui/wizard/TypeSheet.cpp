@@ -50,6 +50,9 @@ void CTypeSheet::showEvent(QShowEvent* event) {
   resize(minimumSize());
   CentreOnParent(*this);
   showStartWhenReady();
+  // An exercise selected before the list had its size (the one named on the command line,
+  // the next of the course) is scrolled to once the list has it.
+  m_page->ShowSelection();
 }
 
 void CTypeSheet::showStartWhenReady() {

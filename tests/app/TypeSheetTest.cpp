@@ -291,6 +291,28 @@ class TypeSheetTest : public QObject {
     QVERIFY(stops.contains(t.start()));
   }
 
+  // `pellimore FILE` far down a long list: the wizard opens with it selected and in view.
+  void exerciseNamedOnTheCommandLineIsScrolledIntoView() {
+    QTemporaryDir dir;
+    for (int i = 0; i < 40; ++i) {
+      WriteFile(dir.filePath(QStringLiteral("%1 Drill.txt").arg(i, 2, 10, QLatin1Char('0'))),
+                "x\n=\nab\n");
+    }
+    pellimore::Session session;
+    session.SetExercisesFolder(dir.path().toStdString());
+    session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
+    QVERIFY(session.OfferFromCommandLine(dir.filePath(QStringLiteral("35 Drill.txt")).toStdString(),
+                                         std::nullopt));
+    CTypeSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QListWidget* list = sheet.page()->exerciseList();
+    QListWidgetItem* item = list->item(35);
+    QVERIFY(item->isSelected());
+    QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(item)),
+             qPrintable(QStringLiteral("%1 in %2").arg(list->visualItemRect(item).y()).arg(list->viewport()->height())));
+  }
+
   void doubleClickOnlySelects() {
     WizardUnderTest t;
     QListWidget* list = t.page().exerciseList();
