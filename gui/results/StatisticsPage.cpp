@@ -105,8 +105,9 @@ void CStatisticsPage::SetErrorKeyboard(QWidget* errors) {
   }
   // The keyboard picture only decorates; a second keyboard beside the one that shows where
   // the errors were would cost the width a small screen does not have.
-  delete layout()->replaceWidget(m_picture, errors);
-  errors->setParent(this);
+  QWidget* sheet = m_picture->parentWidget();
+  delete sheet->layout()->replaceWidget(m_picture, errors);
+  errors->setParent(sheet);
   // Its edges are the page's, and it is no wider than leaves the sheet room on a 1024-pixel
   // screen, its keys drawn smaller to fit (never smaller than it can draw them); the buttons
   // under the summary give up their indent for it.

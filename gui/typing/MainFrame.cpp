@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "gui/typing/GaugeBar.h"
 #include "gui/typing/KeyboardGuide.h"
 #include "gui/typing/PellimoreView.h"
+#include "gui/widgets/DialogPlacement.h"
 #include "gui/wizard/TypeSheet.h"
 #include "keyboard/KeyGuide.h"
 #include "platform/MessageBox.h"
@@ -36,21 +38,9 @@ constexpr int kLargestTextSize = 720;
 
 constexpr int kFrameWidth = 750;
 constexpr int kFrameHeight = 600;
-// Room left on the screen for the window manager's title bar and borders, which a window
-// does not know of before it is shown.
-constexpr int kWindowFrameAllowance = 48;
-
-// The size the window asks for, but no more than the screen it opens on has room for: with
-// the keyboard guide the window is taller than many laptop screens, and the gauge bar at its
-// bottom would sit below the edge.
-QSize FitToScreen(const QWidget& window, QSize wanted) {
-  const QScreen* screen = window.screen();
-  if (screen == nullptr) {
-    return wanted;
-  }
-  const QRect room = screen->availableGeometry();
-  return wanted.boundedTo(QSize(room.width(), room.height() - kWindowFrameAllowance));
-}
+// However small the screen, the view shows at least this many lines of the exercise: the
+// keyboard guide gives up its size first.
+constexpr int kLeastLines = 5;
 
 }  // namespace
 
@@ -90,9 +80,10 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   createView();
   createActions();
   resetBar();
-  if (m_guideBar->isVisibleTo(this)) {
-    resize(FitToScreen(*this, QSize(kFrameWidth, kFrameHeight + m_guide->sizeHint().height())));
-  }
+  // With the keyboard guide the window is taller than many laptop screens: it takes no more
+  // than the screen has room for, and the guide comes down to the height left.
+  const int guideHeight = m_guideBar->isVisibleTo(this) ? m_guide->sizeHint().height() : 0;
+  resize(QSize(kFrameWidth, kFrameHeight + guideHeight).boundedTo(RoomOnScreen(*this)));
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -143,6 +134,21 @@ void CMainFrame::createKeyboardGuide() {
   m_guide->SetKeyboard(m_session.guideKeyboard());
   m_guideBar->setWidget(m_guide);
   m_guideBar->installEventFilter(this);
+  // Along the bottom edge its title stands at the side, as the gauge bar's does, and takes
+  // no height from the view; floating or at a side it stands on top.
+  const auto titleBeside = [this](Qt::DockWidgetArea area) {
+    const bool alongEdge = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+    m_guideBar->setFeatures(
+        alongEdge ? m_guideBar->features() | QDockWidget::DockWidgetVerticalTitleBar
+                  : m_guideBar->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
+  };
+  connect(m_guideBar, &QDockWidget::dockLocationChanged, this, titleBeside);
+  connect(m_guideBar, &QDockWidget::topLevelChanged, this, [titleBeside](bool floating) {
+    if (floating) {
+      titleBeside(Qt::NoDockWidgetArea);
+    }
+  });
+  titleBeside(Qt::BottomDockWidgetArea);
   // Above the gauge bar rather than beside it.
   splitDockWidget(m_gaugeBar, m_guideBar, Qt::Vertical);
   splitDockWidget(m_guideBar, m_gaugeBar, Qt::Vertical);
@@ -234,6 +240,7 @@ void CMainFrame::ChangeTextSize(int tenths) {
   QSettings profile(QString::fromLatin1(kProfileMaker), QString::fromLatin1(kProfileApplication));
   profile.setValue(QString::fromLatin1(kTextSizeKey), size);
   m_view->TextSizeChanged();
+  keepLeastLines();
 }
 
 void CMainFrame::applyProfileTextSize() {
@@ -269,9 +276,17 @@ bool CMainFrame::OnNewDocument() {
   return true;
 }
 
+void CMainFrame::keepLeastLines() {
+  const int lineHeight = std::max(m_session.exercise().m_lineHeight, 1);
+  const int frame = 2 * m_view->frameWidth();
+  const int scrollBar = m_view->horizontalScrollBar()->sizeHint().height();
+  m_view->setMinimumHeight(kLeastLines * lineHeight + frame + scrollBar);
+}
+
 void CMainFrame::ShowNewExercise() {
   m_guide->SetKeyboard(m_session.guideKeyboard());
   m_view->LayoutExercise();
+  keepLeastLines();
   m_guide->ShowNext(pellimore::ExpectedNext(m_session.exercise()));
   SetExerciseTitle(m_session.exercisePath());
   resetBar();

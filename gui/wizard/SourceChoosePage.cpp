@@ -164,7 +164,7 @@ void CSourceChoosePage::buildControls() {
   right->addWidget(m_descriptionBox, 1);
   right->addLayout(layoutRow);
 
-  LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
+  m_picture = LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
 }
 
 void CSourceChoosePage::fillExerciseList() {
@@ -205,7 +205,8 @@ void CSourceChoosePage::initializePage() {
 }
 
 void CSourceChoosePage::ShowSelection() {
-  if (QListWidgetItem* item = m_exerciseList->currentItem(); item != nullptr && item->isSelected()) {
+  if (QListWidgetItem* item = m_exerciseList->currentItem();
+      item != nullptr && item->isSelected()) {
     m_exerciseList->scrollToItem(item, QAbstractItemView::PositionAtCenter);
   }
 }

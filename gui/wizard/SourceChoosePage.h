@@ -7,6 +7,7 @@
 
 class CTypeSheet;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -44,6 +45,8 @@ class CSourceChoosePage : public QWizardPage {
   QLineEdit* wordsBox() const { return m_wordsBox; }
   QLineEdit* charactersBox() const { return m_charactersBox; }
   QComboBox* layoutBox() const { return m_layoutBox; }
+  // The keyboard picture down the left edge: it only decorates.
+  QLabel* picture() const { return m_picture; }
 
   CTypeSheet* m_pSheet;
   std::string m_description;  // Windows-1252 bytes, as the file holds them
@@ -73,4 +76,5 @@ class CSourceChoosePage : public QWizardPage {
   QLineEdit* m_wordsBox = nullptr;
   QLineEdit* m_charactersBox = nullptr;
   QComboBox* m_layoutBox = nullptr;
+  QLabel* m_picture = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "gui/results/ErrorKeyboardView.h"
 #include "gui/results/LoadCourseDialog.h"
 #include "gui/results/StatisticsPage.h"
+#include "gui/results/ViewerLauncher.h"
 #include "platform/CodePage.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
@@ -32,7 +33,6 @@
 #include "session/Session.h"
 #include "tests/app/ModalAnswerer.h"
 #include "tests/app/ViewerCatcher.h"
-#include "gui/results/ViewerLauncher.h"
 #include "tests/support/CompanionPeer.h"
 #include "tests/support/RuntimeFolder.h"
 
@@ -143,7 +143,7 @@ class EndSheetTest : public QObject {
              qPrintable(QStringLiteral("%1 x %2")
                             .arg(sheet.frameGeometry().width())
                             .arg(sheet.frameGeometry().height())));
-    QCOMPARE(errors->parentWidget(), static_cast<QWidget*>(sheet.page()));
+    QVERIFY(sheet.page()->isAncestorOf(errors));
     QVERIFY(errors->picture()->isVisible());
     for (const QLabel* label : sheet.findChildren<QLabel*>()) {
       QVERIFY2(label->accessibleName() != QStringLiteral("Keyboard"), "the picture is gone");
@@ -305,10 +305,12 @@ class EndSheetTest : public QObject {
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("said");
     QTest::newRow("ends with an error")
-        << QStringLiteral("echo 'Running as root without --no-sandbox is not supported.' >&2; "
-                          "exit 1")
-        << QStringLiteral("The report was saved as %1, but the browser could not open it: "
-                          "Running as root without --no-sandbox is not supported.");
+        << QStringLiteral(
+               "echo 'Running as root without --no-sandbox is not supported.' >&2; "
+               "exit 1")
+        << QStringLiteral(
+               "The report was saved as %1, but the browser could not open it: "
+               "Running as root without --no-sandbox is not supported.");
     QTest::newRow("cannot be started")
         << QString() << QStringLiteral("Report saved as %1; it could not be opened: ");
   }
