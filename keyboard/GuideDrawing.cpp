@@ -22,8 +22,9 @@ const std::array<Colour, kGuideFingers> kFingerColours = {
 
 namespace {
 
-// The guide draws no key smaller than this many pixels a unit.
-constexpr int kMinKeyUnit = 16;
+// The guide draws no key smaller than this many pixels a unit: small enough for a laptop
+// screen at twice the pixels, where each of them is two on the screen.
+constexpr int kMinKeyUnit = 12;
 // A tint keeps this many parts in four of white.
 constexpr int kPaleWhiteParts = 3;
 // The order of the legend: the left hand, the thumb, then the right hand.

@@ -66,8 +66,9 @@ pids+=($pid)
 # What Orca has spoken so far, one utterance a line.
 spoken() { sed -n "s/.*SPEECH OUTPUT: '\(.*\)'.*/\1/p" "$log"; }
 # Waits until Orca has said something that holds the text.
+# Orca on a busy machine may take seconds to catch up.
 heard() {
-  for _ in $(seq 50); do
+  for _ in $(seq 200); do
     spoken | grep -qF -- "$1" && return 0
     sleep 0.1
   done
@@ -105,7 +106,9 @@ xdotool key Escape
 expect "the figures when the end sheet opens" "Total characters typed: 8."
 
 if [[ $failures -ne 0 ]]; then
-  echo "--- what Orca said:"
+  kept=${TMPDIR:-/tmp}/screen-reader-check-orca.log
+  cp "$log" "$kept"
+  echo "--- what Orca said (its whole log: $kept):"
   spoken
   exit 1
 fi

@@ -18,14 +18,10 @@ ClockDigits ComputeClockDigits(std::int32_t elapsedSeconds) {
   digits.tensOfMinutes = (m / 10) % 10;
   digits.colonLit = (s % 2) == 1;
 
+  // Only the tens of minutes blank: "  : 7" for seven seconds reads as a broken display,
+  // " 0:07" as a clock.
   if (digits.tensOfMinutes == 0) {
     digits.tensOfMinutes = kBlankDigit;
-    if (digits.minutes == 0) {
-      digits.minutes = kBlankDigit;
-      if (digits.tensOfSeconds == 0) {
-        digits.tensOfSeconds = kBlankDigit;
-      }
-    }
   }
   return digits;
 }

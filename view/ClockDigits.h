@@ -11,8 +11,8 @@ inline constexpr int kBlankDigit = 10;
 // is lit.
 struct ClockDigits {
   int tensOfMinutes = kBlankDigit;
-  int minutes = kBlankDigit;
-  int tensOfSeconds = kBlankDigit;
+  int minutes = 0;
+  int tensOfSeconds = 0;
   int seconds = 0;
   bool colonLit = false;
 
@@ -33,10 +33,10 @@ struct ErrorDigits {
 inline constexpr std::int32_t kLargestClockSeconds = 99 * 60 + 59;
 inline constexpr std::int32_t kLargestErrorCount = 999;
 
-// The clock for `elapsedSeconds` as minutes:seconds, up to kLargestClockSeconds. Leading
-// zeros are blank from the left up to (not including) the seconds digit, each only once the
-// digit to its left is blank. The colon is lit on odd seconds, so it blinks once every two
-// seconds, and stays lit at 99:59. A negative time shows as 0.
+// The clock for `elapsedSeconds` as minutes:seconds, up to kLargestClockSeconds, as a clock
+// reads (0:07, 1:05, 10:00): only a leading zero of the tens of minutes is blank. The colon is lit
+// on odd seconds, so it blinks once every two seconds, and stays lit at 99:59. A negative time
+// shows as 0.
 ClockDigits ComputeClockDigits(std::int32_t elapsedSeconds);
 
 // The error count, up to kLargestErrorCount, with leading zeros blank; the units digit is

@@ -37,4 +37,18 @@ int SpeedGauge(std::int32_t charsPassed, Tick elapsedSeconds) {
   return ClampGauge(charsPassed * 10.0 / elapsedSeconds);
 }
 
+double LiveAccuracy(std::int32_t errorCount, std::int32_t charsPassed) {
+  if (charsPassed <= 0) {
+    return 100.0;
+  }
+  return 100.0 - errorCount * 100.0 / charsPassed;
+}
+
+double LiveWordsPerMinute(std::int32_t wordsTyped, Tick elapsedSeconds) {
+  if (elapsedSeconds == 0) {
+    return 0.0;
+  }
+  return wordsTyped * 60.0 / elapsedSeconds;
+}
+
 }  // namespace pellimore

@@ -28,4 +28,13 @@ int AccuracyGauge(std::int32_t errorCount, std::int32_t charsPassed);
 // is full at ten characters a second. 0 before the first whole second.
 int SpeedGauge(std::int32_t charsPassed, Tick elapsedSeconds);
 
+// The figures written beside the gauges. The accuracy in per cent, each error counted once
+// (the gauge shows 2 x accuracy - 100 of it, so it is empty at 50 %); 100 with no character
+// passed.
+double LiveAccuracy(std::int32_t errorCount, std::int32_t charsPassed);
+
+// Words per minute over the whole seconds elapsed, words counted as the summary counts them;
+// 0 before the first whole second.
+double LiveWordsPerMinute(std::int32_t wordsTyped, Tick elapsedSeconds);
+
 }  // namespace pellimore

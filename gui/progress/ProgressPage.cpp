@@ -1,5 +1,8 @@
 #include "gui/progress/ProgressPage.h"
 
+#include "gui/widgets/DialogPlacement.h"
+#include "gui/widgets/FittingScrollArea.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -132,7 +135,10 @@ ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilte
   auto* contentLayout = new QVBoxLayout(content);
   contentLayout->setContentsMargins(0, 0, 0, 0);
   m_stack->addWidget(content);
-  layout->addWidget(m_stack, 1);
+  // On a screen too small for the page its chart and tables scroll; the buttons stay.
+  auto* scroller = new CFittingScrollArea(this);
+  scroller->setWidget(m_stack);
+  layout->addWidget(scroller, 1);
 
   CreateChart();
   contentLayout->addWidget(m_chartView, 1);
@@ -169,6 +175,16 @@ ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilte
 }
 
 ProgressPage::~ProgressPage() = default;
+
+void ProgressPage::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // On a small screen (a laptop at twice the pixels) the chart gives up height first, down
+  // to a third of the room, so that the tables and the buttons stay on the screen.
+  const QSize room = RoomOnScreen(*this);
+  m_chartView->setMinimumHeight(std::min(kChartHeight, room.height() / 3));
+  resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+  CentreOnParent(*this);
+}
 
 void ProgressPage::CreateChart() {
   auto* chart = new QChart;

@@ -64,6 +64,9 @@ class ProgressPage : public QDialog {
   void buildCourseRequested();
   void practiseRequested();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private slots:
   void Reload();
   void AskExportPath();

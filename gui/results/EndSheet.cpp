@@ -64,9 +64,8 @@ void CEndSheet::SetErrorKeyboard(QWidget* errors) {
 void CEndSheet::showEvent(QShowEvent* event) {
   QWizard::showEvent(event);
   // The wizard lays out its page only when it is first shown; from then on it is never
-  // smaller than the page needs.
-  setMinimumSize(sizeHint());
-  resize(minimumSize());
+  // smaller than the page needs, or than the screen has room for.
+  FitToRoom(*this);
   CentreOnParent(*this);
   // The wizard gives the focus to its finishing button when it shows the page; the page's
   // default button takes it back, so that Enter makes the report.

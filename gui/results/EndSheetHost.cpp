@@ -1,18 +1,19 @@
 #include "gui/results/EndSheetHost.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QUrl>
 
 #include "gui/results/LoadCourseDialog.h"
+#include "gui/results/ViewerLauncher.h"
 #include "platform/MessageBox.h"
 
 namespace {
 
-const char* const kReportFilters[] = {"HTML FIles (*.htm *.html)", "All Files (*)"};
+const char* const kReportFilters[] = {"HTML Files (*.htm *.html)", "All Files (*)"};
+// A course is a file without an extension, named as the companion expects.
+const char* const kCourseFilters[] = {"Wrenlow courses (*)"};
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -29,13 +30,17 @@ std::optional<std::string> CEndSheetHost::AskForPath(const pellimore::SaveReques
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QString::fromStdString(request.extension));
+  QStringList filters;
   if (request.kind == pellimore::SaveKind::kReport) {
-    QStringList filters;
     for (const char* filter : kReportFilters) {
       filters << QString::fromLatin1(filter);
     }
-    dialog.setNameFilters(filters);
+  } else {
+    for (const char* filter : kCourseFilters) {
+      filters << QString::fromLatin1(filter);
+    }
   }
+  dialog.setNameFilters(filters);
   const QFileInfo offeredInfo(offered);
   dialog.setDirectory(offeredInfo.absolutePath());
   dialog.selectFile(offeredInfo.fileName());
@@ -63,9 +68,14 @@ void CEndSheetHost::ShowMessage(const std::string& caption, const std::string& t
 }
 
 pellimore::Status CEndSheetHost::OpenInViewer(const std::string& path) {
-  const QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
-  if (!QDesktopServices::openUrl(url)) {
-    return pellimore::Status::Failure("no viewer could be started");
-  }
-  return pellimore::Status::Ok();
+  const QString file = QFile::decodeName(QByteArray::fromStdString(path));
+  return CViewerLauncher::Open(file, [file](const QString& reason) {
+    // The viewer gave up after the report's note said it was opened: the user still learns
+    // where the report is.
+    pellimore::ShowMessageBox(
+        pellimore::kAppTitle,
+        QStringLiteral("The report was saved as %1, but the browser could not open it: %2")
+            .arg(file, reason)
+            .toStdString());
+  });
 }

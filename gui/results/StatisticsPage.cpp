@@ -1,6 +1,7 @@
 #include "gui/results/StatisticsPage.h"
 #include "results/EndSheetTexts.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -80,6 +81,14 @@ void CStatisticsPage::buildControls() {
   buttons->addWidget(m_progressButton);
   buttons->addStretch();
 
+  m_note = new QLabel;
+  m_note->setObjectName(QStringLiteral("note"));
+  m_note->setWordWrap(true);
+  m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_note->setAccessibleName(QStringLiteral("Note"));
+  m_note->setMaximumWidth(units.x(kSummaryWidth));
+  m_note->hide();
+
   auto* right = new QVBoxLayout;
   right->addSpacing(units.y(10));
   right->addWidget(MakeText(pellimore::kReportIntroduction, units));
@@ -87,6 +96,7 @@ void CStatisticsPage::buildControls() {
   right->addWidget(MakeText(pellimore::kThanksText, units));
   right->addWidget(m_summaryBox);
   right->addLayout(buttons);
+  right->addWidget(m_note);
   right->addStretch();
 
   m_picture = LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
@@ -102,8 +112,9 @@ void CStatisticsPage::SetErrorKeyboard(QWidget* errors) {
   }
   // The keyboard picture only decorates; a second keyboard beside the one that shows where
   // the errors were would cost the width a small screen does not have.
-  delete layout()->replaceWidget(m_picture, errors);
-  errors->setParent(this);
+  QWidget* sheet = m_picture->parentWidget();
+  delete sheet->layout()->replaceWidget(m_picture, errors);
+  errors->setParent(sheet);
   // Its edges are the page's, and it is no wider than leaves the sheet room on a 1024-pixel
   // screen, its keys drawn smaller to fit (never smaller than it can draw them); the buttons
   // under the summary give up their indent for it.
@@ -138,11 +149,24 @@ void CStatisticsPage::initializePage() {
 }
 
 void CStatisticsPage::OnMakeReport() {
-  m_session.MakeReport(m_host);
+  showNote(m_session.MakeReport(m_host).note);
 }
 
 void CStatisticsPage::OnBuildCourse() {
-  m_session.BuildCourse(m_host);
+  showNote(m_session.BuildCourse(m_host).note);
+}
+
+void CStatisticsPage::showNote(const std::string& note) {
+  // Cancelled: the note of the file made before stays.
+  if (note.empty()) {
+    return;
+  }
+  m_note->setText(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+  m_note->show();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent changed(m_note, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void CStatisticsPage::OnProgress() {

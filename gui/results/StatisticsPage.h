@@ -38,6 +38,8 @@ class CStatisticsPage : public QWizardPage {
   QPushButton* reportButton() const { return m_reportButton; }
   QPushButton* courseButton() const { return m_courseButton; }
   QPushButton* progressButton() const { return m_progressButton; }
+  // What became of the report or the course made last: where it went, or why not.
+  QLabel* noteLabel() const { return m_note; }
 
   // Where the errors were (the error keyboard), shown in the place of the keyboard picture
   // down the left edge: beside the summary it fills the page's height, so the sheet needs
@@ -55,6 +57,7 @@ class CStatisticsPage : public QWizardPage {
 
  private:
   void buildControls();
+  void showNote(const std::string& note);
 
   pellimore::Session& m_session;
   pellimore::SessionHost& m_host;
@@ -62,6 +65,7 @@ class CStatisticsPage : public QWizardPage {
   QPushButton* m_reportButton = nullptr;
   QPushButton* m_courseButton = nullptr;
   QPushButton* m_progressButton = nullptr;
+  QLabel* m_note = nullptr;
   QLabel* m_picture = nullptr;  // until an error keyboard takes its place
   QSpacerItem* m_buttonsIndent = nullptr;
 };

@@ -6,8 +6,9 @@
 
 namespace {
 
-// Static text named by the display's name, with what the digits show as its value and
-// description; the digit pictures inside are not offered as images of their own.
+// Static text whose text is what the digits show after the display's name ("Time 0:07"),
+// as a label reads; the value alone is its value. The digit pictures inside are not offered
+// as images of their own.
 class DigitDisplayAccessible : public QAccessibleWidget {
  public:
   explicit DigitDisplayAccessible(CDigitDisplay* display)
@@ -15,8 +16,11 @@ class DigitDisplayAccessible : public QAccessibleWidget {
 
   QString text(QAccessible::Text kind) const override {
     const auto* display = static_cast<const CDigitDisplay*>(widget());
-    if (kind == QAccessible::Value || kind == QAccessible::Description) {
+    if (kind == QAccessible::Value) {
       return display->shownText();
+    }
+    if (kind == QAccessible::Name) {
+      return display->accessibleName() + QLatin1Char(' ') + display->shownText();
     }
     return QAccessibleWidget::text(kind);
   }
@@ -69,7 +73,7 @@ void CDigitDisplay::SetShownText(const QString& text) {
   if (QAccessible::isActive()) {
     QAccessibleValueChangeEvent changed(this, text);
     QAccessible::updateAccessibility(&changed);
-    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
   }
 }

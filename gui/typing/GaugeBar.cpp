@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 
 #include "gui/pictures/DigitPictures.h"
 #include "gui/typing/DigitDisplay.h"
@@ -148,18 +149,45 @@ QWidget* CGaugeBar::createGauges() {
   m_progress = CreateGauge("progressGauge");
   m_speed = CreateGauge("speedGauge");
   m_accuracy = CreateGauge("accuracyGauge");
-  const std::pair<QProgressBar*, QString> rows[] = {
-      {m_progress, tr("Progress")}, {m_speed, tr("Speed")}, {m_accuracy, tr("Accuracy")}};
+  m_progressFigure = new QLabel;
+  m_speedFigure = new QLabel;
+  m_accuracyFigure = new QLabel;
+  struct Row {
+    QProgressBar* gauge;
+    QString name;
+    QLabel* figure;
+    const char* objectName;
+  };
+  const Row rows[] = {
+      {.gauge = m_progress,
+       .name = tr("Progress"),
+       .figure = m_progressFigure,
+       .objectName = "progressFigure"},
+      {.gauge = m_speed, .name = tr("Speed"), .figure = m_speedFigure, .objectName = "speedFigure"},
+      {.gauge = m_accuracy,
+       .name = tr("Accuracy"),
+       .figure = m_accuracyFigure,
+       .objectName = "accuracyFigure"}};
+  // Wide enough for the largest figure, so that the gauges do not move as the figures grow.
+  const int figureWidth = std::max({fontMetrics().horizontalAdvance(tr("%1 %").arg(100)),
+                                    fontMetrics().horizontalAdvance(tr("%1 wpm").arg(888)),
+                                    fontMetrics().horizontalAdvance(QStringLiteral("\u2014"))});
   int r = 0;
-  for (const auto& [gauge, text] : rows) {
-    auto* label = new QLabel(text);
+  for (const Row& row : rows) {
+    auto* label = new QLabel(row.name);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    // Named by its label, as a screen reader should say it.
-    gauge->setAccessibleName(text);
-    grid->addWidget(gauge, r, 0);
+    // Named by its label, as a screen reader should say it; its figure is its description.
+    row.gauge->setAccessibleName(row.name);
+    row.figure->setObjectName(QString::fromLatin1(row.objectName));
+    row.figure->setFixedWidth(figureWidth);
+    row.figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row.figure->setAccessibleName(row.name);
+    grid->addWidget(row.gauge, r, 0);
     grid->addWidget(label, r, 1);
+    grid->addWidget(row.figure, r, 2);
     ++r;
   }
+  ClearFigures();
   // The gauges grow up to their own width and no further, so that in a wide window Stop and
   // the error count stay beside them instead of drifting to the far edge.
   grid->setSizeConstraint(QLayout::SetMinAndMaxSize);
@@ -204,6 +232,7 @@ void CGaugeBar::ShowClock(int seconds) {
   m_clock->SetShownText(QStringLiteral("%1:%2")
                             .arg(spoken / kSecondsPerMinute)
                             .arg(spoken % kSecondsPerMinute, 2, 10, QLatin1Char('0')));
+  emit clockShown(seconds);
 }
 
 void CGaugeBar::ShowErrorCount(int count) {
@@ -231,10 +260,51 @@ void CGaugeBar::SetAccuracy(int position) {
   m_accuracy->setValue(pellimore::ClampGauge(position));
 }
 
-void CGaugeBar::SetSpokenFigures(const pellimore::LiveFigures& figures) {
-  m_progress->setAccessibleName(tr("Progress %1 percent").arg(figures.progressPercent));
-  m_speed->setAccessibleName(tr("Speed %1 words per minute").arg(figures.wordsPerMinute));
-  m_accuracy->setAccessibleName(tr("Accuracy %1 percent").arg(figures.accuracyPercent));
+void CGaugeBar::showFigure(QProgressBar* gauge, QLabel* figure, const QString& text,
+                           const QString& spoken) {
+  if (figure->text() == text) {
+    return;
+  }
+  figure->setText(text);
+  // A screen reader finds the figure in the gauge's name, which it reads when the learner
+  // goes to the gauge ("Speed 42 words per minute"); the gauge itself offers no value.
+  gauge->setAccessibleName(spoken);
+  gauge->setAccessibleDescription(text);
+}
+
+void CGaugeBar::ShowFigures(int progressPercent, double accuracyPercent) {
+  const int progress = std::clamp(progressPercent, 0, 100);
+  showFigure(m_progress, m_progressFigure, tr("%1 %").arg(progress),
+             tr("Progress %1 percent").arg(progress));
+  // Rounded down, so that 100 % means no error at all.
+  const int accuracy = static_cast<int>(std::floor(std::clamp(accuracyPercent, 0.0, 100.0)));
+  showFigure(m_accuracy, m_accuracyFigure, tr("%1 %").arg(accuracy),
+             tr("Accuracy %1 percent").arg(accuracy));
+}
+
+void CGaugeBar::ShowSpeedFigure(double wordsPerMinute) {
+  const int speed = static_cast<int>(std::lround(std::max(wordsPerMinute, 0.0)));
+  showFigure(m_speed, m_speedFigure, tr("%1 wpm").arg(speed),
+             tr("Speed %1 words per minute").arg(speed));
+}
+
+void CGaugeBar::ClearFigures() {
+  const QString none = QStringLiteral("\u2014");
+  showFigure(m_progress, m_progressFigure, tr("%1 %").arg(0), tr("Progress 0 percent"));
+  showFigure(m_speed, m_speedFigure, none, tr("Speed"));
+  showFigure(m_accuracy, m_accuracyFigure, none, tr("Accuracy"));
+}
+
+QString CGaugeBar::progressFigure() const {
+  return m_progressFigure->text();
+}
+
+QString CGaugeBar::speedFigure() const {
+  return m_speedFigure->text();
+}
+
+QString CGaugeBar::accuracyFigure() const {
+  return m_accuracyFigure->text();
 }
 
 void CGaugeBar::arrangeFor(Qt::DockWidgetArea area) {

@@ -35,15 +35,24 @@ class CGaugeBar : public QDockWidget {
   void SetSpeed(int position);
   void SetAccuracy(int position);
 
-  // What a screen reader finds in the gauges' names: "Speed 42 words per minute". The
-  // gauges never announce themselves while the learner types (F7 says the figures).
-  void SetSpokenFigures(const pellimore::LiveFigures& figures);
+  // The figures beside the gauges: progress in per cent and accuracy in per cent (each
+  // error counted once) at every key, words per minute at every tick of the clock.
+  void ShowFigures(int progressPercent, double accuracyPercent);
+  void ShowSpeedFigure(double wordsPerMinute);
+  // Before the first key: no figures yet.
+  void ClearFigures();
+
+  QString progressFigure() const;
+  QString speedFigure() const;
+  QString accuracyFigure() const;
 
   pellimore::ClockDigits shownClock() const { return m_shownClock; }
   pellimore::ErrorDigits shownErrors() const { return m_shownErrors; }
 
  signals:
   void stopClicked();
+  // The clock has been set: once a second while the exercise runs.
+  void clockShown(int seconds);
 
  private:
   QWidget* createClock();
@@ -51,6 +60,8 @@ class CGaugeBar : public QDockWidget {
   QWidget* createErrorCount();
   QLabel* createPicture(const QPixmap& picture);
   void setDigit(QLabel* label, int index);
+  void showFigure(QProgressBar* gauge, QLabel* figure, const QString& text,
+                  const QString& spoken);
   void arrangeFor(Qt::DockWidgetArea area);
 
   const CDigitPictures& m_pictures;
@@ -65,6 +76,9 @@ class CGaugeBar : public QDockWidget {
   QProgressBar* m_progress = nullptr;
   QProgressBar* m_speed = nullptr;
   QProgressBar* m_accuracy = nullptr;
+  QLabel* m_progressFigure = nullptr;
+  QLabel* m_speedFigure = nullptr;
+  QLabel* m_accuracyFigure = nullptr;
   QPushButton* m_stop = nullptr;
   pellimore::ClockDigits m_shownClock;
   pellimore::ErrorDigits m_shownErrors;

@@ -13,8 +13,10 @@ namespace {
 // How long the guide waits before it follows a keystroke: about one frame.
 constexpr int kFollowMs = 15;
 
-// The smallest key unit the guide shrinks to; below it the labels cannot be read.
-constexpr int kSmallestUnit = 16;
+// The smallest key unit the guide shrinks to where the window has no more height (a small
+// screen at a large scale, where the unit is drawn with two or more device pixels a pixel);
+// below it the labels cannot be read.
+constexpr int kSmallestUnit = 12;
 
 QString FromCp1252(const std::string& bytes) {
   return QString::fromStdString(pellimore::Cp1252ToUtf8(bytes));

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
@@ -16,10 +17,13 @@
 #include "gui/typing/GaugeBar.h"
 #include "gui/typing/KeyboardGuide.h"
 #include "gui/typing/PellimoreView.h"
+#include "gui/widgets/DialogPlacement.h"
 #include "gui/wizard/TypeSheet.h"
 #include "keyboard/KeyGuide.h"
 #include "platform/MessageBox.h"
+#include "results/Summary.h"
 #include "session/Session.h"
+#include "view/Gauges.h"
 
 namespace {
 
@@ -34,21 +38,9 @@ constexpr int kLargestTextSize = 720;
 
 constexpr int kFrameWidth = 750;
 constexpr int kFrameHeight = 600;
-// Room left on the screen for the window manager's title bar and borders, which a window
-// does not know of before it is shown.
-constexpr int kWindowFrameAllowance = 48;
-
-// The size the window asks for, but no more than the screen it opens on has room for: with
-// the keyboard guide the window is taller than many laptop screens, and the gauge bar at its
-// bottom would sit below the edge.
-QSize FitToScreen(const QWidget& window, QSize wanted) {
-  const QScreen* screen = window.screen();
-  if (screen == nullptr) {
-    return wanted;
-  }
-  const QRect room = screen->availableGeometry();
-  return wanted.boundedTo(QSize(room.width(), room.height() - kWindowFrameAllowance));
-}
+// However small the screen, the view shows at least this many lines of the exercise: the
+// keyboard guide gives up its size first.
+constexpr int kLeastLines = 5;
 
 }  // namespace
 
@@ -86,9 +78,10 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   createView();
   createActions();
   resetBar();
-  if (m_guideBar->isVisibleTo(this)) {
-    resize(FitToScreen(*this, QSize(kFrameWidth, kFrameHeight + m_guide->sizeHint().height())));
-  }
+  // With the keyboard guide the window is taller than many laptop screens: it takes no more
+  // than the screen has room for, and the guide comes down to the height left.
+  const int guideHeight = m_guideBar->isVisibleTo(this) ? m_guide->sizeHint().height() : 0;
+  resize(QSize(kFrameWidth, kFrameHeight + guideHeight).boundedTo(RoomOnScreen(*this)));
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -139,6 +132,21 @@ void CMainFrame::createKeyboardGuide() {
   m_guide->SetKeyboard(m_session.guideKeyboard());
   m_guideBar->setWidget(m_guide);
   m_guideBar->installEventFilter(this);
+  // Along the bottom edge its title stands at the side, as the gauge bar's does, and takes
+  // no height from the view; floating or at a side it stands on top.
+  const auto titleBeside = [this](Qt::DockWidgetArea area) {
+    const bool alongEdge = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+    m_guideBar->setFeatures(
+        alongEdge ? m_guideBar->features() | QDockWidget::DockWidgetVerticalTitleBar
+                  : m_guideBar->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
+  };
+  connect(m_guideBar, &QDockWidget::dockLocationChanged, this, titleBeside);
+  connect(m_guideBar, &QDockWidget::topLevelChanged, this, [titleBeside](bool floating) {
+    if (floating) {
+      titleBeside(Qt::NoDockWidgetArea);
+    }
+  });
+  titleBeside(Qt::BottomDockWidgetArea);
   // Above the gauge bar rather than beside it.
   splitDockWidget(m_gaugeBar, m_guideBar, Qt::Vertical);
   splitDockWidget(m_guideBar, m_gaugeBar, Qt::Vertical);
@@ -155,6 +163,29 @@ void CMainFrame::createView() {
   m_view->setFocus();
   connect(m_view, &CPellimoreView::positionChanged, m_guide,
           [this] { m_guide->ShowNextSoon(pellimore::ExpectedNext(m_session.exercise())); });
+  connect(m_view, &CPellimoreView::positionChanged, this, &CMainFrame::showFigures);
+  connect(m_gaugeBar, &CGaugeBar::clockShown, this, &CMainFrame::showSpeedFigure);
+}
+
+void CMainFrame::showFigures() {
+  const pellimore::CTypingExercise& exercise = m_session.exercise();
+  if (exercise.startTime() == 0) {
+    m_gaugeBar->ClearFigures();
+    return;
+  }
+  m_gaugeBar->ShowFigures(exercise.GetProgress(),
+                          pellimore::LiveAccuracy(exercise.keyStats().m_errorCount,
+                                                  exercise.charsPassed()));
+}
+
+void CMainFrame::showSpeedFigure(int seconds) {
+  const pellimore::CTypingExercise& exercise = m_session.exercise();
+  if (exercise.startTime() == 0) {
+    return;
+  }
+  // Words are counted once a second, not at every key: the count walks the typed text.
+  m_gaugeBar->ShowSpeedFigure(pellimore::LiveWordsPerMinute(
+      pellimore::CountWordsTyped(exercise), static_cast<pellimore::Tick>(std::max(seconds, 0))));
 }
 
 void CMainFrame::createActions() {
@@ -214,6 +245,7 @@ void CMainFrame::ChangeTextSize(int tenths) {
   QSettings profile(QString::fromLatin1(kProfileMaker), QString::fromLatin1(kProfileApplication));
   profile.setValue(QString::fromLatin1(kTextSizeKey), size);
   m_view->TextSizeChanged();
+  keepLeastLines();
 }
 
 void CMainFrame::applyProfileTextSize() {
@@ -233,7 +265,7 @@ void CMainFrame::resetBar() {
   m_gaugeBar->SetProgress(0);
   m_gaugeBar->SetSpeed(0);
   m_gaugeBar->SetAccuracy(0);
-  m_gaugeBar->SetSpokenFigures({});
+  m_gaugeBar->ClearFigures();
 }
 
 bool CMainFrame::OnNewDocument() {
@@ -249,9 +281,17 @@ bool CMainFrame::OnNewDocument() {
   return true;
 }
 
+void CMainFrame::keepLeastLines() {
+  const int lineHeight = std::max(m_view->layout().lineHeight, 1);
+  const int frame = 2 * m_view->frameWidth();
+  const int scrollBar = m_view->horizontalScrollBar()->sizeHint().height();
+  m_view->setMinimumHeight(kLeastLines * lineHeight + frame + scrollBar);
+}
+
 void CMainFrame::ShowNewExercise() {
   m_guide->SetKeyboard(m_session.guideKeyboard());
   m_view->LayoutExercise();
+  keepLeastLines();
   m_guide->ShowNext(pellimore::ExpectedNext(m_session.exercise()));
   SetExerciseTitle(m_session.exercisePath());
   resetBar();

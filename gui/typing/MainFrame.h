@@ -79,6 +79,10 @@ class CMainFrame : public QMainWindow {
   void createActions();
   void applyProfileTextSize();
   void resetBar();
+  // The view keeps room for its least number of lines at the present text size.
+  void keepLeastLines();
+  void showFigures();
+  void showSpeedFigure(int seconds);
 
   pellimore::Session& m_session;
   CPellimoreDoc m_document;

@@ -578,8 +578,6 @@ void CPellimoreView::OnTimer() {
   const pellimore::GaugeFigures gauges = m_document.session().gauges();
   m_bar.ShowClock(gauges.clockSeconds);
   m_bar.SetSpeed(gauges.speed);
-  m_bar.SetSpokenFigures(pellimore::ComputeLiveFigures(m_document.session().exercise(),
-                                                       m_document.session().clockNow()));
 }
 
 void CPellimoreView::ShowEnded() {

@@ -6,6 +6,27 @@
 #include <QWidget>
 #include <algorithm>
 
+namespace {
+
+// A title bar and the borders, in the window's own pixels: at a larger scale the window
+// manager draws them larger too.
+constexpr int kTitleBarAllowance = 36;
+constexpr int kBorderAllowance = 8;
+
+}  // namespace
+
+QSize RoomOnScreen(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) {
+    screen = QGuiApplication::primaryScreen();
+  }
+  if (screen == nullptr) {
+    return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  }
+  const QSize room = screen->availableGeometry().size();
+  return {room.width() - kBorderAllowance, room.height() - kTitleBarAllowance - kBorderAllowance};
+}
+
 void CentreOnParent(QWidget& dialog) {
   const QWidget* parent = dialog.parentWidget();
   const QWidget* window = parent != nullptr ? parent->window() : nullptr;
@@ -26,4 +47,17 @@ void CentreOnParent(QWidget& dialog) {
   placed.moveLeft(std::max(room.left(), std::min(placed.left(), room.right() - placed.width())));
   placed.moveTop(std::max(room.top(), std::min(placed.top(), room.bottom() - placed.height())));
   dialog.move(placed.topLeft());
+}
+
+void FitToRoom(QWidget& dialog, QWidget* spare) {
+  const QSize room = RoomOnScreen(dialog);
+  if (spare != nullptr) {
+    spare->show();
+    if (dialog.sizeHint().width() > room.width()) {
+      spare->hide();
+    }
+  }
+  const QSize wanted = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
+  dialog.setMinimumSize(wanted.boundedTo(room));
+  dialog.resize(dialog.minimumSize());
 }

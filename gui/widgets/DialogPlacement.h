@@ -1,9 +1,21 @@
 #pragma once
 
+#include <QSize>
+
 class QWidget;
+
+// The largest size a window may take on the screen it opens on: the screen's available
+// geometry less the window manager's title bar and borders, which a window does not know of
+// before it is shown.
+QSize RoomOnScreen(const QWidget& window);
 
 // Moves a dialog so that it stands centred on the window of its parent, kept on that
 // window's screen; centred on the screen when it has no parent or the parent's window is
 // not shown yet. A dialog that resizes itself as it shows would otherwise keep the place
 // the window system chose for its first size.
 void CentreOnParent(QWidget& dialog);
+
+// Gives a dialog that is being shown the size it asks for, but no more than the room on its
+// screen (RoomOnScreen), and keeps it from being made smaller than that. `spare`, when given,
+// is a picture that only decorates: it is hidden when the dialog would be too wide with it.
+void FitToRoom(QWidget& dialog, QWidget* spare = nullptr);

@@ -5,16 +5,27 @@
 
 #include "gui/pictures/KeyboardPicture.h"
 #include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/FittingScrollArea.h"
 
 namespace {
 // The page's controls keep this distance from its right edge.
 constexpr int kRightMargin = 8;
+
 }  // namespace
 
 QLabel* LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight, int gap,
                                     QLayout* content) {
   const DialogUnits units(page.font());
-  page.setMinimumSize(units.size(pageWidth, pageHeight));
+  // The controls stand on a sheet of their own inside the page: on a screen too small for
+  // the page (a laptop at twice the pixels) the page is no larger than the screen and its
+  // controls scroll, rather than run off the screen's edge.
+  auto* scroller = new CFittingScrollArea;
+  auto* sheet = new QWidget;
+  sheet->setMinimumSize(units.size(pageWidth, pageHeight));
+  scroller->setWidget(sheet);
+  auto* outer = new QHBoxLayout(&page);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroller);
 
   auto* picture = new QLabel;
   picture->setPixmap(KeyboardPicture());
@@ -22,7 +33,7 @@ QLabel* LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight
   picture->setFixedSize(picture->sizeHint());
   picture->setAccessibleName(QStringLiteral("Keyboard"));
 
-  auto* row = new QHBoxLayout(&page);
+  auto* row = new QHBoxLayout(sheet);
   row->setContentsMargins(0, 0, units.x(kRightMargin), 0);
   row->addWidget(picture, 0, Qt::AlignTop);
   row->addSpacing(units.x(gap));

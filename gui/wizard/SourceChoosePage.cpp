@@ -68,6 +68,9 @@ QString DescriptionText(const std::string& bytes) {
 QLineEdit* MakeCountBox(const DialogUnits& units) {
   auto* box = new QLineEdit(QStringLiteral("0"));
   box->setReadOnly(true);
+  // A figure to read, not a stop on the way to Start: Tab passes it by, and its label's
+  // letter still reaches it for a screen reader.
+  box->setFocusPolicy(Qt::ClickFocus);
   box->setFixedWidth(units.x(kCountWidth));
   return box;
 }
@@ -138,9 +141,8 @@ void CSourceChoosePage::buildControls() {
 
   m_layoutBox = new QComboBox;
   m_layoutBox->setObjectName(QStringLiteral("keyboardLayout"));
-  m_layoutBox->setEditable(true);
-  // Text typed into the field picks nothing and adds nothing: it is not a layout.
-  m_layoutBox->setInsertPolicy(QComboBox::NoInsert);
+  // A choice among the layouts of fingers.txt: a name typed in would be no layout at all.
+  m_layoutBox->setEditable(false);
   m_layoutBox->setFixedWidth(units.x(kLayoutBoxWidth));
   auto* layoutLabel = new QLabel(QStringLiteral("&Keyboard layout"));
   m_layoutBox->setAccessibleName(QStringLiteral("Keyboard layout"));
@@ -164,7 +166,7 @@ void CSourceChoosePage::buildControls() {
   right->addWidget(m_descriptionBox, 1);
   right->addLayout(layoutRow);
 
-  LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
+  m_picture = LayOutBesideKeyboardPicture(*this, kPageWidth, kPageHeight, kPictureGap, right);
 }
 
 void CSourceChoosePage::fillExerciseList() {
@@ -202,6 +204,13 @@ void CSourceChoosePage::initializePage() {
     m_exerciseList->setCurrentRow(choice()->selected());
   }
   m_exerciseList->setFocus();
+}
+
+void CSourceChoosePage::ShowSelection() {
+  if (QListWidgetItem* item = m_exerciseList->currentItem();
+      item != nullptr && item->isSelected()) {
+    m_exerciseList->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+  }
 }
 
 bool CSourceChoosePage::eventFilter(QObject* watched, QEvent* event) {
@@ -261,13 +270,8 @@ bool CSourceChoosePage::validatePage() {
   if (choice() == nullptr) {
     return false;
   }
-  // Only an entry of the list picks a layout; other text in the field picks none, and the
-  // layout in use stays as it was.
-  int index = m_layoutBox->currentIndex();
-  if (index < 0 || m_layoutBox->itemText(index) != m_layoutBox->currentText()) {
-    index = m_layoutBox->findText(m_layoutBox->currentText(), Qt::MatchExactly);
-  }
-  choice()->PickLayout(index);
+  // With no layouts in fingers.txt the box is empty and the layout in use stays as it was.
+  choice()->PickLayout(m_layoutBox->currentIndex());
   const pellimore::Status started = m_session.StartChosen();
   if (!started) {
     // The file went away or changed since it was selected: the user is told why, and the

@@ -7,6 +7,7 @@
 
 class CTypeSheet;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -35,12 +36,17 @@ class CSourceChoosePage : public QWizardPage {
   // exercise that cannot be loaded says why and the wizard stays open.
   bool validatePage() override;
 
+  // Brings the selected exercise into the list's view, in its middle where it can.
+  void ShowSelection();
+
   QListWidget* exerciseList() const { return m_exerciseList; }
   QPlainTextEdit* descriptionBox() const { return m_descriptionBox; }
   QLineEdit* linesBox() const { return m_linesBox; }
   QLineEdit* wordsBox() const { return m_wordsBox; }
   QLineEdit* charactersBox() const { return m_charactersBox; }
   QComboBox* layoutBox() const { return m_layoutBox; }
+  // The keyboard picture down the left edge: it only decorates.
+  QLabel* picture() const { return m_picture; }
 
   CTypeSheet* m_pSheet;
   std::string m_description;  // Windows-1252 bytes, as the file holds them
@@ -74,4 +80,5 @@ class CSourceChoosePage : public QWizardPage {
   QLineEdit* m_wordsBox = nullptr;
   QLineEdit* m_charactersBox = nullptr;
   QComboBox* m_layoutBox = nullptr;
+  QLabel* m_picture = nullptr;
 };

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 
+#include <QLabel>
+
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/wizard/SourceChoosePage.h"
 #include "session/Session.h"
@@ -45,11 +47,13 @@ void CTypeSheet::done(int result) {
 void CTypeSheet::showEvent(QShowEvent* event) {
   QWizard::showEvent(event);
   // The wizard lays out its page only when it is first shown; from then on it is never
-  // smaller than the page needs.
-  setMinimumSize(sizeHint());
-  resize(minimumSize());
+  // smaller than the page needs, or than the screen has room for.
+  FitToRoom(*this, m_page->picture());
   CentreOnParent(*this);
   showStartWhenReady();
+  // An exercise selected before the list had its size (the one named on the command line,
+  // the next of the course) is scrolled to once the list has it.
+  m_page->ShowSelection();
 }
 
 void CTypeSheet::showStartWhenReady() {

@@ -25,6 +25,7 @@
 #include "gui/results/ErrorKeyboardView.h"
 #include "gui/results/LoadCourseDialog.h"
 #include "gui/results/StatisticsPage.h"
+#include "gui/results/ViewerLauncher.h"
 #include "platform/CodePage.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
@@ -142,7 +143,7 @@ class EndSheetTest : public QObject {
              qPrintable(QStringLiteral("%1 x %2")
                             .arg(sheet.frameGeometry().width())
                             .arg(sheet.frameGeometry().height())));
-    QCOMPARE(errors->parentWidget(), static_cast<QWidget*>(sheet.page()));
+    QVERIFY(sheet.page()->isAncestorOf(errors));
     QVERIFY(errors->picture()->isVisible());
     for (const QLabel* label : sheet.findChildren<QLabel*>()) {
       QVERIFY2(label->accessibleName() != QStringLiteral("Keyboard"), "the picture is gone");
@@ -273,7 +274,7 @@ class EndSheetTest : public QObject {
     // The offered name "Report", as the dialog completes it with the default suffix.
     QCOMPARE(offered.files, QStringList{t.folder.filePath("Report.html")});
     QCOMPARE(offered.suffix, QStringLiteral("html"));
-    QCOMPARE(offered.filters, (QStringList{QStringLiteral("HTML FIles (*.htm *.html)"),
+    QCOMPARE(offered.filters, (QStringList{QStringLiteral("HTML Files (*.htm *.html)"),
                                            QStringLiteral("All Files (*)")}));
     if (written.isEmpty()) {
       QVERIFY(t.viewer.opened.isEmpty());
@@ -283,6 +284,10 @@ class EndSheetTest : public QObject {
       QVERIFY(report.contains("Drill"));
       QVERIFY(report.contains("</html>"));
       QCOMPARE(t.viewer.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+      // The page says where the report went.
+      QCOMPARE(t.page().noteLabel()->text(),
+               QStringLiteral("Report saved as %1 and opened in your viewer.").arg(path));
+      QVERIFY(t.page().noteLabel()->isVisible());
     }
     QCOMPARE(t.messages.size(), failure ? size_t{1} : size_t{0});
     if (failure) {
@@ -291,6 +296,52 @@ class EndSheetTest : public QObject {
       QVERIFY2(t.messages.front().find("pellimore-report") != std::string::npos,
                t.messages.front().c_str());
     }
+  }
+
+  // A browser that refuses to run (Chromium for root without --no-sandbox) or a viewer that
+  // cannot be started: the user learns that the report was written, where, and why it did
+  // not open.
+  void viewerThatGivesUpIsReported_data() {
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("ends with an error")
+        << QStringLiteral(
+               "echo 'Running as root without --no-sandbox is not supported.' >&2; "
+               "exit 1")
+        << QStringLiteral(
+               "The report was saved as %1, but the browser could not open it: "
+               "Running as root without --no-sandbox is not supported.");
+    QTest::newRow("cannot be started")
+        << QString() << QStringLiteral("Report saved as %1; it could not be opened: ");
+  }
+
+  void viewerThatGivesUpIsReported() {
+    QFETCH(QString, opener);
+    QFETCH(QString, said);
+    SheetUnderTest t;
+    QTemporaryDir tools;
+    const QString script = tools.filePath(QStringLiteral("opener"));
+    if (!opener.isEmpty()) {
+      QFile file(script);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("#!/bin/sh\n" + opener.toUtf8() + "\n");
+      file.close();
+      file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    CViewerLauncher::SetOpener(script);
+    Offered offered;
+    const QString path = t.folder.filePath(QStringLiteral("Report.html"));
+    t.answerer.Expect<QFileDialog>(SaveAs(path, offered));
+    QTest::mouseClick(t.page().reportButton(), Qt::LeftButton);
+    QVERIFY(QFile::exists(path));
+    if (opener.isEmpty()) {
+      QVERIFY2(t.page().noteLabel()->text().startsWith(said.arg(path)),
+               qPrintable(t.page().noteLabel()->text()));
+    } else {
+      QTRY_COMPARE(t.messages.size(), size_t{1});
+      QCOMPARE(QString::fromStdString(t.messages.front()), said.arg(path));
+    }
+    CViewerLauncher::SetOpener(QString());
   }
 
   void enterOnThePageMakesTheReport() {
@@ -381,7 +432,17 @@ class EndSheetTest : public QObject {
     QCOMPARE(t.answerer.unexpected(), QStringList());
     QCOMPARE(offered.files, QStringList{t.folder.filePath("RorovExercise")});
     QCOMPARE(offered.suffix, QString());
+    QCOMPARE(offered.filters, QStringList{QStringLiteral("Wrenlow courses (*)")});
     QCOMPARE(QFile::exists(chosen), saved);
+    // The page says where the course went, or stays silent when the dialog was cancelled.
+    const QString note = t.page().noteLabel()->text();
+    if (saved) {
+      QVERIFY2(note.startsWith(QStringLiteral("Course saved as %1").arg(chosen)), qPrintable(note));
+    } else if (answer.isEmpty()) {
+      QCOMPARE(note, QString());
+    } else {
+      QVERIFY2(note.startsWith(QStringLiteral("The course could not be saved")), qPrintable(note));
+    }
     QCOMPARE(t.messages.size(), answer.startsWith(QLatin1Char('/')) ? size_t{1} : size_t{0});
     if (saved && companion) {
       QCOMPARE(question, QStringLiteral("Load Course into Wrenlow Freeware?"));

@@ -238,7 +238,8 @@ class TypeSheetTest : public QObject {
                     }));
 
     QComboBox* layouts = t.page().layoutBox();
-    QVERIFY(layouts->isEditable());
+    // A choice, not a field: a name typed at it is no layout.
+    QVERIFY(!layouts->isEditable());
     QCOMPARE(layouts->count(), static_cast<int>(t.session.layouts().Names().size()));
     QVERIFY(layouts->count() > 2);
     QCOMPARE(layouts->currentIndex(), 0);
@@ -272,6 +273,47 @@ class TypeSheetTest : public QObject {
     QCOMPARE(t.selectedPath(), t.folder.filePath("gamma.TXT").toStdString());
     QCOMPARE(t.page().descriptionBox()->toPlainText(), QStringLiteral("Third \u00E9t\u00E9"));
     QCOMPARE(t.page().charactersBox()->text(), QStringLiteral("4"));
+  }
+
+  // The counts are figures to read: Tab goes round the wizard without stopping on them.
+  void tabPassesTheCountsBy() {
+    WizardUnderTest t;
+    QVERIFY(QTest::qWaitForWindowActive(&t.sheet));
+    t.Click(QStringLiteral("beta"));
+    const QWidget* counts[] = {t.page().linesBox(), t.page().wordsBox(), t.page().charactersBox()};
+    QList<QWidget*> stops;
+    for (int i = 0; i < 12; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      stops << QApplication::focusWidget();
+    }
+    for (const QWidget* count : counts) {
+      QVERIFY2(!stops.contains(count), qPrintable(count->accessibleName()));
+    }
+    QVERIFY(stops.contains(t.page().exerciseList()));
+    QVERIFY(stops.contains(t.page().layoutBox()));
+    QVERIFY(stops.contains(t.start()));
+  }
+
+  // `pellimore FILE` far down a long list: the wizard opens with it selected and in view.
+  void exerciseNamedOnTheCommandLineIsScrolledIntoView() {
+    QTemporaryDir dir;
+    for (int i = 0; i < 40; ++i) {
+      WriteFile(dir.filePath(QStringLiteral("%1 Drill.txt").arg(i, 2, 10, QLatin1Char('0'))),
+                "x\n=\nab\n");
+    }
+    pellimore::Session session;
+    session.SetExercisesFolder(dir.path().toStdString());
+    session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
+    QVERIFY(session.OfferFromCommandLine(dir.filePath(QStringLiteral("35 Drill.txt")).toStdString(),
+                                         std::nullopt));
+    CTypeSheet sheet(session);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QListWidget* list = sheet.page()->exerciseList();
+    QListWidgetItem* item = list->item(35);
+    QVERIFY(item->isSelected());
+    QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(item)),
+             qPrintable(QStringLiteral("%1 in %2").arg(list->visualItemRect(item).y()).arg(list->viewport()->height())));
   }
 
   void doubleClickOnlySelects() {
@@ -396,7 +438,8 @@ class TypeSheetTest : public QObject {
     QTest::addColumn<int>("expectedLayout");
     QTest::newRow("third layout picked, Start") << true << QString() << 2;
     QTest::newRow("third layout picked, Cancel") << false << QString() << 1;
-    QTest::newRow("unknown name typed, Start") << true << QStringLiteral("Klingon") << 1;
+    // Letters at the box only look for a layout by its name; "US QWERTYxyz" picks US QWERTY.
+    QTest::newRow("name typed at the box, Start") << true << QStringLiteral("US QWERTYxyz") << -2;
   }
 
   void layoutTakesEffectOnlyWithStart() {
@@ -409,8 +452,14 @@ class TypeSheetTest : public QObject {
     QComboBox* layouts = t.page().layoutBox();
     layouts->setCurrentIndex(2);
     if (!typedText.isEmpty()) {
-      layouts->lineEdit()->selectAll();
-      QTest::keyClicks(layouts->lineEdit(), typedText);
+      layouts->setFocus();
+      QTest::keyClicks(layouts, typedText);
+      QVERIFY(layouts->findText(layouts->currentText(), Qt::MatchExactly) >= 0);
+      if (expectedLayout == -2) {
+        expectedLayout = layouts->findText(QStringLiteral("US QWERTY"), Qt::MatchExactly);
+        QVERIFY(expectedLayout >= 0);
+        QCOMPARE(layouts->currentIndex(), expectedLayout);
+      }
     }
     QCOMPARE(t.session.layouts().m_current, 1);
     QTest::mouseClick(pressStart ? t.start() : t.cancel(), Qt::LeftButton);

@@ -7,13 +7,19 @@
 #include <QObject>
 #include <QUrl>
 
+#include "gui/results/ViewerLauncher.h"
+
 namespace pellimore::test_support {
 
 class ViewerCatcher : public QObject {
   Q_OBJECT
 
  public:
-  ViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+  ViewerCatcher() {
+    // Through Qt's services, which the handler catches, never a real opener.
+    CViewerLauncher::SetOpener(QString());
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+  }
   ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
   QList<QUrl> opened;

@@ -225,8 +225,8 @@ TEST_F(ScreenTextTest, SevenSegmentDigitsLightTheirSegments) {
 }
 
 TEST(GaugeBar, PlainDigitsBlankAsTheDisplayDoes) {
-  EXPECT_EQ(ClockText(0), L"    0");
-  EXPECT_EQ(ClockText(5), L"  : 5");
+  EXPECT_EQ(ClockText(0), L" 0 00");
+  EXPECT_EQ(ClockText(7), L" 0:07");
   EXPECT_EQ(ClockText(65), L" 1:05");
   EXPECT_EQ(ClockText(600), L"10 00");
   EXPECT_EQ(ErrorText(7), L"  7");

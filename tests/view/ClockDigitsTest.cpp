@@ -18,22 +18,22 @@ struct ClockCase {
 
 class ClockDisplay : public ::testing::TestWithParam<ClockCase> {};
 
-TEST_P(ClockDisplay, BlanksLeadingZerosAndBlinksTheColon) {
+TEST_P(ClockDisplay, ReadsAsAClockAndBlinksTheColon) {
   EXPECT_EQ(ComputeClockDigits(GetParam().seconds), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Times, ClockDisplay,
-    ::testing::Values(ClockCase{"zero", 0, {B, B, B, 0, false}},
-                      ClockCase{"five", 5, {B, B, B, 5, true}},
-                      ClockCase{"fortyTwo", 42, {B, B, 4, 2, false}},
+    ::testing::Values(ClockCase{"zero", 0, {B, 0, 0, 0, false}},
+                      ClockCase{"seven", 7, {B, 0, 0, 7, true}},
+                      ClockCase{"fortyTwo", 42, {B, 0, 4, 2, false}},
                       ClockCase{"sixtyFive", 65, {B, 1, 0, 5, true}},
                       ClockCase{"sixHundred", 600, {1, 0, 0, 0, false}},
                       ClockCase{"lastSecondShown", 99 * 60 + 59, {9, 9, 5, 9, true}},
                       // Past 99:59 the clock stays there rather than wrap to 0.
                       ClockCase{"hundredMinutesFive", 100 * 60 + 5, {9, 9, 5, 9, true}},
                       ClockCase{"largest", INT32_MAX, {9, 9, 5, 9, true}},
-                      ClockCase{"negative", -7, {B, B, B, 0, false}}),
+                      ClockCase{"negative", -7, {B, 0, 0, 0, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ErrorCase {

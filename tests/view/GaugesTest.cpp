@@ -61,5 +61,30 @@ TEST(Gauges, ProgressOutsideTheRangeIsClamped) {
   EXPECT_EQ(ProgressGauge(140), 100);
 }
 
+// The figure beside the accuracy gauge counts each error once: the gauge is 2 x it - 100.
+TEST(Gauges, AccuracyFigureIsWhatTheGaugeShowsHalvedFromTheTop) {
+  struct Case {
+    int errors;
+    int charsPassed;
+    double figure;
+  };
+  const Case cases[] = {{.errors = 0, .charsPassed = 0, .figure = 100.0},
+                        {.errors = 1, .charsPassed = 20, .figure = 95.0},
+                        {.errors = 1, .charsPassed = 5, .figure = 80.0},
+                        {.errors = 3, .charsPassed = 3, .figure = 0.0}};
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(LiveAccuracy(c.errors, c.charsPassed), c.figure)
+        << c.errors << "/" << c.charsPassed;
+    EXPECT_EQ(AccuracyGauge(c.errors, c.charsPassed),
+              c.charsPassed == 0 ? 0 : ClampGauge(2 * c.figure - 100));
+  }
+}
+
+TEST(Gauges, WordsPerMinuteOverTheWholeSeconds) {
+  EXPECT_DOUBLE_EQ(LiveWordsPerMinute(5, 0), 0.0);
+  EXPECT_DOUBLE_EQ(LiveWordsPerMinute(7, 10), 42.0);
+  EXPECT_DOUBLE_EQ(LiveWordsPerMinute(90, 60), 90.0);
+}
+
 }  // namespace
 }  // namespace pellimore

@@ -134,13 +134,14 @@ class MainFrameTest : public QObject {
         {.object = "progressGauge", .role = QAccessible::ProgressBar, .name = "Progress 0 percent"},
         {.object = "speedGauge",
          .role = QAccessible::ProgressBar,
-         .name = "Speed 0 words per minute"},
+         .name = "Speed"},
         {.object = "accuracyGauge",
          .role = QAccessible::ProgressBar,
-         .name = "Accuracy 100 percent"},
+         .name = "Accuracy"},
         {.object = "stopButton", .role = QAccessible::Button, .name = "Stop"},
-        {.object = "clock", .role = QAccessible::StaticText, .name = "Time"},
-        {.object = "errorCount", .role = QAccessible::StaticText, .name = "Errors"},
+        // A display's text is its name and what it shows, as a label reads.
+        {.object = "clock", .role = QAccessible::StaticText, .name = "Time 0:00"},
+        {.object = "errorCount", .role = QAccessible::StaticText, .name = "Errors 0"},
         {.object = "typingView", .role = QAccessible::EditableText, .name = "Exercise"},
     };
     for (const Case& c : cases) {
@@ -157,7 +158,8 @@ class MainFrameTest : public QObject {
     // change while the learner types: their figures are in their names.
     CGaugeBar& bar = t.frame.gaugeBar();
     QCOMPARE(Accessible(bar.findChild<QObject*>("speedGauge"))->valueInterface(), nullptr);
-    bar.SetSpokenFigures({.progressPercent = 40, .wordsPerMinute = 42, .accuracyPercent = 96});
+    bar.ShowFigures(40, 96.4);
+    bar.ShowSpeedFigure(42.2);
     QCOMPARE(Accessible(bar.findChild<QObject*>("speedGauge"))->text(QAccessible::Name),
              QStringLiteral("Speed 42 words per minute"));
     QCOMPARE(Accessible(bar.findChild<QObject*>("accuracyGauge"))->text(QAccessible::Name),
@@ -171,7 +173,9 @@ class MainFrameTest : public QObject {
     bar.ShowClock(65);
     bar.ShowErrorCount(12);
     QCOMPARE(clock->text(QAccessible::Value), QStringLiteral("1:05"));
+    QCOMPARE(clock->text(QAccessible::Name), QStringLiteral("Time 1:05"));
     QCOMPARE(errors->text(QAccessible::Value), QStringLiteral("12"));
+    QCOMPARE(errors->text(QAccessible::Name), QStringLiteral("Errors 12"));
     bar.ShowClock(100 * 60);
     QCOMPARE(clock->text(QAccessible::Value), QStringLiteral("99:59"));
   }
@@ -309,7 +313,7 @@ class MainFrameTest : public QObject {
     QVERIFY(!t.frame.dockOptions().testFlag(QMainWindow::AllowTabbedDocks));
     QStringList texts;
     for (const QLabel* label : t.frame.gaugeBar().findChildren<QLabel*>()) {
-      if (!label->text().isEmpty()) {
+      if (!label->text().isEmpty() && !label->objectName().endsWith(QLatin1String("Figure"))) {
         texts << label->text();
       }
     }
@@ -317,9 +321,35 @@ class MainFrameTest : public QObject {
     QCOMPARE(t.frame.gaugeBar().findChild<QPushButton*>("stopButton")->text(),
              QStringLiteral("Stop"));
     QCOMPARE(t.frame.gaugeBar().shownClock(),
-             (pellimore::ClockDigits{kBlankDigit, kBlankDigit, kBlankDigit, 0, false}));
+             (pellimore::ClockDigits{kBlankDigit, 0, 0, 0, false}));
     QCOMPARE(t.frame.gaugeBar().shownErrors(),
              (pellimore::ErrorDigits{kBlankDigit, kBlankDigit, 0}));
+  }
+
+  // Beside each gauge its figure: progress and accuracy at every key, words per minute at
+  // every tick of the clock, words counted as the summary counts them.
+  void gaugesShowTheirFigures() {
+    pellimore::ManualClock clock(10'000);
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    CGaugeBar& bar = t.frame.gaugeBar();
+    const QString none = QStringLiteral("\u2014");
+    QCOMPARE(bar.progressFigure(), QStringLiteral("0 %"));
+    QCOMPARE(bar.speedFigure(), none);
+    QCOMPARE(bar.accuracyFigure(), none);
+    t.Type("ax");  // "ab": one error in two
+    QCOMPARE(bar.progressFigure(), QStringLiteral("50 %"));
+    QCOMPARE(bar.accuracyFigure(), QStringLiteral("50 %"));
+    QCOMPARE(t.gauge("accuracyGauge"), 0);  // the gauge is empty at 50 %
+    t.Type("c");                            // on the second line
+    QCOMPARE(bar.accuracyFigure(), QStringLiteral("66 %"));
+    QCOMPARE(t.gauge("accuracyGauge"), 33);
+    // Two words ("ax", "c") in ten seconds: twelve a minute.
+    clock.Advance(10'000);
+    t.frame.view().OnTimer();
+    QCOMPARE(bar.speedFigure(), QStringLiteral("12 wpm"));
+    QCOMPARE(Accessible(bar.findChild<QProgressBar*>("speedGauge"))->text(QAccessible::Description),
+             QStringLiteral("12 wpm"));
   }
 
   // A slow typist of a long text passes 100 minutes: the clock and the count stay at their

@@ -536,8 +536,7 @@ class TypingViewTest : public QObject {
 
     clock.Advance(900);
     t.view.OnTimer();
-    QCOMPARE(t.bar.shownClock(),
-             (pellimore::ClockDigits{kBlankDigit, kBlankDigit, kBlankDigit, 0, false}));
+    QCOMPARE(t.bar.shownClock(), (pellimore::ClockDigits{kBlankDigit, 0, 0, 0, false}));
     QCOMPARE(t.gauge("speedGauge"), 0);  // not one whole second yet
 
     t.Type(Chars("bcdefghijklmnopqrst"));  // 20 characters passed
