@@ -86,9 +86,13 @@ Status History::StoreWithPending(const HistoryEntry* entry, const CKeyStatistics
   std::vector<PendingExercise> pending;
   for (const std::string& name : ListPendingExercises(m_pendingFolder)) {
     PendingExercise exercise;
-    // One that cannot be read now is tried again next time.
-    if (ReadPendingExercise(m_pendingFolder, name, exercise)) {
+    bool spoilt = false;
+    // One that cannot be read now is tried again next time; one that never will be waits
+    // no longer.
+    if (ReadPendingExercise(m_pendingFolder, name, exercise, &spoilt)) {
       pending.push_back(std::move(exercise));
+    } else if (spoilt) {
+      SetAsidePendingExercise(m_pendingFolder, name);
     }
   }
   std::vector<SqliteHistory::Addition> additions;

@@ -343,10 +343,14 @@ std::vector<std::string> ListPendingExercises(const std::string& folder) {
 }
 
 Status ReadPendingExercise(const std::string& folder, const std::string& name,
-                           PendingExercise& exercise) {
+                           PendingExercise& exercise, bool* spoilt) {
+  bool ignored = false;
+  bool& never = spoilt != nullptr ? *spoilt : ignored;
+  never = false;
   const std::string path = PathAppend(folder, name);
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
+    never = errno == ELOOP;
     return Status::Failure(Describe("cannot open", path, errno));
   }
   struct stat info {};
@@ -355,8 +359,10 @@ Status ReadPendingExercise(const std::string& folder, const std::string& name,
   if (::fstat(fd, &info) != 0) {
     status = Status::Failure(Describe("cannot open", path, errno));
   } else if (!S_ISREG(info.st_mode)) {
+    never = true;
     status = Status::Failure(path + " is not a regular file");
   } else if (static_cast<std::uint64_t>(info.st_size) > kMaxPendingFileBytes) {
+    never = true;
     status = Status::Failure(
         TooLargeReason(path, static_cast<std::uint64_t>(info.st_size), kMaxPendingFileBytes));
   } else {
@@ -375,6 +381,7 @@ Status ReadPendingExercise(const std::string& folder, const std::string& name,
       }
       text.append(buffer, static_cast<std::size_t>(got));
       if (text.size() > kMaxPendingFileBytes) {
+        never = true;
         status = Status::Failure(TooLargeReason(path, text.size(), kMaxPendingFileBytes));
         break;
       }
@@ -387,9 +394,15 @@ Status ReadPendingExercise(const std::string& folder, const std::string& name,
   exercise.name = name;
   exercise.keys = std::make_unique<CKeyStatistics>();
   if (Status parsed = ParsePendingExercise(text, exercise.entry, *exercise.keys); !parsed) {
+    never = true;
     return Status::Failure(path + ": " + parsed.reason());
   }
   return Status::Ok();
+}
+
+void SetAsidePendingExercise(const std::string& folder, const std::string& name) {
+  const std::string path = PathAppend(folder, name);
+  ::rename(path.c_str(), (path + ".unreadable").c_str());
 }
 
 void RemovePendingExercise(const std::string& folder, const std::string& name) {

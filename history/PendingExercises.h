@@ -47,9 +47,15 @@ struct PendingExercise {
 std::vector<std::string> ListPendingExercises(const std::string& folder);
 
 // Reads one pending file, refusing a link, a file that is not regular or that is larger
-// than kMaxPendingFileBytes.
+// than kMaxPendingFileBytes. `spoilt`, when given, tells a file that will never read as an
+// exercise (one of those, or one that is not an exercise) from one that could not be read
+// this time.
 Status ReadPendingExercise(const std::string& folder, const std::string& name,
-                           PendingExercise& exercise);
+                           PendingExercise& exercise, bool* spoilt = nullptr);
+
+// Renames a spoilt pending file to "<name>.unreadable": kept for the user to look at, but
+// no longer waiting to be stored.
+void SetAsidePendingExercise(const std::string& folder, const std::string& name);
 
 // Removes a pending file once its exercise is stored.
 void RemovePendingExercise(const std::string& folder, const std::string& name);

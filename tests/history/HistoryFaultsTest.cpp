@@ -566,6 +566,22 @@ TEST_F(HistoryFaultsTest, APendingFileIsPrivateWholeAndListedOldestFirst) {
   EXPECT_EQ(ListPendingExercises(pending), (std::vector<std::string>{earlier, later}));
 }
 
+TEST_F(HistoryFaultsTest, AFileInThePendingFolderThatIsNoExerciseIsSetAsideNotCounted) {
+  folder_.MakeFolder("data/pellimore");
+  const std::string pending = PendingFolderOf(path_);
+  std::string name;
+  ASSERT_TRUE(
+      WritePendingExercise(pending, Entry("Whole", 30, 99), *Statistics(kMissedT), name).ok());
+  WriteBytes(pending + "/000000000001-1-1-1.exercise", "not an exercise\n");
+  History history(path_, true);
+  EXPECT_EQ(history.pendingCount(), 2);
+  EXPECT_TRUE(history.StorePending().ok());
+  EXPECT_EQ(history.pendingCount(), 0);
+  EXPECT_EQ(ReadBytes(pending + "/000000000001-1-1-1.exercise.unreadable"), "not an exercise\n")
+      << "kept for the user to look at";
+  EXPECT_EQ(EntryCount(path_), 1u);
+}
+
 TEST_F(HistoryFaultsTest, AnExerciseThatWaitedIsStoredOnceWhenTwoProgramsStoreIt) {
   folder_.MakeFolder("data/pellimore");
   const std::string pending = PendingFolderOf(path_);

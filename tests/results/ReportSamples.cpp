@@ -135,7 +135,9 @@ int Run(const std::string& folder) {
   }
   CKeyboardGeometry geometry;
   std::string text;
-  if (const Status read = ReadTextFile(PathAppend(data, "keyboards.txt"), text, kMaxSettingsFileBytes); !read) {
+  if (const Status read =
+          ReadTextFile(PathAppend(data, "keyboards.txt"), text, kMaxSettingsFileBytes);
+      !read) {
     std::fprintf(stderr, "report-samples: %s\n", read.reason().c_str());
     return 1;
   }
