@@ -17,7 +17,6 @@
 #include "platform/CodePage.h"
 #include "platform/ManualClock.h"
 #include "platform/Paths.h"
-#include "platform/TextFile.h"
 #include "results/Report.h"
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
@@ -134,12 +133,10 @@ int Run(const std::string& folder) {
     return 1;
   }
   CKeyboardGeometry geometry;
-  std::string text;
-  if (const Status read = ReadTextFile(PathAppend(data, "keyboards.txt"), text); !read) {
-    std::fprintf(stderr, "report-samples: %s\n", read.reason().c_str());
+  if (const Status loaded = geometry.Load(PathAppend(data, "keyboards.txt")); !loaded) {
+    std::fprintf(stderr, "report-samples: %s\n", loaded.reason().c_str());
     return 1;
   }
-  geometry.Parse(text);
   for (const Sample& sample : kSamples) {
     if (!WriteSample(sample, layouts, geometry, folder)) {
       return 1;
