@@ -143,8 +143,7 @@ void AppendFigures(std::string& out, const ExerciseFigures& f) {
 void AppendHowItWent(std::string& out, const CTypingExercise& exercise) {
   out += "<p>";
   if (exercise.stoppedBeforeEnd()) {
-    out += Format(kReportStoppedFormat, exercise.charsPassed(),
-                  exercise.totalChars());
+    out += Format(kReportStoppedFormat, exercise.charsPassed(), exercise.totalChars());
     out += " ";
   }
   const long long backspaces = exercise.backspaceCount();
