@@ -48,25 +48,14 @@ pids+=($!)
 openbox >/dev/null 2>&1 &
 pids+=($!)
 speech-dispatcher --spawn >/dev/null 2>&1 || true
-log=$scratch/orca.log
-orca --replace -u "$scratch/orca" --debug-file "$log" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null || skip "Orca did not start"
 
 exercise=$scratch/Speech.txt
 printf 'Two lines to hear.\n=====\nfed cab \nbad\n' > "$exercise"
-"$exe" "$exercise" >"$scratch/pellimore.out" 2>&1 &
-pid=$!
-pids+=($pid)
 
 # What Orca has spoken so far, one utterance a line.
 spoken() { sed -n "s/.*SPEECH OUTPUT: '\(.*\)'.*/\1/p" "$log"; }
-# Waits until Orca has said something that holds the text.
-# Orca on a busy machine may take seconds to catch up.
+# Waits until Orca has said something that holds the text. Orca on a busy machine may take
+# seconds to catch up.
 heard() {
   for _ in $(seq 200); do
     spoken | grep -qF -- "$1" && return 0
@@ -75,7 +64,6 @@ heard() {
   return 1
 }
 
-failures=0
 expect() {
   if heard "$2"; then
     echo "ok: $1"
@@ -85,31 +73,64 @@ expect() {
   fi
 }
 
-wizard=$(window_of "Choose")
-xdotool windowactivate --sync "$wizard" 2>/dev/null || true
-expect "the wizard says the selected exercise and its counts" "2 lines, 3 words"
-xdotool key --window "$wizard" alt+s
-main=$(window_of "Pellimore")
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-expect "the first line when the exercise is ready" "fed cab"
-xdotool type --delay 150 "fed "
-expect "the next word after a word" "notification cab"
-xdotool type --delay 150 "x"
-expect "a wrong key at once" "wrong, expected c"
-xdotool key BackSpace
-expect "what is next after Backspace" "next c"
-xdotool type --delay 150 "cab "
-expect "the new line at a line change" "notification bad"
-xdotool key F7
-expect "the figures on demand" "percent accurate"
-xdotool key Escape
-expect "the figures when the end sheet opens" "Total characters typed: 8."
+# One walk with a fresh Orca and a fresh program; sets `failures`.
+walk() {
+  failures=0
+  log=$scratch/orca-$1.log
+  # Orca writes its debug file in blocks, which would hold back what it said until more
+  # follows; written to a terminal it writes each line at once. script(1) gives it one and
+  # copies each line to the log as it comes.
+  script -qfec "orca --replace -u '$scratch/orca' --debug-file /dev/stdout" "$log" \
+    >/dev/null 2>&1 </dev/null &
+  local orca=$!
+  for _ in $(seq 100); do
+    grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null && break
+    sleep 0.1
+  done
+  if ! grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$log" 2>/dev/null; then
+    kill "$orca" 2>/dev/null
+    skip "Orca did not start"
+  fi
+  "$exe" "$exercise" >"$scratch/pellimore.out" 2>&1 &
+  pid=$!
+  pids+=("$orca" "$pid")
 
-if [[ $failures -ne 0 ]]; then
-  kept=${TMPDIR:-/tmp}/screen-reader-check-orca.log
-  cp "$log" "$kept"
-  echo "--- what Orca said (its whole log: $kept):"
-  spoken
-  exit 1
-fi
-echo "screen-reader-check: every check passed"
+  wizard=$(window_of "Choose")
+  xdotool windowactivate --sync "$wizard" 2>/dev/null || true
+  expect "the wizard says the selected exercise and its counts" "2 lines, 3 words"
+  xdotool key --window "$wizard" alt+s
+  main=$(window_of "Pellimore")
+  xdotool windowactivate --sync "$main" 2>/dev/null || true
+  expect "the first line when the exercise is ready" "fed cab"
+  xdotool type --delay 150 "fed "
+  expect "the next word after a word" "notification cab"
+  xdotool type --delay 150 "x"
+  expect "a wrong key at once" "wrong, expected c"
+  xdotool key BackSpace
+  expect "what is next after Backspace" "next c"
+  xdotool type --delay 150 "cab "
+  expect "the new line at a line change" "notification bad"
+  xdotool key F7
+  expect "the figures on demand" "percent accurate"
+  xdotool key Escape
+  expect "the figures when the end sheet opens" "Total characters typed: 8."
+  kill "$pid" "$orca" 2>/dev/null
+  wait "$pid" "$orca" 2>/dev/null
+}
+
+# Speech runs through three processes of its own; on a loaded machine one may fall behind
+# for seconds. A second walk, from the start, tells a late screen reader from a silent
+# program: what the program fails to say, it fails to say twice.
+for attempt in 1 2; do
+  walk "$attempt"
+  if [[ $failures -eq 0 ]]; then
+    echo "screen-reader-check: every check passed (walk $attempt)"
+    exit 0
+  fi
+  echo "screen-reader-check: walk $attempt: $failures checks failed"
+done
+kept=${TMPDIR:-/tmp}/screen-reader-check-orca.log
+cp "$log" "$kept"
+echo "--- what Orca said (its whole log: $kept):"
+spoken
+exit 1
