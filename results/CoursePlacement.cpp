@@ -107,7 +107,7 @@ Status SendPathToCompanion(const std::string& path, std::uint32_t companionThrea
         i < path.size() ? static_cast<std::uint32_t>(
                               static_cast<std::int32_t>(static_cast<signed char>(path[i])))
                         : 0;
-    status = sender.Post(kCoursePathMessage, character, static_cast<std::uint32_t>(i));
+    status = sender.Post({kCoursePathMessage, character, static_cast<std::uint32_t>(i)});
     if (!status) {
       return status;
     }

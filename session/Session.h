@@ -115,7 +115,7 @@ class Session {
 
   // The user's name is taken from the account; everything else is empty until start-up.
   Session();
-  virtual ~Session();
+  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 

@@ -56,8 +56,9 @@ QPixmap KeyboardPicture() {
 
   int row = 0;
   for (const char* keys : kRows) {
-    const qreal top = kFirstRowTop + row * kKeyPitch + 4;
-    const qreal left = -kKeyPitch / 2 + (row * kRowStagger) % kKeyPitch - 10;
+    // Whole pixels: the rows stand on the pixel grid, half a pitch to the left.
+    const int top = kFirstRowTop + row * kKeyPitch + 4;
+    const int left = -kKeyPitch / 2 + (row * kRowStagger) % kKeyPitch - 10;
     for (int column = 0; keys[column] != '\0'; ++column) {
       const QRectF face(left + column * kKeyPitch, top, kKeySize, kKeySize);
       // Keys nearer the top left catch more light.

@@ -147,7 +147,7 @@ class FlowTest : public QObject {
       QCOMPARE(sheet->page()->progressButton()->text(), QStringLiteral("&Progress..."));
       sheet->page()->progressButton()->click();
     });
-    t.answerer.Expect<pellimore::ProgressPage>([&](pellimore::ProgressPage* page) {
+    t.answerer.Expect<ProgressPage>([&](ProgressPage* page) {
       speed = page->speedSeries()->points();
       weakKeys = page->weakKeysTable()->rowCount();
       page->practiseButton()->click();
@@ -180,7 +180,7 @@ class FlowTest : public QObject {
       sheet->page()->progressButton()->click();
       sheet->button(QWizard::FinishButton)->click();
     });
-    t.answerer.Expect<pellimore::ProgressPage>([&](pellimore::ProgressPage* page) {
+    t.answerer.Expect<ProgressPage>([&](ProgressPage* page) {
       QVERIFY(page->noteLabel()->isHidden());
       page->courseButton()->click();
       stayedOpen = page->isVisible();

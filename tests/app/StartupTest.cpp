@@ -197,7 +197,7 @@ class StartupTest : public QObject {
     QVERIFY(peer.Announce(*published).ok());
     QTRY_COMPARE(app.m_session.companionThreadId(), peer.threadId());
     // The latest announcement wins; 0 turns the hand-off off.
-    QVERIFY(pellimore::PostThreadMessage(*published, 0x404, 0, 0).ok());
+    QVERIFY(pellimore::PostThreadMessage(*published, {0x404, 0, 0}).ok());
     QTRY_COMPARE(app.m_session.companionThreadId(), std::uint32_t{0});
   }
 
