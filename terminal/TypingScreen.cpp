@@ -322,49 +322,100 @@ void TypingScreen::Draw() {
   refresh();
 }
 
-TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
-  const CSettings& settings = m_session.settings();
-  const CTypingExercise& exercise = m_session.exercise();
-  const bool monochrome = m_terminal.depth() == ColourDepth::kMonochrome;
-  // The texts keep their contrast and stay apart in any palette; the faint mark is meant
-  // to be faint, so it takes the plain nearest colour.
-  const TypingColourNumbers numbers =
-      TypingTextColours(settings.col_bgnd, settings.col_srce, settings.col_good, settings.col_bad,
-                        m_terminal.depth());
-  const int sourcePair = m_terminal.PairOfNumbers(numbers.source, numbers.background);
-  const int goodPair = m_terminal.PairOfNumbers(numbers.good, numbers.background);
-  const int badPair = m_terminal.PairOfNumbers(numbers.bad, numbers.background);
-  const Colour markColour = LineEndMarkColour(settings);
-  int markPair = m_terminal.Pair(markColour, settings.col_bgnd);
-  // Where colour cannot tell typed text from the rest, or errors from correct keys,
-  // attributes do.
+namespace {
+
+// How the cells of the text are drawn: the colour pair and attributes of the source, of
+// characters typed right and wrong, and of the line-end mark.
+struct TextStyle {
+  int sourcePair = 0;
+  int goodPair = 0;
+  int badPair = 0;
+  int markPair = 0;
   attr_t goodAttributes = A_NORMAL;
   attr_t badAttributes = A_NORMAL;
   attr_t markAttributes = A_NORMAL;
-  if (monochrome) {
-    goodAttributes = A_BOLD;
-    badAttributes = A_REVERSE | A_UNDERLINE;
-    markAttributes = A_DIM;
-  } else {
-    // Eight or sixteen colours hold nothing halfway between two of their own, and a finer
-    // palette may still fall on the source or the background: the mark is then dim
-    // source text.
-    const bool coarsePalette = m_terminal.depth() == ColourDepth::kPalette8 ||
-                               m_terminal.depth() == ColourDepth::kPalette16;
-    const int markNumber = TerminalColourNumber(markColour, m_terminal.depth());
-    if (coarsePalette || markNumber == numbers.background || markNumber == numbers.source) {
-      markPair = sourcePair;
-      markAttributes = A_DIM;
+};
+
+TextStyle ChooseTextStyle(TerminalSession& terminal, const CSettings& settings) {
+  const ColourDepth depth = terminal.depth();
+  // The texts keep their contrast and stay apart in any palette; the faint mark is meant
+  // to be faint, so it takes the plain nearest colour.
+  const TypingColourNumbers numbers = TypingTextColours(settings.col_bgnd, settings.col_srce,
+                                                        settings.col_good, settings.col_bad, depth);
+  TextStyle style;
+  style.sourcePair = terminal.PairOfNumbers(numbers.source, numbers.background);
+  style.goodPair = terminal.PairOfNumbers(numbers.good, numbers.background);
+  style.badPair = terminal.PairOfNumbers(numbers.bad, numbers.background);
+  const Colour markColour = LineEndMarkColour(settings);
+  style.markPair = terminal.Pair(markColour, settings.col_bgnd);
+  // Where colour cannot tell typed text from the rest, or errors from correct keys,
+  // attributes do.
+  if (depth == ColourDepth::kMonochrome) {
+    style.goodAttributes = A_BOLD;
+    style.badAttributes = A_REVERSE | A_UNDERLINE;
+    style.markAttributes = A_DIM;
+    return style;
+  }
+  // Eight or sixteen colours hold nothing halfway between two of their own, and a finer
+  // palette may still fall on the source or the background: the mark is then dim source
+  // text.
+  const bool coarsePalette = depth == ColourDepth::kPalette8 || depth == ColourDepth::kPalette16;
+  const int markNumber = TerminalColourNumber(markColour, depth);
+  if (coarsePalette || markNumber == numbers.background || markNumber == numbers.source) {
+    style.markPair = style.sourcePair;
+    style.markAttributes = A_DIM;
+  }
+  if (numbers.good == numbers.source) {
+    style.goodAttributes = A_BOLD;
+  }
+  if (numbers.bad == numbers.good) {
+    style.badAttributes = A_BOLD | A_UNDERLINE;
+  }
+  return style;
+}
+
+// Draws row `line` of the exercise at screen row `y`, the text scrolled `scrollX` columns
+// to the left: the typed characters, then the rest of the source with the line-end mark.
+void DrawRow(const CTypingExercise& exercise, int line, int y, int scrollX,
+             const TextStyle& style) {
+  const auto putCell = [&](int column, wchar_t cell, attr_t attributes, int pair) {
+    const int x = column - scrollX;
+    if (x < 0 || x >= COLS) {
+      return;
     }
-    if (numbers.good == numbers.source) {
-      goodAttributes = A_BOLD;
-    }
-    if (numbers.bad == numbers.good) {
-      badAttributes = A_BOLD | A_UNDERLINE;
+    SetStyle(stdscr, attributes, pair);
+    mvaddnwstr(y, x, &cell, 1);
+  };
+  const std::string_view source = exercise.sourceLines().LineView(line);
+  const int typedLineLength = exercise.typedLines().GetLineLength(line);
+  const std::string_view typed =
+      typedLineLength > 0 ? exercise.typedLines().LineView(line) : std::string_view();
+  for (std::size_t j = 0; j < typed.size(); ++j) {
+    const auto ch = static_cast<unsigned char>(typed[j]);
+    const bool good = j < source.size() && typed[j] == source[j];
+    const unsigned char shown = !good && ch == ' ' ? '_' : ch;
+    putCell(kLeftMarginColumns + static_cast<int>(j), CellForByte(shown),
+            good ? style.goodAttributes : style.badAttributes,
+            good ? style.goodPair : style.badPair);
+  }
+  const std::size_t mark = LineEndMarkColumn(source, typed.size());
+  for (std::size_t j = typed.size(); j < source.size(); ++j) {
+    const int column = kLeftMarginColumns + static_cast<int>(j);
+    if (j == mark) {
+      putCell(column, LineEndMarkCell(), style.markAttributes, style.markPair);
+    } else {
+      putCell(column, CellForByte(static_cast<unsigned char>(source[j])), A_NORMAL,
+              style.sourcePair);
     }
   }
+}
 
-  SetStyle(stdscr, A_NORMAL, sourcePair);
+}  // namespace
+
+TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
+  const CTypingExercise& exercise = m_session.exercise();
+  const TextStyle style = ChooseTextStyle(m_terminal, m_session.settings());
+  SetStyle(stdscr, A_NORMAL, style.sourcePair);
   for (int row = top; row < top + height; ++row) {
     mvhline(row, 0, ' ', COLS);
   }
@@ -382,45 +433,13 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     m_scrollX = HorizontalScroll(m_scrollX, caretColumn, COLS);
   }
 
-  auto putCell = [&](int y, int column, wchar_t cell, attr_t attributes, int pair) {
-    const int x = column - m_scrollX;
-    if (x < 0 || x >= COLS) {
-      return;
-    }
-    SetStyle(stdscr, attributes, pair);
-    mvaddnwstr(y, x, &cell, 1);
-  };
-  auto put = [&](int y, int column, unsigned char byte, attr_t attributes, int pair) {
-    putCell(y, column, CellForByte(byte), attributes, pair);
-  };
-  const wchar_t markCell = LineEndMarkCell();
-
   const int firstLine = std::max(0, scrollY - topMargin);
   for (int i = firstLine; i < lineCount; ++i) {
     const int y = top + topMargin + i - scrollY;
     if (y >= top + height) {
       break;
     }
-    const std::string_view source = exercise.sourceLines().LineView(i);
-    const int typedLineLength = exercise.typedLines().GetLineLength(i);
-    const std::string_view typed =
-        typedLineLength > 0 ? exercise.typedLines().LineView(i) : std::string_view();
-    for (std::size_t j = 0; j < typed.size(); ++j) {
-      const auto ch = static_cast<unsigned char>(typed[j]);
-      const bool good = j < source.size() && typed[j] == source[j];
-      const unsigned char shown = !good && ch == ' ' ? '_' : ch;
-      put(y, kLeftMarginColumns + static_cast<int>(j), shown, good ? goodAttributes : badAttributes,
-          good ? goodPair : badPair);
-    }
-    const std::size_t mark = LineEndMarkColumn(source, typed.size());
-    for (std::size_t j = typed.size(); j < source.size(); ++j) {
-      const int column = kLeftMarginColumns + static_cast<int>(j);
-      if (j == mark) {
-        putCell(y, column, markCell, markAttributes, markPair);
-      } else {
-        put(y, column, static_cast<unsigned char>(source[j]), A_NORMAL, sourcePair);
-      }
-    }
+    DrawRow(exercise, i, y, m_scrollX, style);
   }
   SetStyle(stdscr, A_NORMAL, 0);
   CaretPlace caret;
