@@ -75,6 +75,9 @@ std::string UserChosenFolder(std::int32_t choice, const CSettings& settings) {
   }
 }
 
+// The user's name from the session, then the file kind's two names, which both callers
+// pass as that kind's constants.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::string OfferedFileName(const CSettings& settings, const std::string& userName,
                             const std::string& fixedName, const std::string& datedPrefix) {
   if (settings.filename == kNameFromUser) {

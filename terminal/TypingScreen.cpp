@@ -10,7 +10,6 @@
 #include "terminal/ChoiceScreen.h"
 #include "terminal/EndScreen.h"
 #include "terminal/ScreenText.h"
-#include "view/Gauges.h"
 #include "view/TextDrawing.h"
 
 namespace pellimore {
@@ -148,12 +147,10 @@ void TypingScreen::Run() {
       // The end screen runs once the key or the click that ended the exercise is done.
       FinishExercise();
     }
-    if (m_timerRunning && m_session.running()) {
-      const int elapsed =
-          static_cast<int>(ElapsedSeconds(m_session.clockNow(), m_session.exercise().startTime()));
-      if (elapsed != m_bar.clockSeconds) {
-        OnTick();
-      }
+    // The clock and the speed move on once a second, as in the window.
+    if (m_timerRunning && m_session.running() &&
+        m_session.gauges().clockSeconds != m_bar.clockSeconds) {
+      OnTick();
     }
     if (m_events.quitting()) {
       m_quit = true;
@@ -324,16 +321,19 @@ void TypingScreen::Draw() {
 
 namespace {
 
-// How the cells of the text are drawn: the colour pair and attributes of the source, of
-// characters typed right and wrong, and of the line-end mark.
+// How one kind of cell is drawn: its attributes and colour pair.
+struct CellStyle {
+  attr_t attributes = A_NORMAL;
+  int pair = 0;
+};
+
+// How the cells of the text are drawn: the source, characters typed right and wrong, and
+// the line-end mark.
 struct TextStyle {
-  int sourcePair = 0;
-  int goodPair = 0;
-  int badPair = 0;
-  int markPair = 0;
-  attr_t goodAttributes = A_NORMAL;
-  attr_t badAttributes = A_NORMAL;
-  attr_t markAttributes = A_NORMAL;
+  CellStyle source;
+  CellStyle good;
+  CellStyle bad;
+  CellStyle mark;
 };
 
 TextStyle ChooseTextStyle(TerminalSession& terminal, const CSettings& settings) {
@@ -343,17 +343,17 @@ TextStyle ChooseTextStyle(TerminalSession& terminal, const CSettings& settings) 
   const TypingColourNumbers numbers = TypingTextColours(settings.col_bgnd, settings.col_srce,
                                                         settings.col_good, settings.col_bad, depth);
   TextStyle style;
-  style.sourcePair = terminal.PairOfNumbers(numbers.source, numbers.background);
-  style.goodPair = terminal.PairOfNumbers(numbers.good, numbers.background);
-  style.badPair = terminal.PairOfNumbers(numbers.bad, numbers.background);
+  style.source.pair = terminal.PairOfNumbers(numbers.source, numbers.background);
+  style.good.pair = terminal.PairOfNumbers(numbers.good, numbers.background);
+  style.bad.pair = terminal.PairOfNumbers(numbers.bad, numbers.background);
   const Colour markColour = LineEndMarkColour(settings);
-  style.markPair = terminal.Pair(markColour, settings.col_bgnd);
+  style.mark.pair = terminal.Pair(markColour, settings.col_bgnd);
   // Where colour cannot tell typed text from the rest, or errors from correct keys,
   // attributes do.
   if (depth == ColourDepth::kMonochrome) {
-    style.goodAttributes = A_BOLD;
-    style.badAttributes = A_REVERSE | A_UNDERLINE;
-    style.markAttributes = A_DIM;
+    style.good.attributes = A_BOLD;
+    style.bad.attributes = A_REVERSE | A_UNDERLINE;
+    style.mark.attributes = A_DIM;
     return style;
   }
   // Eight or sixteen colours hold nothing halfway between two of their own, and a finer
@@ -362,29 +362,34 @@ TextStyle ChooseTextStyle(TerminalSession& terminal, const CSettings& settings) 
   const bool coarsePalette = depth == ColourDepth::kPalette8 || depth == ColourDepth::kPalette16;
   const int markNumber = TerminalColourNumber(markColour, depth);
   if (coarsePalette || markNumber == numbers.background || markNumber == numbers.source) {
-    style.markPair = style.sourcePair;
-    style.markAttributes = A_DIM;
+    style.mark = {A_DIM, style.source.pair};
   }
   if (numbers.good == numbers.source) {
-    style.goodAttributes = A_BOLD;
+    style.good.attributes = A_BOLD;
   }
   if (numbers.bad == numbers.good) {
-    style.badAttributes = A_BOLD | A_UNDERLINE;
+    style.bad.attributes = A_BOLD | A_UNDERLINE;
   }
   return style;
 }
 
-// Draws row `line` of the exercise at screen row `y`, the text scrolled `scrollX` columns
-// to the left: the typed characters, then the rest of the source with the line-end mark.
-void DrawRow(const CTypingExercise& exercise, int line, int y, int scrollX,
-             const TextStyle& style) {
-  const auto putCell = [&](int column, wchar_t cell, attr_t attributes, int pair) {
-    const int x = column - scrollX;
+// Where a row of the text goes on the screen: its screen row, and how many columns the
+// text is scrolled to the left.
+struct RowPlace {
+  int y = 0;
+  int scrollX = 0;
+};
+
+// Draws row `line` of the exercise: the typed characters, then the rest of the source with
+// the line-end mark.
+void DrawRow(const CTypingExercise& exercise, int line, RowPlace place, const TextStyle& style) {
+  const auto putCell = [&](int column, wchar_t cell, CellStyle cellStyle) {
+    const int x = column - place.scrollX;
     if (x < 0 || x >= COLS) {
       return;
     }
-    SetStyle(stdscr, attributes, pair);
-    mvaddnwstr(y, x, &cell, 1);
+    SetStyle(stdscr, cellStyle.attributes, cellStyle.pair);
+    mvaddnwstr(place.y, x, &cell, 1);
   };
   const std::string_view source = exercise.sourceLines().LineView(line);
   const int typedLineLength = exercise.typedLines().GetLineLength(line);
@@ -395,17 +400,15 @@ void DrawRow(const CTypingExercise& exercise, int line, int y, int scrollX,
     const bool good = j < source.size() && typed[j] == source[j];
     const unsigned char shown = !good && ch == ' ' ? '_' : ch;
     putCell(kLeftMarginColumns + static_cast<int>(j), CellForByte(shown),
-            good ? style.goodAttributes : style.badAttributes,
-            good ? style.goodPair : style.badPair);
+            good ? style.good : style.bad);
   }
   const std::size_t mark = LineEndMarkColumn(source, typed.size());
   for (std::size_t j = typed.size(); j < source.size(); ++j) {
     const int column = kLeftMarginColumns + static_cast<int>(j);
     if (j == mark) {
-      putCell(column, LineEndMarkCell(), style.markAttributes, style.markPair);
+      putCell(column, LineEndMarkCell(), style.mark);
     } else {
-      putCell(column, CellForByte(static_cast<unsigned char>(source[j])), A_NORMAL,
-              style.sourcePair);
+      putCell(column, CellForByte(static_cast<unsigned char>(source[j])), style.source);
     }
   }
 }
@@ -415,7 +418,7 @@ void DrawRow(const CTypingExercise& exercise, int line, int y, int scrollX,
 TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
   const CTypingExercise& exercise = m_session.exercise();
   const TextStyle style = ChooseTextStyle(m_terminal, m_session.settings());
-  SetStyle(stdscr, A_NORMAL, style.sourcePair);
+  SetStyle(stdscr, A_NORMAL, style.source.pair);
   for (int row = top; row < top + height; ++row) {
     mvhline(row, 0, ' ', COLS);
   }
@@ -439,7 +442,7 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     if (y >= top + height) {
       break;
     }
-    DrawRow(exercise, i, y, m_scrollX, style);
+    DrawRow(exercise, i, {.y = y, .scrollX = m_scrollX}, style);
   }
   SetStyle(stdscr, A_NORMAL, 0);
   CaretPlace caret;

@@ -16,11 +16,9 @@
 #include "gui/typing/TypingViewAccessible.h"
 #include "gui/widgets/Announcer.h"
 #include "gui/widgets/QtDrawingSurface.h"
-#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
-#include "view/Gauges.h"
 #include "view/TextDrawing.h"
 
 #if PELLIMORE_HAVE_XCB
