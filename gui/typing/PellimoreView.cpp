@@ -559,7 +559,7 @@ int CPellimoreView::OffsetAt(const QPoint& point) const {
 }
 
 void CPellimoreView::TextSizeChanged() {
-  pellimore::CTypingExercise& exercise = m_document.exercise();
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
   // The row spacing follows the new font; what is typed stays where it is in the text.
   m_layout.lineHeight = -1;
   QtDrawingSurface surface(nullptr, viewport(), {});
@@ -585,7 +585,7 @@ void CPellimoreView::ShowEnded() {
 }
 
 void CPellimoreView::paintEvent(QPaintEvent* event) {
-  pellimore::CTypingExercise& exercise = m_document.exercise();
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
   // Qt composes the paint in the window's backing store and shows it in one piece when the
   // paint is done, so the text never shows half drawn: a buffer of the view's own would only
   // add a copy of every pixel.

@@ -96,7 +96,7 @@ struct ProgramUnderTest {
     QTest::mouseClick(frame.gaugeBar().findChild<QPushButton*>(QStringLiteral("stopButton")),
                       Qt::LeftButton);
   }
-  pellimore::CTypingExercise& exercise() { return frame.document().exercise(); }
+  const pellimore::CTypingExercise& exercise() { return frame.document().exercise(); }
   void VerifyAnswered() {
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.unexpected(), QStringList());

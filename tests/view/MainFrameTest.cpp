@@ -95,7 +95,7 @@ struct FrameUnderTest {
   }
 
   void Type(const char* text) { QTest::keyClicks(&frame.view(), QString::fromLatin1(text)); }
-  pellimore::CTypingExercise& exercise() { return frame.document().exercise(); }
+  const pellimore::CTypingExercise& exercise() { return frame.document().exercise(); }
   int gauge(const char* name) { return frame.gaugeBar().findChild<QProgressBar*>(name)->value(); }
   void ClickStop() {
     QTest::mouseClick(frame.gaugeBar().findChild<QPushButton*>("stopButton"), Qt::LeftButton);
@@ -448,7 +448,7 @@ class MainFrameTest : public QObject {
 
     // Ctrl+N, cancelled: everything stays as it was, the name the report quotes included,
     // though the wizard had another exercise selected.
-    pellimore::CTypingExercise* before = &t.exercise();
+    const pellimore::CTypingExercise* before = &t.exercise();
     QTest::keyClick(&t.frame.view(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(t.wizardRuns, 2);
     QCOMPARE(t.app.m_session.exerciseName(), std::string("Lesson 3"));
