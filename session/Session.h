@@ -179,6 +179,9 @@ class Session {
   // first character.
   GaugeFigures gauges() const;
 
+  // The exercise, to draw and to read. Keys reach it through Type, so that the clock, the
+  // end and the history follow them; the writable one is for tests and benchmarks that
+  // drive the exercise itself.
   CTypingExercise& exercise() { return *m_exercise; }
   const CTypingExercise& exercise() const { return *m_exercise; }
   // The path of the exercise's file, and its name as listed (file system bytes).
