@@ -22,7 +22,7 @@ constexpr std::string_view kExerciseExtension = ".txt";
 constexpr char kSeparator = '=';
 // Large enough that reading costs little, small enough to stay in the cache while the
 // block is checked and then counted.
-constexpr std::size_t kReadBlock = 256 * 1024;
+constexpr std::size_t kReadBlock = std::size_t{256} * 1024;
 // The block of a smaller file is its size and a byte more, so that the first read meets the
 // end, but at least this much: a file may grow after it was opened.
 constexpr std::size_t kSmallestBlock = 4096;

@@ -20,8 +20,6 @@ inline constexpr std::size_t kMaxWordBytes = 255;
 // One counter for each character code.
 class CharCounts {
  public:
-  virtual ~CharCounts() = default;
-
   // Adds one to the counter of the code; codes outside 0..255 are ignored.
   void Increment(int code);
 
@@ -31,8 +29,6 @@ class CharCounts {
 // The figures of one character, the character the text expected at the keystroke.
 class KeyRecord {
  public:
-  virtual ~KeyRecord() = default;
-
   // A correct keystroke on this character, `interval` milliseconds after the previous
   // correct keystroke. The first of the exercise and the first after a Backspace have no
   // keystroke before them to be timed from: they come with no interval, add 0 to
@@ -63,8 +59,6 @@ class KeyRecord {
 // The error count of an exercise and the record of every character code.
 class CKeyStatistics {
  public:
-  virtual ~CKeyStatistics() = default;
-
   // Records a correct keystroke on `code`, with no interval when it has none (see
   // KeyRecord::AddCorrect); codes outside 0..255 change nothing.
   void RecordCorrect(int code, std::optional<std::int32_t> interval);

@@ -51,6 +51,8 @@ std::string& CLineList::OwnText(int i) {
   return m_nodes[slot.node - 1].text;
 }
 
+// The character, then its line and column, the order of every position in this program.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 void CLineList::InsertChar(char ch, int i, int column) {
   if (i < 0 || i > GetLineCount()) {
     return;

@@ -15,12 +15,6 @@ namespace pellimore {
 struct LineNode {
   LineNode() = default;
   explicit LineNode(std::string lineText) : text(std::move(lineText)) {}
-  // Declared so that the virtual destructor does not cost the moves a vector relies on.
-  LineNode(const LineNode&) = default;
-  LineNode(LineNode&&) noexcept = default;
-  LineNode& operator=(const LineNode&) = default;
-  LineNode& operator=(LineNode&&) noexcept = default;
-  virtual ~LineNode() = default;
 
   std::string text;
 };
@@ -38,7 +32,6 @@ class TextPieceReader;
 class CLineList {
  public:
   CLineList() = default;
-  virtual ~CLineList() = default;
   CLineList(const CLineList&) = delete;
   CLineList& operator=(const CLineList&) = delete;
 

@@ -11,7 +11,7 @@ namespace pellimore {
 namespace {
 
 // Large enough that a block costs little per byte, small enough to stay in the cache.
-constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
 // The block of a smaller file is its size and a byte more, so that the first read meets the
 // end, but at least this much: a file may grow after it was opened.
 constexpr std::size_t kSmallestBlock = 4096;

@@ -29,7 +29,6 @@ bool IsWordChar(int code);
 class CTypingExercise {
  public:
   CTypingExercise() = default;
-  virtual ~CTypingExercise() = default;
   CTypingExercise(const CTypingExercise&) = delete;
   CTypingExercise& operator=(const CTypingExercise&) = delete;
 

@@ -82,17 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  fuzz::Check(layouts.GetNames(nullptr, 0) == layouts.m_count, "GetNames without an array");
-  std::vector<std::string> names(static_cast<std::size_t>(layouts.m_count) + 1);
-  if (layouts.m_count > 0) {
-    fuzz::Check(layouts.GetNames(names.data(), layouts.m_count - 1) == layouts.m_count,
-                "GetNames with too small an array");
-  }
-  fuzz::Check(layouts.GetNames(names.data(), layouts.m_count) == 1, "GetNames with room");
-  for (int i = 0; i < layouts.m_count; ++i) {
-    fuzz::Check(
-        names[static_cast<std::size_t>(i)] == layouts.m_entries[static_cast<std::size_t>(i)].m_name,
-        "GetNames out of table order");
+  const std::vector<std::string> names = layouts.Names();
+  fuzz::Check(names.size() == static_cast<std::size_t>(layouts.m_count), "Names misses a layout");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    fuzz::Check(names[i] == layouts.m_entries[i].m_name, "Names out of table order");
   }
 
   const std::uint32_t hash = fuzz::InputHash(data, size);

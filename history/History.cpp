@@ -96,6 +96,7 @@ Status History::StoreWithPending(const HistoryEntry* entry, const CKeyStatistics
     }
   }
   std::vector<SqliteHistory::Addition> additions;
+  additions.reserve(pending.size());
   for (const PendingExercise& exercise : pending) {
     additions.push_back(
         {.entry = &exercise.entry, .keys = exercise.keys.get(), .keptAs = exercise.name});

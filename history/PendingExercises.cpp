@@ -224,7 +224,7 @@ std::string FormatPendingExercise(const HistoryEntry& entry, const CKeyStatistic
 }
 
 Status ParsePendingExercise(std::string_view text, HistoryEntry& entry, CKeyStatistics& keys) {
-  const Status malformed = Status::Failure("not an exercise waiting to be stored");
+  Status malformed = Status::Failure("not an exercise waiting to be stored");
   entry = HistoryEntry();
   // Record by record: the whole table is too large for a temporary on the stack.
   keys.m_errorCount = 0;

@@ -27,7 +27,7 @@ std::string FormatPendingExercise(const HistoryEntry& entry, const CKeyStatistic
 Status ParsePendingExercise(std::string_view text, HistoryEntry& entry, CKeyStatistics& keys);
 
 // The largest pending file read; an exercise with every key and its words takes far less.
-inline constexpr std::size_t kMaxPendingFileBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxPendingFileBytes = std::size_t{1024} * 1024;
 
 // Keeps the exercise in a new file of `folder` (made, mode 0700, when missing), mode 0600;
 // `name` is set to the file's name. Fails, keeping nothing, when the folder or the file

@@ -141,13 +141,135 @@ Status CKeyboardGeometry::Load(ByteSource& source) {
   return Status::Ok();
 }
 
-void CKeyboardGeometry::Parse(std::string_view text) {
-  // Where "row:" and "key:" lines go: the board or layout begun last, if any.
-  Board* board = nullptr;
-  LayoutKeys* layout = nullptr;
-  // The keys of the row read last, for a key that reaches down from it.
-  std::vector<int> lastRow;
+namespace {
 
+// Reads the lines of a keyboards file into a geometry, one kind of line at a time. "row:"
+// lines go to the board begun last and "key:" lines to the layout begun last, if any.
+class GeometryReader {
+ public:
+  explicit GeometryReader(CKeyboardGeometry& geometry) : m_geometry(geometry) {}
+
+  void ReadLine(std::string_view kind, std::string_view rest) {
+    if (kind == "board") {
+      BeginBoard(rest);
+    } else if (kind == "row") {
+      ReadRow(rest);
+    } else if (kind == "layout") {
+      BeginLayout(rest);
+    } else if (kind == "key") {
+      ReadKey(rest);
+    } else if (kind == "dead") {
+      ReadDeadKey(rest);
+    }
+  }
+
+ private:
+  void BeginBoard(std::string_view name) {
+    m_board = name.empty() ? nullptr
+                           : &m_geometry.m_boards.emplace_back(
+                                 Board{.name = std::string(name), .keys = {}, .rows = 0});
+    m_layout = nullptr;
+    m_lastRow.clear();
+  }
+
+  void ReadRow(std::string_view fields) {
+    if (m_board == nullptr || m_board->rows >= kMaxBoardRows) {
+      return;
+    }
+    const int row = m_board->rows++;
+    std::vector<int> thisRow;
+    int left = 0;
+    for (const std::string_view field : Fields(fields)) {
+      if (static_cast<int>(thisRow.size()) >= kMaxRowKeys) {
+        break;
+      }
+      const std::size_t slash = field.find('/');
+      const std::string_view name = field.substr(0, slash);
+      if (!IsKeyName(name)) {
+        continue;
+      }
+      const int given = slash == std::string_view::npos ? kQuartersPerUnit
+                                                        : WidthQuarters(field.substr(slash + 1));
+      const int width = given > 0 ? given : kQuartersPerUnit;
+      const int existing = m_board->FindKey(name);
+      if (existing >= 0) {
+        ReachDown(existing, left, width);
+        continue;
+      }
+      thisRow.push_back(static_cast<int>(m_board->keys.size()));
+      m_board->keys.push_back(
+          BoardKey{.name = std::string(name), .row = row, .left = left, .width = width});
+      left += width;
+    }
+    m_lastRow = std::move(thisRow);
+  }
+
+  // A key of the row above named again reaches down into this row, once, at `left`.
+  void ReachDown(int key, int& left, int width) {
+    BoardKey& upper = m_board->keys[static_cast<std::size_t>(key)];
+    const bool above = std::find(m_lastRow.begin(), m_lastRow.end(), key) != m_lastRow.end();
+    if (above && upper.lowerWidth == 0) {
+      upper.lowerLeft = left;
+      upper.lowerWidth = width;
+      left += width;
+    }
+  }
+
+  // "BOARD:NAME": the layout NAME on the board BOARD.
+  void BeginLayout(std::string_view names) {
+    m_board = nullptr;
+    m_lastRow.clear();
+    const std::size_t second = names.find(':');
+    if (second == std::string_view::npos) {
+      m_layout = nullptr;
+      return;
+    }
+    m_layout = &m_geometry.m_layouts.emplace_back(
+        LayoutKeys{.name = std::string(names.substr(second + 1)),
+                   .boardName = std::string(names.substr(0, second)),
+                   .keys = {}});
+  }
+
+  void ReadKey(std::string_view rest) {
+    const std::vector<std::string_view> fields = Fields(rest);
+    if (m_layout == nullptr || fields.empty() || !IsKeyName(fields[0])) {
+      return;
+    }
+    KeyLevels levels{};
+    for (std::size_t i = 1; i < fields.size() && i <= levels.size(); ++i) {
+      if (fields[i] != kNone) {
+        levels[i - 1] = ParseLevel(fields[i]);
+      }
+    }
+    m_layout->keys.insert_or_assign(std::string(fields[0]), levels);
+  }
+
+  // The dead key's character, then pairs of a base letter and the letter they make.
+  void ReadDeadKey(std::string_view rest) {
+    const auto dead = rest.empty() ? 0 : static_cast<unsigned char>(rest[0]);
+    if (!IsKeyCharacter(dead) || (rest.size() > 1 && rest[1] != ' ')) {
+      return;
+    }
+    for (const std::string_view pair : Fields(rest.substr(1))) {
+      const auto base = static_cast<unsigned char>(pair[0]);
+      if (pair.size() == 2 && IsKeyCharacter(base) &&
+          IsKeyCharacter(static_cast<unsigned char>(pair[1]))) {
+        m_geometry.m_compose.insert_or_assign({dead, base}, static_cast<unsigned char>(pair[1]));
+      }
+    }
+  }
+
+  CKeyboardGeometry& m_geometry;
+  Board* m_board = nullptr;
+  LayoutKeys* m_layout = nullptr;
+  // The keys of the row read last, for a key that reaches down from it.
+  std::vector<int> m_lastRow;
+};
+
+}  // namespace
+
+void CKeyboardGeometry::Parse(std::string_view text) {
+  GeometryReader reader(*this);
   LinePieces pieces(text, kLinePiece);
   std::string_view piece;
   while (pieces.Next(piece)) {
@@ -156,88 +278,7 @@ void CKeyboardGeometry::Parse(std::string_view text) {
     if (line.empty() || line.front() == '#' || colon == std::string_view::npos) {
       continue;
     }
-    const std::string_view kind = line.substr(0, colon);
-    const std::string_view rest = line.substr(colon + 1);
-
-    if (kind == "board") {
-      board = rest.empty()
-                  ? nullptr
-                  : &m_boards.emplace_back(Board{.name = std::string(rest), .keys = {}, .rows = 0});
-      layout = nullptr;
-      lastRow.clear();
-    } else if (kind == "row") {
-      if (board == nullptr || board->rows >= kMaxBoardRows) {
-        continue;
-      }
-      const int row = board->rows++;
-      std::vector<int> thisRow;
-      int left = 0;
-      for (const std::string_view field : Fields(rest)) {
-        if (static_cast<int>(thisRow.size()) >= kMaxRowKeys) {
-          break;
-        }
-        const std::size_t slash = field.find('/');
-        const std::string_view name = field.substr(0, slash);
-        if (!IsKeyName(name)) {
-          continue;
-        }
-        const int given = slash == std::string_view::npos ? kQuartersPerUnit
-                                                          : WidthQuarters(field.substr(slash + 1));
-        const int width = given > 0 ? given : kQuartersPerUnit;
-        const int existing = board->FindKey(name);
-        if (existing >= 0) {
-          // A key of the row above named again reaches down into this row, once.
-          BoardKey& upper = board->keys[static_cast<std::size_t>(existing)];
-          const bool above = std::find(lastRow.begin(), lastRow.end(), existing) != lastRow.end();
-          if (above && upper.lowerWidth == 0) {
-            upper.lowerLeft = left;
-            upper.lowerWidth = width;
-            left += width;
-          }
-          continue;
-        }
-        thisRow.push_back(static_cast<int>(board->keys.size()));
-        board->keys.push_back(
-            BoardKey{.name = std::string(name), .row = row, .left = left, .width = width});
-        left += width;
-      }
-      lastRow = std::move(thisRow);
-    } else if (kind == "layout") {
-      board = nullptr;
-      lastRow.clear();
-      const std::size_t second = rest.find(':');
-      if (second == std::string_view::npos) {
-        layout = nullptr;
-        continue;
-      }
-      layout = &m_layouts.emplace_back(LayoutKeys{.name = std::string(rest.substr(second + 1)),
-                                                  .boardName = std::string(rest.substr(0, second)),
-                                                  .keys = {}});
-    } else if (kind == "key") {
-      const std::vector<std::string_view> fields = Fields(rest);
-      if (layout == nullptr || fields.empty() || !IsKeyName(fields[0])) {
-        continue;
-      }
-      KeyLevels levels{};
-      for (std::size_t i = 1; i < fields.size() && i <= levels.size(); ++i) {
-        if (fields[i] != kNone) {
-          levels[i - 1] = ParseLevel(fields[i]);
-        }
-      }
-      layout->keys.insert_or_assign(std::string(fields[0]), levels);
-    } else if (kind == "dead") {
-      const auto dead = rest.empty() ? 0 : static_cast<unsigned char>(rest[0]);
-      if (!IsKeyCharacter(dead) || (rest.size() > 1 && rest[1] != ' ')) {
-        continue;
-      }
-      for (const std::string_view pair : Fields(rest.substr(1))) {
-        const auto base = static_cast<unsigned char>(pair[0]);
-        if (pair.size() == 2 && IsKeyCharacter(base) &&
-            IsKeyCharacter(static_cast<unsigned char>(pair[1]))) {
-          m_compose.insert_or_assign({dead, base}, static_cast<unsigned char>(pair[1]));
-        }
-      }
-    }
+    reader.ReadLine(line.substr(0, colon), line.substr(colon + 1));
   }
 }
 

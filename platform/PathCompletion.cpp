@@ -90,7 +90,7 @@ PathCompletion CompletePath(const std::string& typed, const std::string& home) {
 
 std::string SavePathFromTyped(const std::string& typed, const std::string& offered,
                               const std::string& home) {
-  const std::string path = ExpandHome(typed, home);
+  std::string path = ExpandHome(typed, home);
   if (!path.empty() && (path.back() == kSeparator || PathIsDirectory(path))) {
     return PathAppend(path, PathFindFileName(offered));
   }

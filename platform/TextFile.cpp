@@ -72,7 +72,7 @@ std::string DropCarriageReturns(std::string_view text) {
 }
 
 std::string TooLargeReason(const std::string& name, std::uint64_t size, std::size_t limit) {
-  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  constexpr std::uint64_t kMegabyte = std::uint64_t{1024} * 1024;
   const std::uint64_t megabytes = (size + kMegabyte - 1) / kMegabyte;
   return name + " is too large (" + std::to_string(megabytes) + " MB; at most " +
          std::to_string(limit / kMegabyte) + " MB)";

@@ -35,8 +35,8 @@ Status OpenForReading(const std::string& path, FileHandle& file);
 // The largest files read, each a size that no sound file comes near and that reads in a
 // moment: the settings, the layouts and the keyboards (a few kilobytes each), and the
 // exercises, listed and typed alike.
-inline constexpr std::size_t kMaxSettingsFileBytes = 4u * 1024 * 1024;
-inline constexpr std::size_t kMaxExerciseFileBytes = 64u * 1024 * 1024;
+inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{4} * 1024 * 1024;
+inline constexpr std::size_t kMaxExerciseFileBytes = std::size_t{64} * 1024 * 1024;
 
 // Why a file of `size` bytes is refused for passing `limit`: "<name> is too large (N MB; at
 // most M MB)", in whole megabytes (MiB), N rounded up.

@@ -293,15 +293,14 @@ Status ThreadMessageSender::Connect(std::uint32_t threadId) {
   return Status::Ok();
 }
 
-Status ThreadMessageSender::Post(std::uint32_t message, std::uint32_t wParam,
-                                 std::uint32_t lParam) {
+Status ThreadMessageSender::Post(const ThreadMessage& message) {
   if (m_fd < 0) {
     return Status::Failure("thread messages: not connected");
   }
   unsigned char data[kThreadMessageSize];
-  PutLittleEndian(data, message);
-  PutLittleEndian(data + 4, wParam);
-  PutLittleEndian(data + 8, lParam);
+  PutLittleEndian(data, message.message);
+  PutLittleEndian(data + 4, message.wParam);
+  PutLittleEndian(data + 8, message.lParam);
   // The wait is real time, not the program's tick seam: it bounds a system call.
   const auto deadline = std::chrono::steady_clock::now() + kPostPatience;
   for (;;) {
@@ -331,14 +330,13 @@ Status ThreadMessageSender::Post(std::uint32_t message, std::uint32_t wParam,
   }
 }
 
-Status PostThreadMessage(std::uint32_t threadId, std::uint32_t message, std::uint32_t wParam,
-                         std::uint32_t lParam) {
+Status PostThreadMessage(std::uint32_t threadId, const ThreadMessage& message) {
   ThreadMessageSender sender;
   Status status = sender.Connect(threadId);
   if (!status) {
     return status;
   }
-  return sender.Post(message, wParam, lParam);
+  return sender.Post(message);
 }
 
 }  // namespace pellimore

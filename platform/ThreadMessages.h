@@ -40,7 +40,7 @@ std::optional<std::uint32_t> FindPublishedThread(const std::string& name);
 class ThreadMessageReceiver {
  public:
   ThreadMessageReceiver() = default;
-  virtual ~ThreadMessageReceiver();
+  ~ThreadMessageReceiver();
   ThreadMessageReceiver(const ThreadMessageReceiver&) = delete;
   ThreadMessageReceiver& operator=(const ThreadMessageReceiver&) = delete;
 
@@ -74,20 +74,19 @@ class ThreadMessageReceiver {
 class ThreadMessageSender {
  public:
   ThreadMessageSender() = default;
-  virtual ~ThreadMessageSender();
+  ~ThreadMessageSender();
   ThreadMessageSender(const ThreadMessageSender&) = delete;
   ThreadMessageSender& operator=(const ThreadMessageSender&) = delete;
 
   // Fails when no thread of that id takes messages.
   Status Connect(std::uint32_t threadId);
-  Status Post(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam);
+  Status Post(const ThreadMessage& message);
 
  private:
   int m_fd = -1;
 };
 
 // One message to the thread; fails when it takes no messages or its queue stays full.
-Status PostThreadMessage(std::uint32_t threadId, std::uint32_t message, std::uint32_t wParam,
-                         std::uint32_t lParam);
+Status PostThreadMessage(std::uint32_t threadId, const ThreadMessage& message);
 
 }  // namespace pellimore

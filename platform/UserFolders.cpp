@@ -102,12 +102,12 @@ std::optional<std::string> UserDirsValue(const std::string& key, const std::stri
 }
 
 std::string UserFolder(const std::string& key, const char* fallbackName) {
-  const std::string home = HomeFolder();
+  std::string home = HomeFolder();
   if (auto configured = UserDirsValue(key, home); configured && PathIsDirectory(*configured)) {
     return *configured;
   }
   if (!home.empty()) {
-    const std::string fallback = PathAppend(home, fallbackName);
+    std::string fallback = PathAppend(home, fallbackName);
     if (PathIsDirectory(fallback)) {
       return fallback;
     }

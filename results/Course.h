@@ -18,8 +18,6 @@ class RankedKeyList {
   // Room for every character code, so that no key asked for is ever left out.
   static constexpr int kCapacity = kRecordedCodes;
 
-  virtual ~RankedKeyList() = default;
-
   // Inserts in order; ignored once the list holds kCapacity entries. A NaN second score
   // compares false, so such an entry goes after every entry of equal score.
   void Insert(unsigned char key, float score, float second);
@@ -45,7 +43,6 @@ class RankedKeyList {
 class WordArray {
  public:
   explicit WordArray(int count);
-  virtual ~WordArray() = default;
 
   std::string Get(int index) const;
   void Set(int index, std::string word);

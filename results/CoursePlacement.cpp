@@ -75,6 +75,9 @@ std::string UserChosenFolder(std::int32_t choice, const CSettings& settings) {
   }
 }
 
+// The user's name from the session, then the file kind's two names, which both callers
+// pass as that kind's constants.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 std::string OfferedFileName(const CSettings& settings, const std::string& userName,
                             const std::string& fixedName, const std::string& datedPrefix) {
   if (settings.filename == kNameFromUser) {
@@ -107,7 +110,7 @@ Status SendPathToCompanion(const std::string& path, std::uint32_t companionThrea
         i < path.size() ? static_cast<std::uint32_t>(
                               static_cast<std::int32_t>(static_cast<signed char>(path[i])))
                         : 0;
-    status = sender.Post(kCoursePathMessage, character, static_cast<std::uint32_t>(i));
+    status = sender.Post({kCoursePathMessage, character, static_cast<std::uint32_t>(i)});
     if (!status) {
       return status;
     }

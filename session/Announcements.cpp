@@ -153,7 +153,7 @@ LiveFigures ComputeLiveFigures(const CTypingExercise& exercise, Tick now) {
   const std::int64_t total = exercise.sourceLines().TotalChars();
   return {.elapsedSeconds = static_cast<int>(elapsed / 1000),
           .errors = errors,
-          .progressPercent = total == 0 ? 0 : static_cast<int>(typed * 100 / total),
+          .progressPercent = total == 0 ? 0 : static_cast<int>(std::int64_t{typed} * 100 / total),
           .wordsPerMinute = static_cast<int>(std::lround(wordsPerMinute)),
           .accuracyPercent = static_cast<int>(std::lround(std::max(0.0, accuracy)))};
 }

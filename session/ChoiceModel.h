@@ -20,7 +20,6 @@ class ChoiceModel {
   // The exercises of `exercisesFolders` in turn (ListExerciseFolders: the bundled ones,
   // then the user's own) and the layouts of `layouts`.
   ChoiceModel(const std::vector<std::string>& exercisesFolders, const CKeyboardLayouts& layouts);
-  virtual ~ChoiceModel() = default;
 
   const std::vector<ExerciseEntry>& entries() const { return m_entries; }
   const std::vector<std::string>& layoutNames() const { return m_layoutNames; }

@@ -115,7 +115,7 @@ class Session {
 
   // The user's name is taken from the account; everything else is empty until start-up.
   Session();
-  virtual ~Session();
+  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -179,6 +179,9 @@ class Session {
   // first character.
   GaugeFigures gauges() const;
 
+  // The exercise, to draw and to read. Keys reach it through Type, so that the clock, the
+  // end and the history follow them; the writable one is for tests and benchmarks that
+  // drive the exercise itself.
   CTypingExercise& exercise() { return *m_exercise; }
   const CTypingExercise& exercise() const { return *m_exercise; }
   // The path of the exercise's file, and its name as listed (file system bytes).

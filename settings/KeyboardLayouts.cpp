@@ -60,16 +60,6 @@ Status CKeyboardLayouts::Load(ByteSource& source) {
   });
 }
 
-int CKeyboardLayouts::GetNames(std::string* names, int capacity) const {
-  if (names == nullptr || capacity < m_count) {
-    return m_count;
-  }
-  for (int i = 0; i < m_count; ++i) {
-    names[i] = m_entries[static_cast<std::size_t>(i)].m_name;
-  }
-  return 1;
-}
-
 std::vector<std::string> CKeyboardLayouts::Names() const {
   std::vector<std::string> names;
   names.reserve(m_entries.size());

@@ -18,8 +18,6 @@ inline constexpr int kFingerLinesPerLayout = 8;
 // that finger's home key.
 class KeyboardLayout {
  public:
-  virtual ~KeyboardLayout() = default;
-
   std::array<std::string, kFingerStrings> m_fingers;
   std::string m_name;
 };
@@ -33,10 +31,6 @@ class CKeyboardLayouts {
 
   // The same for the rest of a source (platform/ByteSource.h): a file or bytes in memory.
   Status Load(ByteSource& source);
-
-  // With no array, or a capacity below the number of layouts, copies nothing and returns
-  // the number of layouts; otherwise copies every name in table order and returns 1.
-  int GetNames(std::string* names, int capacity) const;
 
   // The names of all layouts, in table order.
   std::vector<std::string> Names() const;

@@ -27,7 +27,6 @@ enum class SpeechDetail : std::int32_t { kOff = 0, kKey = 1, kWord = 2 };
 class CSettings {
  public:
   CSettings() = default;
-  virtual ~CSettings() = default;
 
   // Reads the settings file at `path` line by line over the current values. A file that
   // cannot be opened leaves every field as it was and says why.

@@ -115,51 +115,70 @@ class ChoiceScreen {
   }
 
   void OnKey(const Event& event) {
+    if (OnScreenKey(event)) {
+      return;
+    }
+    switch (m_focus) {
+      case Focus::kDescription:
+        return OnDescriptionKey(event);
+      case Focus::kLayout:
+        return OnLayoutKey(event);
+      case Focus::kStart:
+      case Focus::kCancel:
+        return OnButtonKey(event);
+      case Focus::kList:
+        return OnListKey(event);
+    }
+  }
+
+  // The keys that mean the same wherever the focus is; true when the key was one of them.
+  bool OnScreenKey(const Event& event) {
     if (event.IsChar(kEscapeKey)) {
       m_result = Result::kCancel;
-      return;
-    }
-    if (event.IsChar(kTabKey)) {
-      return MoveFocus(1);
-    }
-    if (event.IsFunction(KEY_BTAB)) {
-      return MoveFocus(-1);
-    }
-    if (event.IsEnter()) {
+    } else if (event.IsChar(kTabKey)) {
+      MoveFocus(1);
+    } else if (event.IsFunction(KEY_BTAB)) {
+      MoveFocus(-1);
+    } else if (event.IsEnter()) {
       // Enter presses the focused button, elsewhere the default one.
-      return Press(m_focus == Focus::kCancel ? Focus::kCancel : Focus::kStart);
+      Press(m_focus == Focus::kCancel ? Focus::kCancel : Focus::kStart);
+    } else if (event.IsChar(L' ') && (m_focus == Focus::kStart || m_focus == Focus::kCancel)) {
+      Press(m_focus);
+    } else {
+      return false;
     }
-    if (event.IsChar(L' ') && (m_focus == Focus::kStart || m_focus == Focus::kCancel)) {
-      return Press(m_focus);
+    return true;
+  }
+
+  void OnDescriptionKey(const Event& event) {
+    const int page = std::max(1, m_descriptionRows - 1);
+    if (event.IsFunction(KEY_NPAGE) || event.IsFunction(KEY_DOWN)) {
+      ScrollDescription(event.IsFunction(KEY_NPAGE) ? page : 1);
     }
-    if (m_focus == Focus::kDescription) {
-      const int page = std::max(1, m_descriptionRows - 1);
-      if (event.IsFunction(KEY_NPAGE) || event.IsFunction(KEY_DOWN)) {
-        ScrollDescription(event.IsFunction(KEY_NPAGE) ? page : 1);
-      }
-      if (event.IsFunction(KEY_PPAGE) || event.IsFunction(KEY_UP)) {
-        ScrollDescription(event.IsFunction(KEY_PPAGE) ? -page : -1);
-      }
-      return;
+    if (event.IsFunction(KEY_PPAGE) || event.IsFunction(KEY_UP)) {
+      ScrollDescription(event.IsFunction(KEY_PPAGE) ? -page : -1);
     }
-    if (m_focus == Focus::kLayout) {
-      if (event.IsFunction(KEY_LEFT) || event.IsFunction(KEY_UP)) {
-        m_choice.StepLayout(-1);
-      }
-      if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
-        m_choice.StepLayout(1);
-      }
-      return;
+  }
+
+  void OnLayoutKey(const Event& event) {
+    if (event.IsFunction(KEY_LEFT) || event.IsFunction(KEY_UP)) {
+      m_choice.StepLayout(-1);
     }
-    if (m_focus != Focus::kList) {
-      if (event.IsFunction(KEY_LEFT)) {
-        MoveFocus(-1);
-      }
-      if (event.IsFunction(KEY_RIGHT)) {
-        MoveFocus(1);
-      }
-      return;
+    if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
+      m_choice.StepLayout(1);
     }
+  }
+
+  void OnButtonKey(const Event& event) {
+    if (event.IsFunction(KEY_LEFT)) {
+      MoveFocus(-1);
+    }
+    if (event.IsFunction(KEY_RIGHT)) {
+      MoveFocus(1);
+    }
+  }
+
+  void OnListKey(const Event& event) {
     // The list has no use for Left and Right; they choose the layout from there too, as
     // the help line says.
     if (event.IsFunction(KEY_LEFT)) {

@@ -58,9 +58,12 @@ std::vector<std::wstring> SummaryLines(const std::string& summary) {
     }
   }
   std::vector<std::wstring> lines;
+  lines.reserve(rows.size());
   for (const auto& [label, value] : rows) {
-    lines.push_back(
-        value.empty() ? label : label + std::wstring(labelWidth + 2 - label.size(), L' ') + value);
+    std::wstring& line = lines.emplace_back(label);
+    if (!value.empty()) {
+      line.append(labelWidth + 2 - label.size(), L' ').append(value);
+    }
   }
   return lines;
 }

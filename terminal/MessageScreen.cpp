@@ -27,6 +27,7 @@ std::vector<CellRect> DrawDialog(const std::string& caption, const std::string& 
     lines.resize(maxLines);
   }
   std::vector<ButtonFace> buttons;
+  buttons.reserve(labels.size());
   for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
     buttons.push_back({labels[i], i == focus});
   }
@@ -46,7 +47,7 @@ std::vector<CellRect> DrawDialog(const std::string& caption, const std::string& 
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     PutText(top + 2 + i, left + 2, lines[i], width);
   }
-  const std::vector<CellRect> places =
+  std::vector<CellRect> places =
       DrawButtonRow(top + height - 2, left + 2 + (width - buttonsWidth) / 2, buttons);
   refresh();
   return places;

@@ -137,7 +137,11 @@ std::vector<std::wstring> WrapText(std::wstring_view text, int width) {
         wordEnd = paragraph.size();
       }
       std::wstring word = paragraph.substr(pos, wordEnd - pos);
-      const std::wstring candidate = line.empty() ? word : line + L' ' + word;
+      std::wstring candidate = line;
+      if (!candidate.empty()) {
+        candidate += L' ';
+      }
+      candidate += word;
       if (CellWidth(candidate) <= width) {
         line = candidate;
       } else {

@@ -66,7 +66,8 @@ std::array<std::wstring, kSegmentDigitHeight> SegmentDigitRows(int digit) {
   std::array<std::wstring, kSegmentDigitHeight> rows;
   for (int r = 0; r < kSegmentDigitHeight; ++r) {
     for (int x = 0; x < kSegmentDigitWidth; ++x) {
-      rows[r].push_back(HalfBlocks(pixels[2 * r][x], pixels[2 * r + 1][x]));
+      const std::size_t top = std::size_t{2} * static_cast<std::size_t>(r);
+      rows[r].push_back(HalfBlocks(pixels[top][x], pixels[top + 1][x]));
     }
   }
   return rows;

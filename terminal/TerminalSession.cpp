@@ -50,12 +50,16 @@ void NoteRestoreBytes() {
   std::string bytes = kMouseOff;
   for (const char* capability : {"rmkx", "cnorm", "rmcup"}) {
     const char* sequence = tigetstr(const_cast<char*>(capability));
+    // tigetstr answers (char*)-1 for a name that is no string capability.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): that sentinel is curses' own.
     if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1)) {
       bytes += sequence;
     }
   }
   g_restoreLength = 0;
   const std::size_t length = std::min(bytes.size(), kRestoreBytesSize);
+  // Bytes for write(2) with their length beside them, never a C string.
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
   std::memcpy(g_restoreBytes, bytes.data(), length);
   g_restoreLength = length;
 }
@@ -170,6 +174,7 @@ Status TerminalSession::Start() {
   // Every screen is drawn by moving the cursor; a terminal that cannot ("dumb", a printer)
   // would only scroll garbage, so it is refused as an unknown one is.
   const char* moveCursor = tigetstr(const_cast<char*>("cup"));
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's "no such capability", as above.
   if (moveCursor == nullptr || moveCursor == reinterpret_cast<char*>(-1)) {
     // Nothing has been drawn, so only the modes newterm set are given back: endwin would
     // also move the cursor to the bottom line, which on such a terminal is a bare carriage

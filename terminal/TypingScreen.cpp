@@ -10,7 +10,6 @@
 #include "terminal/ChoiceScreen.h"
 #include "terminal/EndScreen.h"
 #include "terminal/ScreenText.h"
-#include "view/Gauges.h"
 #include "view/TextDrawing.h"
 
 namespace pellimore {
@@ -148,12 +147,10 @@ void TypingScreen::Run() {
       // The end screen runs once the key or the click that ended the exercise is done.
       FinishExercise();
     }
-    if (m_timerRunning && m_session.running()) {
-      const int elapsed =
-          static_cast<int>(ElapsedSeconds(m_session.clockNow(), m_session.exercise().startTime()));
-      if (elapsed != m_bar.clockSeconds) {
-        OnTick();
-      }
+    // The clock and the speed move on once a second, as in the window.
+    if (m_timerRunning && m_session.running() &&
+        m_session.gauges().clockSeconds != m_bar.clockSeconds) {
+      OnTick();
     }
     if (m_events.quitting()) {
       m_quit = true;
@@ -322,49 +319,106 @@ void TypingScreen::Draw() {
   refresh();
 }
 
-TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
-  const CSettings& settings = m_session.settings();
-  const CTypingExercise& exercise = m_session.exercise();
-  const bool monochrome = m_terminal.depth() == ColourDepth::kMonochrome;
+namespace {
+
+// How one kind of cell is drawn: its attributes and colour pair.
+struct CellStyle {
+  attr_t attributes = A_NORMAL;
+  int pair = 0;
+};
+
+// How the cells of the text are drawn: the source, characters typed right and wrong, and
+// the line-end mark.
+struct TextStyle {
+  CellStyle source;
+  CellStyle good;
+  CellStyle bad;
+  CellStyle mark;
+};
+
+TextStyle ChooseTextStyle(TerminalSession& terminal, const CSettings& settings) {
+  const ColourDepth depth = terminal.depth();
   // The texts keep their contrast and stay apart in any palette; the faint mark is meant
   // to be faint, so it takes the plain nearest colour.
-  const TypingColourNumbers numbers =
-      TypingTextColours(settings.col_bgnd, settings.col_srce, settings.col_good, settings.col_bad,
-                        m_terminal.depth());
-  const int sourcePair = m_terminal.PairOfNumbers(numbers.source, numbers.background);
-  const int goodPair = m_terminal.PairOfNumbers(numbers.good, numbers.background);
-  const int badPair = m_terminal.PairOfNumbers(numbers.bad, numbers.background);
+  const TypingColourNumbers numbers = TypingTextColours(settings.col_bgnd, settings.col_srce,
+                                                        settings.col_good, settings.col_bad, depth);
+  TextStyle style;
+  style.source.pair = terminal.PairOfNumbers(numbers.source, numbers.background);
+  style.good.pair = terminal.PairOfNumbers(numbers.good, numbers.background);
+  style.bad.pair = terminal.PairOfNumbers(numbers.bad, numbers.background);
   const Colour markColour = LineEndMarkColour(settings);
-  int markPair = m_terminal.Pair(markColour, settings.col_bgnd);
+  style.mark.pair = terminal.Pair(markColour, settings.col_bgnd);
   // Where colour cannot tell typed text from the rest, or errors from correct keys,
   // attributes do.
-  attr_t goodAttributes = A_NORMAL;
-  attr_t badAttributes = A_NORMAL;
-  attr_t markAttributes = A_NORMAL;
-  if (monochrome) {
-    goodAttributes = A_BOLD;
-    badAttributes = A_REVERSE | A_UNDERLINE;
-    markAttributes = A_DIM;
-  } else {
-    // Eight or sixteen colours hold nothing halfway between two of their own, and a finer
-    // palette may still fall on the source or the background: the mark is then dim
-    // source text.
-    const bool coarsePalette = m_terminal.depth() == ColourDepth::kPalette8 ||
-                               m_terminal.depth() == ColourDepth::kPalette16;
-    const int markNumber = TerminalColourNumber(markColour, m_terminal.depth());
-    if (coarsePalette || markNumber == numbers.background || markNumber == numbers.source) {
-      markPair = sourcePair;
-      markAttributes = A_DIM;
+  if (depth == ColourDepth::kMonochrome) {
+    style.good.attributes = A_BOLD;
+    style.bad.attributes = A_REVERSE | A_UNDERLINE;
+    style.mark.attributes = A_DIM;
+    return style;
+  }
+  // Eight or sixteen colours hold nothing halfway between two of their own, and a finer
+  // palette may still fall on the source or the background: the mark is then dim source
+  // text.
+  const bool coarsePalette = depth == ColourDepth::kPalette8 || depth == ColourDepth::kPalette16;
+  const int markNumber = TerminalColourNumber(markColour, depth);
+  if (coarsePalette || markNumber == numbers.background || markNumber == numbers.source) {
+    style.mark = {A_DIM, style.source.pair};
+  }
+  if (numbers.good == numbers.source) {
+    style.good.attributes = A_BOLD;
+  }
+  if (numbers.bad == numbers.good) {
+    style.bad.attributes = A_BOLD | A_UNDERLINE;
+  }
+  return style;
+}
+
+// Where a row of the text goes on the screen: its screen row, and how many columns the
+// text is scrolled to the left.
+struct RowPlace {
+  int y = 0;
+  int scrollX = 0;
+};
+
+// Draws row `line` of the exercise: the typed characters, then the rest of the source with
+// the line-end mark.
+void DrawRow(const CTypingExercise& exercise, int line, RowPlace place, const TextStyle& style) {
+  const auto putCell = [&](int column, wchar_t cell, CellStyle cellStyle) {
+    const int x = column - place.scrollX;
+    if (x < 0 || x >= COLS) {
+      return;
     }
-    if (numbers.good == numbers.source) {
-      goodAttributes = A_BOLD;
-    }
-    if (numbers.bad == numbers.good) {
-      badAttributes = A_BOLD | A_UNDERLINE;
+    SetStyle(stdscr, cellStyle.attributes, cellStyle.pair);
+    mvaddnwstr(place.y, x, &cell, 1);
+  };
+  const std::string_view source = exercise.sourceLines().LineView(line);
+  const int typedLineLength = exercise.typedLines().GetLineLength(line);
+  const std::string_view typed =
+      typedLineLength > 0 ? exercise.typedLines().LineView(line) : std::string_view();
+  for (std::size_t j = 0; j < typed.size(); ++j) {
+    const auto ch = static_cast<unsigned char>(typed[j]);
+    const bool good = j < source.size() && typed[j] == source[j];
+    const unsigned char shown = !good && ch == ' ' ? '_' : ch;
+    putCell(kLeftMarginColumns + static_cast<int>(j), CellForByte(shown),
+            good ? style.good : style.bad);
+  }
+  const std::size_t mark = LineEndMarkColumn(source, typed.size());
+  for (std::size_t j = typed.size(); j < source.size(); ++j) {
+    const int column = kLeftMarginColumns + static_cast<int>(j);
+    if (j == mark) {
+      putCell(column, LineEndMarkCell(), style.mark);
+    } else {
+      putCell(column, CellForByte(static_cast<unsigned char>(source[j])), style.source);
     }
   }
+}
 
-  SetStyle(stdscr, A_NORMAL, sourcePair);
+}  // namespace
+
+TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
+  const CTypingExercise& exercise = m_session.exercise();
+  const TextStyle style = ChooseTextStyle(m_terminal, m_session.settings());
+  SetStyle(stdscr, A_NORMAL, style.source.pair);
   for (int row = top; row < top + height; ++row) {
     mvhline(row, 0, ' ', COLS);
   }
@@ -382,45 +436,13 @@ TypingScreen::CaretPlace TypingScreen::DrawText(int top, int height) {
     m_scrollX = HorizontalScroll(m_scrollX, caretColumn, COLS);
   }
 
-  auto putCell = [&](int y, int column, wchar_t cell, attr_t attributes, int pair) {
-    const int x = column - m_scrollX;
-    if (x < 0 || x >= COLS) {
-      return;
-    }
-    SetStyle(stdscr, attributes, pair);
-    mvaddnwstr(y, x, &cell, 1);
-  };
-  auto put = [&](int y, int column, unsigned char byte, attr_t attributes, int pair) {
-    putCell(y, column, CellForByte(byte), attributes, pair);
-  };
-  const wchar_t markCell = LineEndMarkCell();
-
   const int firstLine = std::max(0, scrollY - topMargin);
   for (int i = firstLine; i < lineCount; ++i) {
     const int y = top + topMargin + i - scrollY;
     if (y >= top + height) {
       break;
     }
-    const std::string_view source = exercise.sourceLines().LineView(i);
-    const int typedLineLength = exercise.typedLines().GetLineLength(i);
-    const std::string_view typed =
-        typedLineLength > 0 ? exercise.typedLines().LineView(i) : std::string_view();
-    for (std::size_t j = 0; j < typed.size(); ++j) {
-      const auto ch = static_cast<unsigned char>(typed[j]);
-      const bool good = j < source.size() && typed[j] == source[j];
-      const unsigned char shown = !good && ch == ' ' ? '_' : ch;
-      put(y, kLeftMarginColumns + static_cast<int>(j), shown, good ? goodAttributes : badAttributes,
-          good ? goodPair : badPair);
-    }
-    const std::size_t mark = LineEndMarkColumn(source, typed.size());
-    for (std::size_t j = typed.size(); j < source.size(); ++j) {
-      const int column = kLeftMarginColumns + static_cast<int>(j);
-      if (j == mark) {
-        putCell(y, column, markCell, markAttributes, markPair);
-      } else {
-        put(y, column, static_cast<unsigned char>(source[j]), A_NORMAL, sourcePair);
-      }
-    }
+    DrawRow(exercise, i, {.y = y, .scrollX = m_scrollX}, style);
   }
   SetStyle(stdscr, A_NORMAL, 0);
   CaretPlace caret;

@@ -31,6 +31,7 @@
 #include "gui/typing/GaugeBar.h"
 #include "gui/typing/PellimoreDoc.h"
 #include "gui/typing/PellimoreView.h"
+#include "session/Session.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -112,7 +113,7 @@ class TypingSession {
     m_view->show();
     m_view->LayoutExercise();
     // Deep in a long text, where a walk over the lines would show.
-    pellimore::CTypingExercise& exercise = m_document.exercise();
+    pellimore::CTypingExercise& exercise = m_document.session().exercise();
     while (exercise.line() < lines / 2 - 10) {
       exercise.ProcessChar(Expected());
     }

@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <QSocketNotifier>
 
-#include "gui/app/AboutBox.h"
+#include "gui/widgets/AboutBox.h"
 #include "gui/typing/MainFrame.h"
 #include "platform/EndSignals.h"
 

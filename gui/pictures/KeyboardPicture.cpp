@@ -24,12 +24,14 @@ void DrawKeyCap(QPainter& painter, const QRectF& face, QChar label, qreal light)
   // The skirt of the cap shows as a darker band below and to the right of its face.
   const QRectF skirt = face.adjusted(-2, -1, 3, 5);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor::fromHslF(0.6, 0.18, 0.20 + 0.10 * light));
+  painter.setBrush(QColor::fromHslF(0.6F, 0.18F, static_cast<float>(0.20 + 0.10 * light)));
   painter.drawRoundedRect(skirt, kCapRadius + 1, kCapRadius + 1);
 
   QLinearGradient faceGradient(face.topLeft(), face.bottomRight());
-  faceGradient.setColorAt(0.0, QColor::fromHslF(0.6, 0.20, 0.70 + 0.12 * light));
-  faceGradient.setColorAt(1.0, QColor::fromHslF(0.6, 0.22, 0.46 + 0.10 * light));
+  faceGradient.setColorAt(0.0,
+                          QColor::fromHslF(0.6F, 0.20F, static_cast<float>(0.70 + 0.12 * light)));
+  faceGradient.setColorAt(1.0,
+                          QColor::fromHslF(0.6F, 0.22F, static_cast<float>(0.46 + 0.10 * light)));
   painter.setBrush(faceGradient);
   painter.setPen(QPen(QColor::fromHslF(0.6, 0.25, 0.30), 1.0));
   painter.drawRoundedRect(face, kCapRadius, kCapRadius);
@@ -56,8 +58,9 @@ QPixmap KeyboardPicture() {
 
   int row = 0;
   for (const char* keys : kRows) {
-    const qreal top = kFirstRowTop + row * kKeyPitch + 4;
-    const qreal left = -kKeyPitch / 2 + (row * kRowStagger) % kKeyPitch - 10;
+    // Whole pixels: the rows stand on the pixel grid, half a pitch to the left.
+    const int top = kFirstRowTop + row * kKeyPitch + 4;
+    const int left = -kKeyPitch / 2 + (row * kRowStagger) % kKeyPitch - 10;
     for (int column = 0; keys[column] != '\0'; ++column) {
       const QRectF face(left + column * kKeyPitch, top, kKeySize, kKeySize);
       // Keys nearer the top left catch more light.

@@ -31,7 +31,21 @@
 #include "platform/Paths.h"
 #include "platform/UserFolders.h"
 
-namespace pellimore {
+// The history's types, by their own names.
+using pellimore::ChartPoint;
+using pellimore::Cp1252ToUtf8;
+using pellimore::DocumentsFolder;
+using pellimore::ExerciseFilter;
+using pellimore::HistoryStore;
+using pellimore::kAppTitle;
+using pellimore::kRecentExercises;
+using pellimore::MistypedWord;
+using pellimore::PathAppend;
+using pellimore::ProgressData;
+using pellimore::ShowMessageBox;
+using pellimore::Status;
+using pellimore::Trend;
+using pellimore::WeakKey;
 
 namespace {
 
@@ -371,5 +385,3 @@ void ProgressPage::AskExportPath() {
     ExportTo(path);
   }
 }
-
-}  // namespace pellimore

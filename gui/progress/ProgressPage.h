@@ -18,8 +18,6 @@ class QScatterSeries;
 class QStackedWidget;
 class QTableWidget;
 
-namespace pellimore {
-
 // Words per minute and accuracy over time, for all exercises or the current one, with the
 // personal best marked; the weakest keys of the recent exercises with their trend, and the
 // words mistyped most often. Its buttons build a course from the history, start a practice
@@ -34,8 +32,9 @@ class ProgressPage : public QDialog {
 
   // `store` may be null when the history cannot be read; `why` then says why. `current`
   // names the exercise just typed (its name empty when there is none).
-  ProgressPage(HistoryStore* store, const Status& why, ExerciseFilter current,
-               const QString& currentName, QWidget* parent = nullptr);
+  ProgressPage(pellimore::HistoryStore* store, const pellimore::Status& why,
+               pellimore::ExerciseFilter current, const QString& currentName,
+               QWidget* parent = nullptr);
   ~ProgressPage() override;
 
   // For tests: what the page shows.
@@ -75,12 +74,12 @@ class ProgressPage : public QDialog {
   void CreateChart();
   void CreateTables();
   void CreateButtons();
-  void ShowChart(const ProgressData& progress);
-  void ShowWeakKeys(const ProgressData& progress);
-  void ShowWords(const ProgressData& progress);
+  void ShowChart(const pellimore::ProgressData& progress);
+  void ShowWeakKeys(const pellimore::ProgressData& progress);
+  void ShowWords(const pellimore::ProgressData& progress);
 
-  HistoryStore* m_store;
-  ExerciseFilter m_current;
+  pellimore::HistoryStore* m_store;
+  pellimore::ExerciseFilter m_current;
   QComboBox* m_scope = nullptr;
   QStackedWidget* m_stack = nullptr;
   QLabel* m_empty = nullptr;
@@ -99,5 +98,3 @@ class ProgressPage : public QDialog {
 // The name of a key as the page shows it: the character, or a word for the space and the
 // control codes.
 QString KeyName(unsigned char code);
-
-}  // namespace pellimore

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "gui/results/StatisticsPage.h"
+#include "gui/widgets/AboutBox.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "session/Session.h"
 
@@ -16,6 +17,7 @@ CEndSheet::CEndSheet(pellimore::Session& session, QWidget* parent)
       m_page(new CStatisticsPage(session, m_host)) {
   setWizardStyle(QWizard::ClassicStyle);
   setWindowTitle(QString::fromLatin1(pellimore::kEndSheetTitle));
+  AddAboutShortcut(*this);
   // "Make Report..." is the page's default button, so the finishing button must not be.
   setOption(QWizard::NoDefaultButton);
   // One page: Back stays there but disabled, there is no Next, and "Close" ends the sheet.

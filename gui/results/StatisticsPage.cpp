@@ -173,14 +173,13 @@ void CStatisticsPage::OnProgress() {
   pellimore::Status why = pellimore::Status::Ok();
   pellimore::HistoryStore* store = m_session.history().Store(why);
   const std::string& name = m_session.exerciseName();
-  pellimore::ProgressPage page(store, why, m_session.currentExercise(),
-                               QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                               this);
+  ProgressPage page(store, why, m_session.currentExercise(),
+                    QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), this);
   // The user stays on the page, told what became of the course.
-  connect(&page, &pellimore::ProgressPage::buildCourseRequested, this, [this, &page] {
+  connect(&page, &ProgressPage::buildCourseRequested, this, [this, &page] {
     page.ShowNote(QString::fromStdString(m_session.BuildCourseFromHistory(m_host).note));
   });
-  connect(&page, &pellimore::ProgressPage::practiseRequested, this, [this, &page] {
+  connect(&page, &ProgressPage::practiseRequested, this, [this, &page] {
     if (pellimore::Status started = m_session.StartPractice(); !started) {
       pellimore::ShowMessageBox(pellimore::kAppTitle, started.reason());
       return;

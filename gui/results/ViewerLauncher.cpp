@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -47,14 +48,15 @@ pellimore::Status CViewerLauncher::Open(const QString& file, FailureHandler fail
   process->setStandardOutputFile(QProcess::nullDevice());
   auto watch = std::make_shared<QElapsedTimer>();
   watch->start();
-  QObject::connect(process, &QProcess::finished, process,
-                   [process, watch, failed](int exitCode, QProcess::ExitStatus status) {
-                     if ((exitCode != 0 || status != QProcess::NormalExit) &&
-                         watch->elapsed() < kViewerWatchMs && failed) {
-                       failed(LastWords(*process));
-                     }
-                     process->deleteLater();
-                   });
+  QObject::connect(
+      process, &QProcess::finished, process,
+      [process, watch, failed = std::move(failed)](int exitCode, QProcess::ExitStatus status) {
+        if ((exitCode != 0 || status != QProcess::NormalExit) &&
+            watch->elapsed() < kViewerWatchMs && failed) {
+          failed(LastWords(*process));
+        }
+        process->deleteLater();
+      });
   process->start();
   if (!process->waitForStarted()) {
     const std::string reason = process->errorString().toStdString();

@@ -3,7 +3,7 @@
 #include <QPalette>
 
 namespace pellimore {
-struct CSettings;
+class CSettings;
 }
 
 // Whether the user has chosen a high-contrast look for the desktop: a GTK theme of that

@@ -17,6 +17,7 @@
 #include "gui/typing/GaugeBar.h"
 #include "gui/typing/KeyboardGuide.h"
 #include "gui/typing/PellimoreView.h"
+#include "gui/widgets/AboutBox.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/wizard/TypeSheet.h"
 #include "keyboard/KeyGuide.h"
@@ -210,6 +211,8 @@ void CMainFrame::createActions() {
   m_quitAction->setShortcutContext(Qt::WindowShortcut);
   connect(m_quitAction, &QAction::triggered, this, &QWidget::close);
   addAction(m_quitAction);
+
+  AddAboutShortcut(*this);
 
   // Ctrl+plus (with or without Shift, as keyboards place "+") and Ctrl+minus change the
   // size of the exercise's text while it is typed.

@@ -13,10 +13,6 @@ pellimore::Status CPellimoreDoc::LoadNewExercise(const std::string& path) {
   return m_session->LoadExercise(path);
 }
 
-pellimore::CTypingExercise& CPellimoreDoc::exercise() {
-  return m_session->exercise();
-}
-
 const pellimore::CTypingExercise& CPellimoreDoc::exercise() const {
   return m_session->exercise();
 }

@@ -27,7 +27,7 @@ class CPellimoreDoc {
   // without lines; the status says why.
   pellimore::Status LoadNewExercise(const std::string& path);
 
-  pellimore::CTypingExercise& exercise();
+  // What the window draws; keys reach the exercise through the session (Session::Type).
   const pellimore::CTypingExercise& exercise() const;
   pellimore::Session& session() { return *m_session; }
 

@@ -16,11 +16,9 @@
 #include "gui/typing/TypingViewAccessible.h"
 #include "gui/widgets/Announcer.h"
 #include "gui/widgets/QtDrawingSurface.h"
-#include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
-#include "view/Gauges.h"
 #include "view/TextDrawing.h"
 
 #if PELLIMORE_HAVE_XCB
@@ -561,7 +559,7 @@ int CPellimoreView::OffsetAt(const QPoint& point) const {
 }
 
 void CPellimoreView::TextSizeChanged() {
-  pellimore::CTypingExercise& exercise = m_document.exercise();
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
   // The row spacing follows the new font; what is typed stays where it is in the text.
   m_layout.lineHeight = -1;
   QtDrawingSurface surface(nullptr, viewport(), {});
@@ -587,7 +585,7 @@ void CPellimoreView::ShowEnded() {
 }
 
 void CPellimoreView::paintEvent(QPaintEvent* event) {
-  pellimore::CTypingExercise& exercise = m_document.exercise();
+  const pellimore::CTypingExercise& exercise = m_document.exercise();
   // Qt composes the paint in the window's backing store and shows it in one piece when the
   // paint is done, so the text never shows half drawn: a buffer of the view's own would only
   // add a copy of every pixel.

@@ -13,7 +13,7 @@ constexpr double kUnitsPerCharacterHeight = 8.0;
 
 DialogUnits::DialogUnits(const QFont& font) {
   const QFontMetricsF metrics(font);
-  m_baseWidth = metrics.horizontalAdvance(kAlphabet) / kAlphabet.size();
+  m_baseWidth = metrics.horizontalAdvance(kAlphabet) / static_cast<qreal>(kAlphabet.size());
   m_baseHeight = metrics.height();
 }
 

@@ -155,7 +155,8 @@ QChar QtDrawingSurface::DisplayChar(unsigned char byte) {
 }
 
 QColor QtDrawingSurface::ToQColor(Colour colour) {
-  return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                static_cast<int>((colour >> 16) & 0xFF));
 }
 
 void QtDrawingSurface::UseFont(const QFont& font, std::shared_ptr<const GlyphTable> glyphs) {

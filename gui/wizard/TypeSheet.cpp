@@ -5,6 +5,7 @@
 
 #include <QLabel>
 
+#include "gui/widgets/AboutBox.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/wizard/SourceChoosePage.h"
 #include "session/Session.h"
@@ -16,6 +17,7 @@ CTypeSheet::CTypeSheet(pellimore::Session& session, QWidget* parent)
   m_page = new CSourceChoosePage(session, *this);
   setWizardStyle(QWizard::ClassicStyle);
   setWindowTitle(QString::fromLatin1(pellimore::kChoiceTitle));
+  AddAboutShortcut(*this);
   // Until an exercise is chosen Back and Next stand there disabled and only Cancel can be
   // used; from then on the buttons are "Start" and Cancel.
   setOption(QWizard::HaveNextButtonOnLastPage);

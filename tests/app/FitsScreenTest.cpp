@@ -131,7 +131,7 @@ class FitsScreenTest : public QObject {
     const pellimore::Status opened =
         store.Open(m_home.filePath(QStringLiteral("history.sqlite")).toStdString());
     QVERIFY2(opened.ok(), opened.reason().c_str());
-    pellimore::ProgressPage page(&store, pellimore::Status::Ok(), {}, QStringLiteral("Drill"));
+    ProgressPage page(&store, pellimore::Status::Ok(), {}, QStringLiteral("Drill"));
     ShowAndSettle(page);
     VerifyFits(page);
     page.reject();

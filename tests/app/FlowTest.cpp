@@ -96,7 +96,7 @@ struct ProgramUnderTest {
     QTest::mouseClick(frame.gaugeBar().findChild<QPushButton*>(QStringLiteral("stopButton")),
                       Qt::LeftButton);
   }
-  pellimore::CTypingExercise& exercise() { return frame.document().exercise(); }
+  const pellimore::CTypingExercise& exercise() { return frame.document().exercise(); }
   void VerifyAnswered() {
     QVERIFY(answerer.allAnswered());
     QCOMPARE(answerer.unexpected(), QStringList());
@@ -147,7 +147,7 @@ class FlowTest : public QObject {
       QCOMPARE(sheet->page()->progressButton()->text(), QStringLiteral("&Progress..."));
       sheet->page()->progressButton()->click();
     });
-    t.answerer.Expect<pellimore::ProgressPage>([&](pellimore::ProgressPage* page) {
+    t.answerer.Expect<ProgressPage>([&](ProgressPage* page) {
       speed = page->speedSeries()->points();
       weakKeys = page->weakKeysTable()->rowCount();
       page->practiseButton()->click();
@@ -180,7 +180,7 @@ class FlowTest : public QObject {
       sheet->page()->progressButton()->click();
       sheet->button(QWizard::FinishButton)->click();
     });
-    t.answerer.Expect<pellimore::ProgressPage>([&](pellimore::ProgressPage* page) {
+    t.answerer.Expect<ProgressPage>([&](ProgressPage* page) {
       QVERIFY(page->noteLabel()->isHidden());
       page->courseButton()->click();
       stayedOpen = page->isVisible();

@@ -13,9 +13,11 @@
 #include <csignal>
 #include <string>
 
-#include "gui/app/AboutBox.h"
 #include "gui/app/PellimoreApp.h"
 #include "gui/app/QtMessageBox.h"
+#include "gui/results/EndSheet.h"
+#include "gui/typing/MainFrame.h"
+#include "gui/widgets/AboutBox.h"
 #include "gui/wizard/SourceChoosePage.h"
 #include "gui/wizard/TypeSheet.h"
 #include "platform/MessageBox.h"
@@ -197,7 +199,7 @@ class StartupTest : public QObject {
     QVERIFY(peer.Announce(*published).ok());
     QTRY_COMPARE(app.m_session.companionThreadId(), peer.threadId());
     // The latest announcement wins; 0 turns the hand-off off.
-    QVERIFY(pellimore::PostThreadMessage(*published, 0x404, 0, 0).ok());
+    QVERIFY(pellimore::PostThreadMessage(*published, {0x404, 0, 0}).ok());
     QTRY_COMPARE(app.m_session.companionThreadId(), std::uint32_t{0});
   }
 
@@ -229,6 +231,34 @@ class StartupTest : public QObject {
     QCOMPARE(answerer.unexpected(), QStringList());
     QCOMPARE(title, QStringLiteral("About Pellimore"));
     QVERIFY(texts.contains(QStringLiteral("Pellimore Version 1.1")));
+  }
+
+  // F1 opens the About box in every window the user meets: the start wizard, the main
+  // window and the end sheet.
+  void f1OpensTheAboutBoxInEveryWindow() {
+    CPellimoreApp app;
+    CMainFrame frame(app.m_session);
+    CTypeSheet wizard(app.m_session, &frame);
+    CEndSheet endSheet(app.m_session, &frame);
+    for (QWidget* window : {static_cast<QWidget*>(&wizard), static_cast<QWidget*>(&frame),
+                            static_cast<QWidget*>(&endSheet)}) {
+      const char* name = window->metaObject()->className();
+      ModalAnswerer answerer;
+      QString title;
+      answerer.Expect<CAboutBox>([&](CAboutBox* box) {
+        title = box->windowTitle();
+        box->accept();
+      });
+      window->show();
+      window->activateWindow();
+      QVERIFY2(QTest::qWaitForWindowActive(window), name);
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : window, Qt::Key_F1);
+      QVERIFY2(answerer.allAnswered(), name);
+      QCOMPARE(answerer.unexpected(), QStringList());
+      QCOMPARE(title, QStringLiteral("About Pellimore"));
+      window->hide();
+    }
   }
 
   void messagesShowInABoxWithOkAlone() {

@@ -104,15 +104,15 @@ TEST_F(ThreadMessagesTest, FolderWithWrongModeOrKindIsRefused) {
     const Status opened = receiver.Open();
     EXPECT_FALSE(opened) << c.name;
     EXPECT_NE(opened.reason().find(folder), std::string::npos) << opened.reason();
-    EXPECT_FALSE(PostThreadMessage(CurrentThreadId(), 1, 2, 3)) << c.name;
+    EXPECT_FALSE(PostThreadMessage(CurrentThreadId(), {1, 2, 3})) << c.name;
   }
 }
 
 TEST_F(ThreadMessagesTest, MessagesArriveInOrderLittleEndian) {
   ThreadMessageReceiver receiver;
   ASSERT_TRUE(receiver.Open());
-  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), 0x404, 0x01020304, 0xFFFFFFF1));
-  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), 0x408, 7, 8));
+  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), {0x404, 0x01020304, 0xFFFFFFF1}));
+  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), {0x408, 7, 8}));
 
   const unsigned char bytes[12] = {0x08, 0x04, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0x80};
   ASSERT_TRUE(SendRaw(SocketOf(receiver), bytes, sizeof bytes));
@@ -136,7 +136,7 @@ TEST_F(ThreadMessagesTest, DatagramsOfAnotherSizeAreDropped) {
        {std::size_t{0}, std::size_t{8}, std::size_t{11}, std::size_t{13}, std::size_t{16}}) {
     ASSERT_TRUE(SendRaw(SocketOf(receiver), bytes, size)) << size;
   }
-  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), 0x404, 42, 0));
+  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), {0x404, 42, 0}));
 
   const std::vector<ThreadMessage> messages = receiver.ReadPending();
   ASSERT_EQ(messages.size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(ThreadMessagesTest, FullQueueMakesThePostFailAndKeepsOrder) {
   ASSERT_TRUE(sender.Connect(receiver.threadId()));
   std::uint32_t accepted = 0;
   Status status = Status::Ok();
-  while (accepted < 100000 && (status = sender.Post(0x408, accepted, accepted))) {
+  while (accepted < 100000 && (status = sender.Post({0x408, accepted, accepted}))) {
     ++accepted;
   }
   EXPECT_FALSE(status);
@@ -180,15 +180,15 @@ TEST_F(ThreadMessagesTest, FullQueueMakesThePostFailAndKeepsOrder) {
   for (std::uint32_t i = 0; i < accepted; ++i) {
     EXPECT_EQ(messages[i].lParam, i);
   }
-  EXPECT_TRUE(sender.Post(0x408, 1, 1));  // room again
+  EXPECT_TRUE(sender.Post({0x408, 1, 1}));  // room again
 }
 
 TEST_F(ThreadMessagesTest, PostToAThreadThatDoesNotExistFails) {
   ThreadMessageReceiver receiver;
   ASSERT_TRUE(receiver.Open());
-  const Status status = PostThreadMessage(0x7FFFFFF0, 0x408, 1, 2);
+  const Status status = PostThreadMessage(0x7FFFFFF0, {0x408, 1, 2});
   EXPECT_FALSE(status);
-  EXPECT_FALSE(PostThreadMessage(0, 0x408, 1, 2));
+  EXPECT_FALSE(PostThreadMessage(0, {0x408, 1, 2}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(runtime_.messagesFolder()),
                           std::filesystem::directory_iterator()),
             1);
@@ -208,7 +208,7 @@ TEST_F(ThreadMessagesTest, StaleSocketIsReplaced) {
 
   ThreadMessageReceiver receiver;
   ASSERT_TRUE(receiver.Open());
-  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), 1, 2, 3));
+  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), {1, 2, 3}));
   EXPECT_EQ(receiver.ReadPending().size(), 1u);
 }
 

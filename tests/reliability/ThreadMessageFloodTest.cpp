@@ -152,7 +152,7 @@ TEST_F(ThreadMessageFlood, LeavesTheLoopResponsiveAndTheLastValidAnnouncementInF
   EXPECT_EQ(companion, lastAnnounced);
 
   // Still answering afterwards: the program's own post arrives and takes effect.
-  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), kCompanionThreadMessage, 77, 0).ok());
+  ASSERT_TRUE(PostThreadMessage(receiver.threadId(), {kCompanionThreadMessage, 77, 0}).ok());
   const ServeResult after = Serve(
       receiver, companion, [](const ServeResult& so_far) { return !so_far.messages.empty(); });
   ASSERT_FALSE(after.silent);

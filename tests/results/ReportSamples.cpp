@@ -26,7 +26,6 @@ namespace pellimore {
 namespace {
 
 constexpr std::time_t kSampleTime = 1797516300;  // 2026-12-17 14:05 UTC
-constexpr char kBack = '\b';
 
 struct Sample {
   const char* file;

@@ -184,15 +184,10 @@ TEST(KeyboardLayouts, SourceIsReadAsItsFile) {
   EXPECT_EQ(layouts.m_current, 0);
 }
 
-TEST(KeyboardLayouts, GetNamesCopiesOnlyWhenAllFit) {
-  CKeyboardLayouts layouts = LoadBytes(Block("One", kHome) + Block("Two", kDvorak));
-  std::string names[2] = {"untouched", "untouched"};
-  EXPECT_EQ(layouts.GetNames(nullptr, 5), 2);
-  EXPECT_EQ(layouts.GetNames(names, 1), 2);
-  EXPECT_EQ(names[0], "untouched");
-  EXPECT_EQ(layouts.GetNames(names, 2), 1);
-  EXPECT_EQ(names[0], "One");
-  EXPECT_EQ(names[1], "Two");
+TEST(KeyboardLayouts, NamesAreListedInTableOrder) {
+  CKeyboardLayouts layouts = LoadBytes(Block("Two", kHome) + Block("One", kDvorak));
+  EXPECT_EQ(layouts.Names(), (std::vector<std::string>{"Two", "One"}));
+  EXPECT_TRUE(CKeyboardLayouts().Names().empty());
 }
 
 TEST(KeyboardLayouts, SelectRefusesIndexesOutsideTheTable) {

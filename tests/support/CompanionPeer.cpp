@@ -50,7 +50,7 @@ CompanionPeer::~CompanionPeer() {
 }
 
 Status CompanionPeer::Announce(std::uint32_t pellimoreThreadId) const {
-  return PostThreadMessage(pellimoreThreadId, kCompanionThreadMessage, m_threadId, 0);
+  return PostThreadMessage(pellimoreThreadId, {kCompanionThreadMessage, m_threadId, 0});
 }
 
 std::optional<std::string> CompanionPeer::WaitForPath(std::chrono::milliseconds limit) {

@@ -95,7 +95,7 @@ struct FrameUnderTest {
   }
 
   void Type(const char* text) { QTest::keyClicks(&frame.view(), QString::fromLatin1(text)); }
-  pellimore::CTypingExercise& exercise() { return frame.document().exercise(); }
+  const pellimore::CTypingExercise& exercise() { return frame.document().exercise(); }
   int gauge(const char* name) { return frame.gaugeBar().findChild<QProgressBar*>(name)->value(); }
   void ClickStop() {
     QTest::mouseClick(frame.gaugeBar().findChild<QPushButton*>("stopButton"), Qt::LeftButton);
@@ -132,12 +132,8 @@ class MainFrameTest : public QObject {
     const Case cases[] = {
         {.object = "gaugeBar", .role = QAccessible::Window, .name = "Gauges"},
         {.object = "progressGauge", .role = QAccessible::ProgressBar, .name = "Progress 0 percent"},
-        {.object = "speedGauge",
-         .role = QAccessible::ProgressBar,
-         .name = "Speed"},
-        {.object = "accuracyGauge",
-         .role = QAccessible::ProgressBar,
-         .name = "Accuracy"},
+        {.object = "speedGauge", .role = QAccessible::ProgressBar, .name = "Speed"},
+        {.object = "accuracyGauge", .role = QAccessible::ProgressBar, .name = "Accuracy"},
         {.object = "stopButton", .role = QAccessible::Button, .name = "Stop"},
         // A display's text is its name and what it shows, as a label reads.
         {.object = "clock", .role = QAccessible::StaticText, .name = "Time 0:00"},
@@ -448,7 +444,7 @@ class MainFrameTest : public QObject {
 
     // Ctrl+N, cancelled: everything stays as it was, the name the report quotes included,
     // though the wizard had another exercise selected.
-    pellimore::CTypingExercise* before = &t.exercise();
+    const pellimore::CTypingExercise* before = &t.exercise();
     QTest::keyClick(&t.frame.view(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(t.wizardRuns, 2);
     QCOMPARE(t.app.m_session.exerciseName(), std::string("Lesson 3"));
@@ -500,6 +496,23 @@ class MainFrameTest : public QObject {
     t.Type("b");
     QCOMPARE(t.endSheets, 1);
     QCOMPARE(t.exercise().typedLines().GetLine(0), std::string("a"));
+  }
+
+  // The key that ends the exercise is handled to its end before the end sheet opens, from
+  // the event loop: the sheet's own loop never runs inside the key's handler.
+  void theEndSheetOpensOnceTheEndingKeyIsHandled() {
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    t.Type("a");
+    QTest::keyClick(&t.frame.view(), Qt::Key_Escape);
+    QVERIFY(t.exercise().finished());
+    QVERIFY(!t.frame.view().timer().isActive());
+    QCOMPARE(t.endSheets, 0);
+    QApplication::processEvents();
+    QCOMPARE(t.endSheets, 1);
+    QVERIFY(t.finishedAtEndSheet);
+    QApplication::processEvents();
+    QCOMPARE(t.endSheets, 1);
   }
 
   void closingWhileRunningOpensTheEndSheetFirst() {

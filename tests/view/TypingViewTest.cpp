@@ -17,6 +17,7 @@
 #include "gui/typing/PellimoreView.h"
 #include "gui/widgets/QtDrawingSurface.h"
 #include "platform/ManualClock.h"
+#include "session/Session.h"
 #include "settings/Settings.h"
 #include "tests/support/TypingExerciseEdit.h"
 #include "view/TextDrawing.h"
@@ -87,9 +88,9 @@ struct ViewUnderTest {
     settings.col_bad = kBad;
     settings.font_name = "DejaVu Sans";
     for (const std::string& line : lines) {
-      Edit(document.exercise()).m_sourceLines.AppendLine(line);
+      Edit(document.session().exercise()).m_sourceLines.AppendLine(line);
     }
-    Edit(document.exercise()).m_typedLines.EnsureLines(static_cast<int>(lines.size()));
+    Edit(document.session().exercise()).m_typedLines.EnsureLines(static_cast<int>(lines.size()));
     QObject::connect(&view, &CPellimoreView::exerciseEnded, [this] { ++endSheets; });
     view.resize(size);
     view.show();
@@ -108,7 +109,7 @@ struct ViewUnderTest {
   }
   void Paint() { QApplication::processEvents(); }
 
-  pellimore::CTypingExercise& exercise() { return document.exercise(); }
+  const pellimore::CTypingExercise& exercise() { return document.exercise(); }
   std::string typed(int line = 0) { return exercise().typedLines().GetLine(line); }
   int gauge(const char* name) { return bar.findChild<QProgressBar*>(name)->value(); }
   int scroll() { return view.verticalScrollBar()->value(); }
@@ -150,7 +151,7 @@ bool ShowsAFreshPaint(CPellimoreView& view) {
 
 // Where the caret stands in the viewport, serifs included.
 QRect CaretInViewport(ViewUnderTest& t) {
-  pellimore::CTypingExercise& exercise = t.exercise();
+  const pellimore::CTypingExercise& exercise = t.exercise();
   QtDrawingSurface surface(nullptr, t.view.viewport(), {});
   surface.SelectTextFont(t.settings.font_name, t.settings.font_size);
   pellimore::TextLayout layout = t.view.layout();
@@ -268,8 +269,8 @@ class TypingViewTest : public QObject {
     auto* other = new QLineEdit;
     pellimore::CSettings settings;
     CPellimoreDoc document;
-    Edit(document.exercise()).m_sourceLines.AppendLine("\t\t");
-    Edit(document.exercise()).m_typedLines.EnsureLines(1);
+    Edit(document.session().exercise()).m_sourceLines.AppendLine("\t\t");
+    Edit(document.session().exercise()).m_typedLines.EnsureLines(1);
     CDigitPictures pictures;
     CGaugeBar bar(pictures);
     auto* view = new CPellimoreView(document, settings, bar);

@@ -1,5 +1,6 @@
-#include "gui/app/AboutBox.h"
+#include "gui/widgets/AboutBox.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,3 +38,15 @@ CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
 }
 
 CAboutBox::~CAboutBox() = default;
+
+void AddAboutShortcut(QWidget& window) {
+  auto* about = new QAction(QObject::tr("About Pellimore"), &window);
+  about->setObjectName(QStringLiteral("aboutAction"));
+  about->setShortcut(Qt::Key_F1);
+  about->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(about, &QAction::triggered, &window, [&window] {
+    CAboutBox box(&window);
+    box.exec();
+  });
+  window.addAction(about);
+}
