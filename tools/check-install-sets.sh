@@ -216,9 +216,19 @@ programs() {
     esac
   done < <(scripts)
   # What the build needs comes with the run set, which every set includes; a test's
-  # command that is a program's bare name is run from the path.
-  find . -path ./build -prune -o -path '*/node_modules' -prune -o \
-    \( -name CMakeLists.txt -o -name '*.cmake' \) -print0 | sort -z | xargs -0 -r awk -v set="$checked" '
+  # command that is a bare name, not one of the build's own programs, is run from the path.
+  local cmake_files targets
+  cmake_files=$(find . -path ./build -prune -o -path '*/node_modules' -prune -o \
+    \( -name CMakeLists.txt -o -name '*.cmake' \) -print | sort)
+  targets=$(xargs -r grep -hoE '(add_executable|add_custom_target|pellimore_add_[a-z]+)\( *[A-Za-z0-9_.+-]+' \
+    <<<"$cmake_files" | sed -E 's/.*\( *//' | sort -u | tr '\n' ' ')
+  xargs -r awk -v set="$checked" -v targets="$targets" <<<"$cmake_files" '
+      BEGIN {
+        n = split(targets, list, " ")
+        for (i = 1; i <= n; i++) {
+          target[list[i]] = 1
+        }
+      }
       {
         line = $0
         while (match(line, /find_program\([A-Za-z_]+ +[A-Za-z][A-Za-z0-9._+-]*/)) {
@@ -228,7 +238,9 @@ programs() {
         }
         if (set == "test" && FILENAME ~ /^\.\/tests\// && match(line, /COMMAND +[a-z][a-z0-9._+-]*( |$)/)) {
           n = split(substr(line, RSTART, RLENGTH), words, / +/)
-          print words[2] "|" substr(FILENAME, 3) " runs a test with it"
+          if (!(words[2] in target)) {
+            print words[2] "|" substr(FILENAME, 3) " runs a test with it"
+          }
         }
       }'
   for entry in "${kStartedElsewhere[@]}"; do
