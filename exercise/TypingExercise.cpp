@@ -113,6 +113,12 @@ bool CTypingExercise::ProcessChar(int code) {
     ++m_line;
     m_column = 0;
   }
+  if (m_line >= lines) {
+    // An exercise with nothing to type: the key ends it, and since no character was
+    // expected it is neither typed nor counted against any key.
+    Finish();
+    return false;
+  }
   m_typedLines.InsertChar(static_cast<char>(c), m_line, m_column);
   const bool wrong = CheckChar(c);
   if (m_startTime == 0) {

@@ -46,6 +46,7 @@ class CTypingExercise {
   int GetProgress() const;
 
   // Processes one typed character (Enter is a space, Escape ends, Backspace takes back).
+  // In an exercise with nothing to type the first key ends it and is not recorded.
   // Returns true when redrawing the current line is enough, false when everything must be
   // redrawn.
   bool ProcessChar(int code);

@@ -87,6 +87,19 @@ void ChoiceModel::StepLayout(int step) {
                  : std::clamp(m_layout + step, 0, static_cast<int>(m_layoutNames.size()) - 1));
 }
 
+std::string ChoiceModel::startRefusal() const {
+  if (m_selected < 0) {
+    return {};
+  }
+  if (!m_info.status.ok()) {
+    return unreadableText();
+  }
+  if (!m_info.hasSeparator) {
+    return kNoSeparatorLine;
+  }
+  return m_info.charactersToType > 0 ? std::string() : std::string(kNothingToType);
+}
+
 void ChoiceModel::PickLayoutNamed(const std::string& name) {
   const auto found = std::find(m_layoutNames.begin(), m_layoutNames.end(), name);
   PickLayout(found == m_layoutNames.end() ? -1 : static_cast<int>(found - m_layoutNames.begin()));

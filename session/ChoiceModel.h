@@ -49,11 +49,16 @@ class ChoiceModel {
   // The text the description box shows: the description (Windows-1252 bytes) when the
   // exercise can be read, else empty and unreadableText() holds why.
   bool readable() const { return m_selected >= 0 && m_info.status.ok(); }
-  // "This exercise can no longer be read: <reason>" (UTF-8) for a selected exercise that
-  // cannot be read; empty otherwise.
+  // "This exercise cannot be read: <reason>" (UTF-8) for a selected exercise that cannot be
+  // read; empty otherwise.
   std::string unreadableText() const;
-  // Start is allowed once a readable exercise is selected.
-  bool startAllowed() const { return readable(); }
+  // Start is allowed once a readable exercise with something to type is selected: the
+  // choice refuses what Start would refuse, by the same reading.
+  bool startAllowed() const { return readable() && startRefusal().empty(); }
+  // Why the selected exercise cannot be started (UTF-8): unreadableText(), or for a file
+  // that can be read, that it has no separator line or nothing to type; empty when it can
+  // be started or none is selected.
+  std::string startRefusal() const;
 
   // The picked layout's index, or -1 when the name in the layout field is no layout (the
   // layout in use then stays as it is).
@@ -74,6 +79,12 @@ class ChoiceModel {
 };
 
 // Shown before the reason why a selected exercise cannot be read.
-inline constexpr const char* kExerciseUnreadable = "This exercise can no longer be read: ";
+inline constexpr const char* kExerciseUnreadable = "This exercise cannot be read: ";
+// Why a readable exercise cannot be started.
+inline constexpr const char* kNoSeparatorLine =
+    "This exercise cannot be started: it has no separator line (a line that begins with "
+    "\"=\"), so it has no text to type.";
+inline constexpr const char* kNothingToType =
+    "This exercise cannot be started: there is nothing to type after its separator line.";
 
 }  // namespace pellimore

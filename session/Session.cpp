@@ -154,12 +154,27 @@ ChoiceModel& Session::BeginChoice() {
   }
   m_choice = std::make_unique<ChoiceModel>(
       std::vector<std::string>{m_exercisesFolder, m_userExercisesFolder}, m_layouts);
+  int selected = -1;
   if (!m_offeredExercise.empty()) {
     const int offered = m_choice->Offer(m_offeredExercise);
     if (m_selectOffered) {
-      m_choice->Select(offered);
+      selected = offered;
       m_selectOffered = false;
     }
+  }
+  // Enter starts something at once: the exercise just typed (again, after Ctrl+N), else
+  // the first of the list.
+  const std::vector<ExerciseEntry>& entries = m_choice->entries();
+  for (std::size_t i = 0; selected < 0 && i < entries.size(); ++i) {
+    if (!m_exercisePath.empty() && entries[i].path == m_exercisePath) {
+      selected = static_cast<int>(i);
+    }
+  }
+  if (selected < 0 && !entries.empty()) {
+    selected = 0;
+  }
+  if (selected >= 0) {
+    m_choice->Select(selected);
   }
   if (m_offeredLayout >= 0) {
     m_choice->PickLayout(m_offeredLayout);
@@ -192,9 +207,14 @@ Status Session::StartChosen() {
   // again, so that a failure below shows its reason in the description too.
   choice.Refresh();
   const ExerciseEntry* entry = choice.selectedEntry();
-  if (entry == nullptr || !choice.readable()) {
-    return Status::Failure(kExerciseNotRead + (entry == nullptr ? std::string("none is selected")
-                                                                : choice.info().status.reason()));
+  if (entry == nullptr) {
+    return Status::Failure(kExerciseNotRead + std::string("none is selected"));
+  }
+  if (!choice.readable()) {
+    return Status::Failure(kExerciseNotRead + choice.info().status.reason());
+  }
+  if (!choice.startAllowed()) {
+    return Status::Failure(choice.startRefusal());
   }
   auto exercise = std::make_unique<CTypingExercise>();
   if (Status loaded = exercise->LoadExercise(entry->path); !loaded) {

@@ -143,7 +143,9 @@ class Session {
 
   // --- Choosing
 
-  // Opens a choice: a fresh model with no exercise selected and the first layout picked.
+  // Opens a choice: a fresh model with the first layout picked and an exercise selected:
+  // the one the command line named (in the first choice), else the exercise on screen when
+  // it is listed, else the first one.
   // A running exercise's clock stops until the choice is cancelled.
   ChoiceModel& BeginChoice();
   // What the command line asks of the choices of this run: the exercise file `path` listed

@@ -332,9 +332,11 @@ class ChoiceScreen {
     std::vector<std::wstring> lines;
     if (selected() >= 0) {
       // The description, or why the exercise cannot be read, as the window shows it.
-      const std::wstring text = m_choice.readable()
-                                    ? CellsFromCp1252Text(m_choice.info().description)
-                                    : CellsFromUtf8(m_choice.unreadableText());
+      std::wstring text = m_choice.readable() ? CellsFromCp1252Text(m_choice.info().description)
+                                              : CellsFromUtf8(m_choice.unreadableText());
+      if (m_choice.readable() && !m_choice.startAllowed()) {
+        text += L"\n\n" + CellsFromUtf8(m_choice.startRefusal());
+      }
       lines = WrapText(text, COLS - 8);
     }
     m_descriptionTop = top + 1;

@@ -77,9 +77,10 @@ const ScriptCase kScripts[] = {
     {"accented letter", {"caf\xE9"}, "caf\xE9", "TTTF", 1, 0, {"caf\xE9"}, 0, true},
     {"wrong accented letter", {"\xE9t\xE9"}, "\xE8", "F", 0, 1, {"\xE8"}, 1, false},
     {"tab is a character", {"\tx"}, "\tx", "TF", 1, 0, {"\tx"}, 0, true},
-    {"no lines", {}, "q", "F", 1, 0, {"q"}, 1, true},
-    {"no lines: the missing line reads !", {}, "!", "F", 1, 0, {"!"}, 0, true},
-    {"only empty lines", {"", ""}, "q", "F", 3, 0, {"", "", "q"}, 1, true},
+    // Nothing to type: the key ends the exercise and no key is recorded, right or wrong.
+    {"no lines", {}, "q", "F", 0, 0, {}, 0, true},
+    {"no lines: a ! is not taken for the missing line", {}, "!", "F", 0, 0, {}, 0, true},
+    {"only empty lines", {"", ""}, "q", "F", 2, 0, {"", ""}, 0, true},
 };
 
 TEST(ProcessChar, Scripts) {
@@ -93,6 +94,22 @@ TEST(ProcessChar, Scripts) {
     EXPECT_EQ(TypedLines(exercise), c.typed) << c.name;
     EXPECT_EQ(exercise.keyStats().m_errorCount, c.errors) << c.name;
     EXPECT_EQ(exercise.finished(), c.finished) << c.name;
+  }
+}
+
+// A key past the end of the text was expected by nothing: no record of any code holds it,
+// so it can never head a list of weak keys or a course's drills.
+TEST(ProcessChar, AKeyPastTheEndIsRecordedAgainstNoCode) {
+  for (const Lines& text : {Lines{}, Lines{"", ""}}) {
+    ManualClock clock(1000);
+    CTypingExercise exercise;
+    Load(exercise, text);
+    Type(exercise, "a");
+    EXPECT_TRUE(exercise.m_finished);
+    EXPECT_EQ(exercise.m_startTime, 0u);
+    for (const KeyRecord& record : exercise.m_keyStats.m_records) {
+      EXPECT_EQ(record.m_correct + record.m_errors, 0);
+    }
   }
 }
 
