@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "choice/ChoiceTexts.h"
+#include "history/HistoryCsv.h"
 #include "history/HistoryPractice.h"
 #include "history/Progress.h"
 #include "keyboard/KeyboardsFile.h"
@@ -30,6 +31,7 @@ namespace pellimore {
 namespace {
 
 constexpr const char* kReportExtension = "html";
+constexpr const char* kHistoryCsvName = "pellimore-history.csv";
 
 // Reports and courses hold names as Windows-1252 bytes, like the file text.
 std::string AsFileText(const std::string& name) {
@@ -388,14 +390,24 @@ std::string Session::summary() const {
 }
 
 void Session::NoteWritten(SaveKind kind, const std::string& path, bool written) {
-  std::string& failed = kind == SaveKind::kReport ? m_failedReportPath : m_failedCoursePath;
-  failed = written ? std::string() : path;
+  if (kind != SaveKind::kHistoryCsv) {
+    std::string& failed = kind == SaveKind::kReport ? m_failedReportPath : m_failedCoursePath;
+    failed = written ? std::string() : path;
+  }
+  if (written) {
+    m_lastFolder[static_cast<int>(kind)] = PathRemoveFileSpec(path);
+  }
 }
 
 std::optional<std::string> Session::ChooseSavePath(SessionHost& host, SaveRequest request) {
-  if (const std::string& failed =
-          request.kind == SaveKind::kReport ? m_failedReportPath : m_failedCoursePath;
-      !failed.empty()) {
+  // The next file of a kind is offered in the folder the last one went to.
+  if (const std::string& folder = m_lastFolder[static_cast<int>(request.kind)]; !folder.empty()) {
+    request.offered = PathAppend(folder, PathFindFileName(request.offered));
+  }
+  const std::string& failed = request.kind == SaveKind::kReport   ? m_failedReportPath
+                              : request.kind == SaveKind::kCourse ? m_failedCoursePath
+                                                                  : std::string();
+  if (!failed.empty()) {
     request.offered = failed;
   }
   for (;;) {
@@ -539,6 +551,35 @@ ActionOutcome Session::BuildCourseFromHistory(SessionHost& host) {
     return outcome;
   }
   return SaveCourse(host, *keys);
+}
+
+ActionOutcome Session::ExportHistory(SessionHost& host) {
+  ActionOutcome outcome;
+  Status why = Status::Ok();
+  HistoryStore* store = history().Store(why);
+  if (store == nullptr) {
+    outcome.note = "The history could not be read: " + why.reason();
+    return outcome;
+  }
+  const std::optional<std::string> path =
+      ChooseSavePath(host, {.kind = SaveKind::kHistoryCsv,
+                            .title = "Export CSV",
+                            .note = "Save every exercise of the history as CSV.",
+                            .offered = PathAppend(DocumentsFolder(), kHistoryCsvName),
+                            .extension = "csv"});
+  if (!path) {
+    return outcome;
+  }
+  outcome.path = *path;
+  const Status written = ExportHistoryCsv(*store, *path);
+  NoteWritten(SaveKind::kHistoryCsv, *path, written.ok());
+  if (!written) {
+    host.ShowMessage(kAppTitle, "The history could not be exported: " + written.reason());
+    return outcome;
+  }
+  outcome.written = true;
+  outcome.note = "History exported to " + *path + ".";
+  return outcome;
 }
 
 Status Session::StartPractice() {

@@ -253,6 +253,10 @@ class Session {
   // "Build course from history": as BuildCourse, from the per-key figures of the recent
   // exercises of the history instead of the finished exercise alone.
   ActionOutcome BuildCourseFromHistory(SessionHost& host);
+  // "Export CSV...": asks for the path (pellimore-history.csv in the documents folder),
+  // asks before replacing a file (default No), and writes every exercise of the history.
+  // A failure is shown with its reason.
+  ActionOutcome ExportHistory(SessionHost& host);
   // "Practise weak keys": a fresh exercise, named kPracticeName, of drills of the weakest
   // keys and the mistyped words of the recent exercises. When the history cannot be read
   // or holds nothing to practise, nothing changes and the status says why.
@@ -300,6 +304,8 @@ class Session {
   int m_offeredLayout = -1;        // named on the command line; -1: none
   std::string m_failedReportPath;  // the report path whose writing failed last; empty: none
   std::string m_failedCoursePath;  // the same for the course
+  // The folder of the last file written of each kind; empty: none yet.
+  std::string m_lastFolder[3];
   std::string m_userName;
   std::uint32_t m_companionThreadId = 0;
   std::unique_ptr<ThreadMessageReceiver> m_receiver;

@@ -137,7 +137,8 @@ class EndScreen {
     HistoryStore* store = m_session.history().Store(why);
     const ProgressAction action = RunProgressScreen(
         m_events, store, why, m_session.currentExercise(), m_session.exerciseName(),
-        [this] { return m_session.BuildCourseFromHistory(m_host).note; });
+        [this] { return m_session.BuildCourseFromHistory(m_host).note; },
+        [this] { return m_session.ExportHistory(m_host).note; });
     if (action != ProgressAction::kPractise) {
       return false;
     }

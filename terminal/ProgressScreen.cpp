@@ -13,9 +13,7 @@
 #include "history/Progress.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "platform/UserFolders.h"
 #include "terminal/MessageScreen.h"
-#include "terminal/PathPrompt.h"
 #include "terminal/ScreenText.h"
 
 namespace pellimore {
@@ -27,7 +25,6 @@ constexpr int kAxisWidth = 7;  // "100.0 " and the axis line
 constexpr int kSpeedRows = 6;  // at the least size; more rows go to the charts
 constexpr int kAccuracyRows = 3;
 constexpr int kPercent = 100;
-constexpr const char* kExportFileName = "pellimore-history.csv";
 constexpr const char* kEmptyText =
     "No exercises yet.\n\nOnce you have typed an exercise, its words per minute and accuracy "
     "appear here as a chart, with the keys you miss most and the words you mistype.";
@@ -80,13 +77,14 @@ class ProgressScreen {
  public:
   ProgressScreen(EventSource& events, HistoryStore* store, const Status& why,
                  const ExerciseFilter& current, const std::string& currentName,
-                 const BuildCourseFromHistory& buildCourse)
+                 const BuildCourseFromHistory& buildCourse, const ExportHistory& exportHistory)
       : m_events(events),
         m_store(store),
         m_why(why),
         m_current(current),
         m_name(currentName),
-        m_buildCourse(buildCourse) {}
+        m_buildCourse(buildCourse),
+        m_exportHistory(exportHistory) {}
 
   ProgressAction Run() {
     Reload();
@@ -133,7 +131,7 @@ class ProgressScreen {
         case kPractise:
           return ProgressAction::kPractise;
         case kExport:
-          Export();
+          m_note = m_exportHistory();
           break;
         default:
           return ProgressAction::kClose;
@@ -162,23 +160,6 @@ class ProgressScreen {
       m_problem = "The history could not be read: " + status.reason();
       m_progress = ProgressData();
     }
-  }
-
-  void Export() {
-    const std::optional<std::string> chosen =
-        PromptForPath(m_events, "Export CSV", "Save every exercise of the history as CSV.",
-                      PathAppend(DocumentsFolder(), kExportFileName));
-    if (!chosen) {
-      return;
-    }
-    const std::string path = WithDefaultExtension(*chosen, "csv");
-    if (Status status = ExportHistoryCsv(*m_store, path); !status) {
-      ShowMessageScreen(m_events, kAppTitle,
-                        "The history could not be exported: " + status.reason());
-      m_note.clear();
-      return;
-    }
-    m_note = "History exported to " + path + ".";
   }
 
   // A chart with its scale at the left: the highest value on the top row, the lowest on the
@@ -305,6 +286,7 @@ class ProgressScreen {
   ExerciseFilter m_current;
   std::string m_name;
   BuildCourseFromHistory m_buildCourse;
+  ExportHistory m_exportHistory;
   bool m_thisExercise = false;
   ProgressData m_progress;
   std::string m_problem;
@@ -317,8 +299,9 @@ class ProgressScreen {
 
 ProgressAction RunProgressScreen(EventSource& events, HistoryStore* store, const Status& why,
                                  const ExerciseFilter& current, const std::string& currentName,
-                                 const BuildCourseFromHistory& buildCourse) {
-  return ProgressScreen(events, store, why, current, currentName, buildCourse).Run();
+                                 const BuildCourseFromHistory& buildCourse,
+                                 const ExportHistory& exportHistory) {
+  return ProgressScreen(events, store, why, current, currentName, buildCourse, exportHistory).Run();
 }
 
 }  // namespace pellimore

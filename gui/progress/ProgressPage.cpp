@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,12 +28,10 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "platform/UserFolders.h"
 
 // The history's types, by their own names.
 using pellimore::ChartPoint;
 using pellimore::Cp1252ToUtf8;
-using pellimore::DocumentsFolder;
 using pellimore::ExerciseFilter;
 using pellimore::HistoryStore;
 using pellimore::kAppTitle;
@@ -56,7 +53,6 @@ constexpr double kMostTicks = 6;
 constexpr double kPercent = 100.0;
 constexpr int kSpaceCode = 32;
 constexpr int kFirstPrintable = 33;
-constexpr const char* kExportFileName = "pellimore-history.csv";
 constexpr int kTimeColumn = 2;  // of the weak keys' table
 const char* const kUntimedText =
     "No time: the key was typed right only first in an exercise or just after a Backspace, "
@@ -265,7 +261,7 @@ void ProgressPage::CreateButtons() {
   m_export = new QPushButton(tr("E&xport CSV..."), this);
   connect(m_course, &QPushButton::clicked, this, &ProgressPage::buildCourseRequested);
   connect(m_practise, &QPushButton::clicked, this, &ProgressPage::practiseRequested);
-  connect(m_export, &QPushButton::clicked, this, &ProgressPage::AskExportPath);
+  connect(m_export, &QPushButton::clicked, this, &ProgressPage::exportRequested);
 }
 
 void ProgressPage::Reload() {
@@ -374,14 +370,4 @@ bool ProgressPage::ExportTo(const QString& path) {
 void ProgressPage::ShowNote(const QString& note) {
   m_note->setText(note);
   m_note->setVisible(!note.isEmpty());
-}
-
-void ProgressPage::AskExportPath() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, tr("Export the history"),
-      QString::fromStdString(PathAppend(DocumentsFolder(), kExportFileName)),
-      tr("CSV files (*.csv);;All files (*)"));
-  if (!path.isEmpty()) {
-    ExportTo(path);
-  }
 }

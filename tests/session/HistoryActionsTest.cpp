@@ -191,5 +191,36 @@ TEST_F(HistoryActionsTest, NothingToPractiseKeepsTheExerciseAndSaysWhy) {
   EXPECT_EQ(session_.exerciseName(), "Drill");
 }
 
+// "Export CSV..." asks before replacing a file, as the report and the course do, with No
+// as the answer Enter gives; the next export is offered in the folder the last one went to.
+TEST_F(HistoryActionsTest, ExportAsksBeforeReplacingAndOffersTheFolderJustUsed) {
+  Type("Drill.txt", "thw quiet fox");
+  folder_.MakeFolder("out");
+  const std::string existing = folder_.Write("out/old.csv", "keep me");
+  test_support::ScriptedHost host;
+  host.paths = {existing, existing};
+  host.answers = {false};  // No, then the same path again and Enter: No as well
+  ActionOutcome outcome = session_.ExportHistory(host);
+  EXPECT_FALSE(outcome.written);
+  ASSERT_EQ(host.questions.size(), 2u);
+  EXPECT_EQ(host.questions[0].kind, QuestionKind::kReplaceFile);
+  EXPECT_FALSE(host.questions[0].defaultAnswer);
+  EXPECT_EQ(ReadBytes(existing), "keep me");
+  EXPECT_EQ(host.requests[1].offered, existing);
+
+  host = {};
+  host.paths = {existing};
+  host.answers = {true};
+  outcome = session_.ExportHistory(host);
+  EXPECT_TRUE(outcome.written);
+  EXPECT_EQ(outcome.note, "History exported to " + existing + ".");
+  EXPECT_NE(ReadBytes(existing), "keep me");
+
+  host = {};
+  session_.ExportHistory(host);
+  ASSERT_EQ(host.requests.size(), 1u);
+  EXPECT_EQ(host.requests[0].offered, folder_.File("out/pellimore-history.csv"));
+}
+
 }  // namespace
 }  // namespace pellimore

@@ -103,7 +103,7 @@ std::string MouseClick(int column, int row) {
 // Selects the exercise "Short" on the choice screen, where its description and counts
 // show, and starts it.
 ::testing::AssertionResult ChooseShort(TmuxSession& session) {
-  session.Keys({"Down", "Down"});
+  session.Keys({"Down"});
   if (!session.WaitFor("A short drill for the tests."))
     return ::testing::AssertionFailure() << session.Screen();
   if (session.LineWith("Characters").find(" 9 ") == std::string::npos)
@@ -131,7 +131,7 @@ std::string MouseClick(int column, int row) {
     return ::testing::AssertionFailure() << "the terminal did not start";
   if (!session.WaitFor("Choose source exercise"))
     return ::testing::AssertionFailure() << session.Screen();
-  session.Keys({"Down", "Down", "Down"});
+  session.Keys({"Down", "Down"});
   if (!session.WaitFor("the space typed between them"))
     return ::testing::AssertionFailure() << session.Screen();
   session.Keys({"Enter"});
@@ -228,10 +228,11 @@ TEST(TerminalSession, ChoiceScreenFollowsResizeAndCancelEndsQuietly) {
   TmuxSession session;
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  // The list is sorted and nothing is chosen yet, so Start does nothing.
+  // The list is sorted and its first exercise is selected at first start, its counts shown,
+  // so that Enter would start it.
   EXPECT_LT(session.Screen().find("Second"), session.Screen().find("Short"));
-  session.Keys({"Enter"});
-  EXPECT_TRUE(session.WaitFor("Choose source exercise", 300ms));
+  EXPECT_EQ(session.LineWith("Characters").find(" 0 "), std::string::npos) << session.Screen();
+  EXPECT_NE(session.LineWith("[ Start ]"), "") << session.Screen();
   // The first layout is offered; Left and Right choose another from the list.
   EXPECT_NE(session.Screen().find("< US QWERTY >"), std::string::npos) << session.Screen();
   session.Keys({"Right", "Right"});
@@ -396,7 +397,7 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   ASSERT_TRUE(session.WaitFor("ab c_")) << session.Screen();
   session.Keys({"C-n"});
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  session.Keys({"Down", "Enter"});
+  session.Keys({"Up", "Enter"});
   ASSERT_TRUE(session.WaitFor("Second - Pellimore")) << session.Screen();
   session.Type("xq");
   ASSERT_TRUE(session.WaitFor("    xqz")) << session.Screen();
@@ -418,7 +419,7 @@ TEST(TerminalSession, AnExerciseThatCannotBeReadSaysWhyAndTheChoiceComesBack) {
   TmuxSession session;
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  session.Keys({"Down", "Down"});
+  session.Keys({"Down"});
   ASSERT_TRUE(session.WaitFor("A short drill for the tests.")) << session.Screen();
   ASSERT_TRUE(fs::remove(session.appFolder() / "exercises" / "Short.txt"));
   session.Keys({"Enter"});
@@ -427,7 +428,7 @@ TEST(TerminalSession, AnExerciseThatCannotBeReadSaysWhyAndTheChoiceComesBack) {
   session.Keys({"Enter"});
   EXPECT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
   // The choice now shows why, as the window does, and Start is not offered.
-  ASSERT_TRUE(session.WaitFor("This exercise can no longer be read:")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("This exercise cannot be read:")) << session.Screen();
   session.Keys({"Enter"});
   EXPECT_FALSE(session.WaitFor("The exercise could not be read:", 300ms)) << session.Screen();
   EXPECT_FALSE(session.WaitFor("Short - Pellimore", 300ms)) << session.Screen();
