@@ -360,6 +360,15 @@ bool Session::Stop() {
   return true;
 }
 
+bool Session::EndBeforeQuitting() {
+  // A choice left open over the exercise (Ctrl+N) has stopped its clock: the time spent
+  // choosing is not the exercise's.
+  if (m_choice) {
+    CancelChoice();
+  }
+  return Stop();
+}
+
 void Session::ExerciseEnded() {
   m_ended = true;
   m_endedAt = GetTickCount();

@@ -216,6 +216,10 @@ class Session {
   // true when it did, false before the first character or after the end. The front end
   // then opens the end sheet.
   bool Stop();
+  // The program must end at once (SIGTERM, SIGHUP, SIGQUIT, the desktop session logging
+  // out): a running exercise is ended and kept in the history as Stop keeps it, with no end
+  // sheet shown. True when there was one to end.
+  bool EndBeforeQuitting();
   // The exercise has finished (its last character, Escape, or Stop; Type and Stop call it):
   // keeps it in the history and tells the ended listeners, once per exercise, and starts
   // the moment of kEndKeysDelayMs in which the end sheet drops keys.

@@ -39,6 +39,13 @@ pellimore::Status CPellimoreApp::ListenForCompanion() {
   return status;
 }
 
+void CPellimoreApp::OnCommitData(QSessionManager& manager) {
+  // The desktop session is ending: the window may be closed without a chance to show the
+  // end sheet, so a running exercise is kept now, and closing finds nothing left to stop.
+  Q_UNUSED(manager);
+  m_session.EndBeforeQuitting();
+}
+
 pellimore::Status CPellimoreApp::EndOnSignals() {
   if (pellimore::Status status = pellimore::WatchEndSignals(); !status) {
     return status;
@@ -91,6 +98,7 @@ int CPellimoreApp::InitInstance() {
   // A program that cannot hear the companion still types; the hand-off is only not offered.
   ListenForCompanion();
   EndOnSignals();
+  connect(qApp, &QGuiApplication::commitDataRequest, this, &CPellimoreApp::OnCommitData);
 
   int status = 0;
   {
@@ -102,6 +110,9 @@ int CPellimoreApp::InitInstance() {
         status = QApplication::exec();
       }
     }
+    // Ended by a signal with an exercise still running: there is no end sheet to show, but
+    // the exercise is kept.
+    m_session.EndBeforeQuitting();
   }
   SaveRecentFiles();
   m_session.CloseCompanionSocket();

@@ -222,5 +222,25 @@ TEST_F(HistoryActionsTest, ExportAsksBeforeReplacingAndOffersTheFolderJustUsed) 
   EXPECT_EQ(host.requests[0].offered, folder_.File("out/pellimore-history.csv"));
 }
 
+// Told to end at once (a signal, a logout), the program keeps the running exercise as an
+// ended one; the time a Ctrl+N choice stood open over it is left out.
+TEST_F(HistoryActionsTest, AnExerciseRunningWhenTheProgramMustEndIsKept) {
+  ASSERT_TRUE(session_.LoadExercise(folder_.File("Drill.txt")));
+  for (const char key : std::string("the")) {
+    clock_.Advance(250);
+    session_.exercise().ProcessChar(static_cast<unsigned char>(key));
+  }
+  session_.BeginChoice();
+  clock_.Advance(60'000);
+  EXPECT_TRUE(session_.EndBeforeQuitting());
+  EXPECT_EQ(session_.choice(), nullptr);
+  const ProgressData progress = Progress();
+  ASSERT_EQ(progress.points.size(), 1u);
+  EXPECT_LT(session_.figures().timeForExercise, 2.0);
+  // Nothing is running any more: a second call keeps nothing more.
+  EXPECT_FALSE(session_.EndBeforeQuitting());
+  EXPECT_EQ(Progress().points.size(), 1u);
+}
+
 }  // namespace
 }  // namespace pellimore

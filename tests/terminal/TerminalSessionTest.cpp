@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "history/History.h"
+#include "history/Progress.h"
 #include "keyboard/ErrorKeyboard.h"
 #include "keyboard/GuideDrawing.h"
 #include "session/Session.h"
@@ -739,6 +741,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignal,
                                            EndSignalCase{"Quit", SIGQUIT},
                                            EndSignalCase{"HangUp", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An exercise running when the signal comes is kept in the history as an ended one.
+TEST_P(EndSignal, KeepsTheRunningExerciseInTheHistory) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingShort(session));
+  session.Type("ax");
+  ASSERT_TRUE(session.WaitFor("    ax")) << session.Screen();
+  const auto pellimore = WaitForPublishedThread(session);
+  ASSERT_TRUE(pellimore.has_value());
+  ASSERT_EQ(kill(static_cast<pid_t>(*pellimore), GetParam().signo), 0);
+  ASSERT_EQ(session.WaitForExit(), 128 + GetParam().signo);
+
+  History history((session.home() / ".local/share/pellimore/history.sqlite").string(), true);
+  Status why = Status::Ok();
+  HistoryStore* store = history.Store(why);
+  ASSERT_NE(store, nullptr) << why.reason();
+  ProgressData progress;
+  ASSERT_TRUE(ReadProgress(*store, ExerciseFilter::All(), progress).ok());
+  ASSERT_EQ(progress.points.size(), 1u);
+  EXPECT_LT(progress.points[0].accuracy, 100.0);
+}
 
 // The end screen drops the keys of its first moment, struck at the end of the exercise;
 // waits that out, while the program must go on running.
