@@ -202,7 +202,11 @@ Status TerminalSession::Start() {
   curs_set(0);
   NoteRestoreBytes();
 
-  if (has_colors() && start_color() == OK) {
+  // NO_COLOR set to anything (https://no-color.org) asks for no colour at all: the
+  // program draws as on a terminal without colour, by bold, underline and reverse video.
+  const char* noColour = std::getenv("NO_COLOR");
+  const bool colourWanted = noColour == nullptr || noColour[0] == '\0';
+  if (colourWanted && has_colors() && start_color() == OK) {
     use_default_colors();
     m_depth = DepthFor(COLORS, HasDirectColour());
   } else {

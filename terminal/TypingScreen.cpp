@@ -348,8 +348,9 @@ TextStyle ChooseTextStyle(TerminalSession& terminal, const CSettings& settings) 
   style.bad.pair = terminal.PairOfNumbers(numbers.bad, numbers.background);
   const Colour markColour = LineEndMarkColour(settings);
   style.mark.pair = terminal.Pair(markColour, settings.col_bgnd);
-  // Where colour cannot tell typed text from the rest, or errors from correct keys,
-  // attributes do.
+  // Where colour cannot tell typed text from the rest, attributes do; a wrong key is
+  // underlined whatever the colours, so that it never shows by hue alone.
+  style.bad.attributes = A_UNDERLINE;
   if (depth == ColourDepth::kMonochrome) {
     style.good.attributes = A_BOLD;
     style.bad.attributes = A_REVERSE | A_UNDERLINE;

@@ -664,17 +664,22 @@ TEST_P(TerminalKind, TypedTextShowsRightAndWrongApart) {
   EXPECT_NE(right, std::string::npos) << screen;
   EXPECT_NE(wrong, std::string::npos) << screen;
   EXPECT_LT(right, wrong);
+  if (std::string(GetParam().environment).starts_with("NO_COLOR")) {
+    EXPECT_EQ(screen.find("\x1b[38;"), std::string::npos) << screen;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TerminalKind,
-                         ::testing::Values(TerminalKindCase{"DirectColour", "COLORTERM=truecolor",
-                                                            "\x1b[38;2;0;255;0m",
-                                                            "\x1b[38;2;255;0;0m"},
-                                           TerminalKindCase{"Palette256", "COLORTERM=",
-                                                            "\x1b[38;5;46m", "\x1b[38;5;196m"},
-                                           TerminalKindCase{"Monochrome", "TERM=vt100", "\x1b[1m",
-                                                            "\x1b[0;4;7m\x1b[39m\x1b[49m"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TerminalKind,
+    // A wrong key is underlined in every palette, not told by hue alone;
+    // NO_COLOR gets the scheme of a terminal without colour.
+    ::testing::Values(
+        TerminalKindCase{"DirectColour", "COLORTERM=truecolor", "\x1b[38;2;0;255;0m",
+                         "\x1b[4m\x1b[38;2;255;0;0m"},
+        TerminalKindCase{"Palette256", "COLORTERM=", "\x1b[38;5;46m", "\x1b[4m\x1b[38;5;196m"},
+        TerminalKindCase{"Monochrome", "TERM=vt100", "\x1b[1m", "\x1b[0;4;7m\x1b[39m\x1b[49m"},
+        TerminalKindCase{"NoColour", "NO_COLOR=1", "\x1b[1m", "\x1b[0;4;7m\x1b[39m\x1b[49m"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The line-end mark on terminals of each kind: the sequence tmux records just before it.
 // Where the palette has no colour between the source and the background, the mark is dim
