@@ -186,6 +186,18 @@ class ProgressScreen {
     }
   }
 
+  // The accuracy chart's title, and where some exercises were not typed by hand, what
+  // became of them.
+  std::wstring AccuracyTitle() const {
+    std::wstring title = L"Accuracy (%)";
+    const int pasted = m_progress.notTypedByHand;
+    if (pasted > 0) {
+      title += L"   " + std::to_wstring(pasted) +
+               L" faster than by hand: not a best, not in the scale or keys";
+    }
+    return title;
+  }
+
   void DrawTables(int top, int bottom) {
     const int half = (COLS - 4) / 2;
     attron(A_BOLD);
@@ -246,20 +258,29 @@ class ProgressScreen {
       for (const ProgressPoint& point : m_progress.points) {
         speeds.push_back(point.wordsPerMinute);
         accuracies.push_back(point.accuracy);
-        fastest = std::max(fastest, point.wordsPerMinute);
+        // An exercise not typed by hand would flatten every other point: it stands at the
+        // top of the scale instead.
+        if (point.typedByHand) {
+          fastest = std::max(fastest, point.wordsPerMinute);
+        }
         lowestAccuracy = std::min(lowestAccuracy, point.accuracy);
       }
-      const double best =
-          m_progress.points[static_cast<std::size_t>(m_progress.bestIndex)].wordsPerMinute;
       char legend[96];
-      std::snprintf(legend, sizeof legend,
-                    "Words per minute, %zu exercise%s (marked: personal best %.2f)",
-                    m_progress.points.size(), m_progress.points.size() == 1 ? "" : "s", best);
+      if (m_progress.bestIndex >= 0) {
+        const double best =
+            m_progress.points[static_cast<std::size_t>(m_progress.bestIndex)].wordsPerMinute;
+        std::snprintf(legend, sizeof legend,
+                      "Words per minute, %zu exercise%s (marked: personal best %.2f)",
+                      m_progress.points.size(), m_progress.points.size() == 1 ? "" : "s", best);
+      } else {
+        std::snprintf(legend, sizeof legend, "Words per minute, %zu exercise%s",
+                      m_progress.points.size(), m_progress.points.size() == 1 ? "" : "s");
+      }
       DrawChart(2, speedRows, speeds, 0.0, std::max(10.0, fastest), CellsFromUtf8(legend).c_str(),
                 m_progress.bestIndex);
       const int accuracyTop = 3 + speedRows;
       DrawChart(accuracyTop, kAccuracyRows, accuracies, std::min(90.0, lowestAccuracy), kPercent,
-                L"Accuracy (%)", -1);
+                AccuracyTitle().c_str(), -1);
       DrawTables(accuracyTop + kAccuracyRows + 1, buttonsRow - 1);
     }
     PutText(buttonsRow - 1, 2, CellsFromUtf8(m_note), COLS - 4);

@@ -302,6 +302,12 @@ void ProgressPage::ShowChart(const ProgressData& progress) {
     m_best->append(progress.bestIndex + 1.0, fastest);
     m_best->setName(tr("Personal best: %1 wpm").arg(fastest, 0, 'f', 2));
   }
+  // An exercise not typed by hand (a paste) is never the best and does not set the scale,
+  // where it would flatten every other point; the legend says so.
+  if (progress.notTypedByHand > 0) {
+    m_best->setName(m_best->name() + tr(" (%n exercise(s) typed faster than by hand left out)",
+                                        nullptr, progress.notTypedByHand));
+  }
   const QList<QAbstractAxis*> axes = m_chartView->chart()->axes();
   const auto count = static_cast<double>(std::max<std::size_t>(progress.points.size(), 2));
   auto* exercises = static_cast<QValueAxis*>(axes[0]);

@@ -161,6 +161,25 @@ void SavePathAs(const TmuxSession& session, const std::string& path) {
 // The Progress page from the end screen: the exercise just ended on its chart with the key
 // that was missed, the file of the history where the user's data goes, and "Practise weak
 // keys" starting a practice of that key at once.
+// A paste arrives as one burst of keys: the Progress page says the exercise was typed
+// faster than by hand, and marks no personal best for it.
+TEST(TerminalSession, APastedExerciseIsNoPersonalBest) {
+  TmuxSession session;
+  const std::string text = "the quick brown fox jumps over the lazy dog";
+  std::ofstream(session.appFolder() / "exercises" / "Paste.txt") << "Paste\n=====\n"
+                                                                 << text << "\n";
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Paste - Pellimore")) << session.Screen();
+  session.Type(text);
+  ASSERT_TRUE(WaitForEndScreen(session));
+  session.Type("p");
+  ASSERT_TRUE(session.WaitFor("Words per minute, 1 exercise")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("1 faster than by hand: not a best")) << session.Screen();
+  EXPECT_EQ(session.Screen().find("personal best"), std::string::npos) << session.Screen();
+}
+
 TEST(TerminalSession, TheEndScreensProgressPageShowsTheHistoryAndStartsAPractice) {
   TmuxSession session;
   ASSERT_TRUE(StartTypingShort(session));
