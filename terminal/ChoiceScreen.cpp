@@ -14,6 +14,11 @@
 namespace pellimore {
 namespace {
 
+// The window's instructions, in the terminal's keys.
+constexpr const char* kTerminalChoiceInstructions =
+    "Select an exercise from the list below (Up, Down, or its number). Information about "
+    "it will appear below. Then press Enter to begin the typing exercise.";
+
 constexpr const char* kKeysHelp =
     "Up/Down: choose  Tab: next  Left/Right: layout  PgUp/PgDn: scroll  Enter: Start  "
     "Esc: Cancel";
@@ -250,7 +255,7 @@ class ChoiceScreen {
     // Below the least width the instructions are counted as wrapped at that width, so that
     // the size asked for is the size that holds the screen.
     const auto instructions =
-        WrapText(CellsFromUtf8(kChoiceInstructions), std::max(COLS, kMinWidth) - 4);
+        WrapText(CellsFromUtf8(kTerminalChoiceInstructions), std::max(COLS, kMinWidth) - 4);
     const int instructionRows = static_cast<int>(instructions.size());
     const int minHeight = kSingleRows + instructionRows + kMinListHeight + kMinDescriptionHeight;
     if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kChoiceTitle))) {

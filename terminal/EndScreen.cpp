@@ -22,6 +22,14 @@ constexpr int kMinWidth = 60;
 // The title, the thanks, the buttons and a row for what became of a report or course.
 constexpr int kSingleRows = 4;
 
+// The window's texts, in the terminal's keys.
+constexpr const char* kTerminalReportIntroduction =
+    "Information about your typing appears below. Press Enter on \"Make Report...\" for a "
+    "more detailed report.";
+constexpr const char* kTerminalCourseIntroduction =
+    "Tab to \"Build Exercise course...\" and press Enter to generate a series of exercises for "
+    "the freeware Wrenlow program that will focus on problems picked up during your typing.";
+
 constexpr const char* kKeysHelp =
     "Tab: next button  Enter: press  P: Progress  T: time/errors  Esc: Close";
 constexpr int kKeysPollMs = 50;
@@ -162,7 +170,7 @@ class EndScreen {
 
   void Draw() {
     std::vector<std::wstring> texts;
-    for (const char* text : {kReportIntroduction, kCourseIntroduction}) {
+    for (const char* text : {kTerminalReportIntroduction, kTerminalCourseIntroduction}) {
       for (auto& line : WrapText(CellsFromUtf8(text), COLS - 4)) {
         texts.push_back(std::move(line));
       }

@@ -25,6 +25,7 @@ constexpr int kSeparatorRows = 1;
 constexpr int kMinTextRows = 3;
 // The keyboard guide is shown only when the text keeps at least this many rows beside it.
 constexpr int kMinTextRowsBesideGuide = 8;
+constexpr int kGuideCaptionRows = 1;
 // The key that hides and shows the keyboard guide, as in the window.
 constexpr int kGuideKey = KEY_F(9);
 // The key that switches the bell on a wrong key, as in the window.
@@ -294,8 +295,13 @@ void TypingScreen::Draw() {
   // The keyboard guide goes under the text when there is room for it and for the text.
   const bool guideShown = m_guideWanted && COLS >= m_guide.Width() &&
                           textHeight - m_guide.Height() >= kMinTextRowsBesideGuide;
+  // Without room for the keys, the guide's line in words still shows where it fits.
+  const bool captionShown =
+      m_guideWanted && !guideShown && textHeight - kGuideCaptionRows >= kMinTextRows;
   if (guideShown) {
     textHeight -= m_guide.Height();
+  } else if (captionShown) {
+    textHeight -= kGuideCaptionRows;
   }
   const CaretPlace caret = DrawText(textTop, textHeight);
 
@@ -303,6 +309,8 @@ void TypingScreen::Draw() {
   if (guideShown) {
     m_guide.Draw(m_terminal, ExpectedNext(m_session.exercise()),
                  textTop + textHeight + kSeparatorRows);
+  } else if (captionShown) {
+    m_guide.DrawCaption(ExpectedNext(m_session.exercise()), textTop + textHeight + kSeparatorRows);
   }
   BarStyle style;
   style.largeDigits = large;

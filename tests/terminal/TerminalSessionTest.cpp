@@ -273,7 +273,7 @@ TEST(TerminalSession, SmallTerminalStillShowsEveryScreenWhole) {
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
   session.Resize(60, 15);
-  ASSERT_TRUE(session.WaitFor("list below. Information\n")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("list below (Up, Down, or its\n")) << session.Screen();
   EXPECT_NE(session.Screen().find("[ Cancel ]"), std::string::npos) << session.Screen();
   ASSERT_TRUE(ChooseShort(session));
   // The keys' hint too narrow in full beside the title still shows, shortened.
@@ -539,6 +539,13 @@ TEST(TerminalSession, KeyboardGuideLightsTheNextKeyWhenThereIsRoom) {
   const std::string litA = Background256(FingerColour(0)) + "A  ";
   EXPECT_NE(session.ScreenWithColours().find(litA), std::string::npos)
       << session.ScreenWithColours();
+  // The legend names each finger's colour, as the window's does.
+  EXPECT_NE(session.LineWith("Left ").find(
+                "Left  little  ring  middle  index  Right  index  middle  ring  little   thumb"),
+            std::string::npos)
+      << session.Screen();
+  EXPECT_NE(session.ScreenWithColours().find(Background256(FingerColour(kThumb)) + " "),
+            std::string::npos);
 
   session.Type("ab");
   ASSERT_TRUE(session.WaitFor("Next: space, thumb")) << session.Screen();
@@ -554,10 +561,16 @@ TEST(TerminalSession, KeyboardGuideLightsTheNextKeyWhenThereIsRoom) {
   session.Keys({"F9"});
   ASSERT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
 
+  // Without room for the keys, the line in words stays, down to the least size.
   session.Resize(100, 18);
-  EXPECT_TRUE(WaitForGone(session, "Next:")) << session.Screen();
+  EXPECT_TRUE(WaitForGone(session, "Caps")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("ab cd")) << session.Screen();
+  session.Resize(60, 15);
+  EXPECT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
   EXPECT_TRUE(session.WaitFor("ab cd")) << session.Screen();
   session.Resize(100, 40);
+  EXPECT_TRUE(session.WaitFor("Caps")) << session.Screen();
   EXPECT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
 }
 
@@ -576,8 +589,13 @@ TEST(TerminalSession, EndScreenShowsWhereTheErrorsWere) {
   const std::string red = Background256(ScaleColour({}, 1.0)) + "B  ";
   EXPECT_NE(session.ScreenWithColours().find(red), std::string::npos)
       << session.ScreenWithColours();
+  // The legend gives the scale's two ends and the grey of keys not typed.
+  EXPECT_NE(session.LineWith("not typed").find("0%          25% or more     not typed"),
+            std::string::npos)
+      << session.Screen();
   session.Type("t");
   EXPECT_TRUE(session.WaitFor("Time per press of each key  (T: error rate)")) << session.Screen();
+  EXPECT_NE(session.LineWith("not typed").find(" ms "), std::string::npos) << session.Screen();
 }
 
 // Keys struck past the last character were meant for the exercise: they press nothing on
