@@ -57,6 +57,27 @@ void ChoiceModel::SelectByLetter(char32_t letter) {
   }
 }
 
+bool ChoiceModel::SelectByNumber(const std::string& digits) {
+  const auto value = [](std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && end < 9 && text[end] >= '0' && text[end] <= '9') {
+      ++end;
+    }
+    return end == 0 ? -1 : std::stoi(std::string(text.substr(0, end)));
+  };
+  const int wanted = value(digits);
+  if (wanted < 0) {
+    return false;
+  }
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    if (value(m_entries[i].name) == wanted) {
+      Select(static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
 int ChoiceModel::Offer(const std::string& path) {
   return OfferExerciseFile(m_entries, path);
 }

@@ -37,6 +37,10 @@ class ChoiceModel {
   // Selects the next entry after the selected one whose name starts with `letter` (either
   // case; UTF-8), wrapping around; nothing when none does.
   void SelectByLetter(char32_t letter);
+  // Selects the first entry whose name begins with the number `digits` ("29" selects
+  // "29 Prose - ..."; "3" selects "03 ..." as well as "3 ..."); true when one does, and
+  // nothing changes when none does.
+  bool SelectByNumber(const std::string& digits);
   // The index of the exercise file `path`, listed at the end when the listing does not hold
   // it (OfferExerciseFile); the selection does not change.
   int Offer(const std::string& path);

@@ -13,6 +13,7 @@
 #include "history/Progress.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "terminal/HelpScreen.h"
 #include "terminal/MessageScreen.h"
 #include "terminal/ScreenText.h"
 
@@ -30,6 +31,16 @@ constexpr const char* kEmptyText =
     "appear here as a chart, with the keys you miss most and the words you mistype.";
 
 enum Button { kCourse, kPractise, kExport, kClose, kButtonCount };
+
+constexpr KeyHelp kProgressKeys[] = {
+    {L"a, t", L"all exercises, or this exercise alone"},
+    {L"b", L"Build course from history"},
+    {L"p", L"Practise weak keys"},
+    {L"x", L"Export CSV..."},
+    {L"Tab, Left, Right", L"the next button, the one before"},
+    {L"Enter, Space", L"press the button that has the focus"},
+    {L"Esc", L"Close"},
+};
 constexpr const wchar_t* kButtonLabels[kButtonCount] = {
     L"Build course from history", L"Practise weak keys", L"Export CSV...", L"Close"};
 
@@ -104,6 +115,10 @@ class ProgressScreen {
       } else if (event.kind == Event::Kind::kKey) {
         if (event.IsChar(kEscapeKey)) {
           return ProgressAction::kClose;
+        }
+        if (IsHelpKey(event)) {
+          ShowHelpScreen(m_events, L"Progress", kProgressKeys);
+          continue;
         }
         if (const int step = event.ButtonStep(); step != 0) {
           m_focus = (m_focus + step + kButtonCount) % kButtonCount;

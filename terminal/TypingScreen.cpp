@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <span>
 
 #include "keyboard/KeyGuide.h"
 #include "platform/CodePage.h"
@@ -9,6 +10,7 @@
 #include "session/Session.h"
 #include "terminal/ChoiceScreen.h"
 #include "terminal/EndScreen.h"
+#include "terminal/HelpScreen.h"
 #include "terminal/ScreenText.h"
 #include "view/TextDrawing.h"
 
@@ -38,8 +40,26 @@ constexpr wint_t kFirstPrintable = 32;
 
 // The keys' hint beside the title, longest first: the longest that fits is shown, so that a
 // long exercise name on an 80-column terminal still leaves the keys in sight.
-constexpr const wchar_t* kKeysHints[] = {L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard",
+constexpr const wchar_t* kKeysHints[] = {L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard  F1 Help",
+                                         L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard",
                                          L"^N New  ^E Stop  ^Q Quit  F9 Keys", L"^E Stop  ^Q Quit"};
+// Once the exercise has ended there is nothing to stop.
+constexpr const wchar_t* kEndedKeysHints[] = {L"^N New exercise  ^Q Quit  F9 Keyboard  F1 Help",
+                                              L"^N New exercise  ^Q Quit  F9 Keyboard",
+                                              L"^N New  ^Q Quit  F9 Keys", L"^N New  ^Q Quit"};
+
+constexpr KeyHelp kTypingKeys[] = {
+    {L"any character", L"typed at the caret, right or wrong"},
+    {L"Enter", L"types a space"},
+    {L"Backspace", L"takes back the last character"},
+    {L"Esc, Ctrl+E", L"ends the exercise"},
+    {L"Ctrl+N", L"chooses a new exercise (the clock stands still meanwhile)"},
+    {L"F9", L"hides and shows the keyboard guide"},
+    {L"F1", L"this help (? is typed)"},
+};
+
+// What a key that does nothing says in the title bar instead of the keys' hint.
+constexpr const wchar_t* kNothingTypedYet = L"Nothing typed yet: nothing to stop";
 
 const Colour kDigitRed = RgbColour(255, 0, 0);
 const Colour kDigitGround = RgbColour(0, 0, 0);
@@ -132,6 +152,7 @@ void TypingScreen::Run() {
         m_quit = true;
         break;
       case Event::Kind::kKey:
+        m_notice = nullptr;
         OnKey(event);
         break;
       case Event::Kind::kClick:
@@ -170,6 +191,9 @@ void TypingScreen::OnKey(const Event& event) {
     }
     if (event.key == kSoundKey) {
       m_bellOn = !m_bellOn;
+    }
+    if (event.key == kHelpKey) {
+      ShowHelpScreen(m_events, L"typing", kTypingKeys);
     }
     if (event.key == KEY_BACKSPACE) {
       TypeChar(kBackspace);
@@ -254,7 +278,11 @@ void TypingScreen::OnTick() {
 }
 
 void TypingScreen::Stop() {
-  m_endPending = m_session.Stop() || m_endPending;
+  const bool stopped = m_session.Stop();
+  m_endPending = stopped || m_endPending;
+  if (!stopped && m_session.exercise().startTime() == 0) {
+    m_notice = kNothingTypedYet;
+  }
 }
 
 void TypingScreen::FinishExercise() {
@@ -280,15 +308,7 @@ void TypingScreen::Draw() {
   const int barHeight = GaugeBarHeight(large);
 
   const int titleWidth = DrawTitleBar(CellsFromUtf8(m_title));
-  for (const wchar_t* hint : kKeysHints) {
-    const int hintWidth = CellWidth(hint);
-    if (titleWidth + hintWidth + 4 <= COLS) {
-      attron(A_REVERSE);
-      PutText(0, COLS - 1 - hintWidth, hint, hintWidth);
-      attroff(A_REVERSE);
-      break;
-    }
-  }
+  DrawHint(titleWidth);
 
   const int textTop = kTitleRows;
   int textHeight = LINES - kTitleRows - kSeparatorRows - barHeight;
@@ -325,6 +345,23 @@ void TypingScreen::Draw() {
     curs_set(0);
   }
   refresh();
+}
+
+void TypingScreen::DrawHint(int titleWidth) {
+  // A key that did nothing says so where the keys' hint stands, until the next key.
+  const std::span<const wchar_t* const> hints =
+      m_session.exercise().finished() ? std::span<const wchar_t* const>(kEndedKeysHints)
+                                      : std::span<const wchar_t* const>(kKeysHints);
+  for (const wchar_t* hint :
+       m_notice != nullptr ? std::span<const wchar_t* const>(&m_notice, 1) : hints) {
+    const int hintWidth = CellWidth(hint);
+    if (titleWidth + hintWidth + 4 <= COLS) {
+      attron(A_REVERSE | (m_notice != nullptr ? A_BOLD : A_NORMAL));
+      PutText(0, COLS - 1 - hintWidth, hint, hintWidth);
+      attroff(A_REVERSE | A_BOLD);
+      return;
+    }
+  }
 }
 
 namespace {

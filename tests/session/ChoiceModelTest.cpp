@@ -187,6 +187,29 @@ TEST_F(ChoiceModelTest, ALetterSelectsTheNextNameStartingWithItInEitherCase) {
   EXPECT_EQ(model.selected(), 0);
 }
 
+// Typed digits jump to the exercise of that number, as in a file manager.
+TEST(ChoiceModel, ANumberSelectsTheExerciseOfThatNumber) {
+  ScratchFolder folder;
+  for (const char* name :
+       {"01 Home row.txt", "02 Top row.txt", "29 Prose.txt", "3 Other.txt", "Notes.txt"}) {
+    folder.Write(name, "d\n=\nab\n");
+  }
+  const struct {
+    const char* digits;
+    bool found;
+    const char* selected;
+  } kCases[] = {
+      {"29", true, "29 Prose"}, {"2", true, "02 Top row"},   {"02", true, "02 Top row"},
+      {"3", true, "3 Other"},   {"7", false, "01 Home row"}, {"", false, "01 Home row"},
+  };
+  for (const auto& c : kCases) {
+    ChoiceModel model({folder.path()}, CKeyboardLayouts{});
+    model.Select(0);
+    EXPECT_EQ(model.SelectByNumber(c.digits), c.found) << c.digits;
+    EXPECT_EQ(model.selectedEntry()->name, c.selected) << c.digits;
+  }
+}
+
 TEST_F(ChoiceModelTest, LayoutIsPickedByStepOrNameAndAnUnknownNamePicksNone) {
   ChoiceModel model = Open();
   model.StepLayout(1);

@@ -1159,6 +1159,72 @@ TEST(TerminalSession, TheChoiceMarksWhatItDoesNotShowAndScrollsTheDescription) {
   EXPECT_NE(session.LineWith("Description line 4 "), "") << session.Screen();
 }
 
+// F1 (and ? where it is not typed) shows the keys of the screen; the help line names the
+// keys of the part that has the focus.
+TEST(TerminalSession, HelpShowsTheKeysOfEveryScreen) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("Up/Down: choose  PgUp/PgDn: page")) << session.Screen();
+  session.Keys({"Tab"});
+  ASSERT_TRUE(session.WaitFor("Left/Right: layout  Tab: next")) << session.Screen();
+  EXPECT_EQ(session.Screen().find("Up/Down: choose"), std::string::npos) << session.Screen();
+  session.Keys({"BTab"});
+  for (const char* key : {"F1", "?"}) {
+    session.Keys({key});
+    ASSERT_TRUE(session.WaitFor("Keys: choosing an exercise")) << key << session.Screen();
+    EXPECT_TRUE(session.WaitFor("the exercise of that number")) << session.Screen();
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  }
+  ASSERT_TRUE(ChooseShort(session));
+  // On the typing screen ? is typed; F1 alone shows the keys.
+  session.Keys({"F1"});
+  ASSERT_TRUE(session.WaitFor("Keys: typing")) << session.Screen();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("F1 Help")) << session.Screen();
+  session.Type("?");
+  EXPECT_TRUE(session.WaitFor("    ?b cd")) << session.Screen();
+}
+
+// A key that does nothing says why, where the keys' hint stands: Ctrl+E before the first
+// key, Ctrl+N on the end screen. After the end there is nothing to stop, and the title bar
+// no longer offers it.
+TEST(TerminalSession, KeysThatDoNothingSaySo) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingShort(session));
+  ASSERT_TRUE(session.WaitFor("^E Stop")) << session.Screen();
+  session.Keys({"C-e"});
+  ASSERT_TRUE(session.WaitFor("Nothing typed yet")) << session.Screen();
+  session.Type("a");
+  ASSERT_TRUE(WaitForGone(session, "Nothing typed yet")) << session.Screen();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(WaitForEndScreen(session));
+  session.Keys({"C-n"});
+  ASSERT_TRUE(session.WaitFor("Esc first")) << session.Screen();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("^N New exercise")) << session.Screen();
+  EXPECT_EQ(session.LineWith("Short - Pellimore").find("^E Stop"), std::string::npos)
+      << session.Screen();
+}
+
+// Digits typed in the list jump to the exercise of that number, as in a file manager.
+TEST(TerminalSession, TypingANumberSelectsThatExercise) {
+  TmuxSession session;
+  for (const char* name : {"01 First drill.txt", "02 Second drill.txt", "29 Prose.txt"}) {
+    std::ofstream(session.appFolder() / "exercises" / name) << "Number " << name << "\n=====\nab\n";
+  }
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Number 01 First drill")) << session.Screen();
+  session.Type("29");
+  ASSERT_TRUE(session.WaitFor("Number 29 Prose")) << session.Screen();
+  session.Type("2");
+  ASSERT_TRUE(session.WaitFor("Number 02 Second drill")) << session.Screen();
+  session.Keys({"Enter"});
+  EXPECT_TRUE(session.WaitFor("02 Second drill - Pellimore")) << session.Screen();
+}
+
 // The message of a terminal too small names a size that really holds the screen: at that
 // size it is drawn, a row less is still too small.
 TEST(TerminalSession, TheTooSmallMessageNamesTheSizeReallyNeeded) {
