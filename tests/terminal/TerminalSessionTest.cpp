@@ -337,10 +337,11 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   EXPECT_NE(colours.find("\x1b[48;5;" + std::to_string(NearestXterm256(0xFFFFFF)) + "m"),
             std::string::npos);
 
-  // A wrong space shows as "_" in the bad colour, and the caret moves on to the next line.
+  // A wrong space shows as "_" in the bad colour and underlined, and the caret moves on to
+  // the next line.
   session.Type("b c ");
   ASSERT_TRUE(session.WaitFor("ab c_")) << session.Screen();
-  EXPECT_NE(session.ScreenWithColours().find(Foreground256(0x00FF00) + "ab c" +
+  EXPECT_NE(session.ScreenWithColours().find(Foreground256(0x00FF00) + "ab c\x1b[4m" +
                                              Foreground256(0x0000FF) + "_"),
             std::string::npos)
       << session.ScreenWithColours();
@@ -486,7 +487,8 @@ TEST(TerminalSession, ALineEndStillToBeTypedShowsAFaintMark) {
 
   session.Type("x");
   ASSERT_TRUE(session.WaitFor("    ab cdx")) << session.Screen();
-  EXPECT_NE(session.ScreenWithColours().find(good + "ab cd" + Foreground256(fixture.col_bad) + "x"),
+  EXPECT_NE(session.ScreenWithColours().find(good + "ab cd\x1b[4m" +
+                                             Foreground256(fixture.col_bad) + "x"),
             std::string::npos)
       << session.ScreenWithColours();
   EXPECT_EQ(session.Screen().find(dot), std::string::npos) << session.Screen();
