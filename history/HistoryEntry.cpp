@@ -40,7 +40,7 @@ HistoryEntry MakeHistoryEntry(const CTypingExercise& exercise, std::time_t ended
   entry.textHash = TextHash(exercise.sourceLines());
   entry.layoutName = std::move(layoutName);
   entry.figures = ComputeFigures(exercise);
-  entry.typedByHand = TypedByHand(exercise.m_keyStats);
+  entry.typedByHand = TypedByHand(exercise.keyStats());
   return entry;
 }
 

@@ -104,9 +104,9 @@ void AppendErrorKeyboardSection(const GuideKeyboard& keyboard, const CKeyStatist
     const std::string time =
         ErrorKeyboardSvg(keyboard, stats, ErrorMeasure::kTimePerPress, backspaces);
     out += std::string("\n<details class=\"screen-only\"><summary>") + kTimeKeyboardSummary +
-           "</summary>\n" + kTimePerPressNote + time + "\n</details>\n";
+           "</summary>\n" + time + "\n" + kTimePerPressNote + "</details>\n";
     out += std::string("<div class=\"print-only\">\n<h3>") + kTimeKeyboardSummary + "</h3>\n" +
-           kTimePerPressNote + time + "\n</div>\n";
+           time + "\n" + kTimePerPressNote + "</div>\n";
   }
   const std::vector<WorstKey> worst = WorstKeys(stats);
   if (worst.empty()) {

@@ -105,9 +105,9 @@ TEST(ProcessChar, AKeyPastTheEndIsRecordedAgainstNoCode) {
     CTypingExercise exercise;
     Load(exercise, text);
     Type(exercise, "a");
-    EXPECT_TRUE(exercise.m_finished);
-    EXPECT_EQ(exercise.m_startTime, 0u);
-    for (const KeyRecord& record : exercise.m_keyStats.m_records) {
+    EXPECT_TRUE(exercise.finished());
+    EXPECT_EQ(exercise.startTime(), 0u);
+    for (const KeyRecord& record : exercise.keyStats().m_records) {
       EXPECT_EQ(record.m_correct + record.m_errors, 0);
     }
   }

@@ -284,6 +284,12 @@ TEST(GoldenReportTest, NewMarkupHoldsTheOldCellsAndTexts) {
       words.insert(comma + 1, " ");
     }
   }
+  // A key's time per press is the mean of its timed presses now: e was typed right only as
+  // the first key after a Backspace (no time at all), and one of t's three was.
+  ASSERT_EQ(keys[3][0], "e");
+  keys[3][4] = "-";
+  ASSERT_EQ(keys[9][0], "t");
+  keys[9][4] = "165";
   EXPECT_EQ(now.tables[1], keys);
   EXPECT_EQ(now.tables[1][1],
             (std::vector<std::string>{"a", "4", "1", "98.6667%", "156.667", "a"}));

@@ -164,9 +164,9 @@ TEST(ChoiceModel, AllowsStartExactlyWhenTheReaderFindsTextToType) {
     CTypingExercise loaded;
     const Status read = loaded.LoadExercise(folder.File("exercise.txt"));
     EXPECT_EQ(model.startAllowed(), c.startAllowed);
-    EXPECT_EQ(model.startAllowed(), read.ok() && loaded.m_sourceLines.TotalChars() > 0);
+    EXPECT_EQ(model.startAllowed(), read.ok() && loaded.sourceLines().TotalChars() > 0);
     EXPECT_EQ(model.info().hasSeparator, read.ok());
-    EXPECT_EQ(model.info().charactersToType, loaded.m_sourceLines.TotalChars());
+    EXPECT_EQ(model.info().charactersToType, loaded.sourceLines().TotalChars());
     if (!c.startAllowed) {
       EXPECT_NE(model.startRefusal().find(c.refusal), std::string::npos) << model.startRefusal();
     } else {

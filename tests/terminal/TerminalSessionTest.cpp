@@ -1291,7 +1291,7 @@ TEST(TerminalSession, TheChoicesCursorStandsOnTheSelectedEntry) {
     }
     return -1;
   };
-  session.Keys({"Down"});
+  // The first exercise is selected from the start.
   ASSERT_TRUE(session.WaitFor("Statistics"));
   const int first = rowOf("Second");
   ASSERT_GE(first, 0) << session.Screen();
