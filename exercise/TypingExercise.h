@@ -54,7 +54,8 @@ class CTypingExercise {
   // Compares the character with the expected one and records it; true when it is wrong.
   bool CheckChar(int code);
 
-  // Takes back the last typed character, or steps over a line end.
+  // Takes back the last typed character, at the start of a line the last of the line before
+  // that has any (line ends and empty lines take no key).
   void StepBack();
 
   // The run of word characters of the source line around the current position.

@@ -194,6 +194,10 @@ Status TerminalSession::Start() {
   nonl();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  // curses stops an update to look for keys typed meanwhile, sending what it has so far:
+  // a key would reach the terminal in several writes, and show as several pictures. Each
+  // key's screen goes out whole instead; the next key is taken right after.
+  typeahead(-1);
   set_escdelay(kEscapeDelayMs);
   mousemask(
       BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED,

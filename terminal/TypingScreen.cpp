@@ -7,6 +7,7 @@
 #include "keyboard/KeyGuide.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "session/Announcements.h"
 #include "session/Session.h"
 #include "terminal/ChoiceScreen.h"
 #include "terminal/EndScreen.h"
@@ -268,6 +269,9 @@ void TypingScreen::TypeChar(int code) {
   m_bar.errorCount = gauges.errorCount;
   m_bar.progress = gauges.progress;
   m_bar.accuracy = gauges.accuracy;
+  const LiveFigures figures = ComputeLiveFigures(m_session.exercise(), m_session.clockNow());
+  m_bar.progressPercent = figures.progressPercent;
+  m_bar.accuracyPercent = figures.accuracyPercent;
   m_endPending = key.ended;
 }
 
@@ -275,6 +279,9 @@ void TypingScreen::OnTick() {
   const GaugeFigures gauges = m_session.gauges();
   m_bar.clockSeconds = gauges.clockSeconds;
   m_bar.speed = gauges.speed;
+  // The words per minute change with the clock, as the speed gauge does.
+  m_bar.wordsPerMinute =
+      ComputeLiveFigures(m_session.exercise(), m_session.clockNow()).wordsPerMinute;
 }
 
 void TypingScreen::Stop() {
@@ -298,7 +305,9 @@ void TypingScreen::FinishExercise() {
 }
 
 void TypingScreen::Draw() {
-  m_textShown = BeginScreen(GaugeBarMinWidth(false), MinHeight());
+  // The cursor is the caret: set once the screen is drawn, so that a key sends the text, the
+  // bar and the guide in one write.
+  m_textShown = BeginScreen(GaugeBarMinWidth(false), MinHeight(), {}, CursorAtBegin::kLeave);
   if (!m_textShown) {
     m_stopButton = {};
     return;

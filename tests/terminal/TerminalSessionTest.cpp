@@ -1227,6 +1227,32 @@ TEST(TerminalSession, TypingANumberSelectsThatExercise) {
   EXPECT_TRUE(session.WaitFor("02 Second drill - Pellimore")) << session.Screen();
 }
 
+// One Backspace at the start of a line takes back the space that joined it to the line
+// before, and the guide follows it.
+TEST(TerminalSession, OneBackspaceAtALineStartTakesBackTheJoiningSpace) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingTwoLines(session));
+  session.Type("ab cd ");
+  ASSERT_TRUE(session.WaitFor("Next: e, left middle finger")) << session.Screen();
+  const auto atLineStart = session.Cursor();
+  session.Keys({"BSpace"});
+  ASSERT_TRUE(session.WaitFor("Next: space at the line end, thumb")) << session.Screen();
+  EXPECT_EQ(session.Cursor(), std::make_pair(4 + 5, atLineStart.second - 1)) << session.Screen();
+  session.Type(" e");
+  EXPECT_TRUE(session.WaitFor("Next: f, left index finger")) << session.Screen();
+}
+
+// The bar gives the figures beside its gauges, as the window's gauges are named.
+TEST(TerminalSession, TheGaugesShowTheirFigures) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingShort(session));
+  session.Type("ax");
+  ASSERT_TRUE(session.WaitFor("Accuracy 50%")) << session.Screen();
+  EXPECT_NE(session.LineWith("Progress").find("Progress 28%"), std::string::npos)
+      << session.Screen();
+  EXPECT_TRUE(session.WaitFor(" wpm")) << session.Screen();
+}
+
 // The message of a terminal too small names a size that really holds the screen: at that
 // size it is drawn, a row less is still too small.
 TEST(TerminalSession, TheTooSmallMessageNamesTheSizeReallyNeeded) {
