@@ -9,6 +9,9 @@
 #   docs/screenshots/terminal-typing.png, terminal-typing-line-end.png
 #                                   the terminal front end (pellimore-terminal beside the
 #                                   program) in xterm, at the same two places
+#   docs/screenshots/terminal-choice.png  the terminal's choice, its first exercise selected
+#   docs/screenshots/terminal-end.png  the terminal's end screen with where the errors were
+#   docs/screenshots/terminal-help.png  the keys of the end screen (F1)
 #   docs/screenshots/terminal-progress.png  the terminal's Progress page after a fourth
 # Usage: tools/screenshots.sh [path/to/pellimore]   (default: build/dev/bin/pellimore)
 # Needs xvfb-run, xdotool, xterm and ImageMagick's import (tools/install-deps.sh test).
@@ -132,6 +135,9 @@ if [[ -x "$terminal" ]]; then
   pid=$!
   term=$(window_of '^pellimore-terminal$')
   click_into "$term" 300 200
+  sleep 0.5
+  shoot "$term" terminal-choice.png
+  xdotool mousemove --window "$term" 300 200
   xdotool key Home Return
   sleep 1
   xdotool type --delay 100 "asdf jkl; asdg jkl; asdf jlk; asdf jkl; ffff jjjj dddd"
@@ -145,6 +151,14 @@ if [[ -x "$terminal" ]]; then
   xdotool mousemove --window "$term" 300 200
   xdotool key Escape
   sleep 1.5
+  shoot "$term" terminal-end.png
+  xdotool mousemove --window "$term" 300 200
+  xdotool key F1
+  sleep 0.5
+  shoot "$term" terminal-help.png
+  xdotool mousemove --window "$term" 300 200
+  xdotool key Escape
+  sleep 0.5
   xdotool key p
   sleep 1
   shoot "$term" terminal-progress.png

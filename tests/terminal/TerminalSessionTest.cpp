@@ -493,8 +493,8 @@ TEST(TerminalSession, ALineEndStillToBeTypedShowsAFaintMark) {
       << session.ScreenWithColours();
   EXPECT_EQ(session.Screen().find(dot), std::string::npos) << session.Screen();
 
-  // The first Backspace steps back over the line end, the second takes the x back.
-  session.Keys({"BSpace", "BSpace"});
+  // One Backspace at the start of the line takes the x back.
+  session.Keys({"BSpace"});
   ASSERT_TRUE(session.WaitFor("    ab cd" + dot)) << session.Screen();
   session.Type(" ");
   ASSERT_TRUE(session.WaitForCursor({4, 4})) << session.Screen();
