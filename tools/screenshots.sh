@@ -14,6 +14,7 @@
 #   docs/screenshots/terminal-help.png  the keys of the end screen (F1)
 #   docs/screenshots/terminal-progress.png  the terminal's Progress page after a fourth
 # Usage: tools/screenshots.sh [path/to/pellimore]   (default: build/dev/bin/pellimore)
+#        SCREENSHOTS_TERMINAL_ONLY=1 tools/screenshots.sh   the terminal's pictures alone
 # Needs xvfb-run, xdotool, xterm and ImageMagick's import (tools/install-deps.sh test).
 set -euo pipefail
 
@@ -72,6 +73,9 @@ shoot() {
   echo "wrote $out/$2"
 }
 
+pid=
+# SCREENSHOTS_TERMINAL_ONLY=1 retakes the terminal's pictures alone.
+if [[ "${SCREENSHOTS_TERMINAL_ONLY:-}" != 1 ]]; then
 "$exe" &
 pid=$!
 
@@ -125,16 +129,19 @@ for go in "asdf jkl; asdf jkl; asdf jkl; asdf jkl; ffff jjjj dddd kkkk" \
   xdotool key Escape
 done
 
+fi
+
 # The terminal front end, typed to the same two places.
 terminal=$(dirname "$exe")/pellimore-terminal
 if [[ -x "$terminal" ]]; then
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -u8 -fa Monospace -fs 11 -geometry 100x30 \
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -u8 -fa Monospace -fs 11 -geometry 100x40 \
     -title "pellimore-terminal" -e "$terminal" &
   pid=$!
   term=$(window_of '^pellimore-terminal$')
-  click_into "$term" 300 200
+  # Beside the list, so that the click picks no exercise: the first is selected already.
+  click_into "$term" 850 60
   sleep 0.5
   shoot "$term" terminal-choice.png
   xdotool mousemove --window "$term" 300 200
