@@ -119,6 +119,15 @@ TEST_F(SessionTest, TheCommandLinesOfferShapesEveryChoiceOfTheRun) {
   }
 }
 
+// After Ctrl+N the choice opens at the exercise just typed, so that Enter types it again.
+TEST_F(SessionTest, ANewChoiceOpensAtTheExerciseJustTyped) {
+  EXPECT_EQ(session_.BeginChoice().selected(), 0);
+  session_.CancelChoice();
+  Start(1);
+  EXPECT_EQ(session_.BeginChoice().selected(), 1);
+  EXPECT_EQ(session_.choice()->selectedEntry()->name, "Second");
+}
+
 // Both front ends take --layout through the session: a name in another case picks the one
 // layout it can mean.
 TEST_F(SessionTest, ALayoutNamedInAnotherCaseIsPickedInTheChoice) {
