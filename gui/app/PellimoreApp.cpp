@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <QSocketNotifier>
 
-#include "gui/widgets/AboutBox.h"
 #include "gui/typing/MainFrame.h"
+#include "gui/widgets/AboutBox.h"
 #include "platform/EndSignals.h"
 
 namespace {

@@ -313,7 +313,9 @@ class TypeSheetTest : public QObject {
     QListWidgetItem* item = list->item(35);
     QVERIFY(item->isSelected());
     QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(item)),
-             qPrintable(QStringLiteral("%1 in %2").arg(list->visualItemRect(item).y()).arg(list->viewport()->height())));
+             qPrintable(QStringLiteral("%1 in %2")
+                            .arg(list->visualItemRect(item).y())
+                            .arg(list->viewport()->height())));
   }
 
   void doubleClickOnlySelects() {
