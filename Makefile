@@ -26,7 +26,7 @@ build:
 run:
 	tools/install-deps.sh run
 	cmake --preset run
-	cmake --build build/run -j $(JOBS) --target pellimore
+	cmake --build build/run -j $(JOBS) --target pellimore pellimore-terminal
 	tools/run-pellimore.sh build/run/bin/pellimore
 
 test:

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string_view>
 
+#include "exercise/TextPieceReader.h"
 #include "platform/ByteSource.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -69,45 +70,40 @@ bool IsAscii(std::string_view bytes) {
   return any < 0x80;
 }
 
-bool SeparatesWords(unsigned char b) {
-  return b == ' ' || b == '\n' || b == ',' || b == '.';
+// The word characters of the summary's word count (IsWordChar), so that the words counted
+// before an exercise are the words its summary counts once it is typed.
+bool IsWordByte(unsigned char b) {
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '\'' ||
+         (b >= 0xC0 && b != 0xD7 && b != 0xF7);
 }
 
 // Sixteen bytes judged at once (the compiler's vector extension).
 using Lanes = std::uint8_t __attribute__((vector_size(16)));
 constexpr std::size_t kLanes = sizeof(Lanes);
 
-// All ones in the lanes that hold a byte separating words, zero in the others.
-Lanes SeparatorLanes(Lanes b) {
-  return static_cast<Lanes>((b == ' ') | (b == '\n') | (b == ',') | (b == '.'));
+// All ones in the lanes that hold a word character, zero in the others.
+Lanes WordLanes(Lanes b) {
+  const Lanes upper = b - static_cast<std::uint8_t>('A');
+  const Lanes lower = b - static_cast<std::uint8_t>('a');
+  return static_cast<Lanes>((upper < 26) | (lower < 26) | (b == '\'') |
+                            ((b >= 0xC0) & (b != 0xD7) & (b != 0xF7)));
 }
 
-// Reads an exercise file's bytes in any number of blocks: the description up to the first
-// '=', then the run of '=' and the one byte after it, which are skipped, then the counts.
+// Reads an exercise file's bytes in any number of blocks, as the exercise's reader reads
+// its lines: the description runs up to the first piece of a line that begins with '='
+// (a line is read in pieces of TextPieceReader::kLongestPiece bytes), that piece is the
+// separator line and is skipped whole, and the bytes after it are counted.
 class InfoCounter {
  public:
   void Feed(std::string_view bytes) {
     while (!bytes.empty()) {
       switch (phase_) {
-        case Phase::kDescription: {
-          const std::size_t stop = bytes.find(kSeparator);
-          description_.append(bytes.substr(0, stop));
-          if (stop == std::string_view::npos) {
-            return;
-          }
-          bytes.remove_prefix(stop + 1);
-          phase_ = Phase::kSeparator;
+        case Phase::kDescription:
+          bytes.remove_prefix(TakeDescription(bytes));
           break;
-        }
-        case Phase::kSeparator: {
-          const std::size_t other = bytes.find_first_not_of(kSeparator);
-          if (other == std::string_view::npos) {
-            return;
-          }
-          bytes.remove_prefix(other + 1);
-          phase_ = Phase::kText;
+        case Phase::kSeparator:
+          bytes.remove_prefix(SkipSeparator(bytes));
           break;
-        }
         case Phase::kText:
           Count(bytes);
           return;
@@ -121,15 +117,52 @@ class InfoCounter {
     info.characters = Clamp(characters_);
     info.lines = Clamp(lines_);
     info.words = Clamp(words_);
+    info.hasSeparator = phase_ != Phase::kDescription;
+    // A carriage return at the very end stands before no line feed: it is typed.
+    info.charactersToType = Clamp(characters_ - lines_ - crBeforeLf_);
     return info;
   }
 
  private:
   enum class Phase { kDescription, kSeparator, kText };
 
+  static constexpr std::size_t kPiece = TextPieceReader::kLongestPiece;
+
   static std::int32_t Clamp(std::int64_t count) {
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(count, std::numeric_limits<std::int32_t>::max()));
+  }
+
+  // The bytes of the description in `bytes`, up to the separator piece's '=' (taken too).
+  std::size_t TakeDescription(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const char byte = bytes[i];
+      if (byte == kSeparator && column_ % kPiece == 0) {
+        description_.append(bytes.substr(0, i));
+        phase_ = Phase::kSeparator;
+        column_ = 1;
+        return i + 1;
+      }
+      column_ = byte == '\n' ? 0 : column_ + 1;
+    }
+    description_.append(bytes);
+    return bytes.size();
+  }
+
+  // The rest of the separator piece: to its line feed, or to its last byte when the line
+  // goes on in another piece.
+  std::size_t SkipSeparator(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\n') {
+        phase_ = Phase::kText;
+        return i + 1;
+      }
+      if (++column_ == kPiece) {
+        phase_ = Phase::kText;
+        return i + 1;
+      }
+    }
+    return bytes.size();
   }
 
   // Each byte is judged with the byte before it, so no value is carried from byte to
@@ -140,41 +173,51 @@ class InfoCounter {
     const std::size_t size = text.size();
     characters_ += static_cast<std::int64_t>(size);
     lines_ += bytes[0] == '\n';
-    words_ += previousSeparates_ && !SeparatesWords(bytes[0]);
+    words_ += !previousInWord_ && IsWordByte(bytes[0]);
+    crBeforeLf_ += previousCr_ && bytes[0] == '\n';
 
     std::size_t i = 1;
     while (i + kLanes <= size) {
       // Each lane counts at most 255 blocks, so its one-byte sum cannot overflow.
       Lanes lineSums = {};
       Lanes wordSums = {};
+      Lanes crSums = {};
       for (int block = 0; block < 255 && i + kLanes <= size; ++block, i += kLanes) {
         Lanes current;
         Lanes previous;
         std::memcpy(&current, bytes + i, kLanes);
         std::memcpy(&previous, bytes + i - 1, kLanes);
         // A comparison gives all ones where true, so subtracting it adds one.
-        lineSums -= static_cast<Lanes>(current == '\n');
-        wordSums -= SeparatorLanes(previous) & ~SeparatorLanes(current);
+        const Lanes lineFeeds = static_cast<Lanes>(current == '\n');
+        lineSums -= lineFeeds;
+        wordSums -= WordLanes(current) & ~WordLanes(previous);
+        crSums -= lineFeeds & static_cast<Lanes>(previous == '\r');
       }
       for (std::size_t lane = 0; lane < kLanes; ++lane) {
         lines_ += lineSums[lane];
         words_ += wordSums[lane];
+        crBeforeLf_ += crSums[lane];
       }
     }
     for (; i < size; ++i) {
       lines_ += bytes[i] == '\n';
-      words_ += SeparatesWords(bytes[i - 1]) && !SeparatesWords(bytes[i]);
+      words_ += !IsWordByte(bytes[i - 1]) && IsWordByte(bytes[i]);
+      crBeforeLf_ += bytes[i - 1] == '\r' && bytes[i] == '\n';
     }
-    previousSeparates_ = SeparatesWords(bytes[size - 1]);
+    previousInWord_ = IsWordByte(bytes[size - 1]);
+    previousCr_ = bytes[size - 1] == '\r';
   }
 
   Phase phase_ = Phase::kDescription;
-  // True until the first byte is counted: that byte starts a word like one after a space.
-  bool previousSeparates_ = true;
+  // The bytes read of the current line of the description, or of the separator piece.
+  std::size_t column_ = 0;
+  bool previousInWord_ = false;
+  bool previousCr_ = false;
   std::string description_;
   std::int64_t characters_ = 0;
   std::int64_t lines_ = 0;
   std::int64_t words_ = 0;
+  std::int64_t crBeforeLf_ = 0;
 };
 
 ExerciseInfo Unreadable(Status status) {

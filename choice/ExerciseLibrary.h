@@ -18,13 +18,16 @@ struct ExerciseEntry {
   std::string path;
 };
 
-// The description and counts of one exercise file.
+// The description and counts of one exercise file, read by the rule the exercise's reader
+// follows (CLineList::ReadText), so that what the choice shows is what Start loads.
 struct ExerciseInfo {
-  std::string description;  // Windows-1252 bytes, as read
-  std::int32_t characters = 0;
-  std::int32_t lines = 0;
-  std::int32_t words = 0;
-  Status status = Status::Ok();  // why the file could not be read, if it could not
+  std::string description;            // Windows-1252 bytes, as read
+  std::int32_t characters = 0;        // bytes of the text, line ends included
+  std::int32_t lines = 0;             // line feeds of the text
+  std::int32_t words = 0;             // runs of word characters (IsWordChar), as the summary counts
+  bool hasSeparator = false;          // a line begins with '=': without one there is no text
+  std::int32_t charactersToType = 0;  // the text's characters less its line ends
+  Status status = Status::Ok();       // why the file could not be read, if it could not
 };
 
 // The regular files of `folder` whose names end in ".txt", letter case ignored, sorted by
@@ -44,8 +47,8 @@ std::vector<ExerciseEntry> ListExerciseFolders(const std::vector<std::string>& f
 // its file name without the extension, made absolute so that it keeps naming the same file.
 int OfferExerciseFile(std::vector<ExerciseEntry>& entries, const std::string& path);
 
-// Reads the description (everything before the first '=') and counts the characters,
-// line feeds and words of the text after the separator run.
+// Reads the description (everything before the separator line, the first line that begins
+// with '=') and counts the characters, line feeds and words of the text after that line.
 ExerciseInfo ReadExerciseInfo(const std::string& path);
 
 class ByteSource;

@@ -113,6 +113,12 @@ bool CTypingExercise::ProcessChar(int code) {
     ++m_line;
     m_column = 0;
   }
+  if (m_line >= lines) {
+    // An exercise with nothing to type: the key ends it, and since no character was
+    // expected it is neither typed nor counted against any key.
+    Finish();
+    return false;
+  }
   m_typedLines.InsertChar(static_cast<char>(c), m_line, m_column);
   const bool wrong = CheckChar(c);
   if (m_startTime == 0) {
@@ -164,13 +170,23 @@ bool CTypingExercise::CheckChar(int code) {
 }
 
 void CTypingExercise::StepBack() {
-  m_typedLines.DeleteChar(m_line, m_column - 1);
   if (m_column > 0) {
+    m_typedLines.DeleteChar(m_line, m_column - 1);
     --m_column;
-  } else if (m_line > 0) {
-    --m_line;
-    m_column = std::max(m_sourceLines.GetLineLength(m_line), 0);
+    return;
   }
+  // A line end takes no key, so the key before the start of a line is the last character
+  // of the line before that has any (the space that joins them): one press takes it back.
+  int line = m_line - 1;
+  while (line >= 0 && m_sourceLines.GetLineLength(line) <= 0) {
+    --line;
+  }
+  if (line < 0) {
+    return;
+  }
+  m_line = line;
+  m_column = m_sourceLines.GetLineLength(line) - 1;
+  m_typedLines.DeleteChar(m_line, m_column);
 }
 
 std::string CTypingExercise::CurrentWord() const {

@@ -46,6 +46,7 @@ class CTypingExercise {
   int GetProgress() const;
 
   // Processes one typed character (Enter is a space, Escape ends, Backspace takes back).
+  // In an exercise with nothing to type the first key ends it and is not recorded.
   // Returns true when redrawing the current line is enough, false when everything must be
   // redrawn.
   bool ProcessChar(int code);
@@ -53,7 +54,8 @@ class CTypingExercise {
   // Compares the character with the expected one and records it; true when it is wrong.
   bool CheckChar(int code);
 
-  // Takes back the last typed character, or steps over a line end.
+  // Takes back the last typed character, at the start of a line the last of the line before
+  // that has any (line ends and empty lines take no key).
   void StepBack();
 
   // The run of word characters of the source line around the current position.

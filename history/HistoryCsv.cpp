@@ -13,7 +13,8 @@ constexpr const char* kLineEnd = "\r\n";
 constexpr int kDecimals = 2;
 constexpr const char* kHeader =
     "Date,User,Exercise,Text hash,Layout,Characters typed,Words typed,Errors made,"
-    "Errors uncorrected,Accuracy (%),Time (s),Words per minute,Characters per minute";
+    "Errors uncorrected,Accuracy (%),Time (s),Words per minute,Characters per minute,"
+    "Typed by hand";
 
 // A spreadsheet takes a cell that starts with one of these as a formula: a file or user named
 // "=HYPERLINK(...)" would run as one when the export is opened. Such a text gets a leading
@@ -95,6 +96,8 @@ void AppendRow(std::string& csv, const HistoryEntry& entry) {
     csv += ',';
     AppendNumber(csv, figure);
   }
+  // "no" for an exercise typed faster than a person types (a paste).
+  csv += entry.typedByHand ? ",yes" : ",no";
   csv += kLineEnd;
 }
 

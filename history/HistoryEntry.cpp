@@ -40,7 +40,19 @@ HistoryEntry MakeHistoryEntry(const CTypingExercise& exercise, std::time_t ended
   entry.textHash = TextHash(exercise.sourceLines());
   entry.layoutName = std::move(layoutName);
   entry.figures = ComputeFigures(exercise);
+  entry.typedByHand = TypedByHand(exercise.keyStats());
   return entry;
+}
+
+bool TypedByHand(const CKeyStatistics& keys) {
+  std::int64_t timed = 0;
+  std::int64_t time = 0;
+  for (const KeyRecord& record : keys.m_records) {
+    timed += record.m_correct - record.m_untimed;
+    time += record.m_totalTime;
+  }
+  return timed < kFewestTimedPresses ||
+         static_cast<double>(time) >= kFastestMeanGapMs * static_cast<double>(timed);
 }
 
 bool HasTypedKeys(const CTypingExercise& exercise) {

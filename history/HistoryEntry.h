@@ -18,7 +18,18 @@ struct HistoryEntry {
   std::string textHash;      // TextHash of the exercise text: the same text, the same hash
   std::string layoutName;    // the keyboard layout typed on
   ExerciseFigures figures;
+  // False for an exercise typed faster than a person types (TypedByHand): it is kept, but
+  // is never a personal best and counts in no key's figures.
+  bool typedByHand = true;
 };
+
+// A person's keys come some tens of milliseconds apart at the very fastest; a paste, or a
+// program typing, sends them all at once. An exercise whose timed presses (those after a
+// correct key) came less than kFastestMeanGapMs apart on average, over at least
+// kFewestTimedPresses of them, was not typed by hand.
+inline constexpr double kFastestMeanGapMs = 15.0;
+inline constexpr std::int32_t kFewestTimedPresses = 10;
+bool TypedByHand(const CKeyStatistics& keys);
 
 // A fingerprint of an exercise text: 64-bit FNV-1a over the source lines, each followed by
 // a line feed, as 16 lower-case hexadecimal digits. Stable from one version to the next,

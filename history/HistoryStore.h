@@ -24,7 +24,8 @@ struct ProgressPoint {
   std::int64_t id = 0;
   std::time_t endedAt = 0;
   double wordsPerMinute = 0.0;
-  double accuracy = 0.0;  // per cent
+  double accuracy = 0.0;    // per cent
+  bool typedByHand = true;  // see HistoryEntry::typedByHand
 };
 
 // The exercises a learner has typed, oldest first. A store never costs the caller the

@@ -288,7 +288,13 @@ Status ParsePendingExercise(std::string_view text, HistoryEntry& entry, CKeyStat
     }
     ++field;
   }
-  return ended ? Status::Ok() : malformed;
+  if (!ended) {
+    return malformed;
+  }
+  // The mark of an exercise not typed by hand follows from its keys, which the file keeps
+  // whole.
+  entry.typedByHand = TypedByHand(keys);
+  return Status::Ok();
 }
 
 Status WritePendingExercise(const std::string& folder, const HistoryEntry& entry,

@@ -74,6 +74,10 @@ Status ReadPoints(HistoryStore& store, const ExerciseFilter& filter, ProgressDat
   return store.ForEachPoint(filter, [&](const ProgressPoint& point) {
     progress.points.push_back(point);
     const auto index = static_cast<int>(progress.points.size()) - 1;
+    if (!point.typedByHand) {
+      ++progress.notTypedByHand;
+      return;
+    }
     if (progress.bestIndex < 0 ||
         point.wordsPerMinute >
             progress.points[static_cast<std::size_t>(progress.bestIndex)].wordsPerMinute) {

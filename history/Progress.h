@@ -46,9 +46,11 @@ struct MistypedWord {
 
 // Everything the Progress page shows.
 struct ProgressData {
-  std::vector<ProgressPoint> points;        // oldest first
-  int bestIndex = -1;                       // the point of the highest words per minute; -1: none
-  std::vector<WeakKey> weakKeys;            // weakest first
+  std::vector<ProgressPoint> points;  // oldest first
+  // The point of the highest words per minute typed by hand; -1: none.
+  int bestIndex = -1;
+  int notTypedByHand = 0;         // the points not typed by hand, left out of the best and the keys
+  std::vector<WeakKey> weakKeys;  // weakest first
   std::vector<MistypedWord> mistypedWords;  // most often first
 
   bool empty() const { return points.empty(); }

@@ -29,7 +29,8 @@ constexpr const char* kFileName = "history.sqlite";
 // presses of 0 ms. An older file's keys all of whose time is 0 had no timed press at all;
 // for the others the untimed presses were not kept, and they stay counted as timed.
 // Version 4 keeps the names of the exercises that waited in files of their own before they
-// could be stored, so that none is stored twice.
+// could be stored, so that none is stored twice. Version 5 marks the exercises typed faster
+// than a person types (a paste); those of an older file count as typed by hand.
 constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
     "CREATE TABLE exercises ("
     " id INTEGER PRIMARY KEY,"
@@ -63,13 +64,15 @@ constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
     "UPDATE key_figures SET untimed = correct WHERE total_time = 0;",
 
     "CREATE TABLE kept_exercises (name TEXT PRIMARY KEY) WITHOUT ROWID;",
+
+    "ALTER TABLE exercises ADD COLUMN typed_by_hand INTEGER NOT NULL DEFAULT 1;",
 };
 
 constexpr const char* kInsertEntry =
     "INSERT INTO exercises (ended_at, user_name, exercise_name, text_hash, layout_name,"
     " characters_typed, words_typed, errors_made, errors_remaining, accuracy, elapsed_ms,"
-    " words_per_minute, characters_per_minute)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+    " words_per_minute, characters_per_minute, typed_by_hand)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
 
 constexpr const char* kInsertKey =
     "INSERT INTO key_figures (exercise_id, code, correct, errors, total_time, typed_instead,"
@@ -83,23 +86,25 @@ constexpr const char* kAllEntries =
     "SELECT id, ended_at, substr(user_name, 1, 1024), substr(exercise_name, 1, 1024),"
     " substr(text_hash, 1, 1024), substr(layout_name, 1, 1024), characters_typed, words_typed,"
     " errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
-    " characters_per_minute FROM exercises ORDER BY id";
+    " characters_per_minute, typed_by_hand FROM exercises ORDER BY id";
 constexpr const char* kEntriesOfExercise =
     "SELECT id, ended_at, substr(user_name, 1, 1024), substr(exercise_name, 1, 1024),"
     " substr(text_hash, 1, 1024), substr(layout_name, 1, 1024), characters_typed, words_typed,"
     " errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
-    " characters_per_minute FROM exercises WHERE exercise_name = ?1 AND text_hash = ?2"
+    " characters_per_minute, typed_by_hand FROM exercises"
+    " WHERE exercise_name = ?1 AND text_hash = ?2"
     " ORDER BY id";
 
 constexpr const char* kAllPoints =
-    "SELECT id, ended_at, words_per_minute, accuracy FROM exercises ORDER BY id";
+    "SELECT id, ended_at, words_per_minute, accuracy, typed_by_hand FROM exercises ORDER BY id";
 constexpr const char* kPointsOfExercise =
-    "SELECT id, ended_at, words_per_minute, accuracy FROM exercises"
+    "SELECT id, ended_at, words_per_minute, accuracy, typed_by_hand FROM exercises"
     " WHERE exercise_name = ?1 AND text_hash = ?2 ORDER BY id";
 
 // The exercises are picked newest first, and their figures handed on oldest first. IN
 // rather than a join: it makes SQLite look each picked exercise up by the key of
-// key_figures instead of walking the whole table.
+// key_figures instead of walking the whole table. Exercises not typed by hand count in no
+// key's figures.
 // The tables of counts are read up to one pair for every code (1280 bytes), the words up to
 // what kMaxKeyWords words of kMaxWordBytes take (12801 bytes; see KeyRecord::AddWord): the
 // figures of a key never grow without bound, whatever the file holds.
@@ -108,13 +113,14 @@ static_assert(kMaxKeyWords * (kMaxWordBytes + 1) + 1 == 12801);
 constexpr const char* kRecentKeys =
     "SELECT exercise_id, code, correct, errors, total_time, substr(typed_instead, 1, 1280),"
     " substr(typed_before, 1, 1280), substr(words, 1, 12801), untimed FROM key_figures"
-    " WHERE exercise_id IN (SELECT id FROM exercises ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
+    " WHERE exercise_id IN (SELECT id FROM exercises WHERE typed_by_hand = 1"
+    " ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
     " ORDER BY exercise_id, code";
 constexpr const char* kRecentKeysOfExercise =
     "SELECT exercise_id, code, correct, errors, total_time, substr(typed_instead, 1, 1280),"
     " substr(typed_before, 1, 1280), substr(words, 1, 12801), untimed FROM key_figures"
     " WHERE exercise_id IN (SELECT id FROM exercises WHERE exercise_name = ?1 AND text_hash = ?2"
-    " ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
+    " AND typed_by_hand = 1 ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
     " ORDER BY exercise_id, code";
 
 // A table of counts as a blob of (code, count) pairs for the codes counted at all: one
@@ -396,6 +402,7 @@ Status VisitEntries(SqliteStatement& statement,
     figures.timeForExercise = figures.elapsedMilliseconds * 0.001;
     figures.wordsPerMinute = statement.ColumnDouble(12);
     figures.charactersPerMinute = statement.ColumnDouble(13);
+    entry.typedByHand = statement.ColumnInt(14) != 0;
     visit(entry);
   });
 }
@@ -664,6 +671,7 @@ Status SqliteHistory::AddInTransaction(const HistoryEntry& entry, const CKeyStat
   insertEntry.BindInt(11, figures.elapsedMilliseconds);
   insertEntry.BindDouble(12, figures.wordsPerMinute);
   insertEntry.BindDouble(13, figures.charactersPerMinute);
+  insertEntry.BindInt(14, entry.typedByHand ? 1 : 0);
   if (Status status = insertEntry.Run(); !status) {
     return status;
   }
@@ -726,7 +734,8 @@ Status SqliteHistory::ForEachPoint(const ExerciseFilter& filter,
     visit({.id = statement.ColumnInt(0),
            .endedAt = static_cast<std::time_t>(statement.ColumnInt(1)),
            .wordsPerMinute = statement.ColumnDouble(2),
-           .accuracy = statement.ColumnDouble(3)});
+           .accuracy = statement.ColumnDouble(3),
+           .typedByHand = statement.ColumnInt(4) != 0});
   });
 }
 

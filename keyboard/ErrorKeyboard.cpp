@@ -131,9 +131,8 @@ void PaintErrorKeyboard(DrawingSurface& surface, const GuideKeyboard& keyboard,
   }
 
   // The scale: its low end in words, the steps of colour, its high end.
-  const bool rate = measure == ErrorMeasure::kErrorRate;
-  const std::string low = rate ? Percent(scale.low) : Milliseconds(scale.low);
-  const std::string high = rate ? Percent(scale.high) + " or more" : Milliseconds(scale.high);
+  const std::string low = ScaleLowText(scale);
+  const std::string high = ScaleHighText(scale);
   const int top = metrics.legendTop;
   const int height = metrics.legendRowHeight - metrics.gap;
   const int textY = top + (height - surface.GetTextExtent("Ag").cy) / 2;
@@ -151,6 +150,15 @@ void PaintErrorKeyboard(DrawingSurface& surface, const GuideKeyboard& keyboard,
   surface.FillRect({x, top, x + height, top + height}, kUnassignedKey);
   x += height + metrics.margin;
   surface.TextOut(x, textY, "not typed", kGuideText, kGuideBackground);
+}
+
+std::string ScaleLowText(const ErrorScale& scale) {
+  return scale.measure == ErrorMeasure::kErrorRate ? Percent(scale.low) : Milliseconds(scale.low);
+}
+
+std::string ScaleHighText(const ErrorScale& scale) {
+  return scale.measure == ErrorMeasure::kErrorRate ? Percent(scale.high) + " or more"
+                                                   : Milliseconds(scale.high);
 }
 
 std::vector<WorstKey> WorstKeys(const CKeyStatistics& stats) {

@@ -71,6 +71,10 @@ void PaintErrorKeyboard(DrawingSurface& surface, const GuideKeyboard& keyboard,
                         const GuideMetrics& metrics, const CKeyStatistics& stats,
                         ErrorMeasure measure);
 
+// The words at the two ends of the colour scale ("0%", "50% or more"; "120 ms", "480 ms").
+std::string ScaleLowText(const ErrorScale& scale);
+std::string ScaleHighText(const ErrorScale& scale);
+
 // The caption of the error keyboard for a measure.
 std::string ErrorCaption(ErrorMeasure measure);
 

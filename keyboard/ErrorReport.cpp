@@ -29,6 +29,12 @@ std::string BackspaceTitle(std::int64_t backspaces) {
   return title + Format(kBackspacePressedFormat, static_cast<long long>(backspaces));
 }
 
+// Which of the figures a key's time per press is, said where it is shown.
+constexpr const char* kTimePerPressNote =
+    "<p>Time per press, in milliseconds: the mean time from the key before, over the presses "
+    "that had one (the first key of the exercise and the first after a Backspace have none), "
+    "as in the key table above.</p>\n";
+
 // A key's figures in words, for its tooltip.
 std::string KeyTitle(const GuideKey& key, const KeyFigures& figures, std::int64_t backspaces) {
   if (key.role == KeyRole::kBackspace) {
@@ -98,9 +104,9 @@ void AppendErrorKeyboardSection(const GuideKeyboard& keyboard, const CKeyStatist
     const std::string time =
         ErrorKeyboardSvg(keyboard, stats, ErrorMeasure::kTimePerPress, backspaces);
     out += std::string("\n<details class=\"screen-only\"><summary>") + kTimeKeyboardSummary +
-           "</summary>\n" + time + "\n</details>\n";
+           "</summary>\n" + time + "\n" + kTimePerPressNote + "</details>\n";
     out += std::string("<div class=\"print-only\">\n<h3>") + kTimeKeyboardSummary + "</h3>\n" +
-           time + "\n</div>\n";
+           time + "\n" + kTimePerPressNote + "</div>\n";
   }
   const std::vector<WorstKey> worst = WorstKeys(stats);
   if (worst.empty()) {

@@ -253,7 +253,10 @@ void WriteKeyTable(const CKeyStatistics& stats, std::string& out) {
     out += "</td><td>";
     out += measurable ? FormatReal(100.0 - score) + "%" : kReportNoValue;
     out += "</td><td>";
-    out += measurable ? FormatReal(record.m_totalTime / correct) : kReportNoValue;
+    // The mean of the presses that had a key before them to be timed from, the figure the
+    // keyboard below gives too; none when no press was timed.
+    const std::int32_t timed = record.m_correct - record.m_untimed;
+    out += timed > 0 ? FormatReal(record.m_totalTime / static_cast<double>(timed)) : kReportNoValue;
     out += "</td><td class=\"words\">";
     out += WordList(record.m_wordList);
     out += "</td></tr>\n";

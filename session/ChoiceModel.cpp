@@ -57,6 +57,27 @@ void ChoiceModel::SelectByLetter(char32_t letter) {
   }
 }
 
+bool ChoiceModel::SelectByNumber(const std::string& digits) {
+  const auto value = [](std::string_view text) {
+    std::size_t end = 0;
+    while (end < text.size() && end < 9 && text[end] >= '0' && text[end] <= '9') {
+      ++end;
+    }
+    return end == 0 ? -1 : std::stoi(std::string(text.substr(0, end)));
+  };
+  const int wanted = value(digits);
+  if (wanted < 0) {
+    return false;
+  }
+  for (std::size_t i = 0; i < m_entries.size(); ++i) {
+    if (value(m_entries[i].name) == wanted) {
+      Select(static_cast<int>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
 int ChoiceModel::Offer(const std::string& path) {
   return OfferExerciseFile(m_entries, path);
 }
@@ -85,6 +106,19 @@ void ChoiceModel::StepLayout(int step) {
   PickLayout(m_layout < 0
                  ? 0
                  : std::clamp(m_layout + step, 0, static_cast<int>(m_layoutNames.size()) - 1));
+}
+
+std::string ChoiceModel::startRefusal() const {
+  if (m_selected < 0) {
+    return {};
+  }
+  if (!m_info.status.ok()) {
+    return unreadableText();
+  }
+  if (!m_info.hasSeparator) {
+    return kNoSeparatorLine;
+  }
+  return m_info.charactersToType > 0 ? std::string() : std::string(kNothingToType);
 }
 
 void ChoiceModel::PickLayoutNamed(const std::string& name) {

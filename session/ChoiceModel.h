@@ -37,6 +37,10 @@ class ChoiceModel {
   // Selects the next entry after the selected one whose name starts with `letter` (either
   // case; UTF-8), wrapping around; nothing when none does.
   void SelectByLetter(char32_t letter);
+  // Selects the first entry whose name begins with the number `digits` ("29" selects
+  // "29 Prose - ..."; "3" selects "03 ..." as well as "3 ..."); true when one does, and
+  // nothing changes when none does.
+  bool SelectByNumber(const std::string& digits);
   // The index of the exercise file `path`, listed at the end when the listing does not hold
   // it (OfferExerciseFile); the selection does not change.
   int Offer(const std::string& path);
@@ -49,11 +53,16 @@ class ChoiceModel {
   // The text the description box shows: the description (Windows-1252 bytes) when the
   // exercise can be read, else empty and unreadableText() holds why.
   bool readable() const { return m_selected >= 0 && m_info.status.ok(); }
-  // "This exercise can no longer be read: <reason>" (UTF-8) for a selected exercise that
-  // cannot be read; empty otherwise.
+  // "This exercise cannot be read: <reason>" (UTF-8) for a selected exercise that cannot be
+  // read; empty otherwise.
   std::string unreadableText() const;
-  // Start is allowed once a readable exercise is selected.
-  bool startAllowed() const { return readable(); }
+  // Start is allowed once a readable exercise with something to type is selected: the
+  // choice refuses what Start would refuse, by the same reading.
+  bool startAllowed() const { return readable() && startRefusal().empty(); }
+  // Why the selected exercise cannot be started (UTF-8): unreadableText(), or for a file
+  // that can be read, that it has no separator line or nothing to type; empty when it can
+  // be started or none is selected.
+  std::string startRefusal() const;
 
   // The picked layout's index, or -1 when the name in the layout field is no layout (the
   // layout in use then stays as it is).
@@ -74,6 +83,12 @@ class ChoiceModel {
 };
 
 // Shown before the reason why a selected exercise cannot be read.
-inline constexpr const char* kExerciseUnreadable = "This exercise can no longer be read: ";
+inline constexpr const char* kExerciseUnreadable = "This exercise cannot be read: ";
+// Why a readable exercise cannot be started.
+inline constexpr const char* kNoSeparatorLine =
+    "This exercise cannot be started: it has no separator line (a line that begins with "
+    "\"=\"), so it has no text to type.";
+inline constexpr const char* kNothingToType =
+    "This exercise cannot be started: there is nothing to type after its separator line.";
 
 }  // namespace pellimore

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "choice/ChoiceTexts.h"
+#include "history/HistoryCsv.h"
 #include "history/HistoryPractice.h"
 #include "history/Progress.h"
 #include "keyboard/KeyboardsFile.h"
@@ -30,6 +31,7 @@ namespace pellimore {
 namespace {
 
 constexpr const char* kReportExtension = "html";
+constexpr const char* kHistoryCsvName = "pellimore-history.csv";
 
 // Reports and courses hold names as Windows-1252 bytes, like the file text.
 std::string AsFileText(const std::string& name) {
@@ -154,12 +156,27 @@ ChoiceModel& Session::BeginChoice() {
   }
   m_choice = std::make_unique<ChoiceModel>(
       std::vector<std::string>{m_exercisesFolder, m_userExercisesFolder}, m_layouts);
+  int selected = -1;
   if (!m_offeredExercise.empty()) {
     const int offered = m_choice->Offer(m_offeredExercise);
     if (m_selectOffered) {
-      m_choice->Select(offered);
+      selected = offered;
       m_selectOffered = false;
     }
+  }
+  // Enter starts something at once: the exercise just typed (again, after Ctrl+N), else
+  // the first of the list.
+  const std::vector<ExerciseEntry>& entries = m_choice->entries();
+  for (std::size_t i = 0; selected < 0 && i < entries.size(); ++i) {
+    if (!m_exercisePath.empty() && entries[i].path == m_exercisePath) {
+      selected = static_cast<int>(i);
+    }
+  }
+  if (selected < 0 && !entries.empty()) {
+    selected = 0;
+  }
+  if (selected >= 0) {
+    m_choice->Select(selected);
   }
   if (m_offeredLayout >= 0) {
     m_choice->PickLayout(m_offeredLayout);
@@ -192,9 +209,14 @@ Status Session::StartChosen() {
   // again, so that a failure below shows its reason in the description too.
   choice.Refresh();
   const ExerciseEntry* entry = choice.selectedEntry();
-  if (entry == nullptr || !choice.readable()) {
-    return Status::Failure(kExerciseNotRead + (entry == nullptr ? std::string("none is selected")
-                                                                : choice.info().status.reason()));
+  if (entry == nullptr) {
+    return Status::Failure(kExerciseNotRead + std::string("none is selected"));
+  }
+  if (!choice.readable()) {
+    return Status::Failure(kExerciseNotRead + choice.info().status.reason());
+  }
+  if (!choice.startAllowed()) {
+    return Status::Failure(choice.startRefusal());
   }
   auto exercise = std::make_unique<CTypingExercise>();
   if (Status loaded = exercise->LoadExercise(entry->path); !loaded) {
@@ -338,6 +360,15 @@ bool Session::Stop() {
   return true;
 }
 
+bool Session::EndBeforeQuitting() {
+  // A choice left open over the exercise (Ctrl+N) has stopped its clock: the time spent
+  // choosing is not the exercise's.
+  if (m_choice) {
+    CancelChoice();
+  }
+  return Stop();
+}
+
 void Session::ExerciseEnded() {
   m_ended = true;
   m_endedAt = GetTickCount();
@@ -368,14 +399,24 @@ std::string Session::summary() const {
 }
 
 void Session::NoteWritten(SaveKind kind, const std::string& path, bool written) {
-  std::string& failed = kind == SaveKind::kReport ? m_failedReportPath : m_failedCoursePath;
-  failed = written ? std::string() : path;
+  if (kind != SaveKind::kHistoryCsv) {
+    std::string& failed = kind == SaveKind::kReport ? m_failedReportPath : m_failedCoursePath;
+    failed = written ? std::string() : path;
+  }
+  if (written) {
+    m_lastFolder[static_cast<int>(kind)] = PathRemoveFileSpec(path);
+  }
 }
 
 std::optional<std::string> Session::ChooseSavePath(SessionHost& host, SaveRequest request) {
-  if (const std::string& failed =
-          request.kind == SaveKind::kReport ? m_failedReportPath : m_failedCoursePath;
-      !failed.empty()) {
+  // The next file of a kind is offered in the folder the last one went to.
+  if (const std::string& folder = m_lastFolder[static_cast<int>(request.kind)]; !folder.empty()) {
+    request.offered = PathAppend(folder, PathFindFileName(request.offered));
+  }
+  const std::string& failed = request.kind == SaveKind::kReport   ? m_failedReportPath
+                              : request.kind == SaveKind::kCourse ? m_failedCoursePath
+                                                                  : std::string();
+  if (!failed.empty()) {
     request.offered = failed;
   }
   for (;;) {
@@ -519,6 +560,35 @@ ActionOutcome Session::BuildCourseFromHistory(SessionHost& host) {
     return outcome;
   }
   return SaveCourse(host, *keys);
+}
+
+ActionOutcome Session::ExportHistory(SessionHost& host) {
+  ActionOutcome outcome;
+  Status why = Status::Ok();
+  HistoryStore* store = history().Store(why);
+  if (store == nullptr) {
+    outcome.note = "The history could not be read: " + why.reason();
+    return outcome;
+  }
+  const std::optional<std::string> path =
+      ChooseSavePath(host, {.kind = SaveKind::kHistoryCsv,
+                            .title = "Export CSV",
+                            .note = "Save every exercise of the history as CSV.",
+                            .offered = PathAppend(DocumentsFolder(), kHistoryCsvName),
+                            .extension = "csv"});
+  if (!path) {
+    return outcome;
+  }
+  outcome.path = *path;
+  const Status written = ExportHistoryCsv(*store, *path);
+  NoteWritten(SaveKind::kHistoryCsv, *path, written.ok());
+  if (!written) {
+    host.ShowMessage(kAppTitle, "The history could not be exported: " + written.reason());
+    return outcome;
+  }
+  outcome.written = true;
+  outcome.note = "History exported to " + *path + ".";
+  return outcome;
 }
 
 Status Session::StartPractice() {

@@ -143,7 +143,9 @@ class Session {
 
   // --- Choosing
 
-  // Opens a choice: a fresh model with no exercise selected and the first layout picked.
+  // Opens a choice: a fresh model with the first layout picked and an exercise selected:
+  // the one the command line named (in the first choice), else the exercise on screen when
+  // it is listed, else the first one.
   // A running exercise's clock stops until the choice is cancelled.
   ChoiceModel& BeginChoice();
   // What the command line asks of the choices of this run: the exercise file `path` listed
@@ -214,6 +216,10 @@ class Session {
   // true when it did, false before the first character or after the end. The front end
   // then opens the end sheet.
   bool Stop();
+  // The program must end at once (SIGTERM, SIGHUP, SIGQUIT, the desktop session logging
+  // out): a running exercise is ended and kept in the history as Stop keeps it, with no end
+  // sheet shown. True when there was one to end.
+  bool EndBeforeQuitting();
   // The exercise has finished (its last character, Escape, or Stop; Type and Stop call it):
   // keeps it in the history and tells the ended listeners, once per exercise, and starts
   // the moment of kEndKeysDelayMs in which the end sheet drops keys.
@@ -251,6 +257,10 @@ class Session {
   // "Build course from history": as BuildCourse, from the per-key figures of the recent
   // exercises of the history instead of the finished exercise alone.
   ActionOutcome BuildCourseFromHistory(SessionHost& host);
+  // "Export CSV...": asks for the path (pellimore-history.csv in the documents folder),
+  // asks before replacing a file (default No), and writes every exercise of the history.
+  // A failure is shown with its reason.
+  ActionOutcome ExportHistory(SessionHost& host);
   // "Practise weak keys": a fresh exercise, named kPracticeName, of drills of the weakest
   // keys and the mistyped words of the recent exercises. When the history cannot be read
   // or holds nothing to practise, nothing changes and the status says why.
@@ -298,6 +308,8 @@ class Session {
   int m_offeredLayout = -1;        // named on the command line; -1: none
   std::string m_failedReportPath;  // the report path whose writing failed last; empty: none
   std::string m_failedCoursePath;  // the same for the course
+  // The folder of the last file written of each kind; empty: none yet.
+  std::string m_lastFolder[3];
   std::string m_userName;
   std::uint32_t m_companionThreadId = 0;
   std::unique_ptr<ThreadMessageReceiver> m_receiver;

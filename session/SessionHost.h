@@ -11,7 +11,7 @@
 namespace pellimore {
 
 // Which file a save question is for, so that a front end can offer its filters.
-enum class SaveKind { kReport, kCourse };
+enum class SaveKind { kReport, kCourse, kHistoryCsv };
 
 // A question for the name of a file to write.
 struct SaveRequest {

@@ -12,6 +12,7 @@ namespace {
 constexpr std::string_view kHelpOption = "--help";
 constexpr std::string_view kShortHelpOption = "-h";
 constexpr std::string_view kVersionOption = "--version";
+constexpr std::string_view kShortVersionOption = "-V";
 constexpr std::string_view kTerminalOption = "--terminal";
 constexpr std::string_view kLayoutOption = "--layout";
 constexpr std::string_view kLayoutWithValue = "--layout=";
@@ -83,7 +84,7 @@ CommandLine ParseArguments(const std::vector<std::string_view>& arguments) {
       optionsEnded = true;
     } else if (argument == kHelpOption || argument == kShortHelpOption) {
       help = true;
-    } else if (argument == kVersionOption) {
+    } else if (argument == kVersionOption || argument == kShortVersionOption) {
       version = true;
     } else if (argument == kTerminalOption) {
       line.terminal = true;
@@ -146,11 +147,13 @@ std::string HelpText(Program program) {
          "With FILE, the start wizard opens with that exercise selected, so that the\n"
          "keyboard layout can still be chosen.\n"
          "\n"
-         "  --layout NAME  select the keyboard layout NAME of fingers.txt, in any case\n" +
+         "  --layout NAME, --layout=NAME\n"
+         "                 select the keyboard layout NAME of fingers.txt, in any case\n" +
          (window ? "  --terminal     run in this terminal, even where a window could be shown\n"
                  : "") +
          "  -h, --help     show this help and exit\n"
-         "  --version      show the version and exit\n"
+         "  -V, --version  show the version and exit\n"
+         "  --             take what follows as the file, even if it begins with '-'\n"
          "\n" +
          (window
               ? "Without a display (DISPLAY or WAYLAND_DISPLAY) Pellimore runs in the terminal.\n"

@@ -5,18 +5,48 @@
 #include <cwctype>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "session/ChoiceModel.h"
 #include "session/Session.h"
+#include "terminal/HelpScreen.h"
 #include "terminal/MessageScreen.h"
 #include "terminal/ScreenText.h"
 
 namespace pellimore {
 namespace {
 
-constexpr const char* kKeysHelp =
-    "Up/Down: choose  Tab: next  Left/Right: layout  PgUp/PgDn: scroll  Enter: Start  "
-    "Esc: Cancel";
+// The window's instructions, in the terminal's keys.
+constexpr const char* kTerminalChoiceInstructions =
+    "Select an exercise from the list below (Up, Down, or its number). Information about "
+    "it will appear below. Then press Enter to begin the typing exercise.";
+
+// The help line names the keys of the part that has the focus.
+constexpr const char* kListKeys =
+    "Up/Down: choose  PgUp/PgDn: page  0-9: jump  Left/Right: layout  Tab: next  "
+    "Enter: Start  F1: help";
+constexpr const char* kDescriptionKeys =
+    "Up/Down, PgUp/PgDn: scroll the description  Tab: next  Enter: Start  Esc: Cancel  F1: help";
+constexpr const char* kLayoutKeys =
+    "Left/Right: layout  Tab: next  Enter: Start  Esc: Cancel  F1: help";
+constexpr const char* kButtonKeys =
+    "Left/Right, Tab: next  Enter, Space: press  Esc: Cancel  F1: help";
+
+constexpr KeyHelp kChoiceKeys[] = {
+    {L"Up, Down", L"choose an exercise"},
+    {L"PgUp, PgDn, Home, End",
+     L"page through the list; once Tab has moved to the description, scroll it"},
+    {L"a number", L"the exercise of that number (29 for \"29 ...\")"},
+    {L"a letter", L"the next exercise whose name starts with it"},
+    {L"Left, Right", L"the keyboard layout"},
+    {L"Tab, Shift+Tab", L"the next part, the part before"},
+    {L"Enter", L"Start (Cancel when it has the focus)"},
+    {L"Space", L"press the button that has the focus"},
+    {L"Esc", L"Cancel"},
+};
+
+// Digits typed within this long of each other make one number.
+constexpr Tick kNumberTypingMs = 1000;
 
 constexpr int kMinWidth = 60;
 constexpr int kStatisticsWidth = 24;
@@ -133,6 +163,10 @@ class ChoiceScreen {
 
   // The keys that mean the same wherever the focus is; true when the key was one of them.
   bool OnScreenKey(const Event& event) {
+    if (IsHelpKey(event)) {
+      ShowHelpScreen(m_events, L"choosing an exercise", kChoiceKeys);
+      return true;
+    }
     if (event.IsChar(kEscapeKey)) {
       m_result = Result::kCancel;
     } else if (event.IsChar(kTabKey)) {
@@ -207,9 +241,42 @@ class ChoiceScreen {
     if (event.IsFunction(KEY_END)) {
       m_choice.Select(last);
     }
+    if (!event.function && event.key >= L'0' && event.key <= L'9') {
+      return TypeDigit(static_cast<char>(event.key));
+    }
     if (!event.function && event.key > L' ') {
       m_choice.SelectByLetter(static_cast<char32_t>(event.key));
     }
+  }
+
+  // Digits typed one after the other make a number, as in a file manager: "2", "9" selects
+  // exercise 29.
+  void TypeDigit(char digit) {
+    const Tick now = GetTickCount();
+    if (static_cast<Tick>(now - m_lastDigitAt) > kNumberTypingMs) {
+      m_number.clear();
+    }
+    m_lastDigitAt = now;
+    m_number += digit;
+    if (!m_choice.SelectByNumber(m_number)) {
+      m_number = digit;
+      m_choice.SelectByNumber(m_number);
+    }
+  }
+
+  const char* KeysHelp() const {
+    switch (m_focus) {
+      case Focus::kList:
+        return kListKeys;
+      case Focus::kDescription:
+        return kDescriptionKeys;
+      case Focus::kLayout:
+        return kLayoutKeys;
+      case Focus::kStart:
+      case Focus::kCancel:
+        break;
+    }
+    return kButtonKeys;
   }
 
   // The wheel scrolls the description under the pointer, and moves the list's selection.
@@ -250,7 +317,7 @@ class ChoiceScreen {
     // Below the least width the instructions are counted as wrapped at that width, so that
     // the size asked for is the size that holds the screen.
     const auto instructions =
-        WrapText(CellsFromUtf8(kChoiceInstructions), std::max(COLS, kMinWidth) - 4);
+        WrapText(CellsFromUtf8(kTerminalChoiceInstructions), std::max(COLS, kMinWidth) - 4);
     const int instructionRows = static_cast<int>(instructions.size());
     const int minHeight = kSingleRows + instructionRows + kMinListHeight + kMinDescriptionHeight;
     if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kChoiceTitle))) {
@@ -317,7 +384,7 @@ class ChoiceScreen {
     m_cancelRect = places[1];
     if (showHelp) {
       attron(A_DIM);
-      PutText(LINES - 1, 1, CellsFromUtf8(kKeysHelp), COLS - 2);
+      PutText(LINES - 1, 1, CellsFromUtf8(KeysHelp()), COLS - 2);
       attroff(A_DIM);
     }
     PlaceCursor();
@@ -332,9 +399,11 @@ class ChoiceScreen {
     std::vector<std::wstring> lines;
     if (selected() >= 0) {
       // The description, or why the exercise cannot be read, as the window shows it.
-      const std::wstring text = m_choice.readable()
-                                    ? CellsFromCp1252Text(m_choice.info().description)
-                                    : CellsFromUtf8(m_choice.unreadableText());
+      std::wstring text = m_choice.readable() ? CellsFromCp1252Text(m_choice.info().description)
+                                              : CellsFromUtf8(m_choice.unreadableText());
+      if (m_choice.readable() && !m_choice.startAllowed()) {
+        text += L"\n\n" + CellsFromUtf8(m_choice.startRefusal());
+      }
       lines = WrapText(text, COLS - 8);
     }
     m_descriptionTop = top + 1;
@@ -467,6 +536,8 @@ class ChoiceScreen {
   int m_descriptionTop = 0, m_descriptionRows = 1, m_descriptionLines = 0, m_descriptionFirst = 0;
   int m_descriptionOf = -1;
   CellRect m_layoutRect, m_startRect, m_cancelRect;
+  std::string m_number;  // the digits typed so far
+  Tick m_lastDigitAt = 0;
 };
 
 }  // namespace

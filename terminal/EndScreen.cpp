@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"
+#include "terminal/HelpScreen.h"
 #include "terminal/MessageScreen.h"
 #include "terminal/ProgressScreen.h"
 #include "terminal/ScreenText.h"
@@ -22,8 +23,26 @@ constexpr int kMinWidth = 60;
 // The title, the thanks, the buttons and a row for what became of a report or course.
 constexpr int kSingleRows = 4;
 
+// The window's texts, in the terminal's keys.
+constexpr const char* kTerminalReportIntroduction =
+    "Information about your typing appears below. Press Enter on \"Make Report...\" for a "
+    "more detailed report.";
+constexpr const char* kTerminalCourseIntroduction =
+    "Tab to \"Build Exercise course...\" and press Enter to generate a series of exercises for "
+    "the freeware Wrenlow program that will focus on problems picked up during your typing.";
+
 constexpr const char* kKeysHelp =
-    "Tab: next button  Enter: press  P: Progress  T: time/errors  Esc: Close";
+    "Tab: next button  Enter: press  P: Progress  T: time/errors  Esc: Close  F1: help";
+// Said in the help's place by a key that does nothing here, until the next key.
+constexpr const char* kCloseFirst = "Esc first: close this screen, then Ctrl+N for a new exercise";
+
+constexpr KeyHelp kEndKeys[] = {
+    {L"Tab, Left, Right", L"the next button, the one before"},
+    {L"Enter, Space", L"press the button that has the focus (\"Make Report...\" at first)"},
+    {L"P", L"the Progress page: your exercises over time, the weakest keys"},
+    {L"T", L"where the errors were: by error rate or by time per press"},
+    {L"Esc", L"Close, back to the finished exercise (then Ctrl+N for a new one)"},
+};
 constexpr int kKeysPollMs = 50;
 
 enum Button { kReport, kCourse, kClose, kButtonCount };
@@ -101,6 +120,15 @@ class EndScreen {
       if (event.kind != Event::Kind::kKey || !m_session.EndKeysAccepted()) {
         continue;
       }
+      m_notice = nullptr;
+      if (IsHelpKey(event)) {
+        ShowHelpScreen(m_events, L"the end of the exercise", kEndKeys);
+        continue;
+      }
+      if (event.IsChar(CtrlKey('N'))) {
+        m_notice = kCloseFirst;
+        continue;
+      }
       if (event.IsChar(kEscapeKey)) {
         return false;
       }
@@ -137,7 +165,8 @@ class EndScreen {
     HistoryStore* store = m_session.history().Store(why);
     const ProgressAction action = RunProgressScreen(
         m_events, store, why, m_session.currentExercise(), m_session.exerciseName(),
-        [this] { return m_session.BuildCourseFromHistory(m_host).note; });
+        [this] { return m_session.BuildCourseFromHistory(m_host).note; },
+        [this] { return m_session.ExportHistory(m_host).note; });
     if (action != ProgressAction::kPractise) {
       return false;
     }
@@ -161,7 +190,7 @@ class EndScreen {
 
   void Draw() {
     std::vector<std::wstring> texts;
-    for (const char* text : {kReportIntroduction, kCourseIntroduction}) {
+    for (const char* text : {kTerminalReportIntroduction, kTerminalCourseIntroduction}) {
       for (auto& line : WrapText(CellsFromUtf8(text), COLS - 4)) {
         texts.push_back(std::move(line));
       }
@@ -213,9 +242,12 @@ class EndScreen {
 
     // "Close" stands apart at the right, as the sheet's own button; on a narrow terminal it
     // moves up to the page's buttons.
-    const ButtonFace pageButtons[] = {{kButtonLabels[kReport], m_focus == kReport},
-                                      {kButtonLabels[kCourse], m_focus == kCourse}};
-    const ButtonFace closeButton[] = {{kButtonLabels[kClose], m_focus == kClose}};
+    // While the keys struck at the end are still dropped, the buttons are dim: they press
+    // nothing yet.
+    const bool live = m_session.EndKeysAccepted();
+    const ButtonFace pageButtons[] = {{kButtonLabels[kReport], m_focus == kReport, live},
+                                      {kButtonLabels[kCourse], m_focus == kCourse, live}};
+    const ButtonFace closeButton[] = {{kButtonLabels[kClose], m_focus == kClose, live}};
     const auto pagePlaces = DrawButtonRow(y, 2, pageButtons);
     const int closeX =
         std::max(2 + ButtonRowWidth(pageButtons) + 1, COLS - 2 - ButtonRowWidth(closeButton));
@@ -236,9 +268,10 @@ class EndScreen {
     // The help shows once keys are taken, on the bottom row where the screen has one to
     // spare.
     if (m_session.EndKeysAccepted() && y + noteRows <= LINES - 1) {
-      attron(A_DIM);
-      PutText(LINES - 1, 1, CellsFromUtf8(kKeysHelp), COLS - 2);
-      attroff(A_DIM);
+      const attr_t look = m_notice != nullptr ? A_BOLD : A_DIM;
+      attron(look);
+      PutText(LINES - 1, 1, CellsFromUtf8(m_notice != nullptr ? m_notice : kKeysHelp), COLS - 2);
+      attroff(look);
     }
     refresh();
   }
@@ -249,8 +282,9 @@ class EndScreen {
   SessionHost& m_host;
   ViewerLauncher& m_viewer;
   std::vector<std::wstring> m_summary;
-  std::string m_note;     // what became of the last report or course
-  int m_focus = kReport;  // "Make Report..." is the default button
+  std::string m_note;              // what became of the last report or course
+  const char* m_notice = nullptr;  // why the last key did nothing; null: none
+  int m_focus = kReport;           // "Make Report..." is the default button
   CellRect m_buttons[kButtonCount];
   TerminalGuide m_keyboard;
   ErrorMeasure m_measure = ErrorMeasure::kErrorRate;

@@ -16,6 +16,10 @@ constexpr int kLargeHeight = 5;
 constexpr int kPlainHeight = 3;
 constexpr int kGap = 2;
 constexpr int kLabelWidth = 9;  // "Accuracy" and a space
+// "Accuracy 100%" and a space, "Speed 999 wpm": the labels with their figures.
+constexpr int kFigureLabelWidth = 14;
+// The gauges keep at least this width when the figures are shown beside them.
+constexpr int kGaugeWidthBesideFigures = 10;
 constexpr int kMinGaugeWidth = 10;
 constexpr int kEighths = 8;
 
@@ -125,10 +129,29 @@ std::wstring ErrorText(int count) {
   return {DigitChar(digits.hundreds), DigitChar(digits.tens), DigitChar(digits.units)};
 }
 
+std::wstring GaugeLabel(int gauge, const BarValues& values, bool figures) {
+  if (!figures) {
+    return kGaugeLabels[gauge];
+  }
+  switch (gauge) {
+    case 0:
+      return L"Progress " + std::to_wstring(values.progressPercent) + L"%";
+    case 1:
+      return L"Speed " + std::to_wstring(values.wordsPerMinute) + L" wpm";
+    default:
+      break;
+  }
+  return L"Accuracy " + std::to_wstring(values.accuracyPercent) + L"%";
+}
+
 CellRect DrawGaugeBar(const BarValues& values, const BarStyle& style, int top) {
   const bool large = style.largeDigits;
   const int height = GaugeBarHeight(large);
-  const int gaugeWidth = std::max(kMinGaugeWidth, COLS - FixedWidth(large));
+  // The figures take cells from the gauges, where the gauges keep enough of them.
+  const int extra = kFigureLabelWidth - kLabelWidth;
+  const bool figures = COLS - FixedWidth(large) - extra >= kGaugeWidthBesideFigures;
+  const int labelWidth = figures ? kFigureLabelWidth : kLabelWidth;
+  const int gaugeWidth = std::max(kMinGaugeWidth, COLS - FixedWidth(large) - (figures ? extra : 0));
   const int gaugeTop = large ? top + 1 : top;  // the three gauges, one a row
 
   int x = 1;
@@ -145,9 +168,9 @@ CellRect DrawGaugeBar(const BarValues& values, const BarStyle& style, int top) {
   const int positions[3] = {values.progress, values.speed, values.accuracy};
   for (int i = 0; i < 3; ++i) {
     DrawGauge(gaugeTop + i, x, gaugeWidth, positions[i], style);
-    PutText(gaugeTop + i, x + gaugeWidth + 1, kGaugeLabels[i], kLabelWidth);
+    PutText(gaugeTop + i, x + gaugeWidth + 1, GaugeLabel(i, values, figures), labelWidth);
   }
-  x += gaugeWidth + 1 + kLabelWidth + kGap - 1;
+  x += gaugeWidth + 1 + labelWidth + kGap - 1;
 
   const int stopY = top + height / 2;
   const ButtonFace stopButton[] = {{kStopLabel}};

@@ -15,6 +15,11 @@ struct BarValues {
   int progress = 0;
   int speed = 0;
   int accuracy = 0;
+  // The figures beside the gauges, where the bar has room for them, as the window names
+  // its gauges: per cent of the text, words per minute, per cent right.
+  int progressPercent = 0;
+  int wordsPerMinute = 0;
+  int accuracyPercent = 100;
 };
 
 // How the bar is drawn: large seven-segment digits in a five-row bar, or plain digits in

@@ -13,9 +13,8 @@
 #include "history/Progress.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "platform/UserFolders.h"
+#include "terminal/HelpScreen.h"
 #include "terminal/MessageScreen.h"
-#include "terminal/PathPrompt.h"
 #include "terminal/ScreenText.h"
 
 namespace pellimore {
@@ -27,12 +26,21 @@ constexpr int kAxisWidth = 7;  // "100.0 " and the axis line
 constexpr int kSpeedRows = 6;  // at the least size; more rows go to the charts
 constexpr int kAccuracyRows = 3;
 constexpr int kPercent = 100;
-constexpr const char* kExportFileName = "pellimore-history.csv";
 constexpr const char* kEmptyText =
     "No exercises yet.\n\nOnce you have typed an exercise, its words per minute and accuracy "
     "appear here as a chart, with the keys you miss most and the words you mistype.";
 
 enum Button { kCourse, kPractise, kExport, kClose, kButtonCount };
+
+constexpr KeyHelp kProgressKeys[] = {
+    {L"a, t", L"all exercises, or this exercise alone"},
+    {L"b", L"Build course from history"},
+    {L"p", L"Practise weak keys"},
+    {L"x", L"Export CSV..."},
+    {L"Tab, Left, Right", L"the next button, the one before"},
+    {L"Enter, Space", L"press the button that has the focus"},
+    {L"Esc", L"Close"},
+};
 constexpr const wchar_t* kButtonLabels[kButtonCount] = {
     L"Build course from history", L"Practise weak keys", L"Export CSV...", L"Close"};
 
@@ -80,13 +88,14 @@ class ProgressScreen {
  public:
   ProgressScreen(EventSource& events, HistoryStore* store, const Status& why,
                  const ExerciseFilter& current, const std::string& currentName,
-                 const BuildCourseFromHistory& buildCourse)
+                 const BuildCourseFromHistory& buildCourse, const ExportHistory& exportHistory)
       : m_events(events),
         m_store(store),
         m_why(why),
         m_current(current),
         m_name(currentName),
-        m_buildCourse(buildCourse) {}
+        m_buildCourse(buildCourse),
+        m_exportHistory(exportHistory) {}
 
   ProgressAction Run() {
     Reload();
@@ -106,6 +115,10 @@ class ProgressScreen {
       } else if (event.kind == Event::Kind::kKey) {
         if (event.IsChar(kEscapeKey)) {
           return ProgressAction::kClose;
+        }
+        if (IsHelpKey(event)) {
+          ShowHelpScreen(m_events, L"Progress", kProgressKeys);
+          continue;
         }
         if (const int step = event.ButtonStep(); step != 0) {
           m_focus = (m_focus + step + kButtonCount) % kButtonCount;
@@ -133,7 +146,7 @@ class ProgressScreen {
         case kPractise:
           return ProgressAction::kPractise;
         case kExport:
-          Export();
+          m_note = m_exportHistory();
           break;
         default:
           return ProgressAction::kClose;
@@ -164,23 +177,6 @@ class ProgressScreen {
     }
   }
 
-  void Export() {
-    const std::optional<std::string> chosen =
-        PromptForPath(m_events, "Export CSV", "Save every exercise of the history as CSV.",
-                      PathAppend(DocumentsFolder(), kExportFileName));
-    if (!chosen) {
-      return;
-    }
-    const std::string path = WithDefaultExtension(*chosen, "csv");
-    if (Status status = ExportHistoryCsv(*m_store, path); !status) {
-      ShowMessageScreen(m_events, kAppTitle,
-                        "The history could not be exported: " + status.reason());
-      m_note.clear();
-      return;
-    }
-    m_note = "History exported to " + path + ".";
-  }
-
   // A chart with its scale at the left: the highest value on the top row, the lowest on the
   // bottom one.
   void DrawChart(int top, int rows, const std::vector<double>& values, double low, double high,
@@ -203,6 +199,18 @@ class ProgressScreen {
       mvchgat(top + 1 + chart.markRow, 2 + kAxisWidth + chart.markColumn, 1, A_REVERSE | A_BOLD, 0,
               nullptr);
     }
+  }
+
+  // The accuracy chart's title, and where some exercises were not typed by hand, what
+  // became of them.
+  std::wstring AccuracyTitle() const {
+    std::wstring title = L"Accuracy (%)";
+    const int pasted = m_progress.notTypedByHand;
+    if (pasted > 0) {
+      title += L"   " + std::to_wstring(pasted) +
+               L" faster than by hand: not a best, not in the scale or keys";
+    }
+    return title;
   }
 
   void DrawTables(int top, int bottom) {
@@ -265,20 +273,29 @@ class ProgressScreen {
       for (const ProgressPoint& point : m_progress.points) {
         speeds.push_back(point.wordsPerMinute);
         accuracies.push_back(point.accuracy);
-        fastest = std::max(fastest, point.wordsPerMinute);
+        // An exercise not typed by hand would flatten every other point: it stands at the
+        // top of the scale instead.
+        if (point.typedByHand) {
+          fastest = std::max(fastest, point.wordsPerMinute);
+        }
         lowestAccuracy = std::min(lowestAccuracy, point.accuracy);
       }
-      const double best =
-          m_progress.points[static_cast<std::size_t>(m_progress.bestIndex)].wordsPerMinute;
       char legend[96];
-      std::snprintf(legend, sizeof legend,
-                    "Words per minute, %zu exercise%s (marked: personal best %.2f)",
-                    m_progress.points.size(), m_progress.points.size() == 1 ? "" : "s", best);
+      if (m_progress.bestIndex >= 0) {
+        const double best =
+            m_progress.points[static_cast<std::size_t>(m_progress.bestIndex)].wordsPerMinute;
+        std::snprintf(legend, sizeof legend,
+                      "Words per minute, %zu exercise%s (marked: personal best %.2f)",
+                      m_progress.points.size(), m_progress.points.size() == 1 ? "" : "s", best);
+      } else {
+        std::snprintf(legend, sizeof legend, "Words per minute, %zu exercise%s",
+                      m_progress.points.size(), m_progress.points.size() == 1 ? "" : "s");
+      }
       DrawChart(2, speedRows, speeds, 0.0, std::max(10.0, fastest), CellsFromUtf8(legend).c_str(),
                 m_progress.bestIndex);
       const int accuracyTop = 3 + speedRows;
       DrawChart(accuracyTop, kAccuracyRows, accuracies, std::min(90.0, lowestAccuracy), kPercent,
-                L"Accuracy (%)", -1);
+                AccuracyTitle().c_str(), -1);
       DrawTables(accuracyTop + kAccuracyRows + 1, buttonsRow - 1);
     }
     PutText(buttonsRow - 1, 2, CellsFromUtf8(m_note), COLS - 4);
@@ -305,6 +322,7 @@ class ProgressScreen {
   ExerciseFilter m_current;
   std::string m_name;
   BuildCourseFromHistory m_buildCourse;
+  ExportHistory m_exportHistory;
   bool m_thisExercise = false;
   ProgressData m_progress;
   std::string m_problem;
@@ -317,8 +335,9 @@ class ProgressScreen {
 
 ProgressAction RunProgressScreen(EventSource& events, HistoryStore* store, const Status& why,
                                  const ExerciseFilter& current, const std::string& currentName,
-                                 const BuildCourseFromHistory& buildCourse) {
-  return ProgressScreen(events, store, why, current, currentName, buildCourse).Run();
+                                 const BuildCourseFromHistory& buildCourse,
+                                 const ExportHistory& exportHistory) {
+  return ProgressScreen(events, store, why, current, currentName, buildCourse, exportHistory).Run();
 }
 
 }  // namespace pellimore

@@ -271,14 +271,17 @@ wchar_t MoreBelowMark() {
   return wcwidth(L'\u25BC') == 1 ? L'\u25BC' : L'v';
 }
 
-bool BeginScreen(int minWidth, int minHeight, std::wstring_view title) {
+bool BeginScreen(int minWidth, int minHeight, std::wstring_view title, CursorAtBegin cursor) {
   erase();
-  curs_set(0);
+  if (cursor == CursorAtBegin::kHide) {
+    curs_set(0);
+  }
   if (COLS < minWidth || LINES < minHeight) {
     const std::wstring message = L"The terminal is too small: Pellimore needs " +
                                  std::to_wstring(minWidth) + L" x " + std::to_wstring(minHeight) +
                                  L" (now " + std::to_wstring(COLS) + L" x " +
                                  std::to_wstring(LINES) + L").";
+    curs_set(0);
     const auto lines = WrapText(message, COLS);
     for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) {
       PutText(i, 0, lines[i], COLS);

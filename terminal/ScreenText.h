@@ -84,10 +84,16 @@ std::vector<CellRect> DrawButtonRow(int y, int x, std::span<const ButtonFace> bu
 // Draws the title across the top row in reverse video; returns the columns of the title.
 int DrawTitleBar(std::wstring_view title);
 
+// What BeginScreen does with the cursor: hides it, or leaves it to a screen that sets it
+// itself once drawn (curses sends a change of the cursor at once, so hiding it first and
+// showing it again would send two more writes at every key).
+enum class CursorAtBegin { kHide, kLeave };
+
 // Starts drawing a screen: clears it and hides the cursor. When the terminal has room for
 // `minWidth` x `minHeight` it draws the title bar (none for an empty title) and returns
 // true; otherwise it shows a note that the terminal is too small, saying how large it has
 // to be, and returns false.
-bool BeginScreen(int minWidth, int minHeight, std::wstring_view title = {});
+bool BeginScreen(int minWidth, int minHeight, std::wstring_view title = {},
+                 CursorAtBegin cursor = CursorAtBegin::kHide);
 
 }  // namespace pellimore

@@ -141,10 +141,18 @@ Colour PaletteColour(int number) {
 
 namespace {
 
+// A colour already given to another text, and how far from it (squared, in RGB) the new
+// colour is to stand: as far as the two colours asked for stand apart.
+struct Apart {
+  int number;
+  int distance;
+};
+
 // The nearest palette colour to `text` that keeps its contrast against `background`,
-// passing over the numbers in `taken` while a readable colour is left without them.
+// passing over the colours in `taken`, and those nearer to them than asked, while a
+// readable colour is left without them.
 int ReadableColourNumber(Colour text, Colour background, ColourDepth depth,
-                         std::initializer_list<int> taken) {
+                         std::initializer_list<Apart> taken) {
   int first = 0;
   int end = 0;
   switch (depth) {
@@ -167,8 +175,10 @@ int ReadableColourNumber(Colour text, Colour background, ColourDepth depth,
   const Rgb rgb = ToRgb(text);
   int best = -1;
   int bestFree = -1;
+  int bestApart = -1;
   int bestDistance = std::numeric_limits<int>::max();
   int bestFreeDistance = std::numeric_limits<int>::max();
+  int bestApartDistance = std::numeric_limits<int>::max();
   for (int number = first; number < end; ++number) {
     const Colour candidate = PaletteColour(number);
     if (ContrastRatio(candidate, shownBackground) < wanted) {
@@ -179,11 +189,25 @@ int ReadableColourNumber(Colour text, Colour background, ColourDepth depth,
       best = number;
       bestDistance = distance;
     }
-    const bool free = std::find(taken.begin(), taken.end(), number) == taken.end();
+    bool free = true;
+    bool apart = true;
+    for (const Apart& other : taken) {
+      free = free && other.number != number;
+      apart =
+          apart && other.number != number &&
+          DistanceSquared(ToRgb(candidate), ToRgb(PaletteColour(other.number))) >= other.distance;
+    }
     if (free && distance < bestFreeDistance) {
       bestFree = number;
       bestFreeDistance = distance;
     }
+    if (apart && distance < bestApartDistance) {
+      bestApart = number;
+      bestApartDistance = distance;
+    }
+  }
+  if (bestApart >= 0) {
+    return bestApart;
   }
   if (bestFree >= 0) {
     return bestFree;
@@ -204,12 +228,16 @@ TypingColourNumbers TypingTextColours(Colour background, Colour source, Colour g
   numbers.source = TextColourNumber(source, background, depth);
   // Colours that were the same stay the same: only a palette that merges different colours
   // is asked for another one.
+  // Correct text is told from the text still to type by colour alone, so the two stand at
+  // least as far apart as the colours asked for; the wrong text also has its underline.
+  const auto apart = [](Colour a, Colour b) { return DistanceSquared(ToRgb(a), ToRgb(b)); };
   numbers.good = good == source ? numbers.source
-                                : ReadableColourNumber(good, background, depth, {numbers.source});
-  numbers.bad = bad == good ? numbers.good
-                : bad == source
-                    ? numbers.source
-                    : ReadableColourNumber(bad, background, depth, {numbers.source, numbers.good});
+                                : ReadableColourNumber(good, background, depth,
+                                                       {{numbers.source, apart(good, source)}});
+  numbers.bad = bad == good     ? numbers.good
+                : bad == source ? numbers.source
+                                : ReadableColourNumber(bad, background, depth,
+                                                       {{numbers.source, 0}, {numbers.good, 0}});
   return numbers;
 }
 

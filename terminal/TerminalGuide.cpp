@@ -13,6 +13,39 @@ namespace {
 
 // The blank line between the keys and the gauge bar.
 constexpr int kGapLines = 1;
+// The legend under the keys.
+constexpr int kLegendLines = 1;
+// Steps of colour the error keyboard's legend shows between the ends of its scale.
+constexpr int kScaleSteps = 8;
+
+// A swatch of colour, one cell, in the legends.
+void PutSwatch(TerminalSession& terminal, int y, int x, Colour colour) {
+  SetStyle(stdscr, A_NORMAL, terminal.Pair(kGuideText, colour));
+  mvaddnwstr(y, x, L" ", 1);
+  SetStyle(stdscr, A_NORMAL, 0);
+}
+
+// Which finger strikes a key, by colour: "L ■little ■ring ■middle ■index  R ■index ..."; on a
+// terminal without colour, what reverse video and underline stand for.
+void DrawFingerLegend(TerminalSession& terminal, int y, int left) {
+  if (terminal.depth() == ColourDepth::kMonochrome) {
+    PutText(y, left, L"reverse: the key to strike, and Shift to hold; underline: a dead key first",
+            COLS - left);
+    return;
+  }
+  static constexpr const wchar_t* kShortNames[kGuideFingers] = {
+      L"little", L"ring", L"middle", L"index", L"index", L"middle", L"ring", L"little", L"thumb"};
+  int x = left;
+  for (int finger = 0; finger < kGuideFingers && x < COLS - 2; ++finger) {
+    if (finger == 0 || finger == kGuideFingers / 2 || finger == kThumb) {
+      const wchar_t* hand = finger == 0 ? L"Left " : finger == kThumb ? L" " : L" Right ";
+      x += PutText(y, x, hand, COLS - x);
+    }
+    PutSwatch(terminal, y, x, FingerColour(finger));
+    x += 1;
+    x += PutText(y, x, std::wstring(kShortNames[finger]) + L" ", COLS - x);
+  }
+}
 
 struct CellStyle {
   attr_t attributes = A_NORMAL;
@@ -58,7 +91,31 @@ void PutKey(const CompactKey& place, const std::string& label, const CellStyle& 
 
 int TerminalGuide::ErrorsHeight(const CKeyStatistics& stats) const {
   const int worst = static_cast<int>(WorstKeys(stats).size());
-  return kCompactCaptionLines + (m_keyboard.HasKeys() ? m_layout.lines : 0) + 1 + worst;
+  return kCompactCaptionLines + (m_keyboard.HasKeys() ? m_layout.lines : 0) + kLegendLines + 1 +
+         worst;
+}
+
+void TerminalGuide::DrawErrorLegend(TerminalSession& terminal, const CKeyStatistics& stats,
+                                    ErrorMeasure measure, int y, int left) const {
+  const ErrorScale scale = ScaleFor(measure, FiguresByKey(m_keyboard, stats));
+  if (terminal.depth() == ColourDepth::kMonochrome) {
+    const double middle = (scale.low + scale.high) / 2;
+    const std::string past = ScaleLowText({.measure = measure, .low = middle});
+    PutText(y, left, L"reverse: above " + CellsFromCp1252(past) + L"   dim: not typed",
+            COLS - left);
+    return;
+  }
+  int x = left;
+  x += PutText(y, x, CellsFromCp1252(ScaleLowText(scale)) + L" ", COLS - x);
+  for (int step = 0; step < kScaleSteps && x < COLS; ++step) {
+    const double value = scale.low + (scale.high - scale.low) * step / (kScaleSteps - 1);
+    PutSwatch(terminal, y, x++, ScaleColour(scale, value));
+  }
+  x += PutText(y, x, L" " + CellsFromCp1252(ScaleHighText(scale)) + L"   ", COLS - x);
+  if (x < COLS) {
+    PutSwatch(terminal, y, x++, kUnassignedKey);
+  }
+  PutText(y, x, L" not typed", COLS - x);
 }
 
 void TerminalGuide::DrawErrors(TerminalSession& terminal, const CKeyStatistics& stats,
@@ -94,6 +151,7 @@ void TerminalGuide::DrawErrors(TerminalSession& terminal, const CKeyStatistics& 
     }
     y += m_layout.lines;
   }
+  DrawErrorLegend(terminal, stats, measure, y++, left);
   const std::vector<WorstKey> worst = WorstKeys(stats);
   PutText(y++, left, worst.empty() ? L"No key was missed." : L"Keys missed most:", COLS - left);
   for (const WorstKey& key : worst) {
@@ -107,7 +165,13 @@ void TerminalGuide::SetKeyboard(GuideKeyboard keyboard) {
 }
 
 int TerminalGuide::Height() const {
-  return m_layout.TotalLines() + kGapLines;
+  return m_layout.TotalLines() + (m_keyboard.HasKeys() ? kLegendLines : 0) + kGapLines;
+}
+
+void TerminalGuide::DrawCaption(const NextCharacter& next, int top) const {
+  const GuideState state = GuideFor(m_keyboard, next);
+  const int left = std::max(0, (COLS - std::max(m_layout.columns, 1)) / 2);
+  PutText(top, left, CellsFromCp1252(DescribeGuide(m_keyboard, state)), COLS - left);
 }
 
 int TerminalGuide::Width() const {
@@ -129,6 +193,9 @@ void TerminalGuide::Draw(TerminalSession& terminal, const NextCharacter& next, i
     const auto key = static_cast<std::size_t>(m_layout.extraOf[i]);
     const KeyLight light = key < state.lights.size() ? state.lights[key] : KeyLight::kOff;
     PutKey(m_layout.extra[i], "", StyleFor(terminal, m_keyboard.m_keys[key], light), keysTop, left);
+  }
+  if (m_keyboard.HasKeys()) {
+    DrawFingerLegend(terminal, keysTop + m_layout.lines, left);
   }
 }
 

@@ -16,16 +16,20 @@ class TerminalGuide {
  public:
   void SetKeyboard(GuideKeyboard keyboard);
 
-  // Lines the guide takes under the text: the caption, the rows of keys and a blank line.
+  // Lines the guide takes under the text: the caption, the rows of keys, the legend of the
+  // fingers' colours and a blank line.
   int Height() const;
+  // Draws only the caption line, the guide in words ("Next: f, left index finger"), where
+  // the keys do not fit.
+  void DrawCaption(const NextCharacter& next, int top) const;
   // Columns the keys need.
   int Width() const;
 
   // Draws the guide for what the exercise expects next, from line `top`, centred.
   void Draw(TerminalSession& terminal, const NextCharacter& next, int top) const;
 
-  // Lines the error keyboard takes: a caption, the rows of keys, and the keys missed most
-  // under a heading.
+  // Lines the error keyboard takes: a caption, the rows of keys, the legend of its colours,
+  // and the keys missed most under a heading.
   int ErrorsHeight(const CKeyStatistics& stats) const;
   // Draws where the errors were from line `top`: each key in the colour of its error rate
   // or time per press (without colour: keys with errors in reverse video, the never-struck
@@ -34,6 +38,9 @@ class TerminalGuide {
                   int top) const;
 
  private:
+  void DrawErrorLegend(TerminalSession& terminal, const CKeyStatistics& stats, ErrorMeasure measure,
+                       int y, int left) const;
+
   GuideKeyboard m_keyboard;
   CompactLayout m_layout;
 };

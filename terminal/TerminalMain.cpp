@@ -46,6 +46,9 @@ int RunProgram(const CommandLine& line) {
     TypingScreen screen(terminal, events, session);
     screen.Run();
   }
+  // Told to end by a signal or by the terminal going away, with no end screen to show: the
+  // exercise is kept all the same.
+  session.EndBeforeQuitting();
   SetMessageBoxHandler({});
   terminal.Stop();
   session.CloseCompanionSocket();

@@ -194,6 +194,10 @@ Status TerminalSession::Start() {
   nonl();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  // curses stops an update to look for keys typed meanwhile, sending what it has so far:
+  // a key would reach the terminal in several writes, and show as several pictures. Each
+  // key's screen goes out whole instead; the next key is taken right after.
+  typeahead(-1);
   set_escdelay(kEscapeDelayMs);
   mousemask(
       BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED,
@@ -202,7 +206,11 @@ Status TerminalSession::Start() {
   curs_set(0);
   NoteRestoreBytes();
 
-  if (has_colors() && start_color() == OK) {
+  // NO_COLOR set to anything (https://no-color.org) asks for no colour at all: the
+  // program draws as on a terminal without colour, by bold, underline and reverse video.
+  const char* noColour = std::getenv("NO_COLOR");
+  const bool colourWanted = noColour == nullptr || noColour[0] == '\0';
+  if (colourWanted && has_colors() && start_color() == OK) {
     use_default_colors();
     m_depth = DepthFor(COLORS, HasDirectColour());
   } else {

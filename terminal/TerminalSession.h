@@ -25,6 +25,7 @@ class TerminalSession {
   // Gives the terminal back; nothing happens when it is not taken.
   void Stop();
 
+  // No colour when the terminal has none or NO_COLOR is set.
   ColourDepth depth() const { return m_depth; }
 
   // A colour pair for text in `foreground` on `background` (0x00BBGGRR), or 0 (the

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <span>
 
 #include "keyboard/KeyGuide.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "session/Announcements.h"
 #include "session/Session.h"
 #include "terminal/ChoiceScreen.h"
 #include "terminal/EndScreen.h"
+#include "terminal/HelpScreen.h"
 #include "terminal/ScreenText.h"
 #include "view/TextDrawing.h"
 
@@ -25,6 +28,7 @@ constexpr int kSeparatorRows = 1;
 constexpr int kMinTextRows = 3;
 // The keyboard guide is shown only when the text keeps at least this many rows beside it.
 constexpr int kMinTextRowsBesideGuide = 8;
+constexpr int kGuideCaptionRows = 1;
 // The key that hides and shows the keyboard guide, as in the window.
 constexpr int kGuideKey = KEY_F(9);
 // The key that switches the bell on a wrong key, as in the window.
@@ -37,8 +41,26 @@ constexpr wint_t kFirstPrintable = 32;
 
 // The keys' hint beside the title, longest first: the longest that fits is shown, so that a
 // long exercise name on an 80-column terminal still leaves the keys in sight.
-constexpr const wchar_t* kKeysHints[] = {L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard",
+constexpr const wchar_t* kKeysHints[] = {L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard  F1 Help",
+                                         L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard",
                                          L"^N New  ^E Stop  ^Q Quit  F9 Keys", L"^E Stop  ^Q Quit"};
+// Once the exercise has ended there is nothing to stop.
+constexpr const wchar_t* kEndedKeysHints[] = {L"^N New exercise  ^Q Quit  F9 Keyboard  F1 Help",
+                                              L"^N New exercise  ^Q Quit  F9 Keyboard",
+                                              L"^N New  ^Q Quit  F9 Keys", L"^N New  ^Q Quit"};
+
+constexpr KeyHelp kTypingKeys[] = {
+    {L"any character", L"typed at the caret, right or wrong"},
+    {L"Enter", L"types a space"},
+    {L"Backspace", L"takes back the last character"},
+    {L"Esc, Ctrl+E", L"ends the exercise"},
+    {L"Ctrl+N", L"chooses a new exercise (the clock stands still meanwhile)"},
+    {L"F9", L"hides and shows the keyboard guide"},
+    {L"F1", L"this help (? is typed)"},
+};
+
+// What a key that does nothing says in the title bar instead of the keys' hint.
+constexpr const wchar_t* kNothingTypedYet = L"Nothing typed yet: nothing to stop";
 
 const Colour kDigitRed = RgbColour(255, 0, 0);
 const Colour kDigitGround = RgbColour(0, 0, 0);
@@ -131,6 +153,7 @@ void TypingScreen::Run() {
         m_quit = true;
         break;
       case Event::Kind::kKey:
+        m_notice = nullptr;
         OnKey(event);
         break;
       case Event::Kind::kClick:
@@ -169,6 +192,9 @@ void TypingScreen::OnKey(const Event& event) {
     }
     if (event.key == kSoundKey) {
       m_bellOn = !m_bellOn;
+    }
+    if (event.key == kHelpKey) {
+      ShowHelpScreen(m_events, L"typing", kTypingKeys);
     }
     if (event.key == KEY_BACKSPACE) {
       TypeChar(kBackspace);
@@ -243,6 +269,9 @@ void TypingScreen::TypeChar(int code) {
   m_bar.errorCount = gauges.errorCount;
   m_bar.progress = gauges.progress;
   m_bar.accuracy = gauges.accuracy;
+  const LiveFigures figures = ComputeLiveFigures(m_session.exercise(), m_session.clockNow());
+  m_bar.progressPercent = figures.progressPercent;
+  m_bar.accuracyPercent = figures.accuracyPercent;
   m_endPending = key.ended;
 }
 
@@ -250,10 +279,17 @@ void TypingScreen::OnTick() {
   const GaugeFigures gauges = m_session.gauges();
   m_bar.clockSeconds = gauges.clockSeconds;
   m_bar.speed = gauges.speed;
+  // The words per minute change with the clock, as the speed gauge does.
+  m_bar.wordsPerMinute =
+      ComputeLiveFigures(m_session.exercise(), m_session.clockNow()).wordsPerMinute;
 }
 
 void TypingScreen::Stop() {
-  m_endPending = m_session.Stop() || m_endPending;
+  const bool stopped = m_session.Stop();
+  m_endPending = stopped || m_endPending;
+  if (!stopped && m_session.exercise().startTime() == 0) {
+    m_notice = kNothingTypedYet;
+  }
 }
 
 void TypingScreen::FinishExercise() {
@@ -269,7 +305,9 @@ void TypingScreen::FinishExercise() {
 }
 
 void TypingScreen::Draw() {
-  m_textShown = BeginScreen(GaugeBarMinWidth(false), MinHeight());
+  // The cursor is the caret: set once the screen is drawn, so that a key sends the text, the
+  // bar and the guide in one write.
+  m_textShown = BeginScreen(GaugeBarMinWidth(false), MinHeight(), {}, CursorAtBegin::kLeave);
   if (!m_textShown) {
     m_stopButton = {};
     return;
@@ -279,23 +317,20 @@ void TypingScreen::Draw() {
   const int barHeight = GaugeBarHeight(large);
 
   const int titleWidth = DrawTitleBar(CellsFromUtf8(m_title));
-  for (const wchar_t* hint : kKeysHints) {
-    const int hintWidth = CellWidth(hint);
-    if (titleWidth + hintWidth + 4 <= COLS) {
-      attron(A_REVERSE);
-      PutText(0, COLS - 1 - hintWidth, hint, hintWidth);
-      attroff(A_REVERSE);
-      break;
-    }
-  }
+  DrawHint(titleWidth);
 
   const int textTop = kTitleRows;
   int textHeight = LINES - kTitleRows - kSeparatorRows - barHeight;
   // The keyboard guide goes under the text when there is room for it and for the text.
   const bool guideShown = m_guideWanted && COLS >= m_guide.Width() &&
                           textHeight - m_guide.Height() >= kMinTextRowsBesideGuide;
+  // Without room for the keys, the guide's line in words still shows where it fits.
+  const bool captionShown =
+      m_guideWanted && !guideShown && textHeight - kGuideCaptionRows >= kMinTextRows;
   if (guideShown) {
     textHeight -= m_guide.Height();
+  } else if (captionShown) {
+    textHeight -= kGuideCaptionRows;
   }
   const CaretPlace caret = DrawText(textTop, textHeight);
 
@@ -303,6 +338,8 @@ void TypingScreen::Draw() {
   if (guideShown) {
     m_guide.Draw(m_terminal, ExpectedNext(m_session.exercise()),
                  textTop + textHeight + kSeparatorRows);
+  } else if (captionShown) {
+    m_guide.DrawCaption(ExpectedNext(m_session.exercise()), textTop + textHeight + kSeparatorRows);
   }
   BarStyle style;
   style.largeDigits = large;
@@ -317,6 +354,23 @@ void TypingScreen::Draw() {
     curs_set(0);
   }
   refresh();
+}
+
+void TypingScreen::DrawHint(int titleWidth) {
+  // A key that did nothing says so where the keys' hint stands, until the next key.
+  const std::span<const wchar_t* const> hints =
+      m_session.exercise().finished() ? std::span<const wchar_t* const>(kEndedKeysHints)
+                                      : std::span<const wchar_t* const>(kKeysHints);
+  for (const wchar_t* hint :
+       m_notice != nullptr ? std::span<const wchar_t* const>(&m_notice, 1) : hints) {
+    const int hintWidth = CellWidth(hint);
+    if (titleWidth + hintWidth + 4 <= COLS) {
+      attron(A_REVERSE | (m_notice != nullptr ? A_BOLD : A_NORMAL));
+      PutText(0, COLS - 1 - hintWidth, hint, hintWidth);
+      attroff(A_REVERSE | A_BOLD);
+      return;
+    }
+  }
 }
 
 namespace {
@@ -348,8 +402,9 @@ TextStyle ChooseTextStyle(TerminalSession& terminal, const CSettings& settings) 
   style.bad.pair = terminal.PairOfNumbers(numbers.bad, numbers.background);
   const Colour markColour = LineEndMarkColour(settings);
   style.mark.pair = terminal.Pair(markColour, settings.col_bgnd);
-  // Where colour cannot tell typed text from the rest, or errors from correct keys,
-  // attributes do.
+  // Where colour cannot tell typed text from the rest, attributes do; a wrong key is
+  // underlined whatever the colours, so that it never shows by hue alone.
+  style.bad.attributes = A_UNDERLINE;
   if (depth == ColourDepth::kMonochrome) {
     style.good.attributes = A_BOLD;
     style.bad.attributes = A_REVERSE | A_UNDERLINE;

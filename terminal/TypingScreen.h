@@ -48,6 +48,8 @@ class TypingScreen {
     bool shown = false;
   };
   CaretPlace DrawText(int top, int height);
+  // The keys' hint in the title bar, or what the last key that did nothing has to say.
+  void DrawHint(int titleWidth);
 
   int MillisecondsToNextTick() const;
 
@@ -65,8 +67,9 @@ class TypingScreen {
   bool m_textShown = false;  // the last drawing had room for the text
   CellRect m_stopButton;
   TerminalGuide m_guide;
-  bool m_guideWanted = true;  // F9 hides and shows the guide; keyboard:off starts it hidden
-  bool m_bellOn = false;      // F8 switches the bell on a wrong key; sound:on starts it on
+  bool m_guideWanted = true;          // F9 hides and shows the guide; keyboard:off starts it hidden
+  bool m_bellOn = false;              // F8 switches the bell on a wrong key; sound:on starts it on
+  const wchar_t* m_notice = nullptr;  // why the last key did nothing; null: none
 };
 
 }  // namespace pellimore

@@ -9,8 +9,12 @@
 #   docs/screenshots/terminal-typing.png, terminal-typing-line-end.png
 #                                   the terminal front end (pellimore-terminal beside the
 #                                   program) in xterm, at the same two places
+#   docs/screenshots/terminal-choice.png  the terminal's choice, its first exercise selected
+#   docs/screenshots/terminal-end.png  the terminal's end screen with where the errors were
+#   docs/screenshots/terminal-help.png  the keys of the end screen (F1)
 #   docs/screenshots/terminal-progress.png  the terminal's Progress page after a fourth
 # Usage: tools/screenshots.sh [path/to/pellimore]   (default: build/dev/bin/pellimore)
+#        SCREENSHOTS_TERMINAL_ONLY=1 tools/screenshots.sh   the terminal's pictures alone
 # Needs xvfb-run, xdotool, xterm and ImageMagick's import (tools/install-deps.sh test).
 set -euo pipefail
 
@@ -69,6 +73,9 @@ shoot() {
   echo "wrote $out/$2"
 }
 
+pid=
+# SCREENSHOTS_TERMINAL_ONLY=1 retakes the terminal's pictures alone.
+if [[ "${SCREENSHOTS_TERMINAL_ONLY:-}" != 1 ]]; then
 "$exe" &
 pid=$!
 
@@ -122,16 +129,22 @@ for go in "asdf jkl; asdf jkl; asdf jkl; asdf jkl; ffff jjjj dddd kkkk" \
   xdotool key Escape
 done
 
+fi
+
 # The terminal front end, typed to the same two places.
 terminal=$(dirname "$exe")/pellimore-terminal
 if [[ -x "$terminal" ]]; then
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -u8 -fa Monospace -fs 11 -geometry 100x30 \
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 xterm -u8 -fa Monospace -fs 11 -geometry 100x40 \
     -title "pellimore-terminal" -e "$terminal" &
   pid=$!
   term=$(window_of '^pellimore-terminal$')
-  click_into "$term" 300 200
+  # Beside the list, so that the click picks no exercise: the first is selected already.
+  click_into "$term" 850 60
+  sleep 0.5
+  shoot "$term" terminal-choice.png
+  xdotool mousemove --window "$term" 300 200
   xdotool key Home Return
   sleep 1
   xdotool type --delay 100 "asdf jkl; asdg jkl; asdf jlk; asdf jkl; ffff jjjj dddd"
@@ -145,6 +158,14 @@ if [[ -x "$terminal" ]]; then
   xdotool mousemove --window "$term" 300 200
   xdotool key Escape
   sleep 1.5
+  shoot "$term" terminal-end.png
+  xdotool mousemove --window "$term" 300 200
+  xdotool key F1
+  sleep 0.5
+  shoot "$term" terminal-help.png
+  xdotool mousemove --window "$term" 300 200
+  xdotool key Escape
+  sleep 0.5
   xdotool key p
   sleep 1
   shoot "$term" terminal-progress.png

@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <QSocketNotifier>
 
-#include "gui/widgets/AboutBox.h"
 #include "gui/typing/MainFrame.h"
+#include "gui/widgets/AboutBox.h"
 #include "platform/EndSignals.h"
 
 namespace {
@@ -37,6 +37,13 @@ pellimore::Status CPellimoreApp::ListenForCompanion() {
             [this] { m_session.ReadCompanionMessages(); });
   }
   return status;
+}
+
+void CPellimoreApp::OnCommitData(QSessionManager& manager) {
+  // The desktop session is ending: the window may be closed without a chance to show the
+  // end sheet, so a running exercise is kept now, and closing finds nothing left to stop.
+  Q_UNUSED(manager);
+  m_session.EndBeforeQuitting();
 }
 
 pellimore::Status CPellimoreApp::EndOnSignals() {
@@ -91,6 +98,7 @@ int CPellimoreApp::InitInstance() {
   // A program that cannot hear the companion still types; the hand-off is only not offered.
   ListenForCompanion();
   EndOnSignals();
+  connect(qApp, &QGuiApplication::commitDataRequest, this, &CPellimoreApp::OnCommitData);
 
   int status = 0;
   {
@@ -102,6 +110,9 @@ int CPellimoreApp::InitInstance() {
         status = QApplication::exec();
       }
     }
+    // Ended by a signal with an exercise still running: there is no end sheet to show, but
+    // the exercise is kept.
+    m_session.EndBeforeQuitting();
   }
   SaveRecentFiles();
   m_session.CloseCompanionSocket();

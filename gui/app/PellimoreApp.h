@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSessionManager>
 #include <QStringList>
 #include <string>
 
@@ -53,6 +54,7 @@ class CPellimoreApp : public QObject {
 
  private:
   void OnEndSignal();
+  void OnCommitData(QSessionManager& manager);
 
   QSocketNotifier* m_companionNotifier = nullptr;
   QSocketNotifier* m_signalNotifier = nullptr;

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,12 +28,10 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "platform/UserFolders.h"
 
 // The history's types, by their own names.
 using pellimore::ChartPoint;
 using pellimore::Cp1252ToUtf8;
-using pellimore::DocumentsFolder;
 using pellimore::ExerciseFilter;
 using pellimore::HistoryStore;
 using pellimore::kAppTitle;
@@ -56,7 +53,6 @@ constexpr double kMostTicks = 6;
 constexpr double kPercent = 100.0;
 constexpr int kSpaceCode = 32;
 constexpr int kFirstPrintable = 33;
-constexpr const char* kExportFileName = "pellimore-history.csv";
 constexpr int kTimeColumn = 2;  // of the weak keys' table
 const char* const kUntimedText =
     "No time: the key was typed right only first in an exercise or just after a Backspace, "
@@ -265,7 +261,7 @@ void ProgressPage::CreateButtons() {
   m_export = new QPushButton(tr("E&xport CSV..."), this);
   connect(m_course, &QPushButton::clicked, this, &ProgressPage::buildCourseRequested);
   connect(m_practise, &QPushButton::clicked, this, &ProgressPage::practiseRequested);
-  connect(m_export, &QPushButton::clicked, this, &ProgressPage::AskExportPath);
+  connect(m_export, &QPushButton::clicked, this, &ProgressPage::exportRequested);
 }
 
 void ProgressPage::Reload() {
@@ -305,6 +301,12 @@ void ProgressPage::ShowChart(const ProgressData& progress) {
     fastest = progress.points[static_cast<std::size_t>(progress.bestIndex)].wordsPerMinute;
     m_best->append(progress.bestIndex + 1.0, fastest);
     m_best->setName(tr("Personal best: %1 wpm").arg(fastest, 0, 'f', 2));
+  }
+  // An exercise not typed by hand (a paste) is never the best and does not set the scale,
+  // where it would flatten every other point; the legend says so.
+  if (progress.notTypedByHand > 0) {
+    m_best->setName(m_best->name() + tr(" (%n exercise(s) typed faster than by hand left out)",
+                                        nullptr, progress.notTypedByHand));
   }
   const QList<QAbstractAxis*> axes = m_chartView->chart()->axes();
   const auto count = static_cast<double>(std::max<std::size_t>(progress.points.size(), 2));
@@ -374,14 +376,4 @@ bool ProgressPage::ExportTo(const QString& path) {
 void ProgressPage::ShowNote(const QString& note) {
   m_note->setText(note);
   m_note->setVisible(!note.isEmpty());
-}
-
-void ProgressPage::AskExportPath() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, tr("Export the history"),
-      QString::fromStdString(PathAppend(DocumentsFolder(), kExportFileName)),
-      tr("CSV files (*.csv);;All files (*)"));
-  if (!path.isEmpty()) {
-    ExportTo(path);
-  }
 }

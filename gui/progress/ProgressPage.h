@@ -62,13 +62,14 @@ class ProgressPage : public QDialog {
  signals:
   void buildCourseRequested();
   void practiseRequested();
+  // "Export CSV...": whoever opened the page asks for the path and writes it.
+  void exportRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private slots:
   void Reload();
-  void AskExportPath();
 
  private:
   void CreateChart();

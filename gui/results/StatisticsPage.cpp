@@ -179,6 +179,14 @@ void CStatisticsPage::OnProgress() {
   connect(&page, &ProgressPage::buildCourseRequested, this, [this, &page] {
     page.ShowNote(QString::fromStdString(m_session.BuildCourseFromHistory(m_host).note));
   });
+  connect(&page, &ProgressPage::exportRequested, this, [this, &page] {
+    const pellimore::ActionOutcome exported = m_session.ExportHistory(m_host);
+    if (exported.written) {
+      page.ShowNote(QString::fromStdString(exported.note));
+    } else if (!exported.path.empty()) {
+      page.ShowNote(QString());
+    }
+  });
   connect(&page, &ProgressPage::practiseRequested, this, [this, &page] {
     if (pellimore::Status started = m_session.StartPractice(); !started) {
       pellimore::ShowMessageBox(pellimore::kAppTitle, started.reason());

@@ -325,9 +325,13 @@ void CSourceChoosePage::showFields() {
   m_characters = info.characters;
   m_lines = info.lines;
   m_words = info.words;
-  m_descriptionBox->setPlainText(model->readable()
-                                     ? DescriptionText(m_description)
-                                     : QString::fromStdString(model->unreadableText()));
+  QString description = model->readable() ? DescriptionText(m_description)
+                                          : QString::fromStdString(model->unreadableText());
+  if (model->readable() && !model->startAllowed()) {
+    // Why "Start" stays disabled, under the description it was read with.
+    description += QStringLiteral("\n\n") + QString::fromStdString(model->startRefusal());
+  }
+  m_descriptionBox->setPlainText(description);
   m_linesBox->setText(QString::number(m_lines));
   m_wordsBox->setText(QString::number(m_words));
   m_charactersBox->setText(QString::number(m_characters));

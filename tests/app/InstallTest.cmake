@@ -21,14 +21,17 @@ if(NOT exercises)
   message(FATAL_ERROR "no exercises installed")
 endif()
 
-# The link must be relative, so that a staged install (DESTDIR) still works once moved.
-if(NOT IS_SYMLINK "${PREFIX}/bin/pellimore")
-  message(FATAL_ERROR "bin/pellimore is not a link")
-endif()
-file(READ_SYMLINK "${PREFIX}/bin/pellimore" target)
-if(NOT target STREQUAL "../lib/pellimore/pellimore")
-  message(FATAL_ERROR "bin/pellimore points to ${target}")
-endif()
+# The links must be relative, so that a staged install (DESTDIR) still works once moved;
+# the terminal program is on the PATH beside the windowed one.
+foreach(program pellimore pellimore-terminal)
+  if(NOT IS_SYMLINK "${PREFIX}/bin/${program}")
+    message(FATAL_ERROR "bin/${program} is not a link")
+  endif()
+  file(READ_SYMLINK "${PREFIX}/bin/${program}" target)
+  if(NOT target STREQUAL "../lib/pellimore/${program}")
+    message(FATAL_ERROR "bin/${program} points to ${target}")
+  endif()
+endforeach()
 
 file(READ "${PREFIX}/share/applications/org.brackenfold.pellimore.desktop" entry)
 foreach(line "Exec=pellimore" "Icon=pellimore" "Name=Pellimore")

@@ -102,7 +102,7 @@ for _ in $(seq 100); do
   [[ "$screen" == *"My Own Layout"* ]] && break
   sleep 0.1
 done
-tmux -S "$socket" send-keys Down
+# The first exercise is selected from the start, its description shown.
 for _ in $(seq 100); do
   screen=$(tmux -S "$socket" capture-pane -p)
   [[ "$screen" == *"My own first steps"* ]] && break

@@ -200,22 +200,21 @@ class TypeSheetTest : public QObject {
     }
   }
 
-  void opensWithSortedListNothingSelectedAndOnlyCancel() {
+  // The first exercise is selected from the start, so that Enter starts it at once.
+  void opensWithSortedListAndTheFirstExerciseSelected() {
     WizardUnderTest t;
     QCOMPARE(t.page().exerciseList()->count(), 3);
     QCOMPARE(t.entry(0), QStringLiteral("Alpha"));
     QCOMPARE(t.entry(1), QStringLiteral("beta"));
     QCOMPARE(t.entry(2), QStringLiteral("gamma"));
-    QVERIFY(t.page().exerciseList()->selectedItems().isEmpty());
-    QCOMPARE(t.page().descriptionBox()->toPlainText(), QString());
-    QCOMPARE(t.page().linesBox()->text(), QStringLiteral("0"));
-    QVERIFY(!t.start()->isVisible());
+    QCOMPARE(t.page().exerciseList()->selectedItems().size(), 1);
+    QCOMPARE(t.page().exerciseList()->selectedItems().front()->text(), QStringLiteral("Alpha"));
+    QCOMPARE(t.page().descriptionBox()->toPlainText(), QStringLiteral("First"));
+    QCOMPARE(t.page().linesBox()->text(), QStringLiteral("1"));
+    QVERIFY(t.start()->isVisible());
+    QVERIFY(t.start()->isEnabled());
     QVERIFY(t.cancel()->isVisible());
     QVERIFY(t.cancel()->isEnabled());
-    for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton}) {
-      QVERIFY(t.sheet.button(which)->isVisible());
-      QVERIFY(!t.sheet.button(which)->isEnabled());
-    }
     QCOMPARE(t.sheet.windowTitle(), QStringLiteral("Choose source exercise"));
     QStringList texts;
     for (const QLabel* label : t.page().findChildren<QLabel*>()) {
@@ -272,7 +271,8 @@ class TypeSheetTest : public QObject {
     QCOMPARE(t.selectedName(), std::string("gamma"));
     QCOMPARE(t.selectedPath(), t.folder.filePath("gamma.TXT").toStdString());
     QCOMPARE(t.page().descriptionBox()->toPlainText(), QStringLiteral("Third \u00E9t\u00E9"));
-    QCOMPARE(t.page().charactersBox()->text(), QStringLiteral("4"));
+    // The separator line goes whole, its CR LF with it: "q", CR and LF are counted.
+    QCOMPARE(t.page().charactersBox()->text(), QStringLiteral("3"));
   }
 
   // The counts are figures to read: Tab goes round the wizard without stopping on them.
@@ -313,7 +313,9 @@ class TypeSheetTest : public QObject {
     QListWidgetItem* item = list->item(35);
     QVERIFY(item->isSelected());
     QVERIFY2(list->viewport()->rect().contains(list->visualItemRect(item)),
-             qPrintable(QStringLiteral("%1 in %2").arg(list->visualItemRect(item).y()).arg(list->viewport()->height())));
+             qPrintable(QStringLiteral("%1 in %2")
+                            .arg(list->visualItemRect(item).y())
+                            .arg(list->viewport()->height())));
   }
 
   void doubleClickOnlySelects() {
@@ -341,8 +343,8 @@ class TypeSheetTest : public QObject {
 
   void exerciseThatCanNoLongerBeReadSaysWhyAndOffersNoStart() {
     WizardUnderTest t;
-    QVERIFY(QFile::remove(t.folder.filePath("Alpha.txt")));
-    t.Click(QStringLiteral("Alpha"));
+    QVERIFY(QFile::remove(t.folder.filePath("beta.txt")));
+    t.Click(QStringLiteral("beta"));
     QVERIFY2(t.page().descriptionBox()->toPlainText().contains(QStringLiteral("No such file")),
              qPrintable(t.page().descriptionBox()->toPlainText()));
     QVERIFY(t.page()
@@ -351,10 +353,28 @@ class TypeSheetTest : public QObject {
                 ->data(Qt::AccessibleDescriptionRole)
                 .toString()
                 .contains(QStringLiteral("No such file")));
-    QVERIFY(!t.start()->isVisible());
+    QVERIFY(!t.start()->isEnabled());
     // A readable one chosen after it brings "Start" back.
-    t.Click(QStringLiteral("beta"));
-    QVERIFY(t.start()->isVisible());
+    t.Click(QStringLiteral("Alpha"));
+    QVERIFY(t.start()->isEnabled());
+  }
+
+  // A file the exercise's reader would refuse cannot be started either: the description
+  // says why under what was read.
+  void exerciseWithNothingToTypeSaysWhyAndOffersNoStart() {
+    const struct {
+      const char* bytes;
+      const char* why;
+    } kFiles[] = {{"Only separator\n=====\n", "nothing to type"},
+                  {"Describe a = b here.\ntext line one\n", "no separator line"}};
+    for (const auto& file : kFiles) {
+      WizardUnderTest t;
+      WriteFile(t.folder.filePath("beta.txt"), file.bytes);
+      t.Click(QStringLiteral("beta"));
+      const QString shown = t.page().descriptionBox()->toPlainText();
+      QVERIFY2(shown.contains(QString::fromLatin1(file.why)), qPrintable(shown));
+      QVERIFY(!t.start()->isEnabled());
+    }
   }
 
   void emptyFolderOffersOnlyCancel() {
@@ -369,16 +389,15 @@ class TypeSheetTest : public QObject {
     QCOMPARE(sheet.result(), static_cast<int>(QDialog::Rejected));
   }
 
-  void firstDownSelectsTheFirstExercise() {
+  void downMovesOnFromTheFirstExercise() {
     WizardUnderTest t;
     QListWidget* list = t.page().exerciseList();
     list->setFocus();
-    QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(t.selectedName(), std::string("Alpha"));
-    QCOMPARE(list->selectedItems().value(0)->text(), QStringLiteral("Alpha"));
-    QVERIFY(t.start()->isVisible());
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(t.selectedName(), std::string("beta"));
+    QCOMPARE(list->selectedItems().value(0)->text(), QStringLiteral("beta"));
+    QVERIFY(t.start()->isVisible());
   }
 
   // A layout picked for one exercise is not carried into the next wizard, where Start would

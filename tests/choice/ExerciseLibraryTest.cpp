@@ -182,19 +182,31 @@ const InfoCase kFiles[] = {
     {"NoSeparator",
      "Only a description,\nnothing more\n",
      {"Only a description,\nnothing more\n", 0, 0, 0}},
-    {"EqualsInsideDescription", "2+2=4\nab cd\n", {"2+2", 7, 2, 2}},
-    {"SeparatorRunSwallowsTheNextByte", "desc\n=====Hello\n", {"desc\n", 5, 1, 1}},
+    // The separator is a line that begins with '=', as the exercise's reader takes it.
+    {"EqualsInsideALineIsNoSeparator", "2+2=4\nab cd\n", {"2+2=4\nab cd\n", 0, 0, 0}},
+    {"EqualsInsideADescriptionBeforeTheSeparator", "2+2=4\n===\nab cd\n", {"2+2=4\n", 6, 1, 2}},
+    {"TheSeparatorLineIsSkippedWhole", "desc\n=====Hello\n", {"desc\n", 0, 0, 0}},
     {"EndsAfterSeparatorRun", "desc\n=====", {"desc\n", 0, 0, 0}},
     {"LastLineWithoutLineFeed", "desc\n=====\nlast word", {"desc\n", 9, 0, 2}},
-    {"OnlyFourBytesSeparateWords", "=\nab,cd.ef\tgh\r\n ij\n", {"", 17, 2, 4}},
+    // A word is a run of letters, as the summary counts the words typed.
+    {"WordsAreRunsOfLetters", "=\nab,cd.ef\tgh\r\n ij\n", {"", 17, 2, 5}},
+    {"PunctuationAloneIsNoWord", "=\njkl; ; 12 don't e-mail\n", {"", 23, 1, 4}},
     {"SeparatorsOnly", "=\n ,.\n\n", {"", 5, 2, 0}},
     {"Utf8ConvertedBeforeCounting",
      "Caf\xC3\xA9\n=\n\xC3\xA7\xC3\xA0 va\n",
      {"Caf\xE9\n", 6, 1, 2}},
-    {"Utf8ByteAfterRunSkippedWhole",
+    {"EqualsAfterTheFirstByteOfALine",
      "d=\xC3\xA9"
      "ab cd",
-     {"d", 5, 0, 2}},
+     {"d=\xE9"
+      "ab cd",
+      0, 0, 0}},
+    {"SeparatorInTheSecondPieceOfALongLine",
+     std::string(255, 'd') + "=\nab\n",
+     {std::string(255, 'd'), 3, 1, 1}},
+    {"EqualsInsideTheFirstPieceOfALongLine",
+     std::string(300, 'd') + "=\nab\n",
+     {std::string(300, 'd') + "=\nab\n", 0, 0, 0}},
     {"ByteOrderMarkDropped",
      "\xEF\xBB\xBF"
      "desc\n=\nab\n",
@@ -205,12 +217,14 @@ const InfoCase kFiles[] = {
     {"WordsAcrossManyBlocks",
      "d\n=\n" + Repeat("ab cd\n", 200'000),
      {"d\n", 1'200'000, 200'000, 400'000}},
-    {"LongDescriptionAndSeparatorRun",
+    // The 255-byte piece of the long line that begins with '=' is the separator line; the
+    // rest of the line is text.
+    {"LongDescriptionAndSeparatorLine",
      std::string(300'000, 'd') + std::string(300'000, '=') + "\nab\n",
-     {std::string(300'000, 'd'), 3, 1, 1}},
+     {std::string(300'000, 'd') + std::string(135, '='), 299'614, 2, 1}},
     {"Utf8AfterTheFirstBlocks",
-     "d=\n" + std::string(600'000, 'a') + " \xE2\x82\xAC\n",
-     {"d", 600'003, 1, 2}},
+     "d\n=\n" + std::string(600'000, 'a') + " \xE2\x82\xAC\n",
+     {"d\n", 600'003, 1, 1}},
 };
 
 void ExpectFigures(const ExerciseInfo& info, const Figures& expected) {
@@ -229,7 +243,7 @@ TEST(ReadExerciseInfo, WorkedExampleWithEitherLineEnd) {
   const std::string fixtures = PELLIMORE_TEST_DATA_DIR;
   ExpectReadable(ReadExerciseInfo(fixtures + "/home-row-lf.txt"), {"Home row drill\n", 21, 2, 4});
   ExpectReadable(ReadExerciseInfo(fixtures + "/home-row-crlf.txt"),
-                 {"Home row drill\r\n", 24, 3, 5});
+                 {"Home row drill\r\n", 23, 2, 4});
 }
 
 TEST(ReadExerciseInfo, DescriptionAndCountsFollowTheBytes) {
@@ -273,14 +287,19 @@ const BadCase kBadInput[] = {
      Target::kFile,
      std::string("a\0b=\0\0 x", 8),
      nullptr,
-     {std::string("a\0b", 3), 3, 0, 2}},
-    {"CarriageReturnsWithoutLineFeeds", Target::kFile, "d\r=\rab\rcd", nullptr, {"d\r", 5, 0, 1}},
+     {std::string("a\0b=\0\0 x", 8), 0, 0, 0}},
+    {"NulBytesInTheText", Target::kFile, std::string("d\n=\na\0b", 7), nullptr, {"d\n", 3, 0, 2}},
+    {"CarriageReturnsWithoutLineFeeds",
+     Target::kFile,
+     "d\r=\rab\rcd",
+     nullptr,
+     {"d\r=\rab\rcd", 0, 0, 0}},
     {"TenMegabyteLine",
      Target::kFile,
      "=\n" + std::string(10'000'000, 'x'),
      nullptr,
      {"", 10'000'000, 0, 1}},
-    {"InvalidUtf8KeptAsBytes", Target::kFile, "d\xC3=\n\xC3(\xFF", nullptr, {"d\xC3", 3, 0, 1}},
+    {"InvalidUtf8KeptAsBytes", Target::kFile, "d\xC3\n=\n\xC3(\xFF", nullptr, {"d\xC3\n", 3, 0, 2}},
     {"Missing", Target::kMissing, "", "missing.txt: No such file or directory", {"", 0, 0, 0}},
     {"Folder", Target::kFolder, "", "folder.txt: Is a directory", {"", 0, 0, 0}},
     {"Pipe", Target::kPipe, "", "pipe.txt: not a regular file", {"", 0, 0, 0}},

@@ -19,6 +19,7 @@
 #include "exercise/LineList.h"
 #include "exercise/TypingExercise.h"
 #include "platform/CodePage.h"
+#include "results/Summary.h"
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
 #include "tests/data/ShippedFiles.h"
@@ -152,6 +153,18 @@ TEST_P(ShippedExercise, HasADescriptionASeparatorLineAndText) {
     typeable += exercise.sourceLines().GetLineLength(i);
   }
   EXPECT_GT(typeable, 0);
+
+  // Typed through without a slip, the exercise gives the words and characters the choice
+  // counted before it: the two counts follow one rule.
+  for (int line = 0; line < exercise.sourceLines().GetLineCount(); ++line) {
+    for (const char ch : exercise.sourceLines().LineView(line)) {
+      exercise.ProcessChar(static_cast<unsigned char>(ch));
+    }
+  }
+  ASSERT_TRUE(exercise.finished());
+  const ExerciseFigures figures = ComputeFigures(exercise);
+  EXPECT_EQ(figures.wordsTyped, info.words);
+  EXPECT_EQ(figures.charactersTyped, info.charactersToType);
 }
 
 TEST_P(ShippedExercise, EveryLineIsReadWholeAndHasNothingUntypeable) {

@@ -59,16 +59,28 @@ const ScriptCase kScripts[] = {
     {"ab empty cd: a b", {"ab", "", "cd"}, "ab", "TF", 2, 0, {"ab", "", ""}, 0, false},
     {"a empty b: to the end", {"a", "", "b"}, "ab", "FF", 3, 0, {"a", "", "b"}, 0, true},
     {"leading empty lines", {"", "", "xy"}, "x", "T", 2, 1, {"", "", "x"}, 0, false},
-    {"ab cd: a b bs", {"ab", "cd"}, "ab\b", "TFF", 0, 2, {"ab", ""}, 0, false},
-    {"ab cd: a b bs bs", {"ab", "cd"}, "ab\b\b", "TFFF", 0, 1, {"a", ""}, 0, false},
-    {"ab cd: a b bs c", {"ab", "cd"}, "ab\bc", "TFFT", 1, 1, {"ab", "c"}, 0, false},
+    // At the start of a line one Backspace takes back the last character of the line
+    // before (its joining space): the line end itself took no key.
+    {"ab cd: a b bs", {"ab", "cd"}, "ab\b", "TFF", 0, 1, {"a", ""}, 0, false},
+    {"ab cd: a b bs bs", {"ab", "cd"}, "ab\b\b", "TFFF", 0, 0, {"", ""}, 0, false},
+    {"ab cd: a b bs b", {"ab", "cd"}, "ab\bb", "TFFF", 1, 0, {"ab", ""}, 0, false},
+    {"ab cd: a b bs c", {"ab", "cd"}, "ab\bc", "TFFF", 1, 0, {"ac", ""}, 1, false},
     {"ab empty cd: bs over the empty line",
      {"ab", "", "cd"},
      "ab\b\b\b",
      "TFFFF",
      0,
-     1,
-     {"a", "", ""},
+     0,
+     {"", "", ""},
+     0,
+     false},
+    {"leading empty lines: bs at the first character",
+     {"", "", "xy"},
+     "\b",
+     "F",
+     0,
+     0,
+     {"", "", ""},
      0,
      false},
     {"ab: bs first", {"ab"}, "\b", "F", 0, 0, {""}, 0, false},
@@ -77,9 +89,10 @@ const ScriptCase kScripts[] = {
     {"accented letter", {"caf\xE9"}, "caf\xE9", "TTTF", 1, 0, {"caf\xE9"}, 0, true},
     {"wrong accented letter", {"\xE9t\xE9"}, "\xE8", "F", 0, 1, {"\xE8"}, 1, false},
     {"tab is a character", {"\tx"}, "\tx", "TF", 1, 0, {"\tx"}, 0, true},
-    {"no lines", {}, "q", "F", 1, 0, {"q"}, 1, true},
-    {"no lines: the missing line reads !", {}, "!", "F", 1, 0, {"!"}, 0, true},
-    {"only empty lines", {"", ""}, "q", "F", 3, 0, {"", "", "q"}, 1, true},
+    // Nothing to type: the key ends the exercise and no key is recorded, right or wrong.
+    {"no lines", {}, "q", "F", 0, 0, {}, 0, true},
+    {"no lines: a ! is not taken for the missing line", {}, "!", "F", 0, 0, {}, 0, true},
+    {"only empty lines", {"", ""}, "q", "F", 2, 0, {"", ""}, 0, true},
 };
 
 TEST(ProcessChar, Scripts) {
@@ -93,6 +106,22 @@ TEST(ProcessChar, Scripts) {
     EXPECT_EQ(TypedLines(exercise), c.typed) << c.name;
     EXPECT_EQ(exercise.keyStats().m_errorCount, c.errors) << c.name;
     EXPECT_EQ(exercise.finished(), c.finished) << c.name;
+  }
+}
+
+// A key past the end of the text was expected by nothing: no record of any code holds it,
+// so it can never head a list of weak keys or a course's drills.
+TEST(ProcessChar, AKeyPastTheEndIsRecordedAgainstNoCode) {
+  for (const Lines& text : {Lines{}, Lines{"", ""}}) {
+    ManualClock clock(1000);
+    CTypingExercise exercise;
+    Load(exercise, text);
+    Type(exercise, "a");
+    EXPECT_TRUE(exercise.finished());
+    EXPECT_EQ(exercise.startTime(), 0u);
+    for (const KeyRecord& record : exercise.keyStats().m_records) {
+      EXPECT_EQ(record.m_correct + record.m_errors, 0);
+    }
   }
 }
 
@@ -306,9 +335,9 @@ const ProgressCase kProgress[] = {
     {"no lines", {}, "", 0, 0, 0},
     {"text complete", {"ab", "", "cd"}, "abcd", 100, 4, 4},
     {"second line", {"ab", "cd"}, "abc", 75, 3, 4},
-    {"backspace at a line start", {"ab", "cd"}, "ab\b", 50, 2, 4},
+    {"backspace at a line start takes back the b", {"ab", "cd"}, "ab\b", 25, 1, 4},
     {"backspace inside a line", {"ab", "cd"}, "abc\b", 50, 2, 4},
-    {"two backspaces", {"ab", "cd"}, "ab\b\b", 25, 1, 4},
+    {"two backspaces", {"ab", "cd"}, "ab\b\b", 0, 0, 4},
 };
 
 TEST(GetProgress, CountsThePassedPositions) {

@@ -90,6 +90,7 @@ TEST_F(HistoryExportTest, WritesOneRowAnExerciseAfterTheHeader) {
   HistoryEntry third = Entry("=HYPERLINK(\"x\")", 20.0, 90.0, 1'797'172'922);
   third.userName = "@me";
   third.layoutName = "-1+2";
+  third.typedByHand = false;
   Add(store_, first, {KeyLine('a').Right(1)});
   Add(store_, second, {KeyLine('a').Right(1)});
   Add(store_, third, {KeyLine('a').Right(1)});

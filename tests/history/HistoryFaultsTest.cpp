@@ -488,6 +488,20 @@ TEST_F(HistoryFaultsTest, APendingFolderOrFileThatIsALinkIsRefused) {
 
 // --- Exercises that wait
 
+// An exercise typed faster than by hand keeps its mark while it waits: the mark follows
+// from its keys, which the file keeps whole.
+TEST(PendingExercises, APasteThatWaitedIsStillMarked) {
+  HistoryEntry entry = Entry("Drill", 50000, 100);
+  entry.typedByHand = false;
+  auto keys = std::make_unique<CKeyStatistics>();
+  keys->m_records['a'].m_correct = 200;
+  keys->m_records['a'].m_untimed = 1;
+  HistoryEntry back;
+  auto backKeys = std::make_unique<CKeyStatistics>();
+  ASSERT_TRUE(ParsePendingExercise(FormatPendingExercise(entry, *keys), back, *backKeys).ok());
+  EXPECT_FALSE(back.typedByHand);
+}
+
 TEST(PendingExercises, AnExerciseReadsBackFromItsFileExactlyAsItWasWritten) {
   HistoryEntry entry = Entry("34 Prose, \"The ferry\"\nsecond line", 41.123456789, 97.25);
   entry.userName = "Åda Tëster";

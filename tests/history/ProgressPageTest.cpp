@@ -98,6 +98,23 @@ class ProgressPageTest : public QObject {
     QCOMPARE(page.bestSeries()->name(), QStringLiteral("Personal best: 45.00 wpm"));
   }
 
+  // A paste is drawn, but is not the best and does not set the scale; the legend says so.
+  void anExerciseNotTypedByHandIsNoBestAndSetsNoScale() {
+    AddThreeExercises();
+    HistoryEntry pasted = Entry("Drill", 50000, 100);
+    pasted.typedByHand = false;
+    Add(pasted, {KeyLine('e').Right(9, 0)});
+    ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));
+    QCOMPARE(Points(page.speedSeries()).size(), 4);
+    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{2, 45}}));
+    QVERIFY2(page.bestSeries()->name().contains(QStringLiteral("1 exercise")) &&
+                 page.bestSeries()->name().contains(QStringLiteral("faster than by hand")),
+             qPrintable(page.bestSeries()->name()));
+    const auto* speedAxis = static_cast<QValueAxis*>(page.speedSeries()->attachedAxes().value(1));
+    QVERIFY(speedAxis != nullptr);
+    QVERIFY2(speedAxis->max() < 100, qPrintable(QString::number(speedAxis->max())));
+  }
+
   void thisExerciseShowsItsOwnPointsAndBest() {
     AddThreeExercises();
     ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));

@@ -177,6 +177,10 @@ TEST(ErrorKeyboard, ReportSectionIsWellFormedAndEscaped) {
     return section.substr(start, section.find("</svg>", start) - start);
   };
   EXPECT_EQ(svgAfter(folded), svgAfter(printed));
+  // Which figure the time per press is, said beside both.
+  const std::string note = "<p>Time per press, in milliseconds: the mean time from the key before";
+  EXPECT_NE(section.find(note, folded), std::string::npos);
+  EXPECT_NE(section.find(note, printed), std::string::npos);
   EXPECT_NE(svgAfter(folded).find("aria-label=\"Time per press of each key\""), std::string::npos);
   // The pictures scale to the page up to their own size: no width of their own.
   const std::string picture = svgAfter(0);

@@ -190,16 +190,16 @@ const PositionCase kPositions[] = {
     {.name = "MidLine", .source = {"ab"}, .keys = "a", .expected = Next('b')},
     {.name = "WrongKeyMovesOn", .source = {"abc"}, .keys = "x", .expected = Next('b')},
     {.name = "AfterBackspaceTheKeyAgain", .source = {"abc"}, .keys = "ax\b", .expected = Next('b')},
-    // Backspace at the start of a line steps back over the line end and keeps the space
-    // typed there; the next Backspace takes the space back.
-    {.name = "BackspaceToTheLineEnd",
+    // Backspace at the start of a line takes back the space typed at the line before's end
+    // at once, and the guide asks for it again; the next Backspace takes the b back.
+    {.name = "BackspaceAtALineStartTakesBackTheSpace",
      .source = {"ab ", "cd"},
      .keys = "ab c\b\b",
-     .expected = Next('c')},
+     .expected = Next(' ', true)},
     {.name = "BackspaceOverTheLineEndSpace",
      .source = {"ab ", "cd"},
      .keys = "ab c\b\b\b",
-     .expected = Next(' ', true)},
+     .expected = Next('b')},
     {.name = "LineEndSpace", .source = {"ab ", "cd"}, .keys = "ab", .expected = Next(' ', true)},
     {.name = "NextLineAfterTheLineEndSpace",
      .source = {"ab ", "", "cd"},

@@ -79,7 +79,7 @@ TEST_P(RandomTyping, EveryKeyKeepsTheTypedTextInLineWithTheSource) {
 
       exercise.GetProgress();
       const int passedBefore = exercise.charsPassed();
-      const int columnBefore = exercise.column();
+      const bool finishedBefore = exercise.finished();
       const int errorsBefore = exercise.keyStats().m_errorCount;
       exercise.ProcessChar(key);
       const int progress = exercise.GetProgress();
@@ -90,7 +90,8 @@ TEST_P(RandomTyping, EveryKeyKeepsTheTypedTextInLineWithTheSource) {
       ASSERT_LE(progress, 100) << "keys " << keys;
       const int moved = exercise.charsPassed() - passedBefore;
       if (key == kBackspace) {
-        ASSERT_EQ(moved, columnBefore > 0 ? -1 : 0) << "keys " << keys;
+        // One character taken back wherever one was typed, at a line's start too.
+        ASSERT_EQ(moved, passedBefore > 0 && !finishedBefore ? -1 : 0) << "keys " << keys;
       } else if (key == kEscape) {
         ASSERT_EQ(moved, 0) << "keys " << keys;
       } else if (exercise.totalChars() > 0) {

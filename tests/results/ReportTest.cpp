@@ -48,6 +48,7 @@ struct KeyRowCase {
   const char* precision;
   const char* timePerPress;
   const char* words;
+  int untimed = 0;  // of the correct presses, those with no key before them to be timed from
 };
 
 void PrintTo(const KeyRowCase& c, std::ostream* out) {
@@ -73,6 +74,10 @@ const KeyRowCase kKeyRows[] = {
     {"ControlCodeByItsName", 1, 1, 0, 0, ",", "Ctrl+A", 1, kGreen, "100%", "0", ""},
     {"DeleteByItsName", 0x7F, 1, 0, 0, ",", "Del", 1, kGreen, "100%", "0", ""},
     {"UndefinedByteAsReplacement", 0x81, 1, 0, 0, ",", "\xEF\xBF\xBD", 1, kGreen, "100%", "0", ""},
+    // The time per press is the mean of the timed presses, as the report's keyboard gives
+    // it: "aa" typed at 1000 and 1400 ms is one press of 400 ms, not two of 200.
+    {"TheFirstPressHasNoTime", 'a', 2, 0, 400, ",", "a", 2, kGreen, "100%", "400", "", 1},
+    {"OnlyAnUntimedPress", 'h', 1, 0, 0, ",", "h", 1, kGreen, "100%", "-", "", 1},
 };
 
 std::string Row(const KeyRowCase& c) {
@@ -91,6 +96,7 @@ TEST_P(KeyRowTest, WritesTheRow) {
   record.m_correct = c.correct;
   record.m_errors = c.errors;
   record.m_totalTime = c.totalTime;
+  record.m_untimed = c.untimed;
   record.m_wordList = c.wordList;
 
   std::string table;
@@ -278,6 +284,12 @@ TEST(GoldenReportTest, NewMarkupHoldsTheOldCellsAndTexts) {
       words.insert(comma + 1, " ");
     }
   }
+  // A key's time per press is the mean of its timed presses now: e was typed right only as
+  // the first key after a Backspace (no time at all), and one of t's three was.
+  ASSERT_EQ(keys[3][0], "e");
+  keys[3][4] = "-";
+  ASSERT_EQ(keys[9][0], "t");
+  keys[9][4] = "165";
   EXPECT_EQ(now.tables[1], keys);
   EXPECT_EQ(now.tables[1][1],
             (std::vector<std::string>{"a", "4", "1", "98.6667%", "156.667", "a"}));

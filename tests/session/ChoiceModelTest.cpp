@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "exercise/TypingExercise.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace pellimore {
@@ -100,6 +101,80 @@ TEST_F(ChoiceModelTest, AnExerciseThatCanNoLongerBeReadSaysWhyAndAllowsNoStart) 
   EXPECT_EQ(model.unreadableText(), "");
 }
 
+// What the choice shows is what Start loads: the choice allows Start exactly when the
+// exercise's reader finds text to type, and counts the characters that reader loads.
+TEST(ChoiceModel, AllowsStartExactlyWhenTheReaderFindsTextToType) {
+  std::string binary;
+  for (int i = 0; i < 600; ++i) {
+    binary.push_back(static_cast<char>((i * 37 + 11) % 256 == '=' ? 1 : (i * 37 + 11) % 256));
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool startAllowed;
+    const char* refusal;  // a part of the reason, when Start is refused
+  } kFiles[] = {
+      {.name = "an = inside a description line",
+       .bytes = "Describe a = b here.\ntext line one\ntext line two\n",
+       .startAllowed = false,
+       .refusal = "no separator line"},
+      {.name = "binary bytes without a line that begins with =",
+       .bytes = binary,
+       .startAllowed = false,
+       .refusal = "no separator line"},
+      {.name = "only a separator",
+       .bytes = "Only separator\n=====\n",
+       .startAllowed = false,
+       .refusal = "nothing to type"},
+      {.name = "separator at the very end",
+       .bytes = "d\n=====",
+       .startAllowed = false,
+       .refusal = "nothing to type"},
+      {.name = "only empty lines after it",
+       .bytes = "d\n=\n\r\n\n",
+       .startAllowed = false,
+       .refusal = "nothing to type"},
+      {.name = "text on the separator line is not typed",
+       .bytes = "d\n=====Hello\n",
+       .startAllowed = false,
+       .refusal = "nothing to type"},
+      {.name = "an = inside the description, then a separator",
+       .bytes = "2+2=4\n====\nab cd\n",
+       .startAllowed = true,
+       .refusal = ""},
+      {.name = "a lone carriage return is typed",
+       .bytes = "d\n=\n\r",
+       .startAllowed = true,
+       .refusal = ""},
+      {.name = "a separator in the second piece of a long line",
+       .bytes = std::string(255, 'd') + "=\nab\n",
+       .startAllowed = true,
+       .refusal = ""},
+      {.name = "UTF-8 text",
+       .bytes = "Caf\xC3\xA9\n=\n\xC3\xA7\xC3\xA0 va\n",
+       .startAllowed = true,
+       .refusal = ""},
+  };
+  for (const auto& c : kFiles) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.Write("exercise.txt", c.bytes);
+    ChoiceModel model({folder.path()}, CKeyboardLayouts{});
+    model.Select(0);
+    CTypingExercise loaded;
+    const Status read = loaded.LoadExercise(folder.File("exercise.txt"));
+    EXPECT_EQ(model.startAllowed(), c.startAllowed);
+    EXPECT_EQ(model.startAllowed(), read.ok() && loaded.sourceLines().TotalChars() > 0);
+    EXPECT_EQ(model.info().hasSeparator, read.ok());
+    EXPECT_EQ(model.info().charactersToType, loaded.sourceLines().TotalChars());
+    if (!c.startAllowed) {
+      EXPECT_NE(model.startRefusal().find(c.refusal), std::string::npos) << model.startRefusal();
+    } else {
+      EXPECT_EQ(model.startRefusal(), "");
+    }
+  }
+}
+
 TEST_F(ChoiceModelTest, ALetterSelectsTheNextNameStartingWithItInEitherCase) {
   ChoiceModel model = Open();
   model.SelectByLetter(U'b');
@@ -110,6 +185,29 @@ TEST_F(ChoiceModelTest, ALetterSelectsTheNextNameStartingWithItInEitherCase) {
   EXPECT_EQ(model.selected(), 0);
   model.SelectByLetter(U'q');
   EXPECT_EQ(model.selected(), 0);
+}
+
+// Typed digits jump to the exercise of that number, as in a file manager.
+TEST(ChoiceModel, ANumberSelectsTheExerciseOfThatNumber) {
+  ScratchFolder folder;
+  for (const char* name :
+       {"01 Home row.txt", "02 Top row.txt", "29 Prose.txt", "3 Other.txt", "Notes.txt"}) {
+    folder.Write(name, "d\n=\nab\n");
+  }
+  const struct {
+    const char* digits;
+    bool found;
+    const char* selected;
+  } kCases[] = {
+      {"29", true, "29 Prose"}, {"2", true, "02 Top row"},   {"02", true, "02 Top row"},
+      {"3", true, "3 Other"},   {"7", false, "01 Home row"}, {"", false, "01 Home row"},
+  };
+  for (const auto& c : kCases) {
+    ChoiceModel model({folder.path()}, CKeyboardLayouts{});
+    model.Select(0);
+    EXPECT_EQ(model.SelectByNumber(c.digits), c.found) << c.digits;
+    EXPECT_EQ(model.selectedEntry()->name, c.selected) << c.digits;
+  }
 }
 
 TEST_F(ChoiceModelTest, LayoutIsPickedByStepOrNameAndAnUnknownNamePicksNone) {

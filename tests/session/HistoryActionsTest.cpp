@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "history/HistoryEntry.h"
 #include "history/Progress.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
@@ -189,6 +191,109 @@ TEST_F(HistoryActionsTest, NothingToPractiseKeepsTheExerciseAndSaysWhy) {
   EXPECT_FALSE(status.ok());
   EXPECT_NE(status.reason().find("nothing to practise"), std::string::npos) << status.reason();
   EXPECT_EQ(session_.exerciseName(), "Drill");
+}
+
+// "Export CSV..." asks before replacing a file, as the report and the course do, with No
+// as the answer Enter gives; the next export is offered in the folder the last one went to.
+TEST_F(HistoryActionsTest, ExportAsksBeforeReplacingAndOffersTheFolderJustUsed) {
+  Type("Drill.txt", "thw quiet fox");
+  folder_.MakeFolder("out");
+  const std::string existing = folder_.Write("out/old.csv", "keep me");
+  test_support::ScriptedHost host;
+  host.paths = {existing, existing};
+  host.answers = {false};  // No, then the same path again and Enter: No as well
+  ActionOutcome outcome = session_.ExportHistory(host);
+  EXPECT_FALSE(outcome.written);
+  ASSERT_EQ(host.questions.size(), 2u);
+  EXPECT_EQ(host.questions[0].kind, QuestionKind::kReplaceFile);
+  EXPECT_FALSE(host.questions[0].defaultAnswer);
+  EXPECT_EQ(ReadBytes(existing), "keep me");
+  EXPECT_EQ(host.requests[1].offered, existing);
+
+  host = {};
+  host.paths = {existing};
+  host.answers = {true};
+  outcome = session_.ExportHistory(host);
+  EXPECT_TRUE(outcome.written);
+  EXPECT_EQ(outcome.note, "History exported to " + existing + ".");
+  EXPECT_NE(ReadBytes(existing), "keep me");
+
+  host = {};
+  session_.ExportHistory(host);
+  ASSERT_EQ(host.requests.size(), 1u);
+  EXPECT_EQ(host.requests[0].offered, folder_.File("out/pellimore-history.csv"));
+}
+
+// Told to end at once (a signal, a logout), the program keeps the running exercise as an
+// ended one; the time a Ctrl+N choice stood open over it is left out.
+TEST_F(HistoryActionsTest, AnExerciseRunningWhenTheProgramMustEndIsKept) {
+  ASSERT_TRUE(session_.LoadExercise(folder_.File("Drill.txt")));
+  for (const char key : std::string("the")) {
+    clock_.Advance(250);
+    session_.exercise().ProcessChar(static_cast<unsigned char>(key));
+  }
+  session_.BeginChoice();
+  clock_.Advance(60'000);
+  EXPECT_TRUE(session_.EndBeforeQuitting());
+  EXPECT_EQ(session_.choice(), nullptr);
+  const ProgressData progress = Progress();
+  ASSERT_EQ(progress.points.size(), 1u);
+  EXPECT_LT(session_.figures().timeForExercise, 2.0);
+  // Nothing is running any more: a second call keeps nothing more.
+  EXPECT_FALSE(session_.EndBeforeQuitting());
+  EXPECT_EQ(Progress().points.size(), 1u);
+}
+
+// An exercise typed faster than a person types (a paste) is kept, marked, and is neither
+// the personal best nor part of any key's figures.
+TEST_F(HistoryActionsTest, APasteIsKeptButIsNoBestAndCountsInNoKey) {
+  folder_.Write("Long.txt", "Long\n=\nthe quick brown fox jumps over the lazy dog\n");
+  Type("Drill.txt", "thw quiet fox");  // by hand: e missed
+  ASSERT_TRUE(session_.LoadExercise(folder_.File("Long.txt")));
+  for (const char key : std::string("xhe quick brown fox jumps over the lazy dog")) {
+    session_.exercise().ProcessChar(static_cast<unsigned char>(key));  // all at one moment
+  }
+  session_.Stop();
+  session_.ExerciseEnded();
+
+  const ProgressData progress = Progress();
+  ASSERT_EQ(progress.points.size(), 2u);
+  EXPECT_TRUE(progress.points[0].typedByHand);
+  EXPECT_FALSE(progress.points[1].typedByHand);
+  EXPECT_EQ(progress.bestIndex, 0);
+  EXPECT_EQ(progress.notTypedByHand, 1);
+  Status why = Status::Ok();
+  HistoryStore* store = session_.history().Store(why);
+  ASSERT_NE(store, nullptr);
+  auto keys = std::make_unique<CKeyStatistics>();
+  ASSERT_TRUE(SumKeyFigures(*store, ExerciseFilter::All(), 0, kRecentExercises, *keys).ok());
+  EXPECT_EQ(keys->m_records['t'].m_errors, 0);  // the paste's x for t is not counted
+  EXPECT_EQ(keys->m_records['e'].m_errors, 1);
+  EXPECT_EQ(keys->m_records['z'].m_correct, 0);
+}
+
+// The rule: timed presses less than 15 ms apart on average, over ten of them at least.
+TEST(TypedByHand, MeanGapOverTenTimedPressesAtLeast) {
+  const struct {
+    const char* name;
+    int correct;
+    int untimed;
+    int totalTime;
+    bool byHand;
+  } kCases[] = {
+      {.name = "15 ms apart", .correct = 11, .untimed = 1, .totalTime = 150, .byHand = true},
+      {.name = "just under 15 ms", .correct = 11, .untimed = 1, .totalTime = 149, .byHand = false},
+      {.name = "all at once", .correct = 500, .untimed = 1, .totalTime = 0, .byHand = false},
+      {.name = "too few to tell", .correct = 10, .untimed = 1, .totalTime = 0, .byHand = true},
+      {.name = "nothing right", .correct = 0, .untimed = 0, .totalTime = 0, .byHand = true},
+  };
+  for (const auto& c : kCases) {
+    auto keys = std::make_unique<CKeyStatistics>();
+    keys->m_records['a'].m_correct = c.correct;
+    keys->m_records['a'].m_untimed = c.untimed;
+    keys->m_records['a'].m_totalTime = c.totalTime;
+    EXPECT_EQ(TypedByHand(*keys), c.byHand) << c.name;
+  }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(SessionTest, EveryChoiceOpensAtTheFirstLayout) {
   Start(0, 2);
   ChoiceModel& again = session_.BeginChoice();
   EXPECT_EQ(again.layout(), 0);
-  EXPECT_EQ(again.selected(), -1);
+  EXPECT_EQ(again.selected(), 0);
   again.Select(1);
   ASSERT_TRUE(session_.StartChosen());
   EXPECT_EQ(session_.layouts().m_current, 0);
@@ -113,10 +113,19 @@ TEST_F(SessionTest, TheCommandLinesOfferShapesEveryChoiceOfTheRun) {
     EXPECT_EQ(session.layouts().m_current, 2);
 
     ChoiceModel& again = session.BeginChoice();
-    EXPECT_EQ(again.selected(), -1);
+    EXPECT_EQ(again.selected(), c.selectedFirst);
     EXPECT_EQ(again.entries().size(), listed);
     EXPECT_EQ(again.layout(), 2);
   }
+}
+
+// After Ctrl+N the choice opens at the exercise just typed, so that Enter types it again.
+TEST_F(SessionTest, ANewChoiceOpensAtTheExerciseJustTyped) {
+  EXPECT_EQ(session_.BeginChoice().selected(), 0);
+  session_.CancelChoice();
+  Start(1);
+  EXPECT_EQ(session_.BeginChoice().selected(), 1);
+  EXPECT_EQ(session_.choice()->selectedEntry()->name, "Second");
 }
 
 // Both front ends take --layout through the session: a name in another case picks the one
@@ -136,7 +145,7 @@ TEST_F(SessionTest, ALayoutThatFingersTxtLacksIsRefusedAndChangesNothing) {
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.reason().rfind("fingers.txt has no keyboard layout 'No Such Layout'; ", 0), 0u);
   ChoiceModel& choice = session_.BeginChoice();
-  EXPECT_EQ(choice.selected(), -1);
+  EXPECT_EQ(choice.selected(), 0);
   EXPECT_EQ(choice.layout(), 0);
 }
 
@@ -170,16 +179,20 @@ TEST_F(SessionTest, StartOnAnExerciseThatCannotBeLoadedKeepsTheChoiceOpen) {
     const char* name;
     const char* replacement;  // written in place of the file; null removes it
     const char* reason;
-    bool startAllowedAfter;
+    const char* prefix;
   } kCases[] = {
       {.name = "removed",
        .replacement = nullptr,
        .reason = "No such file",
-       .startAllowedAfter = false},
+       .prefix = kExerciseNotRead},
       {.name = "no separator",
        .replacement = "only a description\n",
        .reason = "no separator line",
-       .startAllowedAfter = true},
+       .prefix = "This exercise cannot be started: "},
+      {.name = "nothing to type",
+       .replacement = "only a description\n=====\n\n\r\n",
+       .reason = "nothing to type",
+       .prefix = "This exercise cannot be started: "},
   };
   for (const auto& c : kCases) {
     folder_.Write("exercises/Second.txt", "Two\n=\nxyz\n");
@@ -193,10 +206,12 @@ TEST_F(SessionTest, StartOnAnExerciseThatCannotBeLoadedKeepsTheChoiceOpen) {
     }
     const Status started = session_.StartChosen();
     EXPECT_FALSE(started) << c.name;
-    EXPECT_TRUE(started.reason().starts_with(kExerciseNotRead)) << started.reason();
+    EXPECT_TRUE(started.reason().starts_with(c.prefix)) << started.reason();
     EXPECT_NE(started.reason().find(c.reason), std::string::npos) << started.reason();
     ASSERT_EQ(session_.choice(), &choice) << c.name;
-    EXPECT_EQ(choice.startAllowed(), c.startAllowedAfter) << c.name;
+    // The choice refuses it too now, and says why as Start did.
+    EXPECT_FALSE(choice.startAllowed()) << c.name;
+    EXPECT_EQ(choice.startRefusal().empty(), false) << c.name;
     EXPECT_EQ(session_.exerciseName(), "First") << c.name;
     session_.CancelChoice();
   }
@@ -336,25 +351,26 @@ TEST_F(SessionTest, TypeSaysWhatTheKeyChanged) {
        false,
        true,
        false},
-      {"backspace over a line end",
+      // One Backspace at a row's start takes back the row before's last character.
+      {"backspace at a row start",
        "abc\nde\n",
        "abc",
        kBackspace,
        Change::kRows,
-       {0, 3},
+       {0, 2},
        0,
-       {0, 3},
+       {0, 2},
        false,
        false,
        false},
-      {"past the row end onto the next",
+      {"typed again after a backspace at a row start",
        "abc\nde\n",
        "abc\b",
-       'd',
-       Change::kRows,
-       {0, 3},
-       1,
-       {1, 1},
+       'c',
+       Change::kCell,
+       {0, 2},
+       0,
+       {1, 0},
        false,
        false,
        false},

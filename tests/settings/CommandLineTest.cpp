@@ -28,6 +28,7 @@ const Case kCases[] = {
     {.arguments = {"--help"}, .action = Action::kHelp},
     {.arguments = {"-h"}, .action = Action::kHelp},
     {.arguments = {"--version"}, .action = Action::kVersion},
+    {.arguments = {"-V"}, .action = Action::kVersion},
     {.arguments = {"--version", "--help"}, .action = Action::kHelp},
     {.arguments = {"--terminal"}, .terminal = true},
     {.arguments = {"Drills.txt"}, .exercisePath = "Drills.txt"},
@@ -100,8 +101,9 @@ TEST(CommandLine, ArgvSkipsTheProgramNameAndStopsAtArgc) {
 TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
   const std::string help = HelpText(Program::kPellimore);
   EXPECT_TRUE(help.starts_with("Usage: pellimore [OPTION]... [FILE]\n"));
-  for (const char* text : {"--layout NAME", "--terminal", "-h, --help", "--version",
-                           "$XDG_CONFIG_HOME/pellimore/", "$XDG_DATA_HOME/pellimore/exercises/"}) {
+  for (const char* text :
+       {"--layout NAME", "--layout=NAME", "--terminal", "-h, --help", "-V, --version", "\n  --  ",
+        "$XDG_CONFIG_HOME/pellimore/", "$XDG_DATA_HOME/pellimore/exercises/"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }
   for (int status : {kExitSuccess, kImportantFileMissingStatus, kExitUsage}) {

@@ -113,6 +113,15 @@ TEST(TerminalColours, TextKeepsItsContrastWhereTheNearestColourWouldLoseIt) {
   EXPECT_EQ(TextColourNumber(0x606060, background, ColourDepth::kMonochrome), -1);
 }
 
+int DistanceSquared(Colour a, Colour b) {
+  int sum = 0;
+  for (const int shift : {0, 8, 16}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}
+
 // Whatever the terminal can show, the shipped colours read as well as they do in the
 // window: each text keeps the contrast of body text against the background, and source,
 // correct and wrong text each take a colour of their own.
@@ -133,6 +142,10 @@ TEST(TerminalColours, ShippedColoursKeepTheirContrastInEveryPalette) {
     EXPECT_NE(numbers.good, numbers.source);
     EXPECT_NE(numbers.bad, numbers.source);
     EXPECT_NE(numbers.bad, numbers.good);
+    // Correct and untyped text stand at least as far apart as in the window.
+    EXPECT_GE(DistanceSquared(PaletteColour(numbers.good), PaletteColour(numbers.source)),
+              DistanceSquared(settings.col_good, settings.col_srce))
+        << numbers.good << " " << numbers.source;
   }
 }
 

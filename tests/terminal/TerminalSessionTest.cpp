@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "history/History.h"
+#include "history/Progress.h"
 #include "keyboard/ErrorKeyboard.h"
 #include "keyboard/GuideDrawing.h"
 #include "session/Session.h"
@@ -103,7 +105,7 @@ std::string MouseClick(int column, int row) {
 // Selects the exercise "Short" on the choice screen, where its description and counts
 // show, and starts it.
 ::testing::AssertionResult ChooseShort(TmuxSession& session) {
-  session.Keys({"Down", "Down"});
+  session.Keys({"Down"});
   if (!session.WaitFor("A short drill for the tests."))
     return ::testing::AssertionFailure() << session.Screen();
   if (session.LineWith("Characters").find(" 9 ") == std::string::npos)
@@ -131,7 +133,7 @@ std::string MouseClick(int column, int row) {
     return ::testing::AssertionFailure() << "the terminal did not start";
   if (!session.WaitFor("Choose source exercise"))
     return ::testing::AssertionFailure() << session.Screen();
-  session.Keys({"Down", "Down", "Down"});
+  session.Keys({"Down", "Down"});
   if (!session.WaitFor("the space typed between them"))
     return ::testing::AssertionFailure() << session.Screen();
   session.Keys({"Enter"});
@@ -159,6 +161,25 @@ void SavePathAs(const TmuxSession& session, const std::string& path) {
 // The Progress page from the end screen: the exercise just ended on its chart with the key
 // that was missed, the file of the history where the user's data goes, and "Practise weak
 // keys" starting a practice of that key at once.
+// A paste arrives as one burst of keys: the Progress page says the exercise was typed
+// faster than by hand, and marks no personal best for it.
+TEST(TerminalSession, APastedExerciseIsNoPersonalBest) {
+  TmuxSession session;
+  const std::string text = "the quick brown fox jumps over the lazy dog";
+  std::ofstream(session.appFolder() / "exercises" / "Paste.txt") << "Paste\n=====\n"
+                                                                 << text << "\n";
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Paste - Pellimore")) << session.Screen();
+  session.Type(text);
+  ASSERT_TRUE(WaitForEndScreen(session));
+  session.Type("p");
+  ASSERT_TRUE(session.WaitFor("Words per minute, 1 exercise")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("1 faster than by hand: not a best")) << session.Screen();
+  EXPECT_EQ(session.Screen().find("personal best"), std::string::npos) << session.Screen();
+}
+
 TEST(TerminalSession, TheEndScreensProgressPageShowsTheHistoryAndStartsAPractice) {
   TmuxSession session;
   ASSERT_TRUE(StartTypingShort(session));
@@ -228,10 +249,11 @@ TEST(TerminalSession, ChoiceScreenFollowsResizeAndCancelEndsQuietly) {
   TmuxSession session;
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  // The list is sorted and nothing is chosen yet, so Start does nothing.
+  // The list is sorted and its first exercise is selected at first start, its counts shown,
+  // so that Enter would start it.
   EXPECT_LT(session.Screen().find("Second"), session.Screen().find("Short"));
-  session.Keys({"Enter"});
-  EXPECT_TRUE(session.WaitFor("Choose source exercise", 300ms));
+  EXPECT_EQ(session.LineWith("Characters").find(" 0 "), std::string::npos) << session.Screen();
+  EXPECT_NE(session.LineWith("[ Start ]"), "") << session.Screen();
   // The first layout is offered; Left and Right choose another from the list.
   EXPECT_NE(session.Screen().find("< US QWERTY >"), std::string::npos) << session.Screen();
   session.Keys({"Right", "Right"});
@@ -251,7 +273,7 @@ TEST(TerminalSession, SmallTerminalStillShowsEveryScreenWhole) {
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
   session.Resize(60, 15);
-  ASSERT_TRUE(session.WaitFor("list below. Information\n")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("list below (Up, Down, or its\n")) << session.Screen();
   EXPECT_NE(session.Screen().find("[ Cancel ]"), std::string::npos) << session.Screen();
   ASSERT_TRUE(ChooseShort(session));
   // The keys' hint too narrow in full beside the title still shows, shortened.
@@ -315,10 +337,11 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   EXPECT_NE(colours.find("\x1b[48;5;" + std::to_string(NearestXterm256(0xFFFFFF)) + "m"),
             std::string::npos);
 
-  // A wrong space shows as "_" in the bad colour, and the caret moves on to the next line.
+  // A wrong space shows as "_" in the bad colour and underlined, and the caret moves on to
+  // the next line.
   session.Type("b c ");
   ASSERT_TRUE(session.WaitFor("ab c_")) << session.Screen();
-  EXPECT_NE(session.ScreenWithColours().find(Foreground256(0x00FF00) + "ab c" +
+  EXPECT_NE(session.ScreenWithColours().find(Foreground256(0x00FF00) + "ab c\x1b[4m" +
                                              Foreground256(0x0000FF) + "_"),
             std::string::npos)
       << session.ScreenWithColours();
@@ -396,7 +419,7 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   ASSERT_TRUE(session.WaitFor("ab c_")) << session.Screen();
   session.Keys({"C-n"});
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  session.Keys({"Down", "Enter"});
+  session.Keys({"Up", "Enter"});
   ASSERT_TRUE(session.WaitFor("Second - Pellimore")) << session.Screen();
   session.Type("xq");
   ASSERT_TRUE(session.WaitFor("    xqz")) << session.Screen();
@@ -418,7 +441,7 @@ TEST(TerminalSession, AnExerciseThatCannotBeReadSaysWhyAndTheChoiceComesBack) {
   TmuxSession session;
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  session.Keys({"Down", "Down"});
+  session.Keys({"Down"});
   ASSERT_TRUE(session.WaitFor("A short drill for the tests.")) << session.Screen();
   ASSERT_TRUE(fs::remove(session.appFolder() / "exercises" / "Short.txt"));
   session.Keys({"Enter"});
@@ -427,7 +450,7 @@ TEST(TerminalSession, AnExerciseThatCannotBeReadSaysWhyAndTheChoiceComesBack) {
   session.Keys({"Enter"});
   EXPECT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
   // The choice now shows why, as the window does, and Start is not offered.
-  ASSERT_TRUE(session.WaitFor("This exercise can no longer be read:")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("This exercise cannot be read:")) << session.Screen();
   session.Keys({"Enter"});
   EXPECT_FALSE(session.WaitFor("The exercise could not be read:", 300ms)) << session.Screen();
   EXPECT_FALSE(session.WaitFor("Short - Pellimore", 300ms)) << session.Screen();
@@ -464,13 +487,14 @@ TEST(TerminalSession, ALineEndStillToBeTypedShowsAFaintMark) {
 
   session.Type("x");
   ASSERT_TRUE(session.WaitFor("    ab cdx")) << session.Screen();
-  EXPECT_NE(session.ScreenWithColours().find(good + "ab cd" + Foreground256(fixture.col_bad) + "x"),
+  EXPECT_NE(session.ScreenWithColours().find(good + "ab cd\x1b[4m" +
+                                             Foreground256(fixture.col_bad) + "x"),
             std::string::npos)
       << session.ScreenWithColours();
   EXPECT_EQ(session.Screen().find(dot), std::string::npos) << session.Screen();
 
-  // The first Backspace steps back over the line end, the second takes the x back.
-  session.Keys({"BSpace", "BSpace"});
+  // One Backspace at the start of the line takes the x back.
+  session.Keys({"BSpace"});
   ASSERT_TRUE(session.WaitFor("    ab cd" + dot)) << session.Screen();
   session.Type(" ");
   ASSERT_TRUE(session.WaitForCursor({4, 4})) << session.Screen();
@@ -517,6 +541,13 @@ TEST(TerminalSession, KeyboardGuideLightsTheNextKeyWhenThereIsRoom) {
   const std::string litA = Background256(FingerColour(0)) + "A  ";
   EXPECT_NE(session.ScreenWithColours().find(litA), std::string::npos)
       << session.ScreenWithColours();
+  // The legend names each finger's colour, as the window's does.
+  EXPECT_NE(session.LineWith("Left ").find(
+                "Left  little  ring  middle  index  Right  index  middle  ring  little   thumb"),
+            std::string::npos)
+      << session.Screen();
+  EXPECT_NE(session.ScreenWithColours().find(Background256(FingerColour(kThumb)) + " "),
+            std::string::npos);
 
   session.Type("ab");
   ASSERT_TRUE(session.WaitFor("Next: space, thumb")) << session.Screen();
@@ -532,10 +563,16 @@ TEST(TerminalSession, KeyboardGuideLightsTheNextKeyWhenThereIsRoom) {
   session.Keys({"F9"});
   ASSERT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
 
+  // Without room for the keys, the line in words stays, down to the least size.
   session.Resize(100, 18);
-  EXPECT_TRUE(WaitForGone(session, "Next:")) << session.Screen();
+  EXPECT_TRUE(WaitForGone(session, "Caps")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("ab cd")) << session.Screen();
+  session.Resize(60, 15);
+  EXPECT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
   EXPECT_TRUE(session.WaitFor("ab cd")) << session.Screen();
   session.Resize(100, 40);
+  EXPECT_TRUE(session.WaitFor("Caps")) << session.Screen();
   EXPECT_TRUE(session.WaitFor("Next: c, left middle finger")) << session.Screen();
 }
 
@@ -554,8 +591,13 @@ TEST(TerminalSession, EndScreenShowsWhereTheErrorsWere) {
   const std::string red = Background256(ScaleColour({}, 1.0)) + "B  ";
   EXPECT_NE(session.ScreenWithColours().find(red), std::string::npos)
       << session.ScreenWithColours();
+  // The legend gives the scale's two ends and the grey of keys not typed.
+  EXPECT_NE(session.LineWith("not typed").find("0%          25% or more     not typed"),
+            std::string::npos)
+      << session.Screen();
   session.Type("t");
   EXPECT_TRUE(session.WaitFor("Time per press of each key  (T: error rate)")) << session.Screen();
+  EXPECT_NE(session.LineWith("not typed").find(" ms "), std::string::npos) << session.Screen();
 }
 
 // Keys struck past the last character were meant for the exercise: they press nothing on
@@ -661,17 +703,22 @@ TEST_P(TerminalKind, TypedTextShowsRightAndWrongApart) {
   EXPECT_NE(right, std::string::npos) << screen;
   EXPECT_NE(wrong, std::string::npos) << screen;
   EXPECT_LT(right, wrong);
+  if (std::string(GetParam().environment).starts_with("NO_COLOR")) {
+    EXPECT_EQ(screen.find("\x1b[38;"), std::string::npos) << screen;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TerminalKind,
-                         ::testing::Values(TerminalKindCase{"DirectColour", "COLORTERM=truecolor",
-                                                            "\x1b[38;2;0;255;0m",
-                                                            "\x1b[38;2;255;0;0m"},
-                                           TerminalKindCase{"Palette256", "COLORTERM=",
-                                                            "\x1b[38;5;46m", "\x1b[38;5;196m"},
-                                           TerminalKindCase{"Monochrome", "TERM=vt100", "\x1b[1m",
-                                                            "\x1b[0;4;7m\x1b[39m\x1b[49m"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TerminalKind,
+    // A wrong key is underlined in every palette, not told by hue alone;
+    // NO_COLOR gets the scheme of a terminal without colour.
+    ::testing::Values(
+        TerminalKindCase{"DirectColour", "COLORTERM=truecolor", "\x1b[38;2;0;255;0m",
+                         "\x1b[4m\x1b[38;2;255;0;0m"},
+        TerminalKindCase{"Palette256", "COLORTERM=", "\x1b[38;5;46m", "\x1b[4m\x1b[38;5;196m"},
+        TerminalKindCase{"Monochrome", "TERM=vt100", "\x1b[1m", "\x1b[0;4;7m\x1b[39m\x1b[49m"},
+        TerminalKindCase{"NoColour", "NO_COLOR=1", "\x1b[1m", "\x1b[0;4;7m\x1b[39m\x1b[49m"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The line-end mark on terminals of each kind: the sequence tmux records just before it.
 // Where the palette has no colour between the source and the background, the mark is dim
@@ -738,6 +785,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignal,
                                            EndSignalCase{"Quit", SIGQUIT},
                                            EndSignalCase{"HangUp", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An exercise running when the signal comes is kept in the history as an ended one.
+TEST_P(EndSignal, KeepsTheRunningExerciseInTheHistory) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingShort(session));
+  session.Type("ax");
+  ASSERT_TRUE(session.WaitFor("    ax")) << session.Screen();
+  const auto pellimore = WaitForPublishedThread(session);
+  ASSERT_TRUE(pellimore.has_value());
+  ASSERT_EQ(kill(static_cast<pid_t>(*pellimore), GetParam().signo), 0);
+  ASSERT_EQ(session.WaitForExit(), 128 + GetParam().signo);
+
+  History history((session.home() / ".local/share/pellimore/history.sqlite").string(), true);
+  Status why = Status::Ok();
+  HistoryStore* store = history.Store(why);
+  ASSERT_NE(store, nullptr) << why.reason();
+  ProgressData progress;
+  ASSERT_TRUE(ReadProgress(*store, ExerciseFilter::All(), progress).ok());
+  ASSERT_EQ(progress.points.size(), 1u);
+  EXPECT_LT(progress.points[0].accuracy, 100.0);
+}
 
 // The end screen drops the keys of its first moment, struck at the end of the exercise;
 // waits that out, while the program must go on running.
@@ -1093,6 +1161,98 @@ TEST(TerminalSession, TheChoiceMarksWhatItDoesNotShowAndScrollsTheDescription) {
   EXPECT_NE(session.LineWith("Description line 4 "), "") << session.Screen();
 }
 
+// F1 (and ? where it is not typed) shows the keys of the screen; the help line names the
+// keys of the part that has the focus.
+TEST(TerminalSession, HelpShowsTheKeysOfEveryScreen) {
+  TmuxSession session;
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  ASSERT_TRUE(session.WaitFor("Up/Down: choose  PgUp/PgDn: page")) << session.Screen();
+  session.Keys({"Tab"});
+  ASSERT_TRUE(session.WaitFor("Left/Right: layout  Tab: next")) << session.Screen();
+  EXPECT_EQ(session.Screen().find("Up/Down: choose"), std::string::npos) << session.Screen();
+  session.Keys({"BTab"});
+  for (const char* key : {"F1", "?"}) {
+    session.Keys({key});
+    ASSERT_TRUE(session.WaitFor("Keys: choosing an exercise")) << key << session.Screen();
+    EXPECT_TRUE(session.WaitFor("the exercise of that number")) << session.Screen();
+    session.Keys({"Escape"});
+    ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  }
+  ASSERT_TRUE(ChooseShort(session));
+  // On the typing screen ? is typed; F1 alone shows the keys.
+  session.Keys({"F1"});
+  ASSERT_TRUE(session.WaitFor("Keys: typing")) << session.Screen();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("Short - Pellimore")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("F1 Help")) << session.Screen();
+  session.Type("?");
+  EXPECT_TRUE(session.WaitFor("    ?b cd")) << session.Screen();
+}
+
+// A key that does nothing says why, where the keys' hint stands: Ctrl+E before the first
+// key, Ctrl+N on the end screen. After the end there is nothing to stop, and the title bar
+// no longer offers it.
+TEST(TerminalSession, KeysThatDoNothingSaySo) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingShort(session));
+  ASSERT_TRUE(session.WaitFor("^E Stop")) << session.Screen();
+  session.Keys({"C-e"});
+  ASSERT_TRUE(session.WaitFor("Nothing typed yet")) << session.Screen();
+  session.Type("a");
+  ASSERT_TRUE(WaitForGone(session, "Nothing typed yet")) << session.Screen();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(WaitForEndScreen(session));
+  session.Keys({"C-n"});
+  ASSERT_TRUE(session.WaitFor("Esc first")) << session.Screen();
+  session.Keys({"Escape"});
+  ASSERT_TRUE(session.WaitFor("^N New exercise")) << session.Screen();
+  EXPECT_EQ(session.LineWith("Short - Pellimore").find("^E Stop"), std::string::npos)
+      << session.Screen();
+}
+
+// Digits typed in the list jump to the exercise of that number, as in a file manager.
+TEST(TerminalSession, TypingANumberSelectsThatExercise) {
+  TmuxSession session;
+  for (const char* name : {"01 First drill.txt", "02 Second drill.txt", "29 Prose.txt"}) {
+    std::ofstream(session.appFolder() / "exercises" / name) << "Number " << name << "\n=====\nab\n";
+  }
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Number 01 First drill")) << session.Screen();
+  session.Type("29");
+  ASSERT_TRUE(session.WaitFor("Number 29 Prose")) << session.Screen();
+  session.Type("2");
+  ASSERT_TRUE(session.WaitFor("Number 02 Second drill")) << session.Screen();
+  session.Keys({"Enter"});
+  EXPECT_TRUE(session.WaitFor("02 Second drill - Pellimore")) << session.Screen();
+}
+
+// One Backspace at the start of a line takes back the space that joined it to the line
+// before, and the guide follows it.
+TEST(TerminalSession, OneBackspaceAtALineStartTakesBackTheJoiningSpace) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingTwoLines(session));
+  session.Type("ab cd ");
+  ASSERT_TRUE(session.WaitFor("Next: e, left middle finger")) << session.Screen();
+  const auto atLineStart = session.Cursor();
+  session.Keys({"BSpace"});
+  ASSERT_TRUE(session.WaitFor("Next: space at the line end, thumb")) << session.Screen();
+  EXPECT_EQ(session.Cursor(), std::make_pair(4 + 5, atLineStart.second - 1)) << session.Screen();
+  session.Type(" e");
+  EXPECT_TRUE(session.WaitFor("Next: f, left index finger")) << session.Screen();
+}
+
+// The bar gives the figures beside its gauges, as the window's gauges are named.
+TEST(TerminalSession, TheGaugesShowTheirFigures) {
+  TmuxSession session;
+  ASSERT_TRUE(StartTypingShort(session));
+  session.Type("ax");
+  ASSERT_TRUE(session.WaitFor("Accuracy 50%")) << session.Screen();
+  EXPECT_NE(session.LineWith("Progress").find("Progress 28%"), std::string::npos)
+      << session.Screen();
+  EXPECT_TRUE(session.WaitFor(" wpm")) << session.Screen();
+}
+
 // The message of a terminal too small names a size that really holds the screen: at that
 // size it is drawn, a row less is still too small.
 TEST(TerminalSession, TheTooSmallMessageNamesTheSizeReallyNeeded) {
@@ -1157,7 +1317,7 @@ TEST(TerminalSession, TheChoicesCursorStandsOnTheSelectedEntry) {
     }
     return -1;
   };
-  session.Keys({"Down"});
+  // The first exercise is selected from the start.
   ASSERT_TRUE(session.WaitFor("Statistics"));
   const int first = rowOf("Second");
   ASSERT_GE(first, 0) << session.Screen();

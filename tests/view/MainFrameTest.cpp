@@ -207,15 +207,13 @@ class MainFrameTest : public QObject {
     QCOMPARE(typed.size(), 2);
     QCOMPARE(typed.at(0), (QVariantList{0, first.left(1), 1}));
     QCOMPARE(typed.at(1), (QVariantList{1, first.mid(1, 1), 3}));
-    // Backspace steps back over the line's end, then over its last character.
-    QTest::keyClick(&t.frame.view(), Qt::Key_Backspace);
-    QCOMPARE(text->cursorPosition(), 2);
+    // One Backspace at the start of a row takes back the row before's last character, and
+    // the line end with it.
     QTest::keyClick(&t.frame.view(), Qt::Key_Backspace);
     QCOMPARE(text->cursorPosition(), 1);
     QCOMPARE(view->text(QAccessible::Value), first.left(1));
-    QCOMPARE(taken.size(), 2);
-    QCOMPARE(taken.at(0), (QVariantList{2, QStringLiteral("\n")}));
-    QCOMPARE(taken.at(1), (QVariantList{1, first.mid(1, 1)}));
+    QCOMPARE(taken.size(), 1);
+    QCOMPARE(taken.at(0), (QVariantList{1, first.mid(1, 1) + QStringLiteral("\n")}));
     // Where a character stands on screen, and back.
     for (const int offset : {0, 1, 3, 4}) {
       const QRect at = text->characterRect(offset);
@@ -375,10 +373,7 @@ class MainFrameTest : public QObject {
     t.Type("x");
     guide.FollowNow();
     QCOMPARE(guide.accessibleName(), QStringLiteral("Next: c, left middle finger"));
-    // Backspace steps back over the line end first, then takes the wrong key back.
-    QTest::keyClick(&t.frame.view(), Qt::Key_Backspace);
-    guide.FollowNow();
-    QCOMPARE(guide.accessibleName(), QStringLiteral("Next: c, left middle finger"));
+    // One Backspace at the start of a line takes the wrong key back, and the guide follows.
     QTest::keyClick(&t.frame.view(), Qt::Key_Backspace);
     guide.FollowNow();
     QCOMPARE(guide.accessibleName(), QStringLiteral("Next: b, left index finger"));

@@ -350,16 +350,12 @@ class TypingViewTest : public QObject {
          .before = "abc def",
          .keys = {kBackspace},
          .expected = [](const Carets& c) { return QRegion(c.rowFrom(c.after)) + c.before; }},
-        // With the caret past the end of the row above, the key types the first character of
-        // the row below, which moves the rest of it.
-        {.name = "key after Backspace over the line end",
+        // The Backspace took back the row's last character: a wrong key there ends the line
+        // again, as any wrong key that ends the line does.
+        {.name = "wrong key after Backspace at a line start",
          .before = "abc def",
          .keys = {kBackspace, Char('x')},
-         .expected =
-             [](const Carets& c) {
-               const QRect below(0, c.after.top(), c.right, c.after.height());
-               return QRegion(c.rowFrom(c.before)) + below;
-             }},
+         .expected = [](const Carets& c) { return QRegion(c.rowFrom(c.before)) + c.after; }},
     };
     for (const Case& c : cases) {
       ViewUnderTest t({"abc def", "ghi", "jkl"}, QSize(750, 700));
