@@ -52,6 +52,11 @@ std::vector<unsigned char> PracticeLetters(const std::array<std::uint64_t, 256>&
   return letters;
 }
 
+bool CountsAsTime(const Press& press, bool afterError) {
+  return !press.wrong && !afterError && press.timed() && press.interval >= kFastestCountedMs &&
+         press.interval <= kSlowestCountedMs;
+}
+
 void LetterStats::AddTime(double milliseconds) {
   m_smoothedMs = m_timedPresses == 0
                      ? milliseconds
@@ -117,12 +122,9 @@ void PracticeState::AddPress(const Press& press) {
   }
   LetterStats& stats = m_stats[press.expected];
   stats.AddOutcome(press.wrong);
-  // The press after an error holds the time spent on the error too.
-  if (press.wrong || afterError || !press.timed() || press.interval < kFastestCountedMs ||
-      press.interval > kSlowestCountedMs) {
-    return;
+  if (CountsAsTime(press, afterError)) {
+    stats.AddTime(press.interval);
   }
-  stats.AddTime(press.interval);
 }
 
 LetterStage PracticeState::Stage(unsigned char letter, const PracticeRules& rules) const {

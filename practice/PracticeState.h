@@ -42,6 +42,10 @@ inline constexpr int kErrorWindow = 50;
 // not master it.
 inline constexpr int kPressesToJudge = 10;
 
+// Whether a right press tells how fast its letter is typed: it has a time between the
+// fastest and the slowest counted, and does not follow an error, whose time it holds too.
+bool CountsAsTime(const Press& press, bool afterError);
+
 // How one letter goes.
 class LetterStats {
  public:

@@ -29,10 +29,10 @@ inline constexpr std::size_t kEnoughRealWords = 12;
 
 struct RoundRequest {
   const LanguageData* language = nullptr;
-  std::vector<unsigned char> lettersInPlay;
+  std::vector<unsigned char> lettersInPlay{};
   int focus = -1;  // the letter most words hold; -1: none
   int length = kShortestRound;
-  RoundOptions options;
+  RoundOptions options{};
   std::uint64_t seed = 0;
 };
 
