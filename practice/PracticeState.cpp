@@ -37,18 +37,14 @@ unsigned char CapitalOf(unsigned char small) {
   return small;
 }
 
-std::vector<unsigned char> PracticeLetters(const std::array<std::uint64_t, 256>& letterCounts,
+std::vector<unsigned char> PracticeLetters(const LanguageData& language,
                                            const std::array<bool, 256>& typable) {
   std::vector<unsigned char> letters;
-  for (int code = 0; code < 256; ++code) {
-    const auto letter = static_cast<unsigned char>(code);
-    if (IsSmallLetter(letter) && typable[letter] && letterCounts[letter] > 0) {
+  for (const unsigned char letter : language.LettersByFrequency()) {
+    if (IsSmallLetter(letter) && typable[letter]) {
       letters.push_back(letter);
     }
   }
-  std::stable_sort(letters.begin(), letters.end(), [&](unsigned char a, unsigned char b) {
-    return letterCounts[a] > letterCounts[b];
-  });
   return letters;
 }
 

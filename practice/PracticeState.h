@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exercise/Press.h"
+#include "language/LanguageData.h"
 
 namespace pellimore {
 
@@ -129,7 +130,7 @@ class PracticeState {
 // The letters of a language in the order practice lets them in: its small letters that occur
 // at all (capitals come with the capitals option, the apostrophe with punctuation) and
 // that `typable` says the layout has, most frequent first, ties in byte order.
-std::vector<unsigned char> PracticeLetters(const std::array<std::uint64_t, 256>& letterCounts,
+std::vector<unsigned char> PracticeLetters(const LanguageData& language,
                                            const std::array<bool, 256>& typable);
 
 // True for the small letters of Windows-1252: a-z, and the accented small letters.

@@ -20,7 +20,7 @@ enum class TestText { kCommon200, kCommon1000, kProse };
 struct TestKind {
   int seconds = 60;
   TestText text = TestText::kCommon200;
-  std::string language;  // the language's code
+  std::string language{};  // the language's code
 
   // The kind as the history keeps it ("60s-200-en", "30s-prose-fr"): stable from one
   // version to the next.

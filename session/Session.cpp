@@ -93,7 +93,10 @@ std::string ExerciseTitle(const std::string& path) {
   return PathRemoveExtension(PathFindFileName(path)) + " - " + kAppTitle;
 }
 
-Session::Session() : m_userName(UserFullName()), m_exercise(std::make_unique<CTypingExercise>()) {}
+Session::Session()
+    : m_userName(UserFullName()),
+      m_exercise(std::make_unique<CTypingExercise>()),
+      m_practiceSeed(std::random_device()()) {}
 
 Session::~Session() = default;
 
@@ -107,6 +110,8 @@ Status Session::ReadStartupFiles(const std::string& folder) {
     return status;
   }
   m_settings = std::move(files.settings);
+  m_practice.TakeSettings(m_settings);
+  m_startupFolder = folder;
   m_layouts = std::move(files.layouts);
   m_exercisesFolder = std::move(files.exercisesFolder);
   m_userExercisesFolder = std::move(files.userExercisesFolder);
@@ -250,6 +255,7 @@ void Session::TakeExercise(std::unique_ptr<CTypingExercise> exercise, const std:
   m_exercise = std::move(exercise);
   m_exercisePath = path;
   m_exerciseName = name;
+  m_kind = ExerciseKind::kFile;
   // The clock of the exercise before has no meaning for this one.
   m_pauses = 0;
   m_ended = false;
@@ -376,6 +382,7 @@ void Session::ExerciseEnded() {
     return;
   }
   m_endedToldListeners = true;
+  EndPracticeOrTest();
   RecordInHistory();
   for (const EndedListener& listener : m_endedListeners) {
     listener(*this);
@@ -540,11 +547,25 @@ void Session::RecordInHistory() {
     return;
   }
   const KeyboardLayout* layout = layoutInUse();
+  HistoryEntry entry = MakeHistoryEntry(*m_exercise, CurrentTime(), m_userName, m_exerciseName,
+                                        layout != nullptr ? Cp1252ToUtf8(layout->m_name) : "");
+  if (m_kind == ExerciseKind::kPracticeRound) {
+    entry.kind = kPracticeKind;
+    entry.practice = m_practice.RoundRecord(*m_exercise);
+    // Practice learns from the layout it was rebuilt for, whatever is in use now.
+    entry.layoutName = m_practice.layoutName();
+  } else if (m_kind == ExerciseKind::kTimedTest && m_practice.testOutcome()) {
+    const TestOutcome& outcome = *m_practice.testOutcome();
+    entry.kind = kTestKind;
+    entry.test = TestRecord{.test = outcome.kind.Key(),
+                            .netWordsPerMinute = outcome.result.netWordsPerMinute,
+                            .rawWordsPerMinute = outcome.result.rawWordsPerMinute,
+                            .accuracy = outcome.result.accuracy,
+                            .consistency = outcome.result.consistency};
+  }
   // Record shows its own message, once a run, when the exercise must wait to be stored; the end
   // sheet opens all the same.
-  history().Record(MakeHistoryEntry(*m_exercise, CurrentTime(), m_userName, m_exerciseName,
-                                    layout != nullptr ? Cp1252ToUtf8(layout->m_name) : ""),
-                   m_exercise->keyStats());
+  history().Record(entry, m_exercise->keyStats());
 }
 
 ActionOutcome Session::BuildCourseFromHistory(SessionHost& host) {
@@ -615,6 +636,151 @@ Status Session::StartPractice() {
   }
   TakeExercise(std::move(exercise), kPracticeName, kPracticeName);
   return Status::Ok();
+}
+
+PracticeRun& Session::practice() {
+  if (!m_startupFolder.empty()) {
+    // Without language files there is nothing to practise; the reason shows where a round
+    // is asked for.
+    m_practice.LoadLanguages(PathAppend(m_startupFolder, kLanguagesFolder));
+  }
+  return m_practice;
+}
+
+const LanguageData* Session::practiceLanguage() {
+  const KeyboardLayout* layout = layoutInUse();
+  return practice().LanguageFor(layout != nullptr ? Cp1252ToUtf8(layout->m_name) : "");
+}
+
+Status Session::TakeGenerated(const std::string& name, const std::string& text, ExerciseKind kind) {
+  // An exercise file of its own making: a description, the separator, then the text.
+  const std::string file = name + "\n=====\n" + text;
+  MemorySource source(name, file);
+  auto exercise = std::make_unique<CTypingExercise>();
+  if (Status loaded = exercise->LoadExercise(source); !loaded) {
+    return loaded;
+  }
+  TakeExercise(std::move(exercise), name, name);
+  m_kind = kind;
+  return Status::Ok();
+}
+
+Status Session::StartPracticeRound() {
+  const KeyboardLayout* layout = layoutInUse();
+  const LanguageData* language = practiceLanguage();
+  if (layout == nullptr) {
+    return Status::Failure("There is nothing to practise on: fingers.txt holds no layout.");
+  }
+  if (language == nullptr) {
+    return Status::Failure("There is nothing to practise: no language file could be read from " +
+                           PathAppend(m_startupFolder, kLanguagesFolder) + ".");
+  }
+  Status why = Status::Ok();
+  HistoryStore* store = m_settings.history ? history().Store(why) : nullptr;
+  // A history that cannot be read costs the learner what practice knew, not the practice.
+  if (Status prepared = m_practice.Prepare(store, *language, *layout); !prepared) {
+    m_practice.Prepare(nullptr, *language, *layout);
+  }
+  const std::string text = m_practice.NextRound(m_practiceSeed++);
+  if (text.empty()) {
+    return Status::Failure("There is nothing to practise: " + Cp1252ToUtf8(language->name) +
+                           " has no words for the letters of " + Cp1252ToUtf8(layout->m_name) +
+                           ".");
+  }
+  return TakeGenerated(kPracticeRoundPrefix + Cp1252ToUtf8(layout->m_name), text,
+                       ExerciseKind::kPracticeRound);
+}
+
+Status Session::StartWeakKeysPractice() {
+  Status why = Status::Ok();
+  HistoryStore* store = history().Store(why);
+  ProgressData progress;
+  if (store != nullptr) {
+    why = ReadWeakSpots(*store, ExerciseFilter::All(), progress);
+  }
+  // The round is drawn first, so that the letters in play are known; then it is drawn
+  // again around the weakest of them.
+  if (Status started = StartPracticeRound(); !started) {
+    return started;
+  }
+  const PracticeState* state = m_practice.state();
+  for (const WeakKey& key : progress.weakKeys) {
+    const auto letter = static_cast<unsigned char>(key.code);
+    if (state != nullptr && state->InPlay(letter)) {
+      m_practice.Pin(letter);
+      return StartPracticeRound();
+    }
+  }
+  return Status::Ok();
+}
+
+Status Session::StartTimedTest(const TestKind& asked) {
+  const LanguageData* language = practiceLanguage();
+  if (language == nullptr) {
+    return Status::Failure("There is no test to take: no language file could be read from " +
+                           PathAppend(m_startupFolder, kLanguagesFolder) + ".");
+  }
+  TestKind kind = asked;
+  kind.language = language->code;
+  const std::string text = TimedTestText(*language, kind, m_practiceSeed++);
+  if (text.empty()) {
+    return Status::Failure("There is no test to take: " + Cp1252ToUtf8(language->name) +
+                           " has no words.");
+  }
+  if (Status taken =
+          TakeGenerated(kTimedTestPrefix + kind.Label() + ", " + Cp1252ToUtf8(language->name), text,
+                        ExerciseKind::kTimedTest);
+      !taken) {
+    return taken;
+  }
+  m_practice.BeginTest(kind);
+  return Status::Ok();
+}
+
+bool Session::TestTimeUp() {
+  if (m_kind != ExerciseKind::kTimedTest || !m_practice.test()) {
+    return false;
+  }
+  CTypingExercise& exercise = *m_exercise;
+  if (exercise.m_finished) {
+    return true;
+  }
+  if (exercise.m_startTime == 0) {
+    return false;
+  }
+  const Tick length = m_practice.test()->Milliseconds();
+  if (static_cast<Tick>(clockNow() - exercise.m_startTime) < length) {
+    return false;
+  }
+  exercise.FinishAt(exercise.m_startTime + length);
+  return true;
+}
+
+Tick Session::TestTimeLeft() const {
+  if (m_kind != ExerciseKind::kTimedTest || !m_practice.test()) {
+    return 0;
+  }
+  const Tick length = m_practice.test()->Milliseconds();
+  const CTypingExercise& exercise = *m_exercise;
+  if (exercise.m_startTime == 0) {
+    return length;
+  }
+  const Tick end = exercise.m_finished ? exercise.m_endTime : clockNow();
+  const Tick elapsed = end - exercise.m_startTime;
+  return elapsed >= length ? 0 : length - elapsed;
+}
+
+void Session::EndPracticeOrTest() {
+  if (m_kind == ExerciseKind::kPracticeRound) {
+    m_practice.EndRound(*m_exercise);
+  } else if (m_kind == ExerciseKind::kTimedTest && m_practice.test()) {
+    std::optional<TestRecord> best;
+    Status why = Status::Ok();
+    if (HistoryStore* store = m_settings.history ? history().Store(why) : nullptr) {
+      store->BestTest(m_practice.test()->Key(), best);
+    }
+    m_practice.EndTest(*m_exercise, best);
+  }
 }
 
 }  // namespace pellimore

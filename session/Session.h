@@ -37,6 +37,7 @@
 #include "platform/Status.h"
 #include "results/Summary.h"
 #include "session/ChoiceModel.h"
+#include "session/PracticeRun.h"
 #include "session/SessionHost.h"
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
@@ -107,6 +108,11 @@ inline constexpr const char* kPublishedThreadName = "Pellimore";
 
 // The name of the exercise that "Practise weak keys" starts.
 inline constexpr const char* kPracticeName = "Practise weak keys";
+// A practice round is named "Practice: " and its layout, a test "Test: " and its kind.
+inline constexpr const char* kPracticeRoundPrefix = "Practice: ";
+inline constexpr const char* kTimedTestPrefix = "Test: ";
+// The folder of language files beside the program.
+inline constexpr const char* kLanguagesFolder = "languages";
 
 class Session {
  public:
@@ -266,6 +272,33 @@ class Session {
   // or holds nothing to practise, nothing changes and the status says why.
   Status StartPractice();
 
+  // --- Practice and timed tests
+
+  // The languages (read from the languages folder beside the program when first asked
+  // for), the learner's choices and the practice of the language and layout in use.
+  PracticeRun& practice();
+  ExerciseKind exerciseKind() const { return m_kind; }
+  // The language of practice and tests on the layout in use; null when none was read.
+  const LanguageData* practiceLanguage();
+  // A practice round on the layout in use: practice is rebuilt from the history when first
+  // needed (a history that cannot be read starts it over), the round drawn for it becomes
+  // the exercise, named kPracticeRoundPrefix and the layout's name. When there is no
+  // language or no layout, nothing changes and the status says why.
+  Status StartPracticeRound();
+  // The same, focused on the weakest key of the recent exercises that is in play (it is
+  // pinned), as "Practise weak keys" asks.
+  Status StartWeakKeysPractice();
+  // A timed test of the kind in the practice language: its text becomes the exercise.
+  Status StartTimedTest(const TestKind& kind);
+  // For a timed test that has started: once its time is up it ends, at the very
+  // millisecond it was due, and true says so; a key then is not typed. Front ends ask
+  // before every key and on their clock's tick.
+  bool TestTimeUp();
+  // The time left of the timed test on screen: all of it before the first key, 0 once up.
+  Tick TestTimeLeft() const;
+  // Rounds and tests are drawn from this seed, one more for each; random by default.
+  void SetPracticeSeed(std::uint64_t seed) { m_practiceSeed = seed; }
+
   // --- What the program holds
 
   CSettings& settings() { return m_settings; }
@@ -297,6 +330,10 @@ class Session {
   ActionOutcome SaveCourse(SessionHost& host, const CKeyStatistics& keys);
   // Keeps the finished exercise in the history when at least one key was typed.
   void RecordInHistory();
+  // Learns from a practice round, scores a test, when one ends.
+  void EndPracticeOrTest();
+  // Takes `text` as an exercise of the kind, named `name`.
+  Status TakeGenerated(const std::string& name, const std::string& text, ExerciseKind kind);
 
   CSettings m_settings;
   CKeyboardLayouts m_layouts;
@@ -328,6 +365,11 @@ class Session {
 
   std::string m_historyPath;
   std::unique_ptr<History> m_history;
+
+  std::string m_startupFolder;
+  PracticeRun m_practice;
+  ExerciseKind m_kind = ExerciseKind::kFile;
+  std::uint64_t m_practiceSeed;
 };
 
 }  // namespace pellimore

@@ -215,7 +215,8 @@ TEST(PracticeStateTest, AMasteredLetterStaysInPlayAndTheCountNeverFalls) {
 }
 
 TEST(PracticeStateTest, LettersAreTheLanguagesSmallLettersTheLayoutTypes) {
-  std::array<std::uint64_t, 256> counts{};
+  LanguageData language;
+  auto& counts = language.letterCounts;
   counts['e'] = 50;
   counts['E'] = 60;   // capitals come with their option, not as letters of their own
   counts['\''] = 70;  // nor does the apostrophe
@@ -227,7 +228,7 @@ TEST(PracticeStateTest, LettersAreTheLanguagesSmallLettersTheLayoutTypes) {
     typable[c] = true;
   }
   typable['q'] = false;
-  EXPECT_EQ(PracticeLetters(counts, typable),
+  EXPECT_EQ(PracticeLetters(language, typable),
             (std::vector<unsigned char>{'e', 't', static_cast<unsigned char>(0xE9)}));
 }
 

@@ -116,7 +116,7 @@ inline PlayResult Play(PracticeState& state, const PracticeRules& rules, const L
 inline std::vector<unsigned char> EnglishLetters() {
   std::array<bool, 256> all{};
   all.fill(true);
-  return PracticeLetters(test_support::SmallEnglish().letterCounts, all);
+  return PracticeLetters(test_support::SmallEnglish(), all);
 }
 
 // Speeds up with every press of a letter, from 800 ms to `fastest`.
