@@ -10,6 +10,7 @@
 #include "choice/ChoiceTexts.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryPractice.h"
+#include "history/Profiles.h"
 #include "history/Progress.h"
 #include "keyboard/KeyboardsFile.h"
 #include "platform/ByteSource.h"
@@ -95,6 +96,7 @@ std::string ExerciseTitle(const std::string& path) {
 
 Session::Session()
     : m_userName(UserFullName()),
+      m_accountName(m_userName),
       m_exercise(std::make_unique<CTypingExercise>()),
       m_practiceSeed(std::random_device()()) {}
 
@@ -781,6 +783,38 @@ void Session::EndPracticeOrTest() {
     }
     m_practice.EndTest(*m_exercise, best);
   }
+}
+
+std::vector<std::string> Session::Profiles() const {
+  const std::string folder =
+      m_profilesFolder.empty()
+          ? PathRemoveFileSpec(m_historyPath.empty() ? DefaultHistoryPath() : m_historyPath)
+          : m_profilesFolder;
+  return ListProfiles(folder, m_accountName);
+}
+
+Status Session::UseProfile(const std::string& name) {
+  if (Status status = CheckProfileName(name); !status) {
+    return Status::Failure("There is no profile \"" + name + "\": " + status.reason() + ".");
+  }
+  // The folder is fixed at the first change, while the history path is still the default
+  // profile's.
+  if (m_profilesFolder.empty()) {
+    m_profilesFolder =
+        PathRemoveFileSpec(m_historyPath.empty() ? DefaultHistoryPath() : m_historyPath);
+  }
+  if (m_profilesFolder.empty()) {
+    return Status::Failure("There is no profile \"" + name +
+                           "\": no home folder is known to keep it in.");
+  }
+  if (Status made = CreateProfile(m_profilesFolder, name, m_accountName); !made) {
+    return Status::Failure("The profile \"" + name + "\" could not be made: " + made.reason());
+  }
+  m_userName = name;
+  m_historyPath = ProfileHistoryPath(m_profilesFolder, name, m_accountName);
+  m_history.reset();
+  m_practice.Forget();
+  return Status::Ok();
 }
 
 }  // namespace pellimore

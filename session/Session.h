@@ -299,6 +299,21 @@ class Session {
   // Rounds and tests are drawn from this seed, one more for each; random by default.
   void SetPracticeSeed(std::uint64_t seed) { m_practiceSeed = seed; }
 
+  // --- Profiles
+
+  // The profile in use, whose name the history and the reports carry: the user's name as
+  // the account spells it (the default profile) until another is chosen.
+  const std::string& profile() const { return m_userName; }
+  const std::string& defaultProfile() const { return m_accountName; }
+  // The profiles there are, the default first.
+  std::vector<std::string> Profiles() const;
+  // Uses the profile `name` from now on (its history, its practice, its name on reports),
+  // making it when it is new. A name that cannot be a profile's changes nothing; the status
+  // says why.
+  Status UseProfile(const std::string& name);
+  // Where the profiles are kept; by default beside the history of the default profile.
+  void SetProfilesFolder(std::string folder) { m_profilesFolder = std::move(folder); }
+
   // --- What the program holds
 
   CSettings& settings() { return m_settings; }
@@ -315,7 +330,11 @@ class Session {
   void SetUserExercisesFolder(std::string folder) { m_userExercisesFolder = std::move(folder); }
   // UTF-8, as the account spells it.
   const std::string& userName() const { return m_userName; }
-  void SetUserName(std::string name) { m_userName = std::move(name); }
+  // The account's name, which is also the default profile's.
+  void SetUserName(std::string name) {
+    m_accountName = name;
+    m_userName = std::move(name);
+  }
   std::uint32_t companionThreadId() const { return m_companionThreadId; }
 
  private:
@@ -347,7 +366,9 @@ class Session {
   std::string m_failedCoursePath;  // the same for the course
   // The folder of the last file written of each kind; empty: none yet.
   std::string m_lastFolder[3];
-  std::string m_userName;
+  std::string m_userName;          // the profile in use
+  std::string m_accountName;       // the default profile
+  std::string m_profilesFolder;
   std::uint32_t m_companionThreadId = 0;
   std::unique_ptr<ThreadMessageReceiver> m_receiver;
 

@@ -243,5 +243,46 @@ TEST_F(PracticeSessionTest, ATestIsStoredWithItsKindAndBeatsOnlyABestOfTheSameKi
   }
 }
 
+TEST_F(PracticeSessionTest, EachProfileHasItsOwnHistoryAndPracticeAndTheDefaultKeepsTodays) {
+  // Today's history, kept before there were profiles.
+  folder_.Write("Drill.txt", "Drill\n=\nthe fox\n");
+  ASSERT_TRUE(session_.LoadExercise(folder_.File("Drill.txt")));
+  TypeRound(session_, 200);
+  EXPECT_EQ(session_.profile(), "Ada");
+  EXPECT_EQ(session_.Profiles(), std::vector<std::string>{"Ada"});
+
+  ASSERT_TRUE(session_.UseProfile("Ben"));
+  EXPECT_EQ(session_.profile(), "Ben");
+  EXPECT_TRUE(Stored(session_).empty());
+  for (int round = 0; round < 30; ++round) {
+    ASSERT_TRUE(session_.StartPracticeRound());
+    TypeRound(session_, 150);
+  }
+  const int bensLetters = session_.practice().state()->lettersInPlay();
+  EXPECT_GT(bensLetters, kFirstLetters);
+  ASSERT_EQ(Stored(session_).size(), 30u);
+  EXPECT_EQ(Stored(session_).front().userName, "Ben");
+  EXPECT_EQ(session_.Profiles(), (std::vector<std::string>{"Ada", "Ben"}));
+
+  // Back to the default: its history is the one it always had, and practice starts there.
+  ASSERT_TRUE(session_.UseProfile("Ada"));
+  const std::vector<HistoryEntry> adas = Stored(session_);
+  ASSERT_EQ(adas.size(), 1u);
+  EXPECT_EQ(adas.front().exerciseName, "Drill");
+  ASSERT_TRUE(session_.StartPracticeRound());
+  EXPECT_EQ(session_.practice().state()->lettersInPlay(), kFirstLetters);
+
+  // A name that cannot be a profile's changes nothing.
+  EXPECT_FALSE(session_.UseProfile(""));
+  EXPECT_EQ(session_.profile(), "Ada");
+
+  // Another run as Ben finds his practice.
+  Session next;
+  Prepare(next);
+  ASSERT_TRUE(next.UseProfile("Ben"));
+  ASSERT_TRUE(next.StartPracticeRound());
+  EXPECT_EQ(next.practice().state()->lettersInPlay(), bensLetters);
+}
+
 }  // namespace
 }  // namespace pellimore
