@@ -24,15 +24,21 @@ class Enough {
     }
   }
 
-  bool Reached(int lettersInPlay) const {
+  // Whether the rounds read so far hold all that matters: for every letter in play, enough
+  // presses to settle, or every round it was in play in. A round typed with
+  // `roundLettersInPlay` had no later letter in it, nor had any before it.
+  bool Reached(int lettersInPlay, int roundLettersInPlay) const {
     const std::vector<unsigned char>& letters = m_state.letters();
     const auto inPlay =
         std::min<std::size_t>(static_cast<std::size_t>(lettersInPlay), letters.size());
-    return std::all_of(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(inPlay),
-                       [this](unsigned char letter) {
-                         return m_timed[letter] >= kSettledPresses &&
-                                m_presses[letter] >= kErrorWindow;
-                       });
+    for (std::size_t i = 0; i < inPlay; ++i) {
+      const unsigned char letter = letters[i];
+      const bool settled = m_timed[letter] >= kSettledPresses && m_presses[letter] >= kErrorWindow;
+      if (!settled && static_cast<int>(i) < roundLettersInPlay) {
+        return false;
+      }
+    }
+    return true;
   }
 
  private:
@@ -53,7 +59,7 @@ Status RebuildPractice(HistoryStore& store, const std::string& language, const s
     lettersInPlay = std::max(lettersInPlay, round.lettersInPlay);
     rounds.push_back(round);
     enough.Count(round);
-    return !enough.Reached(lettersInPlay);
+    return !enough.Reached(lettersInPlay, round.lettersInPlay);
   });
   if (!status) {
     return status;

@@ -13,8 +13,9 @@ namespace pellimore {
 
 // A letter's smoothed time forgets: after this many timed presses the presses before them
 // weigh less than 0.9^200 (about 10^-9) in it. Rebuilding reads rounds newest first until
-// every letter in play has this many, and at least kErrorWindow presses, or the rounds run
-// out; so a long history costs no more than a short one.
+// every letter in play has this many, and at least kErrorWindow presses, or the rounds
+// reach back before it was in play (a round holds only the letters in play as it was
+// typed); so a long history costs no more than a short one.
 inline constexpr int kSettledPresses = 200;
 
 // Rebuilds `state` (made for the language's letters on the layout, with nothing learnt yet)
