@@ -83,8 +83,30 @@ int ChoiceModel::Offer(const std::string& path) {
 }
 
 void ChoiceModel::Refresh() {
+  if (m_selected >= 0 && m_selected < static_cast<int>(m_generated.size())) {
+    m_info =
+        ExerciseInfo{.description = m_generated[static_cast<std::size_t>(m_selected)].description};
+    return;
+  }
   if (const ExerciseEntry* entry = selectedEntry()) {
     m_info = ReadExerciseInfo(entry->path);
+  }
+}
+
+void ChoiceModel::OfferGenerated(std::vector<GeneratedEntry> generated) {
+  m_entries.erase(m_entries.begin(),
+                  m_entries.begin() + static_cast<std::ptrdiff_t>(m_generated.size()));
+  if (m_selected >= 0) {
+    m_selected -= static_cast<int>(m_generated.size());
+  }
+  m_generated = std::move(generated);
+  std::vector<ExerciseEntry> listed;
+  for (const GeneratedEntry& entry : m_generated) {
+    listed.push_back(entry.entry);
+  }
+  m_entries.insert(m_entries.begin(), listed.begin(), listed.end());
+  if (m_selected >= 0) {
+    m_selected += static_cast<int>(m_generated.size());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "session/PracticeRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/CodePage.h"
@@ -57,6 +58,60 @@ std::array<bool, 256> TypableOn(const KeyboardLayout& layout) {
     }
   }
   return typable;
+}
+
+std::string LetterText(unsigned char letter) {
+  return Cp1252ToUtf8(std::string(1, static_cast<char>(letter)));
+}
+
+namespace {
+
+std::string Whole(double value) {
+  return std::to_string(static_cast<long>(std::lround(value)));
+}
+
+std::string Letters(const std::vector<unsigned char>& letters) {
+  std::string text;
+  for (const unsigned char letter : letters) {
+    text += (text.empty() ? "" : " ") + LetterText(letter);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string RoundReportText(const RoundReport& report, const PracticeState& state) {
+  std::string text = Whole(report.wordsPerMinute) + " wpm, " + Whole(report.accuracy) + " % right.";
+  if (!report.change.mastered.empty()) {
+    text += " " + Letters(report.change.mastered) + " mastered.";
+  }
+  if (!report.change.unmastered.empty()) {
+    text += " " + Letters(report.change.unmastered) + " slipped back.";
+  }
+  if (report.change.unlocked >= 0) {
+    text += " New letter: " + LetterText(static_cast<unsigned char>(report.change.unlocked)) + ".";
+  }
+  if (const int next = state.NextLetter(); next >= 0) {
+    text += " Next: " + LetterText(static_cast<unsigned char>(next)) + ".";
+  } else {
+    text += " Every letter is in play.";
+  }
+  return text;
+}
+
+std::string TestOutcomeText(const TestOutcome& outcome) {
+  const TestResult& result = outcome.result;
+  std::string text = "Net " + Whole(result.netWordsPerMinute) + " wpm, raw " +
+                     Whole(result.rawWordsPerMinute) + " wpm, " + Whole(result.accuracy) +
+                     " % accuracy, " + Whole(result.consistency) + " % consistency.";
+  if (outcome.personalBest) {
+    text += outcome.bestBefore ? " A new personal best (was " +
+                                     Whole(outcome.bestBefore->netWordsPerMinute) + " wpm)."
+                               : " Your first of this kind: your best so far.";
+  } else if (outcome.bestBefore) {
+    text += " Your best: " + Whole(outcome.bestBefore->netWordsPerMinute) + " wpm.";
+  }
+  return text;
 }
 
 Status PracticeRun::LoadLanguages(const std::string& folder) {

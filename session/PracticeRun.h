@@ -52,6 +52,14 @@ const LanguageData* LanguageOfLayout(const std::string& layoutName,
 // The characters a layout types: those of its finger strings.
 std::array<bool, 256> TypableOn(const KeyboardLayout& layout);
 
+// How a round went, in words (UTF-8): "42 wpm, 97 % right. k mastered, next: v".
+std::string RoundReportText(const RoundReport& report, const PracticeState& state);
+// How a test went: "Net 52 wpm, raw 55 wpm, 97 % accuracy, 81 % consistency. Best before:
+// 54 wpm." or "... A new personal best."
+std::string TestOutcomeText(const TestOutcome& outcome);
+// The letter as the learner reads it (UTF-8).
+std::string LetterText(unsigned char letter);
+
 class PracticeRun {
  public:
   // Reads the languages of `folder` (data/languages) once; later calls keep them.

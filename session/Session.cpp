@@ -188,7 +188,38 @@ ChoiceModel& Session::BeginChoice() {
   if (m_offeredLayout >= 0) {
     m_choice->PickLayout(m_offeredLayout);
   }
+  if (!practice().languages().empty()) {
+    m_choice->OfferGenerated(PracticeChoices());
+  }
   return *m_choice;
+}
+
+std::vector<ChoiceModel::GeneratedEntry> Session::PracticeChoices() const {
+  std::vector<ChoiceModel::GeneratedEntry> choices;
+  choices.push_back(
+      {.entry = {.name = kPracticeChoiceName, .path = std::string(kGeneratedPrefix) + "practice"},
+       .description =
+           "Practice that follows you: rounds of about a minute of words made of the letters "
+           "you have so far, most of them with your weakest letter. The next letter joins "
+           "when every letter is at your target speed with few enough errors. Enter starts "
+           "the next round. What you learn is kept in your history."});
+  struct Test {
+    int seconds;
+    TestText text;
+  };
+  for (const Test test : {Test{15, TestText::kCommon200}, Test{30, TestText::kCommon200},
+                          Test{60, TestText::kCommon200}, Test{120, TestText::kCommon200},
+                          Test{60, TestText::kCommon1000}, Test{60, TestText::kProse}}) {
+    const TestKind kind{.seconds = test.seconds, .text = test.text, .language = ""};
+    choices.push_back(
+        {.entry = {.name = "Timed test: " + kind.Label(),
+                   .path = std::string(kGeneratedPrefix) + "test:" + kind.Key()},
+         .description = "Type as much as you can in " + std::to_string(test.seconds) +
+                        " seconds, counted from your first key. The result is your speed less "
+                        "the errors you leave, your accuracy and how steady you were, beside "
+                        "your best of this kind of test."});
+  }
+  return choices;
 }
 
 Status Session::OfferFromCommandLine(const std::string& path,
@@ -216,6 +247,9 @@ Status Session::StartChosen() {
   // again, so that a failure below shows its reason in the description too.
   choice.Refresh();
   const ExerciseEntry* entry = choice.selectedEntry();
+  if (entry != nullptr && entry->path.starts_with(kGeneratedPrefix)) {
+    return StartGenerated(entry->path.substr(std::string_view(kGeneratedPrefix).size()));
+  }
   if (entry == nullptr) {
     return Status::Failure(kExerciseNotRead + std::string("none is selected"));
   }
@@ -243,6 +277,29 @@ void Session::CancelChoice() {
   }
   m_choice.reset();
   ResumeClock();
+}
+
+Status Session::StartGenerated(const std::string& what) {
+  ChoiceModel& choice = *m_choice;
+  const int previousLayout = m_layouts.m_current;
+  if (choice.layout() >= 0) {
+    m_layouts.Select(choice.layout());
+  }
+  Status started = Status::Failure("there is no such exercise");
+  constexpr std::string_view kTest = "test:";
+  if (what == "practice") {
+    started = StartPracticeRound();
+  } else if (TestKind kind;
+             what.starts_with(kTest) && ParseTestKey(what.substr(kTest.size()), kind)) {
+    started = StartTimedTest(kind);
+  }
+  if (!started) {
+    // As for a file that cannot be read: nothing changes and the choice stays open.
+    m_layouts.Select(previousLayout);
+    return Status::Failure(kExerciseNotRead + started.reason());
+  }
+  m_choice.reset();
+  return Status::Ok();
 }
 
 Status Session::LoadExercise(const std::string& path) {

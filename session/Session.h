@@ -113,6 +113,8 @@ inline constexpr const char* kPracticeRoundPrefix = "Practice: ";
 inline constexpr const char* kTimedTestPrefix = "Test: ";
 // The folder of language files beside the program.
 inline constexpr const char* kLanguagesFolder = "languages";
+// The name of practice in the list of the start wizard.
+inline constexpr const char* kPracticeChoiceName = "Practice";
 
 class Session {
  public:
@@ -351,6 +353,10 @@ class Session {
   void RecordInHistory();
   // Learns from a practice round, scores a test, when one ends.
   void EndPracticeOrTest();
+  // The entries that no file holds, listed first in a choice when there are languages.
+  std::vector<ChoiceModel::GeneratedEntry> PracticeChoices() const;
+  // Start pressed on such an entry ("practice", "test:KEY"), as StartChosen.
+  Status StartGenerated(const std::string& what);
   // Takes `text` as an exercise of the kind, named `name`.
   Status TakeGenerated(const std::string& name, const std::string& text, ExerciseKind kind);
 

@@ -284,5 +284,36 @@ TEST_F(PracticeSessionTest, EachProfileHasItsOwnHistoryAndPracticeAndTheDefaultK
   EXPECT_EQ(next.practice().state()->lettersInPlay(), bensLetters);
 }
 
+TEST_F(PracticeSessionTest, TheChoiceListsPracticeAndTheTestsFirstAndStartsThemOnTheLayoutPicked) {
+  ChoiceModel& choice = session_.BeginChoice();
+  const std::vector<ExerciseEntry>& entries = choice.entries();
+  ASSERT_GE(entries.size(), 7u);
+  EXPECT_EQ(entries[0].name, "Practice");
+  EXPECT_EQ(entries[1].name, "Timed test: 15 s, 200 common words");
+  EXPECT_EQ(entries[6].name, "Timed test: 60 s, prose");
+  choice.Select(0);
+  EXPECT_TRUE(choice.startAllowed());
+  EXPECT_NE(choice.info().description.find("Practice that follows you"), std::string::npos);
+  choice.PickLayoutNamed("Colemak");
+  ASSERT_TRUE(session_.StartChosen());
+  EXPECT_EQ(session_.choice(), nullptr);
+  EXPECT_EQ(session_.exerciseKind(), ExerciseKind::kPracticeRound);
+  EXPECT_EQ(session_.exerciseName(), "Practice: Colemak");
+  EXPECT_EQ(session_.practice().layoutName(), "Colemak");
+
+  session_.BeginChoice().Select(4);
+  ASSERT_TRUE(session_.StartChosen());
+  EXPECT_EQ(session_.exerciseKind(), ExerciseKind::kTimedTest);
+  ASSERT_TRUE(session_.practice().test().has_value());
+  EXPECT_EQ(session_.practice().test()->seconds, 120);
+  EXPECT_EQ(session_.TestTimeLeft(), 120'000u);
+
+  // Without languages the list is the files alone.
+  session_.practice().SetLanguages({});
+  const std::vector<ExerciseEntry>& files = session_.BeginChoice().entries();
+  EXPECT_TRUE(files.empty() || files[0].name != "Practice");
+  session_.CancelChoice();
+}
+
 }  // namespace
 }  // namespace pellimore
