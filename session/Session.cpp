@@ -672,6 +672,10 @@ ActionOutcome Session::ExportHistory(SessionHost& host) {
 }
 
 Status Session::StartPractice() {
+  // With a language to draw words from, the weak keys are practised the adaptive way.
+  if (!practice().languages().empty()) {
+    return StartWeakKeysPractice();
+  }
   Status why = Status::Ok();
   HistoryStore* store = history().Store(why);
   if (store == nullptr) {

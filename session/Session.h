@@ -269,9 +269,10 @@ class Session {
   // asks before replacing a file (default No), and writes every exercise of the history.
   // A failure is shown with its reason.
   ActionOutcome ExportHistory(SessionHost& host);
-  // "Practise weak keys": a fresh exercise, named kPracticeName, of drills of the weakest
-  // keys and the mistyped words of the recent exercises. When the history cannot be read
-  // or holds nothing to practise, nothing changes and the status says why.
+  // "Practise weak keys": with a language file, StartWeakKeysPractice; without one, a fresh
+  // exercise, named kPracticeName, of drills of the weakest keys and the mistyped words of
+  // the recent exercises. When the history cannot be read or holds nothing to practise,
+  // nothing changes and the status says why.
   Status StartPractice();
 
   // --- Practice and timed tests
