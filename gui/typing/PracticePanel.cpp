@@ -144,7 +144,8 @@ QString CPracticePanel::testText(bool ended) const {
     text += QStringLiteral(": ") + FromUtf8(practice.test()->Label());
   }
   if (ended && practice.testOutcome()) {
-    return text + QStringLiteral(". ") + FromUtf8(pellimore::TestOutcomeText(*practice.testOutcome()));
+    return text + QStringLiteral(". ") +
+           FromUtf8(pellimore::TestOutcomeText(*practice.testOutcome()));
   }
   if (m_session.exercise().m_startTime == 0) {
     text += QStringLiteral(". ") + tr("The clock starts at your first key.");
