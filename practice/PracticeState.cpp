@@ -134,14 +134,22 @@ int PracticeState::Focus(const PracticeRules& rules, std::optional<unsigned char
   if (pinned && InPlay(*pinned)) {
     return *pinned;
   }
+  // A letter not yet mastered holds the next letter back: the weakest of those comes first,
+  // and only when every letter is mastered the weakest of all.
   int focus = -1;
+  bool focusMastered = true;
   for (int i = 0; i < m_inPlay; ++i) {
     const unsigned char letter = m_letters[static_cast<std::size_t>(i)];
-    if (focus < 0) {
+    const LetterStats& candidate = m_stats[letter];
+    const bool mastered = candidate.Mastered(rules);
+    if (focus < 0 || (focusMastered && !mastered)) {
       focus = letter;
+      focusMastered = mastered;
       continue;
     }
-    const LetterStats& candidate = m_stats[letter];
+    if (mastered && !focusMastered) {
+      continue;
+    }
     const LetterStats& weakest = m_stats[static_cast<unsigned char>(focus)];
     const double confidence = candidate.Confidence(rules);
     const double weakestConfidence = weakest.Confidence(rules);

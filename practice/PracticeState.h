@@ -106,7 +106,8 @@ class PracticeState {
   LetterStage Stage(unsigned char letter, const PracticeRules& rules) const;
 
   // The letter to drill: `pinned` when it is in play, else the weakest letter in play
-  // (lowest confidence, then highest error rate, then the more frequent); -1 with none.
+  // (lowest confidence, then highest error rate, then the more frequent), a letter not yet
+  // mastered before any that is; -1 with none.
   int Focus(const PracticeRules& rules, std::optional<unsigned char> pinned = {}) const;
   // The letter that joins next; -1 when every letter is in play.
   int NextLetter() const;

@@ -201,6 +201,34 @@ TEST(SimulatedLearnerTest, TheSlowLetterBecomesTheFocusAndAPinnedLetterWins) {
   EXPECT_EQ(pinnedState.Focus(rules, letters.back()), pinnedState.Focus(rules));
 }
 
+struct FocusCase {
+  const char* name;
+  std::int32_t aMs, bMs, cMs;
+  int bWrongEvery;  // 0: none
+  char focus;
+};
+
+TEST(PracticeStateTest, TheFocusIsTheWeakestLetterThatHoldsTheNextOneBack) {
+  const FocusCase kCases[] = {
+      {"the slowest", 200, 300, 250, 0, 'b'},
+      {"equal speed: the less accurate", 200, 200, 200, 5, 'b'},
+      {"the slowest of those below the target", 400, 500, 200, 0, 'b'},
+      {"a fast letter below the gate before a slower mastered one", 300, 100, 200, 4, 'b'},
+      {"every letter mastered: the slowest", 100, 200, 300, 0, 'c'},
+  };
+  for (const FocusCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PracticeState state({'a', 'b', 'c'});
+    for (int i = 1; i <= 40; ++i) {
+      state.AddPress(Timed('a', c.aMs));
+      state.AddPress(c.bWrongEvery > 0 && i % c.bWrongEvery == 0 ? Wrong('b') : Timed('b', c.bMs));
+      state.AddPress(Untimed('c'));  // after a wrong b, c's press is not timed
+      state.AddPress(Timed('c', c.cMs));
+    }
+    EXPECT_EQ(state.Focus({}), c.focus);
+  }
+}
+
 TEST(PracticeStateTest, AMasteredLetterStaysInPlayAndTheCountNeverFalls) {
   PracticeState state({'e', 't', 'a', 'o', 'i', 'n', 's', 'h'});
   EXPECT_EQ(state.lettersInPlay(), kFirstLetters);
