@@ -93,6 +93,21 @@ void ChoiceModel::Refresh() {
   }
 }
 
+void ChoiceModel::OfferProfiles(std::vector<std::string> profiles, std::string picked) {
+  m_profiles = std::move(profiles);
+  m_profile = std::move(picked);
+}
+
+void ChoiceModel::StepProfile(int step) {
+  if (m_profiles.empty()) {
+    return;
+  }
+  const auto found = std::find(m_profiles.begin(), m_profiles.end(), m_profile);
+  const int at = found == m_profiles.end() ? 0 : static_cast<int>(found - m_profiles.begin());
+  m_profile = m_profiles[static_cast<std::size_t>(
+      std::clamp(at + step, 0, static_cast<int>(m_profiles.size()) - 1))];
+}
+
 void ChoiceModel::OfferGenerated(std::vector<GeneratedEntry> generated) {
   m_entries.erase(m_entries.begin(),
                   m_entries.begin() + static_cast<std::ptrdiff_t>(m_generated.size()));

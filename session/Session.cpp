@@ -191,6 +191,7 @@ ChoiceModel& Session::BeginChoice() {
   if (!practice().languages().empty()) {
     m_choice->OfferGenerated(PracticeChoices());
   }
+  m_choice->OfferProfiles(Profiles(), m_userName);
   return *m_choice;
 }
 
@@ -247,6 +248,12 @@ Status Session::StartChosen() {
   // again, so that a failure below shows its reason in the description too.
   choice.Refresh();
   const ExerciseEntry* entry = choice.selectedEntry();
+  // The learner picked types from now on, the exercise stored in their history.
+  if (entry != nullptr && !choice.profile().empty() && choice.profile() != m_userName) {
+    if (Status used = UseProfile(choice.profile()); !used) {
+      return used;
+    }
+  }
   if (entry != nullptr && entry->path.starts_with(kGeneratedPrefix)) {
     return StartGenerated(entry->path.substr(std::string_view(kGeneratedPrefix).size()));
   }

@@ -315,5 +315,28 @@ TEST_F(PracticeSessionTest, TheChoiceListsPracticeAndTheTestsFirstAndStartsThemO
   session_.CancelChoice();
 }
 
+TEST_F(PracticeSessionTest, TheChoiceOffersTheLearnersAndStartTypesAsTheOnePicked) {
+  ASSERT_TRUE(session_.UseProfile("Ben"));
+  ASSERT_TRUE(session_.UseProfile("Ada"));
+  ChoiceModel& choice = session_.BeginChoice();
+  EXPECT_EQ(choice.profiles(), (std::vector<std::string>{"Ada", "Ben"}));
+  EXPECT_EQ(choice.profile(), "Ada");
+  choice.StepProfile(1);
+  EXPECT_EQ(choice.profile(), "Ben");
+  choice.StepProfile(5);
+  EXPECT_EQ(choice.profile(), "Ben");
+  choice.Select(0);
+  ASSERT_TRUE(session_.StartChosen());
+  EXPECT_EQ(session_.profile(), "Ben");
+
+  // A new name makes a new learner.
+  ChoiceModel& next = session_.BeginChoice();
+  next.PickProfile("Cleo");
+  next.Select(0);
+  ASSERT_TRUE(session_.StartChosen());
+  EXPECT_EQ(session_.profile(), "Cleo");
+  EXPECT_EQ(session_.Profiles(), (std::vector<std::string>{"Ada", "Ben", "Cleo"}));
+}
+
 }  // namespace
 }  // namespace pellimore
