@@ -139,11 +139,48 @@ void PracticeRun::ChooseLanguage(std::string code) {
   m_chosenLanguage = std::move(code);
 }
 
+namespace {
+constexpr double kCharactersPerWord = 5.0;
+constexpr double kPerCent = 100.0;
+}  // namespace
+
 void PracticeRun::TakeSettings(const CSettings& settings) {
-  constexpr double kCharactersPerWord = 5.0;
-  constexpr double kPerCent = 100.0;
-  m_rules.targetCharactersPerMinute = settings.practice_speed * kCharactersPerWord;
-  m_rules.accuracyGate = settings.practice_accuracy / kPerCent;
+  SetTargetWordsPerMinute(settings.practice_speed);
+  SetAccuracyGatePercent(settings.practice_accuracy);
+}
+
+int PracticeRun::targetWordsPerMinute() const {
+  return static_cast<int>(std::lround(m_rules.targetCharactersPerMinute / kCharactersPerWord));
+}
+
+int PracticeRun::accuracyGatePercent() const {
+  return static_cast<int>(std::lround(m_rules.accuracyGate * kPerCent));
+}
+
+void PracticeRun::SetTargetWordsPerMinute(int wordsPerMinute) {
+  m_rules.targetCharactersPerMinute = std::clamp(wordsPerMinute, CSettings::kSlowestPracticeSpeed,
+                                                 CSettings::kFastestPracticeSpeed) *
+                                      kCharactersPerWord;
+}
+
+void PracticeRun::SetAccuracyGatePercent(int percent) {
+  m_rules.accuracyGate =
+      std::clamp(percent, CSettings::kLowestPracticeAccuracy, CSettings::kHighestPracticeAccuracy) /
+      kPerCent;
+}
+
+void PracticeRun::PinNext() {
+  if (!m_state) {
+    return;
+  }
+  const std::vector<unsigned char> inPlay = m_state->LettersInPlay();
+  if (!m_pinned) {
+    m_pinned = inPlay.empty() ? std::nullopt : std::optional<unsigned char>(inPlay.front());
+    return;
+  }
+  const auto at = std::find(inPlay.begin(), inPlay.end(), *m_pinned);
+  m_pinned = at == inPlay.end() || at + 1 == inPlay.end() ? std::nullopt
+                                                          : std::optional<unsigned char>(*(at + 1));
 }
 
 Status PracticeRun::Prepare(HistoryStore* store, const LanguageData& language,

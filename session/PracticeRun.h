@@ -79,6 +79,14 @@ class PracticeRun {
   RoundOptions& options() { return m_options; }
   const RoundOptions& options() const { return m_options; }
   void Pin(std::optional<unsigned char> letter) { m_pinned = letter; }
+  // The target in words a minute and the gate in per cent, as the practice screen sets
+  // them for the run, kept within what config.txt allows.
+  int targetWordsPerMinute() const;
+  int accuracyGatePercent() const;
+  void SetTargetWordsPerMinute(int wordsPerMinute);
+  void SetAccuracyGatePercent(int percent);
+  // Pins the next letter in play after the pinned one, none after the last.
+  void PinNext();
   std::optional<unsigned char> pinned() const { return m_pinned; }
 
   // Makes the practice of the language on the layout the current one: the one already

@@ -38,6 +38,63 @@ void PracticeStrip::Draw(TerminalSession& terminal, Session& session, int top, b
   }
   DrawLetters(terminal, session, top);
   DrawPracticeLine(session, top + 1, ended);
+  DrawSettingsLine(session, top + 2, ended);
+}
+
+bool PracticeStrip::OnKeyBetweenRounds(Session& session, wint_t key) {
+  if (session.exerciseKind() != ExerciseKind::kPracticeRound) {
+    return false;
+  }
+  constexpr int kSpeedStep = 5;
+  PracticeRun& practice = session.practice();
+  RoundOptions& options = practice.options();
+  switch (key) {
+    case L'+':
+    case L'=':
+      practice.SetTargetWordsPerMinute(practice.targetWordsPerMinute() + kSpeedStep);
+      return true;
+    case L'-':
+      practice.SetTargetWordsPerMinute(practice.targetWordsPerMinute() - kSpeedStep);
+      return true;
+    case L'>':
+      practice.SetAccuracyGatePercent(practice.accuracyGatePercent() + 1);
+      return true;
+    case L'<':
+      practice.SetAccuracyGatePercent(practice.accuracyGatePercent() - 1);
+      return true;
+    case L'c':
+      options.capitals = !options.capitals;
+      return true;
+    case L'd':
+      options.digits = !options.digits;
+      return true;
+    case L'p':
+      options.punctuation = !options.punctuation;
+      return true;
+    case L'\t':
+      practice.PinNext();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void PracticeStrip::DrawSettingsLine(Session& session, int y, bool ended) {
+  const PracticeRun& practice = session.practice();
+  const RoundOptions& options = practice.options();
+  const auto onOff = [](bool on) { return on ? std::wstring(L"on") : std::wstring(L"off"); };
+  const std::wstring pin =
+      practice.pinned() ? CellsFromUtf8(LetterText(*practice.pinned())) : std::wstring(L"none");
+  std::wstring text;
+  if (ended) {
+    text = L"+/- target " + std::to_wstring(practice.targetWordsPerMinute()) + L" wpm   </> gate " +
+           std::to_wstring(practice.accuracyGatePercent()) + L" %   c capitals " +
+           onOff(options.capitals) + L"   d digits " + onOff(options.digits) +
+           L"   p punctuation " + onOff(options.punctuation) + L"   Tab pin " + pin;
+  }
+  attron(A_DIM);
+  PutLine(y, text);
+  attroff(A_DIM);
 }
 
 void PracticeStrip::DrawLetters(TerminalSession& terminal, Session& session, int y) {
@@ -120,6 +177,7 @@ void PracticeStrip::DrawTestLines(Session& session, int top, bool ended) {
     second = CellsFromUtf8(TestOutcomeText(*practice.testOutcome())) + L"  " + kNextKeys;
   }
   PutLine(top + 1, second);
+  PutLine(top + 2, L"");
 }
 
 }  // namespace pellimore

@@ -1,9 +1,13 @@
 #include "gui/typing/PracticePanel.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -50,9 +54,93 @@ CPracticePanel::CPracticePanel(pellimore::Session& session, QWidget* parent)
   buttons->addWidget(m_info, 1);
   buttons->addWidget(m_next);
   buttons->addWidget(m_figures);
+  createSettings();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_letters);
   layout->addLayout(buttons);
+  layout->addWidget(m_settings);
+}
+
+void CPracticePanel::createSettings() {
+  m_settings = new QWidget(this);
+  m_target = new QSpinBox(m_settings);
+  m_target->setObjectName(QStringLiteral("targetSpeed"));
+  m_target->setRange(pellimore::CSettings::kSlowestPracticeSpeed,
+                     pellimore::CSettings::kFastestPracticeSpeed);
+  m_target->setSingleStep(5);
+  m_target->setSuffix(tr(" wpm"));
+  m_gate = new QSpinBox(m_settings);
+  m_gate->setObjectName(QStringLiteral("accuracyGate"));
+  m_gate->setRange(pellimore::CSettings::kLowestPracticeAccuracy,
+                   pellimore::CSettings::kHighestPracticeAccuracy);
+  m_gate->setSuffix(tr(" %"));
+  m_capitals = new QCheckBox(tr("&Capitals"), m_settings);
+  m_digits = new QCheckBox(tr("&Digits"), m_settings);
+  m_punctuation = new QCheckBox(tr("&Punctuation"), m_settings);
+  m_pin = new QComboBox(m_settings);
+  m_pin->setObjectName(QStringLiteral("pinnedLetter"));
+  auto* targetLabel = new QLabel(tr("&Target"), m_settings);
+  targetLabel->setBuddy(m_target);
+  auto* gateLabel = new QLabel(tr("&Accuracy gate"), m_settings);
+  gateLabel->setBuddy(m_gate);
+  auto* pinLabel = new QLabel(tr("F&ocus"), m_settings);
+  pinLabel->setBuddy(m_pin);
+  auto* row = new QHBoxLayout(m_settings);
+  row->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{targetLabel, m_target, gateLabel, m_gate, m_capitals,
+                                       m_digits, m_punctuation, pinLabel, m_pin}) {
+    row->addWidget(widget);
+  }
+  row->addStretch();
+  connect(m_target, &QSpinBox::valueChanged, this, &CPracticePanel::settingsChanged);
+  connect(m_gate, &QSpinBox::valueChanged, this, &CPracticePanel::settingsChanged);
+  for (QCheckBox* box : {m_capitals, m_digits, m_punctuation}) {
+    connect(box, &QCheckBox::toggled, this, &CPracticePanel::settingsChanged);
+  }
+  connect(m_pin, &QComboBox::currentIndexChanged, this, &CPracticePanel::settingsChanged);
+}
+
+void CPracticePanel::showSettings(bool shown) {
+  m_settings->setVisible(shown);
+  if (!shown) {
+    return;
+  }
+  const pellimore::PracticeRun& practice = m_session.practice();
+  const QSignalBlocker quietTarget(m_target);
+  const QSignalBlocker quietGate(m_gate);
+  const QSignalBlocker quietCapitals(m_capitals);
+  const QSignalBlocker quietDigits(m_digits);
+  const QSignalBlocker quietPunctuation(m_punctuation);
+  const QSignalBlocker quietPin(m_pin);
+  m_target->setValue(practice.targetWordsPerMinute());
+  m_gate->setValue(practice.accuracyGatePercent());
+  m_capitals->setChecked(practice.options().capitals);
+  m_digits->setChecked(practice.options().digits);
+  m_punctuation->setChecked(practice.options().punctuation);
+  m_pin->clear();
+  m_pin->addItem(tr("Weakest letter"), -1);
+  if (const pellimore::PracticeState* state = practice.state()) {
+    for (const unsigned char letter : state->LettersInPlay()) {
+      m_pin->addItem(FromUtf8(pellimore::LetterText(letter)), static_cast<int>(letter));
+    }
+  }
+  m_pin->setCurrentIndex(
+      practice.pinned() ? std::max(0, m_pin->findData(static_cast<int>(*practice.pinned()))) : 0);
+}
+
+void CPracticePanel::settingsChanged() {
+  pellimore::PracticeRun& practice = m_session.practice();
+  practice.SetTargetWordsPerMinute(m_target->value());
+  practice.SetAccuracyGatePercent(m_gate->value());
+  practice.options().capitals = m_capitals->isChecked();
+  practice.options().digits = m_digits->isChecked();
+  practice.options().punctuation = m_punctuation->isChecked();
+  const int pinned = m_pin->currentData().toInt();
+  practice.Pin(pinned >= 0 ? std::optional<unsigned char>(static_cast<unsigned char>(pinned))
+                           : std::nullopt);
+  // The letters' states follow the new target and gate at once.
+  m_letters->setText(lettersText());
 }
 
 void CPracticePanel::Refresh(bool ended) {
@@ -65,6 +153,7 @@ void CPracticePanel::Refresh(bool ended) {
   m_next->setText(test ? tr("&Next test") : tr("&Next round"));
   m_next->setVisible(ended);
   m_figures->setVisible(ended);
+  showSettings(ended && !test);
 }
 
 void CPracticePanel::FocusNext() {

@@ -2,8 +2,11 @@
 
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 
 namespace pellimore {
 class Session;
@@ -36,10 +39,21 @@ class CPracticePanel : public QWidget {
   QString lettersText() const;
   QString practiceText(bool ended) const;
   QString testText(bool ended) const;
+  // Between two rounds: the target, the gate, the options and the pinned letter of the next.
+  void createSettings();
+  void showSettings(bool shown);
+  void settingsChanged();
 
   pellimore::Session& m_session;
   QLabel* m_letters = nullptr;
   QLabel* m_info = nullptr;
   QPushButton* m_next = nullptr;
   QPushButton* m_figures = nullptr;
+  QWidget* m_settings = nullptr;
+  QSpinBox* m_target = nullptr;
+  QSpinBox* m_gate = nullptr;
+  QCheckBox* m_capitals = nullptr;
+  QCheckBox* m_digits = nullptr;
+  QCheckBox* m_punctuation = nullptr;
+  QComboBox* m_pin = nullptr;
 };
