@@ -112,18 +112,18 @@ std::string TimedTestText(const LanguageData& language, const TestKind& kind, st
 
 TestResult ScoreTimedTest(const CTypingExercise& exercise, Tick milliseconds) {
   TestResult result;
-  if (exercise.m_startTime == 0) {
+  if (exercise.startTime() == 0) {
     return result;
   }
   const Tick taken =
-      std::min<Tick>(static_cast<Tick>(exercise.m_endTime - exercise.m_startTime), milliseconds);
+      std::min<Tick>(static_cast<Tick>(exercise.endTime() - exercise.startTime()), milliseconds);
   const double minutes = std::max<Tick>(taken, 1) / kMillisecondsPerMinute;
   const double typed = CountCharactersTyped(exercise);
   const double errorsLeft = CountErrorsRemaining(exercise);
   result.rawWordsPerMinute = typed / kCharactersPerWord / minutes;
   result.netWordsPerMinute = std::max(0.0, result.rawWordsPerMinute - errorsLeft / minutes);
 
-  const std::vector<Press>& presses = exercise.m_presses;
+  const std::vector<Press>& presses = exercise.presses();
   if (!presses.empty()) {
     const auto right = std::count_if(presses.begin(), presses.end(),
                                      [](const Press& press) { return !press.wrong; });
@@ -135,7 +135,7 @@ TestResult ScoreTimedTest(const CTypingExercise& exercise, Tick milliseconds) {
   const std::size_t seconds = std::max<std::size_t>(taken / 1000, 1);
   std::vector<double> perSecond(seconds, 0.0);
   for (const Press& press : presses) {
-    const std::size_t second = static_cast<Tick>(press.at - exercise.m_startTime) / 1000;
+    const std::size_t second = static_cast<Tick>(press.at - exercise.startTime()) / 1000;
     if (second < seconds) {
       perSecond[second] += 1.0;
     }

@@ -228,19 +228,19 @@ const RoundReport& PracticeRun::EndRound(const CTypingExercise& round) {
   report.focus = m_roundFocus;
   if (m_state) {
     m_state->StartRound();
-    for (const Press& press : round.m_presses) {
+    for (const Press& press : round.presses()) {
       m_state->AddPress(press);
     }
     report.change = m_state->EndRound(m_masteredBefore, m_rules);
   }
   const ExerciseFigures figures = ComputeFigures(round);
   report.wordsPerMinute = figures.wordsPerMinute;
-  if (!round.m_presses.empty()) {
-    const auto right = std::count_if(round.m_presses.begin(), round.m_presses.end(),
+  if (!round.presses().empty()) {
+    const auto right = std::count_if(round.presses().begin(), round.presses().end(),
                                      [](const Press& press) { return !press.wrong; });
     constexpr double kPerCent = 100.0;
     report.accuracy =
-        kPerCent * static_cast<double>(right) / static_cast<double>(round.m_presses.size());
+        kPerCent * static_cast<double>(right) / static_cast<double>(round.presses().size());
   }
   m_lastRound = std::move(report);
   return *m_lastRound;
@@ -249,7 +249,7 @@ const RoundReport& PracticeRun::EndRound(const CTypingExercise& round) {
 PracticeRoundRecord PracticeRun::RoundRecord(const CTypingExercise& round) const {
   return {.language = m_language != nullptr ? m_language->code : std::string(),
           .lettersInPlay = m_roundLettersInPlay,
-          .presses = round.m_presses};
+          .presses = round.presses()};
 }
 
 void PracticeRun::Forget() {
@@ -266,7 +266,7 @@ const TestOutcome& PracticeRun::EndTest(const CTypingExercise& test,
   outcome.kind = m_test.value_or(TestKind{});
   outcome.result = ScoreTimedTest(test, outcome.kind.Milliseconds());
   outcome.personalBest =
-      test.m_startTime != 0 &&
+      test.startTime() != 0 &&
       (!bestBefore || outcome.result.netWordsPerMinute > bestBefore->netWordsPerMinute);
   outcome.bestBefore = std::move(bestBefore);
   m_testOutcome = std::move(outcome);

@@ -386,6 +386,11 @@ void Session::ResumeClock() {
 TypedKey Session::Type(int code) {
   TypedKey key;
   CTypingExercise& exercise = *m_exercise;
+  // A key at or after the end of a timed test's time is not typed: the test ends there.
+  if (TestTimeUp()) {
+    key.ended = true;
+    return key;
+  }
   if (exercise.finished()) {
     return key;
   }
@@ -415,6 +420,11 @@ GaugeFigures Session::gauges() const {
     // Whole seconds of a 32-bit millisecond count are below 2^32 / 1000: they fit an int.
     figures.clockSeconds = static_cast<int>(elapsed);
     figures.speed = SpeedGauge(exercise.charsPassed(), elapsed);
+  }
+  if (m_kind == ExerciseKind::kTimedTest) {
+    // A test's clock counts down, in whole seconds begun.
+    constexpr Tick kSecond = 1000;
+    figures.clockSeconds = static_cast<int>((TestTimeLeft() + kSecond - 1) / kSecond);
   }
   return figures;
 }
@@ -812,17 +822,15 @@ bool Session::TestTimeUp() {
     return false;
   }
   CTypingExercise& exercise = *m_exercise;
-  if (exercise.m_finished) {
-    return true;
-  }
-  if (exercise.m_startTime == 0) {
+  if (exercise.finished() || exercise.startTime() == 0) {
     return false;
   }
   const Tick length = m_practice.test()->Milliseconds();
-  if (static_cast<Tick>(clockNow() - exercise.m_startTime) < length) {
+  if (static_cast<Tick>(clockNow() - exercise.startTime()) < length) {
     return false;
   }
-  exercise.FinishAt(exercise.m_startTime + length);
+  exercise.FinishAt(exercise.startTime() + length);
+  ExerciseEnded();
   return true;
 }
 
@@ -832,11 +840,11 @@ Tick Session::TestTimeLeft() const {
   }
   const Tick length = m_practice.test()->Milliseconds();
   const CTypingExercise& exercise = *m_exercise;
-  if (exercise.m_startTime == 0) {
+  if (exercise.startTime() == 0) {
     return length;
   }
-  const Tick end = exercise.m_finished ? exercise.m_endTime : clockNow();
-  const Tick elapsed = end - exercise.m_startTime;
+  const Tick end = exercise.finished() ? exercise.endTime() : clockNow();
+  const Tick elapsed = end - exercise.startTime();
   return elapsed >= length ? 0 : length - elapsed;
 }
 

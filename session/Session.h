@@ -294,8 +294,9 @@ class Session {
   // A timed test of the kind in the practice language: its text becomes the exercise.
   Status StartTimedTest(const TestKind& kind);
   // For a timed test that has started: once its time is up it ends, at the very
-  // millisecond it was due, and true says so; a key then is not typed. Front ends ask
-  // before every key and on their clock's tick.
+  // millisecond it was due, and is stored; true when it ended now. Type asks before every
+  // key (a key then is not typed, and its answer says the exercise ended); front ends ask on
+  // their clock's tick.
   bool TestTimeUp();
   // The time left of the timed test on screen: all of it before the first key, 0 once up.
   Tick TestTimeLeft() const;

@@ -537,6 +537,9 @@ class ChoiceScreen {
       case Focus::kLayout:
         rect = &m_layoutRect;
         break;
+      case Focus::kProfile:
+        rect = &m_profileRect;
+        break;
       case Focus::kStart:
         rect = &m_startRect;
         break;

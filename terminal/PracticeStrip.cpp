@@ -167,7 +167,7 @@ void PracticeStrip::DrawTestLines(Session& session, int top, bool ended) {
   if (!ended) {
     const Tick left = session.TestTimeLeft();
     first += L"   " + std::to_wstring((left + 999) / 1000) + L" s left";
-    if (session.exercise().m_startTime == 0) {
+    if (session.exercise().startTime() == 0) {
       first += L" (the clock starts at your first key)";
     }
   }

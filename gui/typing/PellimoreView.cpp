@@ -358,6 +358,12 @@ void CPellimoreView::OnChar(int code) {
   const int offsetBefore = announce ? CaretOffset() : 0;
   const pellimore::KeyWatch watch = pellimore::WatchKey(session.exercise());
   const pellimore::TypedKey key = session.Type(code);
+  if (key.ended && key.change == pellimore::TypedKey::Change::kNothing) {
+    // A key after a timed test's time: not typed, and the test is over.
+    ShowEnded();
+    emit exerciseEnded();
+    return;
+  }
   if (key.clockStarted) {
     m_timer.start();
   }

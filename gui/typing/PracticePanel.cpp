@@ -236,7 +236,7 @@ QString CPracticePanel::testText(bool ended) const {
     return text + QStringLiteral(". ") +
            FromUtf8(pellimore::TestOutcomeText(*practice.testOutcome()));
   }
-  if (m_session.exercise().m_startTime == 0) {
+  if (m_session.exercise().startTime() == 0) {
     text += QStringLiteral(". ") + tr("The clock starts at your first key.");
   }
   return text;

@@ -15,6 +15,7 @@
 #include "practice/PracticeState.h"
 #include "practice/RoundGenerator.h"
 #include "tests/practice/TestLanguage.h"
+#include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore::test_support {
 
@@ -68,10 +69,10 @@ inline PlayResult Play(PracticeState& state, const PracticeRules& rules, const L
     std::size_t start = 0;
     while (start <= text.size()) {
       const std::size_t end = std::min(text.find('\n', start), text.size());
-      exercise.m_sourceLines.AppendLine(text.substr(start, end - start));
+      Edit(exercise).m_sourceLines.AppendLine(text.substr(start, end - start));
       start = end + 1;
     }
-    exercise.m_typedLines.EnsureLines(exercise.m_sourceLines.GetLineCount());
+    Edit(exercise).m_typedLines.EnsureLines(exercise.sourceLines().GetLineCount());
     for (const char c : text) {
       if (c == '\n') {
         continue;
@@ -91,15 +92,15 @@ inline PlayResult Play(PracticeState& state, const PracticeRules& rules, const L
       clock.Advance(static_cast<Tick>(learner.milliseconds(code, count)));
       exercise.ProcessChar(code);
     }
-    EXPECT_TRUE(exercise.m_finished);
+    EXPECT_TRUE(exercise.finished());
     if (onRound) {
       onRound({.language = language.code,
                .lettersInPlay = state.lettersInPlay(),
-               .presses = exercise.m_presses});
+               .presses = exercise.presses()});
     }
     const auto before = state.MasteredSet(rules);
     state.StartRound();
-    for (const Press& press : exercise.m_presses) {
+    for (const Press& press : exercise.presses()) {
       state.AddPress(press);
     }
     const RoundChange change = state.EndRound(before, rules);

@@ -8,6 +8,7 @@
 #include "platform/ManualClock.h"
 #include "practice/TimedTest.h"
 #include "tests/practice/TestLanguage.h"
+#include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore {
 namespace {
@@ -63,13 +64,13 @@ TEST(TimedTestTest, TheTextIsTheCommonWordsInRandomOrderForTheSeed) {
 // it, and ends at `endAfter` from the first key.
 void TypeTest(CTypingExercise& exercise, ManualClock& clock, const std::string& text,
               const std::vector<Tick>& gaps, const std::string& wrong, Tick endAfter) {
-  exercise.m_sourceLines.AppendLine(text);
-  exercise.m_typedLines.EnsureLines(1);
+  Edit(exercise).m_sourceLines.AppendLine(text);
+  Edit(exercise).m_typedLines.EnsureLines(1);
   for (std::size_t i = 0; i < gaps.size() && i < text.size(); ++i) {
     clock.Advance(gaps[i]);
     exercise.ProcessChar(i < wrong.size() && wrong[i] == 'x' ? '#' : text[i]);
   }
-  exercise.FinishAt(exercise.m_startTime + endAfter);
+  exercise.FinishAt(exercise.startTime() + endAfter);
 }
 
 TEST(TimedTestTest, NetRawAccuracyAndConsistency) {

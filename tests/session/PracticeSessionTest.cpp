@@ -43,7 +43,7 @@ class PracticeSessionTest : public ::testing::Test {
   void TypeRound(Session& session, Tick ms, int missEvery = 0) {
     CTypingExercise& exercise = session.exercise();
     int letters = 0;
-    while (!exercise.m_finished) {
+    while (!exercise.finished()) {
       const int next = session.nextCharacter();
       ASSERT_GE(next, 0);
       if (next != ' ' && missEvery > 0 && ++letters % missEvery == 0) {
@@ -152,14 +152,9 @@ TEST_F(PracticeSessionTest, WithoutALanguageThereIsNothingToPractiseAndNothingCh
   EXPECT_FALSE(session_.StartTimedTest({}));
 }
 
-// The front end's part: before each key it asks whether the test's time is up, and drops
-// the key when it is.
+// A key as a front end hands it on: true when it was typed.
 bool TypeTestKey(Session& session, int key) {
-  if (session.TestTimeUp()) {
-    return false;
-  }
-  session.exercise().ProcessChar(key);
-  return true;
+  return session.Type(key).change != TypedKey::Change::kNothing;
 }
 
 struct ClockCase {
@@ -183,26 +178,26 @@ TEST_F(PracticeSessionTest, ATimedTestEndsAtZeroExactlyAndKeysAfterItChangeNothi
     clock_.Advance(5000);
     EXPECT_EQ(session_.TestTimeLeft(), 15'000u);
     ASSERT_TRUE(TypeTestKey(session_, session_.nextCharacter()));
-    const Tick start = session_.exercise().m_startTime;
+    const Tick start = session_.exercise().startTime();
     clock_.Advance(6000);
     EXPECT_EQ(session_.TestTimeLeft(), 9'000u);
     ASSERT_TRUE(TypeTestKey(session_, session_.nextCharacter()));
     clock_.Set(start + c.lastKeyAfter);
-    const std::string typedBefore = session_.exercise().m_typedLines.GetLine(0);
-    const std::size_t pressesBefore = session_.exercise().m_presses.size();
+    const std::string typedBefore = session_.exercise().typedLines().GetLine(0);
+    const std::size_t pressesBefore = session_.exercise().presses().size();
     EXPECT_EQ(TypeTestKey(session_, session_.nextCharacter()), c.typed);
     if (c.typed) {
-      EXPECT_FALSE(session_.exercise().m_finished);
+      EXPECT_FALSE(session_.exercise().finished());
       EXPECT_EQ(session_.TestTimeLeft(), 1u);
       // The front end's tick at zero ends it.
       clock_.Advance(1);
       EXPECT_TRUE(session_.TestTimeUp());
     } else {
-      EXPECT_EQ(session_.exercise().m_typedLines.GetLine(0), typedBefore);
-      EXPECT_EQ(session_.exercise().m_presses.size(), pressesBefore);
+      EXPECT_EQ(session_.exercise().typedLines().GetLine(0), typedBefore);
+      EXPECT_EQ(session_.exercise().presses().size(), pressesBefore);
     }
-    EXPECT_TRUE(session_.exercise().m_finished);
-    EXPECT_EQ(session_.exercise().m_endTime, start + 15'000);
+    EXPECT_TRUE(session_.exercise().finished());
+    EXPECT_EQ(session_.exercise().endTime(), start + 15'000);
     EXPECT_EQ(session_.TestTimeLeft(), 0u);
     session_.ExerciseEnded();
     ASSERT_TRUE(session_.practice().testOutcome().has_value());

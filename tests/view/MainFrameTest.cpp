@@ -630,6 +630,8 @@ class MainFrameTest : public QObject {
     t.Type("d");
     QCOMPARE(t.frame.view().errorSound().played(), 1);
     t.ClickStop();
+  }
+
   // A practice round shows the practice bar; its end shows how it went in place of the end
   // sheet, and Enter on "Next round" starts the next at once.
   void practiceRoundEndsOnThePracticeBarAndEnterStartsTheNext() {
@@ -650,14 +652,14 @@ class MainFrameTest : public QObject {
     while (session.nextCharacter() >= 0) {
       QTest::keyClick(&t.frame.view(), static_cast<char>(session.nextCharacter()));
     }
-    QVERIFY(t.exercise().m_finished);
-    QCOMPARE(t.endSheets, 0);
-    QVERIFY(next->isVisible());
+    QVERIFY(t.exercise().finished());
+    QTRY_VERIFY(next->isVisible());
     QVERIFY(next->hasFocus());
+    QCOMPARE(t.endSheets, 0);
     auto* info = bar->findChild<QLabel*>(QStringLiteral("practiceInfo"));
     QVERIFY2(info->text().contains(QStringLiteral("% right")), qPrintable(info->text()));
     QTest::keyClick(next, Qt::Key_Return);
-    QVERIFY(!t.exercise().m_finished);
+    QVERIFY(!t.exercise().finished());
     QVERIFY(!next->isVisible());
     QCOMPARE(session.exerciseKind(), pellimore::ExerciseKind::kPracticeRound);
     // An exercise of a file has no practice bar.
@@ -679,19 +681,19 @@ class MainFrameTest : public QObject {
     t.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&t.frame));
     QTest::keyClick(&t.frame.view(), static_cast<char>(session.nextCharacter()));
-    const pellimore::Tick start = t.exercise().m_startTime;
+    const pellimore::Tick start = t.exercise().startTime();
     clock.Advance(14'000);
     t.frame.view().OnTimer();
-    QVERIFY(!t.exercise().m_finished);
+    QVERIFY(!t.exercise().finished());
     clock.Advance(1'000);
-    const std::string typed = t.exercise().m_typedLines.GetLine(0);
+    const std::string typed = t.exercise().typedLines().GetLine(0);
     QTest::keyClick(&t.frame.view(), static_cast<char>(session.nextCharacter()));
-    QVERIFY(t.exercise().m_finished);
-    QCOMPARE(t.exercise().m_endTime, start + 15'000);
-    QCOMPARE(t.exercise().m_typedLines.GetLine(0), typed);
-    QCOMPARE(t.endSheets, 0);
+    QVERIFY(t.exercise().finished());
+    QCOMPARE(t.exercise().endTime(), start + 15'000);
+    QCOMPARE(t.exercise().typedLines().GetLine(0), typed);
     auto* next = t.frame.findChild<QPushButton*>(QStringLiteral("nextRound"));
-    QVERIFY(next->isVisible());
+    QTRY_VERIFY(next->isVisible());
+    QCOMPARE(t.endSheets, 0);
     QCOMPARE(next->text(), QStringLiteral("&Next test"));
   }
 
