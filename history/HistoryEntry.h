@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exercise/Press.h"
@@ -58,6 +59,12 @@ struct HistoryEntry {
 inline constexpr double kFastestMeanGapMs = 15.0;
 inline constexpr std::int32_t kFewestTimedPresses = 10;
 bool TypedByHand(const CKeyStatistics& keys);
+
+// A round's presses as the history keeps them, three bytes each: the character, then the
+// interval (cut at 32,766 ms, beyond anything practice counts) with a bit for a wrong press.
+std::string EncodePresses(const std::vector<Press>& presses);
+// Reads them back; a cut-off last press is left out. Press::at is not kept.
+void DecodePresses(std::string_view bytes, std::vector<Press>& presses);
 
 // A fingerprint of an exercise text: 64-bit FNV-1a over the source lines, each followed by
 // a line feed, as 16 lower-case hexadecimal digits. Stable from one version to the next,
