@@ -132,7 +132,7 @@ ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilte
   m_kind = new QComboBox(this);
   m_kind->setObjectName(QStringLiteral("kindBox"));
   m_kind->setAccessibleName(tr("Kind"));
-  for (const KindChoice& choice : kKindChoices) {
+  for (const pellimore::KindChoice& choice : pellimore::kKindChoices) {
     const QString label = tr(choice.label);
     m_kind->addItem(label.left(1).toUpper() + label.mid(1));
   }
@@ -276,7 +276,7 @@ void ProgressPage::CreateButtons() {
 void ProgressPage::Reload() {
   ProgressData progress;
   if (m_store != nullptr) {
-    const ExerciseFilter filter = WithKind(
+    const ExerciseFilter filter = pellimore::WithKind(
         m_scope->currentIndex() == 0 ? ExerciseFilter::All() : m_current, m_kind->currentIndex());
     if (Status status = ReadProgress(*m_store, filter, progress); !status) {
       m_empty->setText(
