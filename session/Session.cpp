@@ -20,6 +20,7 @@
 #include "platform/TextFile.h"
 #include "platform/ThreadMessages.h"
 #include "platform/UserFolders.h"
+#include "practice/GuideTints.h"
 #include "results/Course.h"
 #include "results/CoursePlacement.h"
 #include "results/EndSheetTexts.h"
@@ -891,6 +892,14 @@ Status Session::UseProfile(const std::string& name) {
   m_history.reset();
   m_practice.Forget();
   return Status::Ok();
+}
+
+std::vector<Colour> Session::guideTints() const {
+  const PracticeState* state = m_practice.state();
+  if (m_kind != ExerciseKind::kPracticeRound || state == nullptr) {
+    return {};
+  }
+  return GuideTints(guideKeyboard(), *state, m_practice.rules());
 }
 
 }  // namespace pellimore

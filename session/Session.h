@@ -300,6 +300,9 @@ class Session {
   bool TestTimeUp();
   // The time left of the timed test on screen: all of it before the first key, 0 once up.
   Tick TestTimeLeft() const;
+  // The keyboard guide's fill for each key during a practice round, by how well its letter
+  // is known (GuideTints); empty for any other exercise.
+  std::vector<Colour> guideTints() const;
   // Rounds and tests are drawn from this seed, one more for each; random by default.
   void SetPracticeSeed(std::uint64_t seed) { m_practiceSeed = seed; }
 

@@ -136,6 +136,7 @@ void TypingScreen::ShowNewExercise() {
   m_scrollX = 0;
   m_roundEnded = false;
   m_guide.SetKeyboard(m_session.guideKeyboard());
+  m_guide.SetTints(m_session.guideTints());
   m_bar.clockSeconds = m_session.gauges().clockSeconds;
 }
 
@@ -361,6 +362,7 @@ void TypingScreen::FinishExercise() {
     // The next round is a key away; the figures wait behind Escape.
     OnTick();
     m_roundEnded = true;
+    m_guide.SetTints(m_session.guideTints());
     return;
   }
   if (RunEndScreen(m_terminal, m_events, m_session, m_host, m_viewer)) {

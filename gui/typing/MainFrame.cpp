@@ -206,6 +206,7 @@ void CMainFrame::createPracticePanel() {
 
 void CMainFrame::ShowRoundEnded() {
   m_practicePanel->Refresh(true);
+  m_guide->SetTints(m_session.guideTints());
   m_practicePanel->FocusNext();
 }
 
@@ -333,6 +334,7 @@ void CMainFrame::ShowNewExercise() {
     m_practicePanel->Refresh(false);
   }
   m_guide->SetKeyboard(m_session.guideKeyboard());
+  m_guide->SetTints(m_session.guideTints());
   m_view->LayoutExercise();
   keepLeastLines();
   m_guide->ShowNext(pellimore::ExpectedNext(m_session.exercise()));

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "history/Progress.h"
+#include "keyboard/GuideDrawing.h"
+#include "keyboard/KeyboardsFile.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
+#include "practice/GuideTints.h"
 #include "session/Session.h"
 #include "tests/practice/TestLanguage.h"
 #include "tests/support/ScratchFolder.h"
@@ -331,6 +334,47 @@ TEST_F(PracticeSessionTest, TheChoiceOffersTheLearnersAndStartTypesAsTheOnePicke
   ASSERT_TRUE(session_.StartChosen());
   EXPECT_EQ(session_.profile(), "Cleo");
   EXPECT_EQ(session_.Profiles(), (std::vector<std::string>{"Ada", "Ben", "Cleo"}));
+}
+
+// The index of the key that types `ch` without Shift or AltGr, or -1.
+int KeyOf(const GuideKeyboard& keyboard, unsigned char ch) {
+  for (std::size_t i = 0; i < keyboard.m_keys.size(); ++i) {
+    const KeySymbol& plain = keyboard.m_keys[i].levels[static_cast<std::size_t>(Level::kPlain)];
+    if (plain.present && !plain.dead && plain.ch == ch) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+TEST_F(PracticeSessionTest, TheGuideColoursTheLettersOfARoundByHowWellTheyAreKnown) {
+  ReadKeyboardsFile(std::string(PELLIMORE_SOURCE_DIR) + "/data", session_.keyboards());
+  ASSERT_TRUE(session_.StartPracticeRound());
+  const GuideKeyboard keyboard = session_.guideKeyboard();
+  ASSERT_FALSE(keyboard.m_keys.empty());
+  const int e = KeyOf(keyboard, 'e');
+  const int z = KeyOf(keyboard, 'z');
+  const int one = KeyOf(keyboard, '1');
+  ASSERT_GE(e, 0);
+  ASSERT_GE(z, 0);
+  ASSERT_GE(one, 0);
+  std::vector<Colour> tints = session_.guideTints();
+  ASSERT_EQ(tints.size(), keyboard.m_keys.size());
+  EXPECT_EQ(tints[static_cast<std::size_t>(e)], kWeakTint) << "in play, never typed";
+  EXPECT_EQ(tints[static_cast<std::size_t>(z)], kLockedTint);
+  EXPECT_EQ(tints[static_cast<std::size_t>(one)],
+            PaleFingerColour(keyboard.m_keys[static_cast<std::size_t>(one)].finger));
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(session_.StartPracticeRound());
+    TypeRound(session_, 150);
+  }
+  ASSERT_TRUE(session_.StartPracticeRound());
+  tints = session_.guideTints();
+  EXPECT_EQ(tints[static_cast<std::size_t>(e)], kMasteredTint);
+
+  folder_.Write("Drill.txt", "Drill\n=\nabc\n");
+  ASSERT_TRUE(session_.LoadExercise(folder_.File("Drill.txt")));
+  EXPECT_TRUE(session_.guideTints().empty());
 }
 
 }  // namespace
