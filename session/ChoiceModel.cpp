@@ -84,8 +84,11 @@ int ChoiceModel::Offer(const std::string& path) {
 
 void ChoiceModel::Refresh() {
   if (m_selected >= 0 && m_selected < static_cast<int>(m_generated.size())) {
-    m_info =
-        ExerciseInfo{.description = m_generated[static_cast<std::size_t>(m_selected)].description};
+    // No file to read: the text is drawn when Start is pressed, and there is always one.
+    m_info = ExerciseInfo{};
+    m_info.description = m_generated[static_cast<std::size_t>(m_selected)].description;
+    m_info.hasSeparator = true;
+    m_info.charactersToType = 1;
     return;
   }
   if (const ExerciseEntry* entry = selectedEntry()) {

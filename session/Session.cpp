@@ -164,6 +164,9 @@ ChoiceModel& Session::BeginChoice() {
   }
   m_choice = std::make_unique<ChoiceModel>(
       std::vector<std::string>{m_exercisesFolder, m_userExercisesFolder}, m_layouts);
+  if (!practice().languages().empty()) {
+    m_choice->OfferGenerated(PracticeChoices());
+  }
   int selected = -1;
   if (!m_offeredExercise.empty()) {
     const int offered = m_choice->Offer(m_offeredExercise);
@@ -180,6 +183,20 @@ ChoiceModel& Session::BeginChoice() {
       selected = static_cast<int>(i);
     }
   }
+  // After a practice round or a test, the same again.
+  if (selected < 0 && m_kind != ExerciseKind::kFile) {
+    std::string again = std::string(kGeneratedPrefix) + "practice";
+    if (m_kind == ExerciseKind::kTimedTest && m_practice.test()) {
+      TestKind kind = *m_practice.test();
+      kind.language.clear();
+      again = std::string(kGeneratedPrefix) + "test:" + kind.Key();
+    }
+    for (std::size_t i = 0; selected < 0 && i < entries.size(); ++i) {
+      if (entries[i].path == again) {
+        selected = static_cast<int>(i);
+      }
+    }
+  }
   if (selected < 0 && !entries.empty()) {
     selected = 0;
   }
@@ -188,9 +205,6 @@ ChoiceModel& Session::BeginChoice() {
   }
   if (m_offeredLayout >= 0) {
     m_choice->PickLayout(m_offeredLayout);
-  }
-  if (!practice().languages().empty()) {
-    m_choice->OfferGenerated(PracticeChoices());
   }
   m_choice->OfferProfiles(Profiles(), m_userName);
   return *m_choice;

@@ -29,6 +29,8 @@ constexpr const char* kDescriptionKeys =
     "Up/Down, PgUp/PgDn: scroll the description  Tab: next  Enter: Start  Esc: Cancel  F1: help";
 constexpr const char* kLayoutKeys =
     "Left/Right: layout  Tab: next  Enter: Start  Esc: Cancel  F1: help";
+constexpr const char* kProfileKeys =
+    "Left/Right: learner  Tab: next  Enter: Start  Esc: Cancel  F1: help";
 constexpr const char* kButtonKeys =
     "Left/Right, Tab: next  Enter, Space: press  Esc: Cancel  F1: help";
 
@@ -283,6 +285,8 @@ class ChoiceScreen {
         return kDescriptionKeys;
       case Focus::kLayout:
         return kLayoutKeys;
+      case Focus::kProfile:
+        return kProfileKeys;
       case Focus::kStart:
       case Focus::kCancel:
         break;

@@ -1350,7 +1350,7 @@ TEST(TerminalSession, PracticeRoundsFollowOneAnotherAndATestCountsDown) {
   WriteSmallLanguage(session);
   ASSERT_TRUE(session.Start());
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  session.Keys({"Down"});
+  // Practice, the first entry, is selected from the start.
   ASSERT_TRUE(session.WaitFor("Practice that follows you")) << session.Screen();
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor("Practice: US QWERTY - Pellimore")) << session.Screen();
@@ -1370,7 +1370,7 @@ TEST(TerminalSession, PracticeRoundsFollowOneAnotherAndATestCountsDown) {
 
   session.Keys({"C-n"});
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  session.Keys({"Down", "Down"});
+  session.Keys({"Down"});
   ASSERT_TRUE(session.WaitFor("Type as much as you can in 15 seconds")) << session.Screen();
   session.Keys({"Enter"});
   ASSERT_TRUE(session.WaitFor("15 s left (the clock starts at your first key)"))
