@@ -77,6 +77,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "pellimore: %s\n", offered.reason().c_str());
       return pellimore::kExitUsage;
     }
+    if (line.profile) {
+      if (const pellimore::Status used = app.m_session.UseProfile(*line.profile); !used) {
+        std::fprintf(stderr, "pellimore: %s\n", used.reason().c_str());
+        return pellimore::kExitUsage;
+      }
+    }
     app.m_session.StorePendingExercises();
     status = app.InitInstance();
   }

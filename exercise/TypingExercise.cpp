@@ -50,7 +50,11 @@ Status CTypingExercise::LoadExercise(ByteSource& source) {
 }
 
 void CTypingExercise::Finish() {
-  m_endTime = GetTickCount();
+  FinishAt(GetTickCount());
+}
+
+void CTypingExercise::FinishAt(Tick end) {
+  m_endTime = end;
   m_finished = true;
 }
 
@@ -143,8 +147,11 @@ bool CTypingExercise::ProcessChar(int code) {
 bool CTypingExercise::CheckChar(int code) {
   const int c = code & 0xFF;
   const int expected = ByteAt(m_sourceLines.LineView(m_line), m_column);
+  const Tick now = GetTickCount();
+  Press& press = m_presses.emplace_back();
+  press.at = now;
+  press.expected = static_cast<unsigned char>(expected);
   if (c == expected) {
-    const Tick now = GetTickCount();
     // Unsigned subtraction gives the true interval across a wrap of the tick count. The
     // first correct key, and the first after a Backspace, has nothing to be timed from.
     std::optional<std::int32_t> interval;
@@ -154,8 +161,11 @@ bool CTypingExercise::CheckChar(int code) {
     m_lastCorrectTime = now;
     m_haveLastCorrect = true;
     m_keyStats.RecordCorrect(c, interval);
+    press.interval = interval.value_or(Press::kUntimed);
     return false;
   }
+
+  press.wrong = true;
 
   ++m_keyStats.m_errorCount;
   int previous = 0;

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "exercise/KeyStatistics.h"
 #include "exercise/LineList.h"
+#include "exercise/Press.h"
 #include "platform/Clock.h"
 #include "platform/Status.h"
 
@@ -41,6 +43,9 @@ class CTypingExercise {
 
   // Ends the exercise: takes the end time and marks it finished.
   void Finish();
+  // Ends it at `end` instead of now: a timed test ends when its time is up, whenever the
+  // program notices.
+  void FinishAt(Tick end);
 
   // Progress in per cent (0 to 100, truncated).
   int GetProgress() const;
@@ -86,6 +91,8 @@ class CTypingExercise {
   const CLineList& typedLines() const { return m_typedLines; }
   int line() const { return m_line; }
   int column() const { return m_column; }
+  // Every press at a character, in order.
+  const std::vector<Press>& presses() const { return m_presses; }
 
  private:
   // Tests set up a state without typing it (tests/support/TypingExerciseEdit.h).
@@ -102,6 +109,8 @@ class CTypingExercise {
   std::int32_t m_line = 0;
   std::int32_t m_column = 0;
   std::int32_t m_backspaceCount = 0;
+  // Every press at a character, in order.
+  std::vector<Press> m_presses;
 };
 
 }  // namespace pellimore

@@ -1,5 +1,6 @@
 #include "history/HistoryEntry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -17,7 +18,44 @@ void HashBytes(std::uint64_t& hash, std::string_view bytes) {
   }
 }
 
+// A press: its character, then two bytes, little-endian, of its interval (kUntimedPress
+// for none, longer ones cut to the longest kept) with the top bit set for a wrong press.
+constexpr std::size_t kPressBytes = 3;
+constexpr std::uint16_t kWrongBit = 0x8000;
+constexpr std::uint16_t kUntimedPress = 0x7FFF;
+constexpr std::uint16_t kLongestKept = 0x7FFE;
+
 }  // namespace
+
+std::string EncodePresses(const std::vector<Press>& presses) {
+  std::string bytes;
+  bytes.reserve(presses.size() * kPressBytes);
+  for (const Press& press : presses) {
+    std::uint16_t word =
+        press.timed()
+            ? static_cast<std::uint16_t>(std::clamp<std::int32_t>(press.interval, 0, kLongestKept))
+            : kUntimedPress;
+    if (press.wrong) {
+      word |= kWrongBit;
+    }
+    bytes += static_cast<char>(press.expected);
+    bytes += static_cast<char>(word & 0xFF);
+    bytes += static_cast<char>(word >> 8);
+  }
+  return bytes;
+}
+
+void DecodePresses(std::string_view bytes, std::vector<Press>& presses) {
+  presses.clear();
+  for (std::size_t at = 0; at + kPressBytes <= bytes.size(); at += kPressBytes) {
+    const auto word = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at + 1]) |
+                                                 (static_cast<unsigned char>(bytes[at + 2]) << 8));
+    const std::uint16_t interval = word & ~kWrongBit;
+    presses.push_back({.interval = interval == kUntimedPress ? Press::kUntimed : interval,
+                       .expected = static_cast<unsigned char>(bytes[at]),
+                       .wrong = (word & kWrongBit) != 0});
+  }
+}
 
 std::string TextHash(const CLineList& sourceLines) {
   std::uint64_t hash = kFnvOffsetBasis;

@@ -2,12 +2,38 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "exercise/Press.h"
 #include "exercise/TypingExercise.h"
 #include "results/Summary.h"
 
 namespace pellimore {
+
+// The kinds of stored exercise, as the history spells them: an exercise file (the kind of
+// every exercise stored before there were others), a practice round, a timed test.
+inline constexpr const char* kExerciseKind = "";
+inline constexpr const char* kPracticeKind = "practice";
+inline constexpr const char* kTestKind = "test";
+
+// What a practice round keeps besides the exercise: what practice learns from it.
+struct PracticeRoundRecord {
+  std::string language;        // the language's code
+  int lettersInPlay = 0;       // as the round was typed
+  std::vector<Press> presses;  // in order; Press::at is not kept
+};
+
+// The result of a timed test.
+struct TestRecord {
+  std::string test;  // the kind of test, as TestKind::Key spells it
+  double netWordsPerMinute = 0.0;
+  double rawWordsPerMinute = 0.0;
+  double accuracy = 0.0;     // per cent
+  double consistency = 0.0;  // per cent
+};
 
 // What the history keeps of one ended exercise besides its per-key figures.
 struct HistoryEntry {
@@ -21,6 +47,9 @@ struct HistoryEntry {
   // False for an exercise typed faster than a person types (TypedByHand): it is kept, but
   // is never a personal best and counts in no key's figures.
   bool typedByHand = true;
+  std::string kind = kExerciseKind;
+  std::optional<PracticeRoundRecord> practice;  // a practice round's; stored, not read back here
+  std::optional<TestRecord> test;               // a timed test's
 };
 
 // A person's keys come some tens of milliseconds apart at the very fastest; a paste, or a
@@ -30,6 +59,12 @@ struct HistoryEntry {
 inline constexpr double kFastestMeanGapMs = 15.0;
 inline constexpr std::int32_t kFewestTimedPresses = 10;
 bool TypedByHand(const CKeyStatistics& keys);
+
+// A round's presses as the history keeps them, three bytes each: the character, then the
+// interval (cut at 32,766 ms, beyond anything practice counts) with a bit for a wrong press.
+std::string EncodePresses(const std::vector<Press>& presses);
+// Reads them back; a cut-off last press is left out. Press::at is not kept.
+void DecodePresses(std::string_view bytes, std::vector<Press>& presses);
 
 // A fingerprint of an exercise text: 64-bit FNV-1a over the source lines, each followed by
 // a line feed, as 16 lower-case hexadecimal digits. Stable from one version to the next,

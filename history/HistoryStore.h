@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "exercise/KeyStatistics.h"
@@ -10,13 +11,24 @@
 namespace pellimore {
 
 // Which stored exercises a reading covers: all of them, or those of one exercise (the same
-// name and the same text).
+// name and the same text); of every kind, or of one (kExerciseKind, kPracticeKind,
+// kTestKind).
 struct ExerciseFilter {
-  std::string exerciseName;
-  std::string textHash;
+  std::string exerciseName{};
+  std::string textHash{};
+  std::optional<std::string> kind{};
 
   static ExerciseFilter All() { return {}; }
-  bool all() const { return textHash.empty(); }
+  static ExerciseFilter OfKind(std::string kind) { return {.kind = std::move(kind)}; }
+  bool all() const { return textHash.empty() && !kind; }
+  bool oneExercise() const { return !textHash.empty(); }
+};
+
+// A stored practice round, as rebuilding practice reads it.
+struct StoredRound {
+  std::int64_t exerciseId = 0;
+  int lettersInPlay = 0;
+  std::vector<Press> presses;  // in order; without their ticks
 };
 
 // One exercise on the chart of the Progress page.
@@ -57,6 +69,14 @@ class HistoryStore {
   // ascending character code. The record is valid during the call only.
   virtual Status ForEachKeyRecord(const ExerciseFilter& filter, int skipNewest, int count,
                                   const KeyRecordVisitor& visit) = 0;
+
+  // Calls `visit` with the practice rounds of the language (its code) on the layout, newest
+  // first, until it returns false. The round is valid during the call only.
+  virtual Status ForEachPracticeRound(const std::string& language, const std::string& layout,
+                                      const std::function<bool(const StoredRound&)>& visit) = 0;
+
+  // The stored test of the kind with the highest net speed; none when no such test is kept.
+  virtual Status BestTest(const std::string& test, std::optional<TestRecord>& best) = 0;
 };
 
 }  // namespace pellimore

@@ -219,6 +219,26 @@ std::string FormatPendingExercise(const HistoryEntry& entry, const CKeyStatistic
            std::to_string(r.m_untimed) + " " + FormatCounts(r.m_typedInstead) + " " +
            FormatCounts(r.m_typedBefore) + " " + Hex(r.m_wordList);
   }
+  // A practice round and a timed test keep what they add, so that a round that waited is
+  // learnt from and a test counts for its best once stored; a file without these lines is
+  // an exercise of a file, as every one written before them.
+  if (!entry.kind.empty()) {
+    out += "\nkind " + Hex(entry.kind);
+  }
+  if (entry.practice) {
+    out += "\npractice " + Hex(entry.practice->language) + " " +
+           std::to_string(entry.practice->lettersInPlay) + " " +
+           Hex(EncodePresses(entry.practice->presses));
+  }
+  if (entry.test) {
+    const TestRecord& t = *entry.test;
+    out += "\ntest " + Hex(t.test);
+    for (const double value :
+         {t.netWordsPerMinute, t.rawWordsPerMinute, t.accuracy, t.consistency}) {
+      out += ' ';
+      AppendNumber(out, value);
+    }
+  }
   out += "\nend\n";
   return out;
 }
@@ -238,6 +258,7 @@ Status ParsePendingExercise(std::string_view text, HistoryEntry& entry, CKeyStat
   }
   // Every line but the keys comes once, in this order; "end" says the file is whole.
   bool ended = false;
+  bool seenKind = false;
   int field = 0;
   while (std::getline(lines, line)) {
     const std::vector<std::string_view> f = Fields(line);
@@ -279,6 +300,25 @@ Status ParsePendingExercise(std::string_view text, HistoryEntry& entry, CKeyStat
         r.m_wordList = words;
       }
       --field;  // keys may come any number of times
+    } else if (f[0] == "kind" && field >= 7 && f.size() == 2 && !seenKind) {
+      seenKind = true;
+      ok = Unhex(f[1], entry.kind);
+      --field;
+    } else if (f[0] == "practice" && field >= 7 && f.size() == 4 && !entry.practice) {
+      PracticeRoundRecord round;
+      std::string presses;
+      ok = Unhex(f[1], round.language) && ParseNumber(f[2], round.lettersInPlay) &&
+           round.lettersInPlay >= 0 && Unhex(f[3], presses);
+      DecodePresses(presses, round.presses);
+      entry.practice = std::move(round);
+      --field;
+    } else if (f[0] == "test" && field >= 7 && f.size() == 6 && !entry.test) {
+      TestRecord test;
+      ok = Unhex(f[1], test.test) && ParseNumber(f[2], test.netWordsPerMinute) &&
+           ParseNumber(f[3], test.rawWordsPerMinute) && ParseNumber(f[4], test.accuracy) &&
+           ParseNumber(f[5], test.consistency);
+      entry.test = std::move(test);
+      --field;
     } else if (f[0] == "end" && field >= 7 && f.size() == 1) {
       ended = true;
       ok = true;

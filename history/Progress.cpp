@@ -204,4 +204,13 @@ Status ReadWeakSpots(HistoryStore& store, const ExerciseFilter& filter, Progress
   return ReadMistypedWords(store, filter, progress);
 }
 
+ExerciseFilter WithKind(ExerciseFilter filter, int choice) {
+  filter.kind.reset();
+  if (choice >= 0 && choice < static_cast<int>(std::size(kKindChoices)) &&
+      kKindChoices[choice].kind != nullptr) {
+    filter.kind = kKindChoices[choice].kind;
+  }
+  return filter;
+}
+
 }  // namespace pellimore

@@ -56,6 +56,22 @@ struct ProgressData {
   bool empty() const { return points.empty(); }
 };
 
+// The kinds of exercise the Progress page can be narrowed to, in the order it offers them.
+struct KindChoice {
+  const char* label;  // as the page names it
+  const char* kind;   // null: every kind
+};
+inline constexpr KindChoice kKindChoices[] = {
+    {"every kind", nullptr},
+    {"exercises", kExerciseKind},
+    {"practice rounds", kPracticeKind},
+    {"timed tests", kTestKind},
+};
+
+// The filter narrowed to the kind of kKindChoices[choice]; a choice outside them is every
+// kind.
+ExerciseFilter WithKind(ExerciseFilter filter, int choice);
+
 // Reads the page for the exercises the filter covers.
 Status ReadProgress(HistoryStore& store, const ExerciseFilter& filter, ProgressData& progress);
 

@@ -30,7 +30,9 @@ constexpr const char* kFileName = "history.sqlite";
 // for the others the untimed presses were not kept, and they stay counted as timed.
 // Version 4 keeps the names of the exercises that waited in files of their own before they
 // could be stored, so that none is stored twice. Version 5 marks the exercises typed faster
-// than a person types (a paste); those of an older file count as typed by hand.
+// than a person types (a paste); those of an older file count as typed by hand. Version 6
+// keeps each exercise's kind, the presses of practice rounds in order (practice is rebuilt
+// from them) and the results of timed tests; older exercises are all of the exercise kind.
 constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
     "CREATE TABLE exercises ("
     " id INTEGER PRIMARY KEY,"
@@ -66,13 +68,31 @@ constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
     "CREATE TABLE kept_exercises (name TEXT PRIMARY KEY) WITHOUT ROWID;",
 
     "ALTER TABLE exercises ADD COLUMN typed_by_hand INTEGER NOT NULL DEFAULT 1;",
+
+    "ALTER TABLE exercises ADD COLUMN kind TEXT NOT NULL DEFAULT '';"
+    "CREATE INDEX exercises_by_kind ON exercises (kind, id);"
+    "CREATE TABLE practice_rounds ("
+    " exercise_id INTEGER PRIMARY KEY REFERENCES exercises (id) ON DELETE CASCADE,"
+    " language TEXT NOT NULL,"
+    " layout TEXT NOT NULL,"
+    " letters_in_play INTEGER NOT NULL,"
+    " presses BLOB NOT NULL);"
+    "CREATE INDEX practice_rounds_by_course ON practice_rounds (language, layout, exercise_id);"
+    "CREATE TABLE test_results ("
+    " exercise_id INTEGER PRIMARY KEY REFERENCES exercises (id) ON DELETE CASCADE,"
+    " test TEXT NOT NULL,"
+    " net_wpm REAL NOT NULL,"
+    " raw_wpm REAL NOT NULL,"
+    " accuracy REAL NOT NULL,"
+    " consistency REAL NOT NULL);"
+    "CREATE INDEX test_results_by_test ON test_results (test, net_wpm);",
 };
 
 constexpr const char* kInsertEntry =
     "INSERT INTO exercises (ended_at, user_name, exercise_name, text_hash, layout_name,"
     " characters_typed, words_typed, errors_made, errors_remaining, accuracy, elapsed_ms,"
-    " words_per_minute, characters_per_minute, typed_by_hand)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
+    " words_per_minute, characters_per_minute, typed_by_hand, kind)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
 
 constexpr const char* kInsertKey =
     "INSERT INTO key_figures (exercise_id, code, correct, errors, total_time, typed_instead,"
@@ -81,25 +101,19 @@ constexpr const char* kInsertKey =
 constexpr const char* kInsertKept = "INSERT OR IGNORE INTO kept_exercises (name) VALUES (?1)";
 
 // Names are read back cut to 1024 characters, so that a file from elsewhere with a column
-// of gigabytes costs no more than one of ours.
-constexpr const char* kAllEntries =
+// of gigabytes costs no more than one of ours. The readings of the exercises a filter
+// covers: "%where%" becomes its conditions, with the exercise's name and text hash as ?1 and
+// ?2 and the kind as ?5 where it names them.
+constexpr const char* kEntries =
     "SELECT id, ended_at, substr(user_name, 1, 1024), substr(exercise_name, 1, 1024),"
     " substr(text_hash, 1, 1024), substr(layout_name, 1, 1024), characters_typed, words_typed,"
     " errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
-    " characters_per_minute, typed_by_hand FROM exercises ORDER BY id";
-constexpr const char* kEntriesOfExercise =
-    "SELECT id, ended_at, substr(user_name, 1, 1024), substr(exercise_name, 1, 1024),"
-    " substr(text_hash, 1, 1024), substr(layout_name, 1, 1024), characters_typed, words_typed,"
-    " errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
-    " characters_per_minute, typed_by_hand FROM exercises"
-    " WHERE exercise_name = ?1 AND text_hash = ?2"
+    " characters_per_minute, typed_by_hand, substr(kind, 1, 64) FROM exercises %where%"
     " ORDER BY id";
 
-constexpr const char* kAllPoints =
-    "SELECT id, ended_at, words_per_minute, accuracy, typed_by_hand FROM exercises ORDER BY id";
-constexpr const char* kPointsOfExercise =
-    "SELECT id, ended_at, words_per_minute, accuracy, typed_by_hand FROM exercises"
-    " WHERE exercise_name = ?1 AND text_hash = ?2 ORDER BY id";
+constexpr const char* kPoints =
+    "SELECT id, ended_at, words_per_minute, accuracy, typed_by_hand FROM exercises %where%"
+    " ORDER BY id";
 
 // The exercises are picked newest first, and their figures handed on oldest first. IN
 // rather than a join: it makes SQLite look each picked exercise up by the key of
@@ -113,15 +127,45 @@ static_assert(kMaxKeyWords * (kMaxWordBytes + 1) + 1 == 12801);
 constexpr const char* kRecentKeys =
     "SELECT exercise_id, code, correct, errors, total_time, substr(typed_instead, 1, 1280),"
     " substr(typed_before, 1, 1280), substr(words, 1, 12801), untimed FROM key_figures"
-    " WHERE exercise_id IN (SELECT id FROM exercises WHERE typed_by_hand = 1"
+    " WHERE exercise_id IN (SELECT id FROM exercises WHERE typed_by_hand = 1%and%"
     " ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
     " ORDER BY exercise_id, code";
-constexpr const char* kRecentKeysOfExercise =
-    "SELECT exercise_id, code, correct, errors, total_time, substr(typed_instead, 1, 1280),"
-    " substr(typed_before, 1, 1280), substr(words, 1, 12801), untimed FROM key_figures"
-    " WHERE exercise_id IN (SELECT id FROM exercises WHERE exercise_name = ?1 AND text_hash = ?2"
-    " AND typed_by_hand = 1 ORDER BY id DESC LIMIT ?3 OFFSET ?4)"
-    " ORDER BY exercise_id, code";
+
+constexpr const char* kInsertRound =
+    "INSERT INTO practice_rounds (exercise_id, language, layout, letters_in_play, presses)"
+    " VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kRounds =
+    "SELECT exercise_id, letters_in_play, presses FROM practice_rounds"
+    " WHERE language = ?1 AND layout = ?2 ORDER BY exercise_id DESC";
+
+constexpr const char* kInsertTest =
+    "INSERT INTO test_results (exercise_id, test, net_wpm, raw_wpm, accuracy, consistency)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr const char* kBestTest =
+    "SELECT test, net_wpm, raw_wpm, accuracy, consistency FROM test_results WHERE test = ?1"
+    " ORDER BY net_wpm DESC, exercise_id LIMIT 1";
+
+// The query with the filter's conditions in place of "%where%" ("WHERE a AND b") or of
+// "%and%" (" AND a AND b", after conditions of the query's own).
+std::string Filtered(std::string_view query, const ExerciseFilter& filter) {
+  std::string conditions;
+  if (filter.oneExercise()) {
+    conditions = "exercise_name = ?1 AND text_hash = ?2";
+  }
+  if (filter.kind) {
+    conditions += conditions.empty() ? "kind = ?5" : " AND kind = ?5";
+  }
+  std::string sql(query);
+  for (const std::string_view placeholder : {std::string_view("%where%"), std::string_view("%and%")}) {
+    if (const std::size_t at = sql.find(placeholder); at != std::string::npos) {
+      const std::string joined =
+          conditions.empty() ? std::string()
+                             : (placeholder == "%where%" ? "WHERE " : " AND ") + conditions;
+      sql.replace(at, placeholder.size(), joined);
+    }
+  }
+  return sql;
+}
 
 // A table of counts as a blob of (code, count) pairs for the codes counted at all: one
 // byte of code, then the count as four bytes, little-endian.
@@ -403,6 +447,7 @@ Status VisitEntries(SqliteStatement& statement,
     figures.wordsPerMinute = statement.ColumnDouble(12);
     figures.charactersPerMinute = statement.ColumnDouble(13);
     entry.typedByHand = statement.ColumnInt(14) != 0;
+    entry.kind = statement.ColumnBytes(15);
     visit(entry);
   });
 }
@@ -672,10 +717,14 @@ Status SqliteHistory::AddInTransaction(const HistoryEntry& entry, const CKeyStat
   insertEntry.BindDouble(12, figures.wordsPerMinute);
   insertEntry.BindDouble(13, figures.charactersPerMinute);
   insertEntry.BindInt(14, entry.typedByHand ? 1 : 0);
+  insertEntry.BindText(15, entry.kind);
   if (Status status = insertEntry.Run(); !status) {
     return status;
   }
   const std::int64_t id = m_db.LastInsertRowId();
+  if (Status status = AddRoundOrTest(id, entry); !status) {
+    return status;
+  }
   for (int code = 0; code < kRecordedCodes; ++code) {
     const KeyRecord& record = keys.m_records[static_cast<std::size_t>(code)];
     if (record.m_correct == 0 && record.m_errors == 0) {
@@ -700,25 +749,111 @@ Status SqliteHistory::AddInTransaction(const HistoryEntry& entry, const CKeyStat
 }
 
 Status SqliteHistory::PrepareFiltered(SqliteStatement& statement, const ExerciseFilter& filter,
-                                      const char* all, const char* ofExercise) {
+                                      const char* query) {
   if (!m_db.isOpen()) {
     return Status::Failure("the history is not open");
   }
-  if (Status status = statement.Prepare(m_db, filter.all() ? all : ofExercise); !status) {
+  if (Status status = statement.Prepare(m_db, Filtered(query, filter).c_str()); !status) {
     return status;
   }
-  if (!filter.all()) {
+  if (filter.oneExercise()) {
     statement.BindText(1, filter.exerciseName);
     statement.BindText(2, filter.textHash);
   }
+  if (filter.kind) {
+    statement.BindText(5, *filter.kind);
+  }
   return Status::Ok();
+}
+
+Status SqliteHistory::AddRoundOrTest(std::int64_t id, const HistoryEntry& entry) {
+  if (entry.practice) {
+    SqliteStatement insert;
+    if (Status status = insert.Prepare(m_db, kInsertRound); !status) {
+      return status;
+    }
+    insert.BindInt(1, id);
+    insert.BindText(2, entry.practice->language);
+    insert.BindText(3, entry.layoutName);
+    insert.BindInt(4, entry.practice->lettersInPlay);
+    insert.BindBlob(5, EncodePresses(entry.practice->presses));
+    if (Status status = insert.Run(); !status) {
+      return status;
+    }
+  }
+  if (entry.test) {
+    SqliteStatement insert;
+    if (Status status = insert.Prepare(m_db, kInsertTest); !status) {
+      return status;
+    }
+    insert.BindInt(1, id);
+    insert.BindText(2, entry.test->test);
+    insert.BindDouble(3, entry.test->netWordsPerMinute);
+    insert.BindDouble(4, entry.test->rawWordsPerMinute);
+    insert.BindDouble(5, entry.test->accuracy);
+    insert.BindDouble(6, entry.test->consistency);
+    if (Status status = insert.Run(); !status) {
+      return status;
+    }
+  }
+  return Status::Ok();
+}
+
+Status SqliteHistory::ForEachPracticeRound(const std::string& language, const std::string& layout,
+                                           const std::function<bool(const StoredRound&)>& visit) {
+  if (!m_db.isOpen()) {
+    return Status::Failure("the history is not open");
+  }
+  SqliteStatement statement;
+  if (Status status = statement.Prepare(m_db, kRounds); !status) {
+    return status;
+  }
+  statement.BindText(1, language);
+  statement.BindText(2, layout);
+  StoredRound round;
+  for (;;) {
+    switch (statement.Step()) {
+      case SqliteStatement::StepResult::kDone:
+        return Status::Ok();
+      case SqliteStatement::StepResult::kFailed:
+        return Status::Failure(statement.LastError());
+      case SqliteStatement::StepResult::kRow:
+        break;
+    }
+    round.exerciseId = statement.ColumnInt(0);
+    round.lettersInPlay = static_cast<int>(
+        std::clamp<std::int64_t>(statement.ColumnInt(1), 0, std::numeric_limits<int>::max()));
+    DecodePresses(statement.ColumnBytes(2), round.presses);
+    // The visitor that has read enough leaves the older rounds unread.
+    if (!visit(round)) {
+      return Status::Ok();
+    }
+  }
+}
+
+Status SqliteHistory::BestTest(const std::string& test, std::optional<TestRecord>& best) {
+  best.reset();
+  if (!m_db.isOpen()) {
+    return Status::Failure("the history is not open");
+  }
+  SqliteStatement statement;
+  if (Status status = statement.Prepare(m_db, kBestTest); !status) {
+    return status;
+  }
+  statement.BindText(1, test);
+  return statement.ForEachRow([&] {
+    best = TestRecord{.test = std::string(statement.ColumnBytes(0)),
+                      .netWordsPerMinute = statement.ColumnDouble(1),
+                      .rawWordsPerMinute = statement.ColumnDouble(2),
+                      .accuracy = statement.ColumnDouble(3),
+                      .consistency = statement.ColumnDouble(4)};
+  });
 }
 
 Status SqliteHistory::ForEachEntry(const ExerciseFilter& filter,
                                    const std::function<void(const HistoryEntry&)>& visit) {
   SqliteStatement statement;
-  if (Status status = PrepareFiltered(statement, filter, kAllEntries, kEntriesOfExercise);
-      !status) {
+  if (Status status = PrepareFiltered(statement, filter, kEntries); !status) {
     return status;
   }
   return VisitEntries(statement, visit);
@@ -727,7 +862,7 @@ Status SqliteHistory::ForEachEntry(const ExerciseFilter& filter,
 Status SqliteHistory::ForEachPoint(const ExerciseFilter& filter,
                                    const std::function<void(const ProgressPoint&)>& visit) {
   SqliteStatement statement;
-  if (Status status = PrepareFiltered(statement, filter, kAllPoints, kPointsOfExercise); !status) {
+  if (Status status = PrepareFiltered(statement, filter, kPoints); !status) {
     return status;
   }
   return statement.ForEachRow([&] {
@@ -742,8 +877,7 @@ Status SqliteHistory::ForEachPoint(const ExerciseFilter& filter,
 Status SqliteHistory::ForEachKeyRecord(const ExerciseFilter& filter, int skipNewest, int count,
                                        const KeyRecordVisitor& visit) {
   SqliteStatement statement;
-  if (Status status = PrepareFiltered(statement, filter, kRecentKeys, kRecentKeysOfExercise);
-      !status) {
+  if (Status status = PrepareFiltered(statement, filter, kRecentKeys); !status) {
     return status;
   }
   statement.BindInt(3, std::max(count, 0));

@@ -20,7 +20,7 @@ namespace pellimore {
 class SqliteHistory : public HistoryStore {
  public:
   // The version this program writes, and the number of its migrations.
-  static constexpr int kSchemaVersion = 5;
+  static constexpr int kSchemaVersion = 6;
   // What marks a file as a history of Pellimore's: "Plmr".
   static constexpr std::int32_t kApplicationId = 0x506C6D72;
   // Long enough for a second Pellimore to finish storing its exercise.
@@ -70,6 +70,9 @@ class SqliteHistory : public HistoryStore {
                       const std::function<void(const ProgressPoint&)>& visit) override;
   Status ForEachKeyRecord(const ExerciseFilter& filter, int skipNewest, int count,
                           const KeyRecordVisitor& visit) override;
+  Status ForEachPracticeRound(const std::string& language, const std::string& layout,
+                              const std::function<bool(const StoredRound&)>& visit) override;
+  Status BestTest(const std::string& test, std::optional<TestRecord>& best) override;
 
  private:
   void Forget();
@@ -78,10 +81,12 @@ class SqliteHistory : public HistoryStore {
   // Opens the file for reading alone after writing failed for `whyNotWritable`.
   Status OpenForReading(const std::string& path, int busyTimeoutMs, Status whyNotWritable,
                         bool& locked);
-  // Prepares the statement for the filter: `all` for every exercise, else `ofExercise` with
-  // the exercise's name and text hash bound as ?1 and ?2.
-  Status PrepareFiltered(SqliteStatement& statement, const ExerciseFilter& filter, const char* all,
-                         const char* ofExercise);
+  // Prepares the query with the filter's conditions in place of its "%where%", their
+  // values bound.
+  Status PrepareFiltered(SqliteStatement& statement, const ExerciseFilter& filter,
+                         const char* query);
+  // Keeps what a practice round or a timed test adds to the exercise stored as `id`.
+  Status AddRoundOrTest(std::int64_t id, const HistoryEntry& entry);
   Status Migrate();
   Status AddInTransaction(const HistoryEntry& entry, const CKeyStatistics& keys);
 

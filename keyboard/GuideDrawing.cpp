@@ -282,7 +282,7 @@ void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int f
 }
 
 void PaintGuide(DrawingSurface& surface, const GuideKeyboard& keyboard, const GuideMetrics& metrics,
-                const GuideState& state) {
+                const GuideState& state, const std::vector<Colour>& tints) {
   const Rect clip = surface.GetClipBox();
   surface.FillRect(clip, kGuideBackground);
   if (Meets(CaptionRect(metrics), clip)) {
@@ -296,7 +296,11 @@ void PaintGuide(DrawingSurface& surface, const GuideKeyboard& keyboard, const Gu
       continue;
     }
     const KeyLight light = i < state.lights.size() ? state.lights[i] : KeyLight::kOff;
-    DrawKey(surface, metrics, key, GuideKeyLook(key, light, metrics));
+    KeyLook look = GuideKeyLook(key, light, metrics);
+    if (light == KeyLight::kOff && i < tints.size()) {
+      look.fill = tints[i];
+    }
+    DrawKey(surface, metrics, key, look);
   }
   for (const int finger : kLegendOrder) {
     if (Meets(LegendEntryRect(metrics, finger), clip)) {

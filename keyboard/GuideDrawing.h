@@ -98,8 +98,10 @@ void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int f
 
 // The guide: background, caption, every key, the legend; of these only the parts that reach
 // into the surface's clip box, so that a window repainting a few keys draws only them.
+// `tints`, when not empty, gives each key (by its index) the fill it has while unlit in
+// place of its finger's pale tint: practice colours the letters by how well they are known.
 void PaintGuide(DrawingSurface& surface, const GuideKeyboard& keyboard, const GuideMetrics& metrics,
-                const GuideState& state);
+                const GuideState& state, const std::vector<Colour>& tints = {});
 
 // The rectangles that change from `before` to `after`: the caption when its words change,
 // the keys whose light changes, the legend entries of the fingers that change.

@@ -83,8 +83,48 @@ int ChoiceModel::Offer(const std::string& path) {
 }
 
 void ChoiceModel::Refresh() {
+  if (m_selected >= 0 && m_selected < static_cast<int>(m_generated.size())) {
+    // No file to read: the text is drawn when Start is pressed, and there is always one.
+    m_info = ExerciseInfo{};
+    m_info.description = m_generated[static_cast<std::size_t>(m_selected)].description;
+    m_info.hasSeparator = true;
+    m_info.charactersToType = 1;
+    return;
+  }
   if (const ExerciseEntry* entry = selectedEntry()) {
     m_info = ReadExerciseInfo(entry->path);
+  }
+}
+
+void ChoiceModel::OfferProfiles(std::vector<std::string> profiles, std::string picked) {
+  m_profiles = std::move(profiles);
+  m_profile = std::move(picked);
+}
+
+void ChoiceModel::StepProfile(int step) {
+  if (m_profiles.empty()) {
+    return;
+  }
+  const auto found = std::find(m_profiles.begin(), m_profiles.end(), m_profile);
+  const int at = found == m_profiles.end() ? 0 : static_cast<int>(found - m_profiles.begin());
+  m_profile = m_profiles[static_cast<std::size_t>(
+      std::clamp(at + step, 0, static_cast<int>(m_profiles.size()) - 1))];
+}
+
+void ChoiceModel::OfferGenerated(std::vector<GeneratedEntry> generated) {
+  m_entries.erase(m_entries.begin(),
+                  m_entries.begin() + static_cast<std::ptrdiff_t>(m_generated.size()));
+  if (m_selected >= 0) {
+    m_selected -= static_cast<int>(m_generated.size());
+  }
+  m_generated = std::move(generated);
+  std::vector<ExerciseEntry> listed;
+  for (const GeneratedEntry& entry : m_generated) {
+    listed.push_back(entry.entry);
+  }
+  m_entries.insert(m_entries.begin(), listed.begin(), listed.end());
+  if (m_selected >= 0) {
+    m_selected += static_cast<int>(m_generated.size());
   }
 }
 

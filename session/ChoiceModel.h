@@ -48,6 +48,23 @@ class ChoiceModel {
   // its reason and no longer allows Start.
   void Refresh();
 
+  // The learners there are (the profiles, the default first) and the one picked: any name,
+  // a new one making a new profile when Start is pressed.
+  void OfferProfiles(std::vector<std::string> profiles, std::string picked);
+  const std::vector<std::string>& profiles() const { return m_profiles; }
+  const std::string& profile() const { return m_profile; }
+  void PickProfile(std::string name) { m_profile = std::move(name); }
+  // Picks the profile `step` places on in the list, clamped to it.
+  void StepProfile(int step);
+
+  // Lists entries that no file holds (practice, the timed tests) above the files, each
+  // with the description it shows; the selection moves with the entry it was on.
+  struct GeneratedEntry {
+    ExerciseEntry entry;      // its path starts with kGeneratedPrefix
+    std::string description;  // Windows-1252 bytes
+  };
+  void OfferGenerated(std::vector<GeneratedEntry> generated);
+
   // The selected exercise's description and counts; empty and 0 while none is selected.
   const ExerciseInfo& info() const { return m_info; }
   // The text the description box shows: the description (Windows-1252 bytes) when the
@@ -76,11 +93,17 @@ class ChoiceModel {
 
  private:
   std::vector<ExerciseEntry> m_entries;
+  std::vector<GeneratedEntry> m_generated;  // the first entries, when there are any
+  std::vector<std::string> m_profiles;
+  std::string m_profile;
   std::vector<std::string> m_layoutNames;
   int m_selected = -1;
   ExerciseInfo m_info;
   int m_layout = -1;
 };
+
+// The path of an entry that no file holds begins with this.
+inline constexpr const char* kGeneratedPrefix = "pellimore:";
 
 // Shown before the reason why a selected exercise cannot be read.
 inline constexpr const char* kExerciseUnreadable = "This exercise cannot be read: ";

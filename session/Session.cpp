@@ -10,6 +10,7 @@
 #include "choice/ChoiceTexts.h"
 #include "history/HistoryCsv.h"
 #include "history/HistoryPractice.h"
+#include "history/Profiles.h"
 #include "history/Progress.h"
 #include "keyboard/KeyboardsFile.h"
 #include "platform/ByteSource.h"
@@ -19,6 +20,7 @@
 #include "platform/TextFile.h"
 #include "platform/ThreadMessages.h"
 #include "platform/UserFolders.h"
+#include "practice/GuideTints.h"
 #include "results/Course.h"
 #include "results/CoursePlacement.h"
 #include "results/EndSheetTexts.h"
@@ -93,7 +95,11 @@ std::string ExerciseTitle(const std::string& path) {
   return PathRemoveExtension(PathFindFileName(path)) + " - " + kAppTitle;
 }
 
-Session::Session() : m_userName(UserFullName()), m_exercise(std::make_unique<CTypingExercise>()) {}
+Session::Session()
+    : m_userName(UserFullName()),
+      m_accountName(m_userName),
+      m_exercise(std::make_unique<CTypingExercise>()),
+      m_practiceSeed(std::random_device()()) {}
 
 Session::~Session() = default;
 
@@ -107,6 +113,8 @@ Status Session::ReadStartupFiles(const std::string& folder) {
     return status;
   }
   m_settings = std::move(files.settings);
+  m_practice.TakeSettings(m_settings);
+  m_startupFolder = folder;
   m_layouts = std::move(files.layouts);
   m_exercisesFolder = std::move(files.exercisesFolder);
   m_userExercisesFolder = std::move(files.userExercisesFolder);
@@ -156,6 +164,9 @@ ChoiceModel& Session::BeginChoice() {
   }
   m_choice = std::make_unique<ChoiceModel>(
       std::vector<std::string>{m_exercisesFolder, m_userExercisesFolder}, m_layouts);
+  if (!practice().languages().empty()) {
+    m_choice->OfferGenerated(PracticeChoices());
+  }
   int selected = -1;
   if (!m_offeredExercise.empty()) {
     const int offered = m_choice->Offer(m_offeredExercise);
@@ -172,6 +183,20 @@ ChoiceModel& Session::BeginChoice() {
       selected = static_cast<int>(i);
     }
   }
+  // After a practice round or a test, the same again.
+  if (selected < 0 && m_kind != ExerciseKind::kFile) {
+    std::string again = std::string(kGeneratedPrefix) + "practice";
+    if (m_kind == ExerciseKind::kTimedTest && m_practice.test()) {
+      TestKind kind = *m_practice.test();
+      kind.language.clear();
+      again = std::string(kGeneratedPrefix) + "test:" + kind.Key();
+    }
+    for (std::size_t i = 0; selected < 0 && i < entries.size(); ++i) {
+      if (entries[i].path == again) {
+        selected = static_cast<int>(i);
+      }
+    }
+  }
   if (selected < 0 && !entries.empty()) {
     selected = 0;
   }
@@ -181,7 +206,36 @@ ChoiceModel& Session::BeginChoice() {
   if (m_offeredLayout >= 0) {
     m_choice->PickLayout(m_offeredLayout);
   }
+  m_choice->OfferProfiles(Profiles(), m_userName);
   return *m_choice;
+}
+
+std::vector<ChoiceModel::GeneratedEntry> Session::PracticeChoices() const {
+  std::vector<ChoiceModel::GeneratedEntry> choices;
+  choices.push_back(
+      {.entry = {.name = kPracticeChoiceName, .path = std::string(kGeneratedPrefix) + "practice"},
+       .description =
+           "Practice that follows you: rounds of about a minute of words made of the letters "
+           "you have so far, most of them with your weakest letter. The next letter joins "
+           "when every letter is at your target speed with few enough errors. Enter starts "
+           "the next round. What you learn is kept in your history."});
+  struct Test {
+    int seconds;
+    TestText text;
+  };
+  for (const Test test : {Test{15, TestText::kCommon200}, Test{30, TestText::kCommon200},
+                          Test{60, TestText::kCommon200}, Test{120, TestText::kCommon200},
+                          Test{60, TestText::kCommon1000}, Test{60, TestText::kProse}}) {
+    const TestKind kind{.seconds = test.seconds, .text = test.text, .language = ""};
+    choices.push_back(
+        {.entry = {.name = "Timed test: " + kind.Label(),
+                   .path = std::string(kGeneratedPrefix) + "test:" + kind.Key()},
+         .description = "Type as much as you can in " + std::to_string(test.seconds) +
+                        " seconds, counted from your first key. The result is your speed less "
+                        "the errors you leave, your accuracy and how steady you were, beside "
+                        "your best of this kind of test."});
+  }
+  return choices;
 }
 
 Status Session::OfferFromCommandLine(const std::string& path,
@@ -209,6 +263,15 @@ Status Session::StartChosen() {
   // again, so that a failure below shows its reason in the description too.
   choice.Refresh();
   const ExerciseEntry* entry = choice.selectedEntry();
+  // The learner picked types from now on, the exercise stored in their history.
+  if (entry != nullptr && !choice.profile().empty() && choice.profile() != m_userName) {
+    if (Status used = UseProfile(choice.profile()); !used) {
+      return used;
+    }
+  }
+  if (entry != nullptr && entry->path.starts_with(kGeneratedPrefix)) {
+    return StartGenerated(entry->path.substr(std::string_view(kGeneratedPrefix).size()));
+  }
   if (entry == nullptr) {
     return Status::Failure(kExerciseNotRead + std::string("none is selected"));
   }
@@ -238,6 +301,29 @@ void Session::CancelChoice() {
   ResumeClock();
 }
 
+Status Session::StartGenerated(const std::string& what) {
+  ChoiceModel& choice = *m_choice;
+  const int previousLayout = m_layouts.m_current;
+  if (choice.layout() >= 0) {
+    m_layouts.Select(choice.layout());
+  }
+  Status started = Status::Failure("there is no such exercise");
+  constexpr std::string_view kTest = "test:";
+  if (what == "practice") {
+    started = StartPracticeRound();
+  } else if (TestKind kind;
+             what.starts_with(kTest) && ParseTestKey(what.substr(kTest.size()), kind)) {
+    started = StartTimedTest(kind);
+  }
+  if (!started) {
+    // As for a file that cannot be read: nothing changes and the choice stays open.
+    m_layouts.Select(previousLayout);
+    return Status::Failure(kExerciseNotRead + started.reason());
+  }
+  m_choice.reset();
+  return Status::Ok();
+}
+
 Status Session::LoadExercise(const std::string& path) {
   auto exercise = std::make_unique<CTypingExercise>();
   Status status = exercise->LoadExercise(path);
@@ -250,6 +336,7 @@ void Session::TakeExercise(std::unique_ptr<CTypingExercise> exercise, const std:
   m_exercise = std::move(exercise);
   m_exercisePath = path;
   m_exerciseName = name;
+  m_kind = ExerciseKind::kFile;
   // The clock of the exercise before has no meaning for this one.
   m_pauses = 0;
   m_ended = false;
@@ -314,6 +401,11 @@ void Session::ResumeClock() {
 TypedKey Session::Type(int code) {
   TypedKey key;
   CTypingExercise& exercise = *m_exercise;
+  // A key at or after the end of a timed test's time is not typed: the test ends there.
+  if (TestTimeUp()) {
+    key.ended = true;
+    return key;
+  }
   if (exercise.finished()) {
     return key;
   }
@@ -343,6 +435,11 @@ GaugeFigures Session::gauges() const {
     // Whole seconds of a 32-bit millisecond count are below 2^32 / 1000: they fit an int.
     figures.clockSeconds = static_cast<int>(elapsed);
     figures.speed = SpeedGauge(exercise.charsPassed(), elapsed);
+  }
+  if (m_kind == ExerciseKind::kTimedTest) {
+    // A test's clock counts down, in whole seconds begun.
+    constexpr Tick kSecond = 1000;
+    figures.clockSeconds = static_cast<int>((TestTimeLeft() + kSecond - 1) / kSecond);
   }
   return figures;
 }
@@ -376,6 +473,7 @@ void Session::ExerciseEnded() {
     return;
   }
   m_endedToldListeners = true;
+  EndPracticeOrTest();
   RecordInHistory();
   for (const EndedListener& listener : m_endedListeners) {
     listener(*this);
@@ -540,11 +638,25 @@ void Session::RecordInHistory() {
     return;
   }
   const KeyboardLayout* layout = layoutInUse();
+  HistoryEntry entry = MakeHistoryEntry(*m_exercise, CurrentTime(), m_userName, m_exerciseName,
+                                        layout != nullptr ? Cp1252ToUtf8(layout->m_name) : "");
+  if (m_kind == ExerciseKind::kPracticeRound) {
+    entry.kind = kPracticeKind;
+    entry.practice = m_practice.RoundRecord(*m_exercise);
+    // Practice learns from the layout it was rebuilt for, whatever is in use now.
+    entry.layoutName = m_practice.layoutName();
+  } else if (m_kind == ExerciseKind::kTimedTest && m_practice.testOutcome()) {
+    const TestOutcome& outcome = *m_practice.testOutcome();
+    entry.kind = kTestKind;
+    entry.test = TestRecord{.test = outcome.kind.Key(),
+                            .netWordsPerMinute = outcome.result.netWordsPerMinute,
+                            .rawWordsPerMinute = outcome.result.rawWordsPerMinute,
+                            .accuracy = outcome.result.accuracy,
+                            .consistency = outcome.result.consistency};
+  }
   // Record shows its own message, once a run, when the exercise must wait to be stored; the end
   // sheet opens all the same.
-  history().Record(MakeHistoryEntry(*m_exercise, CurrentTime(), m_userName, m_exerciseName,
-                                    layout != nullptr ? Cp1252ToUtf8(layout->m_name) : ""),
-                   m_exercise->keyStats());
+  history().Record(entry, m_exercise->keyStats());
 }
 
 ActionOutcome Session::BuildCourseFromHistory(SessionHost& host) {
@@ -592,6 +704,10 @@ ActionOutcome Session::ExportHistory(SessionHost& host) {
 }
 
 Status Session::StartPractice() {
+  // With a language to draw words from, the weak keys are practised the adaptive way.
+  if (!practice().languages().empty()) {
+    return StartWeakKeysPractice();
+  }
   Status why = Status::Ok();
   HistoryStore* store = history().Store(why);
   if (store == nullptr) {
@@ -615,6 +731,189 @@ Status Session::StartPractice() {
   }
   TakeExercise(std::move(exercise), kPracticeName, kPracticeName);
   return Status::Ok();
+}
+
+PracticeRun& Session::practice() {
+  if (!m_startupFolder.empty()) {
+    // Without language files there is nothing to practise; the reason shows where a round
+    // is asked for.
+    m_practice.LoadLanguages(PathAppend(m_startupFolder, kLanguagesFolder));
+  }
+  return m_practice;
+}
+
+const LanguageData* Session::practiceLanguage() {
+  const KeyboardLayout* layout = layoutInUse();
+  return practice().LanguageFor(layout != nullptr ? Cp1252ToUtf8(layout->m_name) : "");
+}
+
+Status Session::TakeGenerated(const std::string& name, const std::string& text, ExerciseKind kind) {
+  // An exercise file of its own making: a description, the separator, then the text.
+  const std::string file = name + "\n=====\n" + text;
+  MemorySource source(name, file);
+  auto exercise = std::make_unique<CTypingExercise>();
+  if (Status loaded = exercise->LoadExercise(source); !loaded) {
+    return loaded;
+  }
+  TakeExercise(std::move(exercise), name, name);
+  m_kind = kind;
+  return Status::Ok();
+}
+
+Status Session::StartPracticeRound() {
+  const KeyboardLayout* layout = layoutInUse();
+  const LanguageData* language = practiceLanguage();
+  if (layout == nullptr) {
+    return Status::Failure("There is nothing to practise on: fingers.txt holds no layout.");
+  }
+  if (language == nullptr) {
+    return Status::Failure("There is nothing to practise: no language file could be read from " +
+                           PathAppend(m_startupFolder, kLanguagesFolder) + ".");
+  }
+  Status why = Status::Ok();
+  HistoryStore* store = m_settings.history ? history().Store(why) : nullptr;
+  // A history that cannot be read costs the learner what practice knew, not the practice.
+  if (Status prepared = m_practice.Prepare(store, *language, *layout); !prepared) {
+    m_practice.Prepare(nullptr, *language, *layout);
+  }
+  const std::string text = m_practice.NextRound(m_practiceSeed++);
+  if (text.empty()) {
+    return Status::Failure("There is nothing to practise: " + Cp1252ToUtf8(language->name) +
+                           " has no words for the letters of " + Cp1252ToUtf8(layout->m_name) +
+                           ".");
+  }
+  return TakeGenerated(kPracticeRoundPrefix + Cp1252ToUtf8(layout->m_name), text,
+                       ExerciseKind::kPracticeRound);
+}
+
+Status Session::StartWeakKeysPractice() {
+  Status why = Status::Ok();
+  HistoryStore* store = history().Store(why);
+  ProgressData progress;
+  if (store != nullptr) {
+    why = ReadWeakSpots(*store, ExerciseFilter::All(), progress);
+  }
+  // The round is drawn first, so that the letters in play are known; then it is drawn
+  // again around the weakest of them.
+  if (Status started = StartPracticeRound(); !started) {
+    return started;
+  }
+  const PracticeState* state = m_practice.state();
+  for (const WeakKey& key : progress.weakKeys) {
+    const auto letter = static_cast<unsigned char>(key.code);
+    if (state != nullptr && state->InPlay(letter)) {
+      m_practice.Pin(letter);
+      return StartPracticeRound();
+    }
+  }
+  return Status::Ok();
+}
+
+Status Session::StartTimedTest(const TestKind& asked) {
+  const LanguageData* language = practiceLanguage();
+  if (language == nullptr) {
+    return Status::Failure("There is no test to take: no language file could be read from " +
+                           PathAppend(m_startupFolder, kLanguagesFolder) + ".");
+  }
+  TestKind kind = asked;
+  kind.language = language->code;
+  const std::string text = TimedTestText(*language, kind, m_practiceSeed++);
+  if (text.empty()) {
+    return Status::Failure("There is no test to take: " + Cp1252ToUtf8(language->name) +
+                           " has no words.");
+  }
+  if (Status taken =
+          TakeGenerated(kTimedTestPrefix + kind.Label() + ", " + Cp1252ToUtf8(language->name), text,
+                        ExerciseKind::kTimedTest);
+      !taken) {
+    return taken;
+  }
+  m_practice.BeginTest(kind);
+  return Status::Ok();
+}
+
+bool Session::TestTimeUp() {
+  if (m_kind != ExerciseKind::kTimedTest || !m_practice.test()) {
+    return false;
+  }
+  CTypingExercise& exercise = *m_exercise;
+  if (exercise.finished() || exercise.startTime() == 0) {
+    return false;
+  }
+  const Tick length = m_practice.test()->Milliseconds();
+  if (static_cast<Tick>(clockNow() - exercise.startTime()) < length) {
+    return false;
+  }
+  exercise.FinishAt(exercise.startTime() + length);
+  ExerciseEnded();
+  return true;
+}
+
+Tick Session::TestTimeLeft() const {
+  if (m_kind != ExerciseKind::kTimedTest || !m_practice.test()) {
+    return 0;
+  }
+  const Tick length = m_practice.test()->Milliseconds();
+  const CTypingExercise& exercise = *m_exercise;
+  if (exercise.startTime() == 0) {
+    return length;
+  }
+  const Tick end = exercise.finished() ? exercise.endTime() : clockNow();
+  const Tick elapsed = end - exercise.startTime();
+  return elapsed >= length ? 0 : length - elapsed;
+}
+
+void Session::EndPracticeOrTest() {
+  if (m_kind == ExerciseKind::kPracticeRound) {
+    m_practice.EndRound(*m_exercise);
+  } else if (m_kind == ExerciseKind::kTimedTest && m_practice.test()) {
+    std::optional<TestRecord> best;
+    Status why = Status::Ok();
+    if (HistoryStore* store = m_settings.history ? history().Store(why) : nullptr) {
+      store->BestTest(m_practice.test()->Key(), best);
+    }
+    m_practice.EndTest(*m_exercise, best);
+  }
+}
+
+std::vector<std::string> Session::Profiles() const {
+  const std::string folder =
+      m_profilesFolder.empty()
+          ? PathRemoveFileSpec(m_historyPath.empty() ? DefaultHistoryPath() : m_historyPath)
+          : m_profilesFolder;
+  return ListProfiles(folder, m_accountName);
+}
+
+Status Session::UseProfile(const std::string& name) {
+  if (Status status = CheckProfileName(name); !status) {
+    return Status::Failure("There is no profile \"" + name + "\": " + status.reason() + ".");
+  }
+  // The folder is fixed at the first change, while the history path is still the default
+  // profile's.
+  if (m_profilesFolder.empty()) {
+    m_profilesFolder =
+        PathRemoveFileSpec(m_historyPath.empty() ? DefaultHistoryPath() : m_historyPath);
+  }
+  if (m_profilesFolder.empty()) {
+    return Status::Failure("There is no profile \"" + name +
+                           "\": no home folder is known to keep it in.");
+  }
+  if (Status made = CreateProfile(m_profilesFolder, name, m_accountName); !made) {
+    return Status::Failure("The profile \"" + name + "\" could not be made: " + made.reason());
+  }
+  m_userName = name;
+  m_historyPath = ProfileHistoryPath(m_profilesFolder, name, m_accountName);
+  m_history.reset();
+  m_practice.Forget();
+  return Status::Ok();
+}
+
+std::vector<Colour> Session::guideTints() const {
+  const PracticeState* state = m_practice.state();
+  if (m_kind != ExerciseKind::kPracticeRound || state == nullptr) {
+    return {};
+  }
+  return GuideTints(guideKeyboard(), *state, m_practice.rules());
 }
 
 }  // namespace pellimore

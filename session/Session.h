@@ -37,6 +37,7 @@
 #include "platform/Status.h"
 #include "results/Summary.h"
 #include "session/ChoiceModel.h"
+#include "session/PracticeRun.h"
 #include "session/SessionHost.h"
 #include "settings/KeyboardLayouts.h"
 #include "settings/Settings.h"
@@ -107,6 +108,13 @@ inline constexpr const char* kPublishedThreadName = "Pellimore";
 
 // The name of the exercise that "Practise weak keys" starts.
 inline constexpr const char* kPracticeName = "Practise weak keys";
+// A practice round is named "Practice: " and its layout, a test "Test: " and its kind.
+inline constexpr const char* kPracticeRoundPrefix = "Practice: ";
+inline constexpr const char* kTimedTestPrefix = "Test: ";
+// The folder of language files beside the program.
+inline constexpr const char* kLanguagesFolder = "languages";
+// The name of practice in the list of the start wizard.
+inline constexpr const char* kPracticeChoiceName = "Practice";
 
 class Session {
  public:
@@ -261,10 +269,57 @@ class Session {
   // asks before replacing a file (default No), and writes every exercise of the history.
   // A failure is shown with its reason.
   ActionOutcome ExportHistory(SessionHost& host);
-  // "Practise weak keys": a fresh exercise, named kPracticeName, of drills of the weakest
-  // keys and the mistyped words of the recent exercises. When the history cannot be read
-  // or holds nothing to practise, nothing changes and the status says why.
+  // "Practise weak keys": with a language file, StartWeakKeysPractice; without one, a fresh
+  // exercise, named kPracticeName, of drills of the weakest keys and the mistyped words of
+  // the recent exercises. When the history cannot be read or holds nothing to practise,
+  // nothing changes and the status says why.
   Status StartPractice();
+
+  // --- Practice and timed tests
+
+  // The languages (read from the languages folder beside the program when first asked
+  // for), the learner's choices and the practice of the language and layout in use.
+  PracticeRun& practice();
+  ExerciseKind exerciseKind() const { return m_kind; }
+  // The language of practice and tests on the layout in use; null when none was read.
+  const LanguageData* practiceLanguage();
+  // A practice round on the layout in use: practice is rebuilt from the history when first
+  // needed (a history that cannot be read starts it over), the round drawn for it becomes
+  // the exercise, named kPracticeRoundPrefix and the layout's name. When there is no
+  // language or no layout, nothing changes and the status says why.
+  Status StartPracticeRound();
+  // The same, focused on the weakest key of the recent exercises that is in play (it is
+  // pinned), as "Practise weak keys" asks.
+  Status StartWeakKeysPractice();
+  // A timed test of the kind in the practice language: its text becomes the exercise.
+  Status StartTimedTest(const TestKind& kind);
+  // For a timed test that has started: once its time is up it ends, at the very
+  // millisecond it was due, and is stored; true when it ended now. Type asks before every
+  // key (a key then is not typed, and its answer says the exercise ended); front ends ask on
+  // their clock's tick.
+  bool TestTimeUp();
+  // The time left of the timed test on screen: all of it before the first key, 0 once up.
+  Tick TestTimeLeft() const;
+  // The keyboard guide's fill for each key during a practice round, by how well its letter
+  // is known (GuideTints); empty for any other exercise.
+  std::vector<Colour> guideTints() const;
+  // Rounds and tests are drawn from this seed, one more for each; random by default.
+  void SetPracticeSeed(std::uint64_t seed) { m_practiceSeed = seed; }
+
+  // --- Profiles
+
+  // The profile in use, whose name the history and the reports carry: the user's name as
+  // the account spells it (the default profile) until another is chosen.
+  const std::string& profile() const { return m_userName; }
+  const std::string& defaultProfile() const { return m_accountName; }
+  // The profiles there are, the default first.
+  std::vector<std::string> Profiles() const;
+  // Uses the profile `name` from now on (its history, its practice, its name on reports),
+  // making it when it is new. A name that cannot be a profile's changes nothing; the status
+  // says why.
+  Status UseProfile(const std::string& name);
+  // Where the profiles are kept; by default beside the history of the default profile.
+  void SetProfilesFolder(std::string folder) { m_profilesFolder = std::move(folder); }
 
   // --- What the program holds
 
@@ -282,7 +337,11 @@ class Session {
   void SetUserExercisesFolder(std::string folder) { m_userExercisesFolder = std::move(folder); }
   // UTF-8, as the account spells it.
   const std::string& userName() const { return m_userName; }
-  void SetUserName(std::string name) { m_userName = std::move(name); }
+  // The account's name, which is also the default profile's.
+  void SetUserName(std::string name) {
+    m_accountName = name;
+    m_userName = std::move(name);
+  }
   std::uint32_t companionThreadId() const { return m_companionThreadId; }
 
  private:
@@ -297,6 +356,14 @@ class Session {
   ActionOutcome SaveCourse(SessionHost& host, const CKeyStatistics& keys);
   // Keeps the finished exercise in the history when at least one key was typed.
   void RecordInHistory();
+  // Learns from a practice round, scores a test, when one ends.
+  void EndPracticeOrTest();
+  // The entries that no file holds, listed first in a choice when there are languages.
+  std::vector<ChoiceModel::GeneratedEntry> PracticeChoices() const;
+  // Start pressed on such an entry ("practice", "test:KEY"), as StartChosen.
+  Status StartGenerated(const std::string& what);
+  // Takes `text` as an exercise of the kind, named `name`.
+  Status TakeGenerated(const std::string& name, const std::string& text, ExerciseKind kind);
 
   CSettings m_settings;
   CKeyboardLayouts m_layouts;
@@ -310,7 +377,9 @@ class Session {
   std::string m_failedCoursePath;  // the same for the course
   // The folder of the last file written of each kind; empty: none yet.
   std::string m_lastFolder[3];
-  std::string m_userName;
+  std::string m_userName;          // the profile in use
+  std::string m_accountName;       // the default profile
+  std::string m_profilesFolder;
   std::uint32_t m_companionThreadId = 0;
   std::unique_ptr<ThreadMessageReceiver> m_receiver;
 
@@ -328,6 +397,11 @@ class Session {
 
   std::string m_historyPath;
   std::unique_ptr<History> m_history;
+
+  std::string m_startupFolder;
+  PracticeRun m_practice;
+  ExerciseKind m_kind = ExerciseKind::kFile;
+  std::uint64_t m_practiceSeed;
 };
 
 }  // namespace pellimore

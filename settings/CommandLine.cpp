@@ -16,6 +16,8 @@ constexpr std::string_view kShortVersionOption = "-V";
 constexpr std::string_view kTerminalOption = "--terminal";
 constexpr std::string_view kLayoutOption = "--layout";
 constexpr std::string_view kLayoutWithValue = "--layout=";
+constexpr std::string_view kProfileOption = "--profile";
+constexpr std::string_view kProfileWithValue = "--profile=";
 constexpr std::string_view kEndOfOptions = "--";
 
 #ifndef PELLIMORE_VERSION
@@ -99,6 +101,17 @@ CommandLine ParseArguments(const std::vector<std::string_view>& arguments) {
         return UsageError("option '--layout' needs the name of a keyboard layout");
       }
       line.layoutName = std::string(name);
+    } else if (argument == kProfileOption || argument.starts_with(kProfileWithValue)) {
+      std::string_view name;
+      if (argument != kProfileOption) {
+        name = argument.substr(kProfileWithValue.size());
+      } else if (i + 1 < arguments.size()) {
+        name = arguments[++i];
+      }
+      if (name.empty()) {
+        return UsageError("option '--profile' needs the name of a profile");
+      }
+      line.profile = std::string(name);
     } else {
       return UsageError("unknown option '" + std::string(argument) + "'");
     }
@@ -148,7 +161,10 @@ std::string HelpText(Program program) {
          "keyboard layout can still be chosen.\n"
          "\n"
          "  --layout NAME, --layout=NAME\n"
-         "                 select the keyboard layout NAME of fingers.txt, in any case\n" +
+         "                 select the keyboard layout NAME of fingers.txt, in any case\n"
+         "  --profile NAME, --profile=NAME\n"
+         "                 type as the learner NAME, with their own history and\n"
+         "                 practice (made when new); by default your user name\n" +
          (window ? "  --terminal     run in this terminal, even where a window could be shown\n"
                  : "") +
          "  -h, --help     show this help and exit\n"
@@ -166,7 +182,8 @@ std::string HelpText(Program program) {
          "  $XDG_DATA_HOME/pellimore/exercises/ (~/.local/share/pellimore/exercises/)\n"
          "  are listed after the bundled ones; one with the name of a bundled exercise\n"
          "  takes its place. The history of ended exercises is\n"
-         "  $XDG_DATA_HOME/pellimore/history.sqlite.\n"
+         "  $XDG_DATA_HOME/pellimore/history.sqlite, and that of another profile\n"
+         "  $XDG_DATA_HOME/pellimore/profiles/NAME/history.sqlite.\n"
          "\n"
          "Exit status:\n"
          "  0  the program ended normally, or after --help or --version\n"

@@ -34,6 +34,7 @@ struct CommandLine {
   bool terminal = false;                  // --terminal: the terminal front end
   std::string exercisePath;               // the FILE operand, as given; empty when none
   std::optional<std::string> layoutName;  // --layout NAME, as given (the locale's bytes)
+  std::optional<std::string> profile;     // --profile NAME, as given
   std::string error;                      // kUsageError: what is wrong, for the user
 };
 

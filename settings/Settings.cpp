@@ -135,6 +135,15 @@ void SetOnOff(bool& field, std::string_view value) {
     field = true;
   }
 }
+
+// A decimal value from `lowest` to `highest`; anything else leaves the field as it was.
+void SetInRange(std::int32_t& field, std::string_view value, std::int32_t lowest,
+                std::int32_t highest) {
+  std::int32_t number = 0;
+  if (ReadDecimal(value, number) && number >= lowest && number <= highest) {
+    field = number;
+  }
+}
 }  // namespace
 
 void CSettings::ApplyLine(std::string_view line) {
@@ -197,6 +206,10 @@ void CSettings::ApplyLine(std::string_view line) {
     speech = static_cast<SpeechDetail>(detail);
   } else if (key == "sound") {
     SetOnOff(sound, value);
+  } else if (key == "practice_speed") {
+    SetInRange(practice_speed, value, kSlowestPracticeSpeed, kFastestPracticeSpeed);
+  } else if (key == "practice_accuracy") {
+    SetInRange(practice_accuracy, value, kLowestPracticeAccuracy, kHighestPracticeAccuracy);
   } else if (key == "cursor_flash") {
     if (value.starts_with("no")) {
       cursor_flash = false;

@@ -61,6 +61,18 @@ class CSettings {
   SpeechDetail speech = SpeechDetail::kWord;
   // Whether a wrong key sounds (the desktop's error sound, the terminal's bell).
   bool sound = false;
+  // Practice's target speed, in words of five characters a minute, and its accuracy gate,
+  // in per cent: a letter is mastered at that speed with at most that share of errors.
+  std::int32_t practice_speed = kDefaultPracticeSpeed;
+  std::int32_t practice_accuracy = kDefaultPracticeAccuracy;
+
+  static constexpr std::int32_t kDefaultPracticeSpeed = 35;
+  static constexpr std::int32_t kDefaultPracticeAccuracy = 95;
+  // The values a learner can set; others leave the setting as it was.
+  static constexpr std::int32_t kSlowestPracticeSpeed = 5;
+  static constexpr std::int32_t kFastestPracticeSpeed = 200;
+  static constexpr std::int32_t kLowestPracticeAccuracy = 50;
+  static constexpr std::int32_t kHighestPracticeAccuracy = 100;
 };
 
 // The name of the settings file beside the executable.

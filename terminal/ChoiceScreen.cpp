@@ -29,6 +29,8 @@ constexpr const char* kDescriptionKeys =
     "Up/Down, PgUp/PgDn: scroll the description  Tab: next  Enter: Start  Esc: Cancel  F1: help";
 constexpr const char* kLayoutKeys =
     "Left/Right: layout  Tab: next  Enter: Start  Esc: Cancel  F1: help";
+constexpr const char* kProfileKeys =
+    "Left/Right: learner  Tab: next  Enter: Start  Esc: Cancel  F1: help";
 constexpr const char* kButtonKeys =
     "Left/Right, Tab: next  Enter, Space: press  Esc: Cancel  F1: help";
 
@@ -60,7 +62,7 @@ constexpr int kMaxDescriptionHeight = 8;
 // The title, the "Exercise :" label, the layout and the buttons: one row each.
 constexpr int kSingleRows = 4;
 
-enum class Focus { kList, kDescription, kLayout, kStart, kCancel };
+enum class Focus { kList, kDescription, kLayout, kProfile, kStart, kCancel };
 
 // Rows the description moves for one turn of the mouse wheel.
 constexpr int kWheelRows = 3;
@@ -129,8 +131,8 @@ class ChoiceScreen {
   }
 
   void MoveFocus(int step) {
-    static constexpr Focus kOrder[] = {Focus::kList, Focus::kDescription, Focus::kLayout,
-                                       Focus::kStart, Focus::kCancel};
+    static constexpr Focus kOrder[] = {Focus::kList,    Focus::kDescription, Focus::kLayout,
+                                       Focus::kProfile, Focus::kStart,       Focus::kCancel};
     constexpr int kCount = static_cast<int>(std::size(kOrder));
     int at = 0;
     while (kOrder[at] != m_focus) {
@@ -153,6 +155,8 @@ class ChoiceScreen {
         return OnDescriptionKey(event);
       case Focus::kLayout:
         return OnLayoutKey(event);
+      case Focus::kProfile:
+        return OnProfileKey(event);
       case Focus::kStart:
       case Focus::kCancel:
         return OnButtonKey(event);
@@ -200,6 +204,15 @@ class ChoiceScreen {
     }
     if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
       m_choice.StepLayout(1);
+    }
+  }
+
+  void OnProfileKey(const Event& event) {
+    if (event.IsFunction(KEY_LEFT) || event.IsFunction(KEY_UP)) {
+      m_choice.StepProfile(-1);
+    }
+    if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
+      m_choice.StepProfile(1);
     }
   }
 
@@ -272,6 +285,8 @@ class ChoiceScreen {
         return kDescriptionKeys;
       case Focus::kLayout:
         return kLayoutKeys;
+      case Focus::kProfile:
+        return kProfileKeys;
       case Focus::kStart:
       case Focus::kCancel:
         break;
@@ -286,6 +301,30 @@ class ChoiceScreen {
     } else if (event.y >= m_listTop && event.y < m_listTop + m_listRows) {
       m_choice.Step(event.wheel);
     }
+  }
+
+  // The learner beside the layout, where the row has room for it; other learners come with
+  // --profile NAME.
+  void DrawProfile(int y, int x) {
+    m_profileRect = {};
+    if (m_choice.profiles().empty()) {
+      return;
+    }
+    const std::wstring label = L"Learner ";
+    const std::wstring combo = L"< " + CellsFromUtf8(m_choice.profile()) + L" >";
+    if (x + CellWidth(label) + CellWidth(combo) > COLS - 2) {
+      return;
+    }
+    PutText(y, x, label, COLS - x - 2);
+    const int comboX = x + CellWidth(label);
+    if (m_focus == Focus::kProfile) {
+      attron(A_REVERSE);
+    }
+    const int width = PutText(y, comboX, combo, COLS - comboX - 2);
+    if (m_focus == Focus::kProfile) {
+      attroff(A_REVERSE);
+    }
+    m_profileRect = {y, comboX, width};
   }
 
   bool DescriptionScrolls() const { return m_descriptionLines > m_descriptionRows; }
@@ -306,6 +345,9 @@ class ChoiceScreen {
     } else if (m_layoutRect.Contains(event.y, event.x)) {
       m_focus = Focus::kLayout;
       m_choice.StepLayout(event.x < m_layoutRect.x + m_layoutRect.width / 2 ? -1 : 1);
+    } else if (m_profileRect.Contains(event.y, event.x)) {
+      m_focus = Focus::kProfile;
+      m_choice.StepProfile(event.x < m_profileRect.x + m_profileRect.width / 2 ? -1 : 1);
     } else if (m_startRect.Contains(event.y, event.x)) {
       Press(Focus::kStart);
     } else if (m_cancelRect.Contains(event.y, event.x)) {
@@ -375,6 +417,7 @@ class ChoiceScreen {
       attroff(A_REVERSE);
     }
     m_layoutRect = {y, comboX, comboWidth};
+    DrawProfile(y, comboX + comboWidth + 3);
 
     y += 1 + gapBeforeButtons;
     const ButtonFace buttons[] = {{L"Start", m_focus == Focus::kStart, startEnabled()},
@@ -498,6 +541,9 @@ class ChoiceScreen {
       case Focus::kLayout:
         rect = &m_layoutRect;
         break;
+      case Focus::kProfile:
+        rect = &m_profileRect;
+        break;
       case Focus::kStart:
         rect = &m_startRect;
         break;
@@ -535,7 +581,7 @@ class ChoiceScreen {
   // entry (a new selection shows its description from the top).
   int m_descriptionTop = 0, m_descriptionRows = 1, m_descriptionLines = 0, m_descriptionFirst = 0;
   int m_descriptionOf = -1;
-  CellRect m_layoutRect, m_startRect, m_cancelRect;
+  CellRect m_layoutRect, m_profileRect, m_startRect, m_cancelRect;
   std::string m_number;  // the digits typed so far
   Tick m_lastDigitAt = 0;
 };

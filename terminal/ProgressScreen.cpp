@@ -133,6 +133,9 @@ class ProgressScreen {
         } else if (event.IsChar(L'a') || (event.IsChar(L't') && !m_current.all())) {
           m_thisExercise = event.IsChar(L't');
           Reload();
+        } else if (event.IsChar(L'k')) {
+          m_kindChoice = (m_kindChoice + 1) % static_cast<int>(std::size(kKindChoices));
+          Reload();
         }
       }
       if (pressed < 0 || !Enabled(pressed)) {
@@ -169,8 +172,9 @@ class ProgressScreen {
       m_problem = "The history could not be read: " + m_why.reason();
       return;
     }
-    if (Status status =
-            ReadProgress(*m_store, m_thisExercise ? m_current : ExerciseFilter::All(), m_progress);
+    if (Status status = ReadProgress(
+            *m_store, WithKind(m_thisExercise ? m_current : ExerciseFilter::All(), m_kindChoice),
+            m_progress);
         !status) {
       m_problem = "The history could not be read: " + status.reason();
       m_progress = ProgressData();
@@ -253,7 +257,10 @@ class ProgressScreen {
     if (!m_current.all()) {
       choices += L"   t: this exercise";
     }
-    PutText(1, 2, L"Showing: " + scope + L"    (" + choices + L")", COLS - 4);
+    choices += L"   k: kind";
+    const std::wstring kind =
+        CellsFromUtf8(kKindChoices[static_cast<std::size_t>(m_kindChoice)].label);
+    PutText(1, 2, L"Showing: " + scope + L", " + kind + L"    (" + choices + L")", COLS - 4);
 
     const int buttonsRow = LINES - 2;
     if (m_progress.empty()) {
@@ -324,6 +331,7 @@ class ProgressScreen {
   BuildCourseFromHistory m_buildCourse;
   ExportHistory m_exportHistory;
   bool m_thisExercise = false;
+  int m_kindChoice = 0;  // in kKindChoices
   ProgressData m_progress;
   std::string m_problem;
   std::string m_note;

@@ -55,7 +55,8 @@ struct CellStyle {
 // How a key in a state of light is drawn: the window's colours where the terminal has
 // colour, otherwise reverse video for the key to strike and the keys to hold, underlined
 // for a dead key to strike first and for the key that also does.
-CellStyle StyleFor(TerminalSession& terminal, const GuideKey& key, KeyLight light) {
+CellStyle StyleFor(TerminalSession& terminal, const GuideKey& key, KeyLight light,
+                   const Colour* tint = nullptr) {
   const bool colour = terminal.depth() != ColourDepth::kMonochrome;
   const int finger = key.finger != kNoFinger ? key.finger : kThumb;
   switch (light) {
@@ -74,7 +75,9 @@ CellStyle StyleFor(TerminalSession& terminal, const GuideKey& key, KeyLight ligh
     case KeyLight::kOff:
       break;
   }
-  return colour ? CellStyle{A_NORMAL, terminal.Pair(kGuideText, PaleFingerColour(key.finger))}
+  return colour ? CellStyle{A_NORMAL,
+                            terminal.Pair(kGuideText,
+                                          tint != nullptr ? *tint : PaleFingerColour(key.finger))}
                 : CellStyle{A_NORMAL, 0};
 }
 
@@ -187,12 +190,16 @@ void TerminalGuide::Draw(TerminalSession& terminal, const NextCharacter& next, i
   for (std::size_t i = 0; i < m_layout.keys.size(); ++i) {
     const GuideKey& key = m_keyboard.m_keys[i];
     const KeyLight light = i < state.lights.size() ? state.lights[i] : KeyLight::kOff;
-    PutKey(m_layout.keys[i], m_layout.keys[i].label, StyleFor(terminal, key, light), keysTop, left);
+    const Colour* tint = i < m_tints.size() ? &m_tints[i] : nullptr;
+    PutKey(m_layout.keys[i], m_layout.keys[i].label, StyleFor(terminal, key, light, tint), keysTop,
+           left);
   }
   for (std::size_t i = 0; i < m_layout.extra.size(); ++i) {
     const auto key = static_cast<std::size_t>(m_layout.extraOf[i]);
     const KeyLight light = key < state.lights.size() ? state.lights[key] : KeyLight::kOff;
-    PutKey(m_layout.extra[i], "", StyleFor(terminal, m_keyboard.m_keys[key], light), keysTop, left);
+    const Colour* tint = key < m_tints.size() ? &m_tints[key] : nullptr;
+    PutKey(m_layout.extra[i], "", StyleFor(terminal, m_keyboard.m_keys[key], light, tint), keysTop,
+           left);
   }
   if (m_keyboard.HasKeys()) {
     DrawFingerLegend(terminal, keysTop + m_layout.lines, left);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "exercise/KeyStatistics.h"
 #include "keyboard/CompactGuide.h"
 #include "keyboard/ErrorKeyboard.h"
@@ -15,6 +17,9 @@ namespace pellimore {
 class TerminalGuide {
  public:
   void SetKeyboard(GuideKeyboard keyboard);
+  // The colour of each unlit key, by its index (practice's colours by confidence); empty:
+  // each finger's pale tint.
+  void SetTints(std::vector<Colour> tints) { m_tints = std::move(tints); }
 
   // Lines the guide takes under the text: the caption, the rows of keys, the legend of the
   // fingers' colours and a blank line.
@@ -43,6 +48,7 @@ class TerminalGuide {
 
   GuideKeyboard m_keyboard;
   CompactLayout m_layout;
+  std::vector<Colour> m_tints;
 };
 
 }  // namespace pellimore

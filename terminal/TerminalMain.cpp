@@ -29,6 +29,12 @@ int RunProgram(const CommandLine& line) {
     std::fprintf(stderr, "%s: %s\n", ProgramName(line.program), offered.reason().c_str());
     return kExitUsage;
   }
+  if (line.profile) {
+    if (Status used = session.UseProfile(*line.profile); !used) {
+      std::fprintf(stderr, "%s: %s\n", ProgramName(line.program), used.reason().c_str());
+      return kExitUsage;
+    }
+  }
   // Without a message queue the program still runs; it only cannot hear the companion.
   session.ListenForCompanion();
 

@@ -134,7 +134,10 @@ void TypingScreen::ShowNewExercise() {
   m_bar = BarValues{};
   m_timerRunning = false;
   m_scrollX = 0;
+  m_roundEnded = false;
   m_guide.SetKeyboard(m_session.guideKeyboard());
+  m_guide.SetTints(m_session.guideTints());
+  m_bar.clockSeconds = m_session.gauges().clockSeconds;
 }
 
 void TypingScreen::Run() {
@@ -166,6 +169,10 @@ void TypingScreen::Run() {
       case Event::Kind::kWheel:
         break;
     }
+    // A timed test ends at zero, whether or not a key comes.
+    if (m_timerRunning && m_session.TestTimeUp()) {
+      m_endPending = true;
+    }
     if (m_endPending) {
       // The end screen runs once the key or the click that ended the exercise is done.
       FinishExercise();
@@ -184,6 +191,10 @@ void TypingScreen::Run() {
 void TypingScreen::OnKey(const Event& event) {
   // Keys with Alt are menu keys elsewhere and type nothing, as in the window.
   if (event.alt) {
+    return;
+  }
+  if (m_roundEnded) {
+    OnKeyAfterRound(event);
     return;
   }
   if (event.function) {
@@ -247,6 +258,53 @@ void TypingScreen::OnKey(const Event& event) {
   }
 }
 
+void TypingScreen::OnKeyAfterRound(const Event& event) {
+  const bool enter =
+      event.function ? event.key == KEY_ENTER : event.key == kEnterKey || event.key == kLineFeedKey;
+  if (enter) {
+    StartNextRound();
+    return;
+  }
+  if (event.function) {
+    return;
+  }
+  if (PracticeStrip::OnKeyBetweenRounds(m_session, event.key)) {
+    return;
+  }
+  switch (event.key) {
+    case kEscapeKey:
+      m_roundEnded = false;
+      if (RunEndScreen(m_terminal, m_events, m_session, m_host, m_viewer)) {
+        ShowNewExercise();
+      } else {
+        m_roundEnded = true;
+      }
+      return;
+    case CtrlKey('N'):
+      NewExercise();
+      return;
+    case CtrlKey('Q'):
+      m_quit = true;
+      return;
+    default:
+      return;
+  }
+}
+
+void TypingScreen::StartNextRound() {
+  Status started = Status::Ok();
+  if (m_session.exerciseKind() == ExerciseKind::kTimedTest && m_session.practice().test()) {
+    started = m_session.StartTimedTest(*m_session.practice().test());
+  } else {
+    started = m_session.StartPracticeRound();
+  }
+  if (!started) {
+    ShowMessageBox(kAppTitle, started.reason());
+    return;
+  }
+  ShowNewExercise();
+}
+
 void TypingScreen::TypeChar(int code) {
   // Nothing is typed blind while the terminal is too small to show the text; Escape still
   // ends the exercise.
@@ -254,6 +312,8 @@ void TypingScreen::TypeChar(int code) {
     return;
   }
   const TypedKey key = m_session.Type(code);
+  // A key after a timed test's time is not typed, but the test ends with it.
+  m_endPending = m_endPending || key.ended;
   if (key.change == TypedKey::Change::kNothing) {
     return;
   }
@@ -272,7 +332,6 @@ void TypingScreen::TypeChar(int code) {
   const LiveFigures figures = ComputeLiveFigures(m_session.exercise(), m_session.clockNow());
   m_bar.progressPercent = figures.progressPercent;
   m_bar.accuracyPercent = figures.accuracyPercent;
-  m_endPending = key.ended;
 }
 
 void TypingScreen::OnTick() {
@@ -299,6 +358,13 @@ void TypingScreen::FinishExercise() {
   // Keys typed past the last character are still on their way; they were meant for the
   // exercise, not for the end screen's buttons.
   m_events.DropPendingKeys();
+  if (PracticeStrip::Shown(m_session)) {
+    // The next round is a key away; the figures wait behind Escape.
+    OnTick();
+    m_roundEnded = true;
+    m_guide.SetTints(m_session.guideTints());
+    return;
+  }
   if (RunEndScreen(m_terminal, m_events, m_session, m_host, m_viewer)) {
     ShowNewExercise();
   }
@@ -319,8 +385,13 @@ void TypingScreen::Draw() {
   const int titleWidth = DrawTitleBar(CellsFromUtf8(m_title));
   DrawHint(titleWidth);
 
-  const int textTop = kTitleRows;
+  int textTop = kTitleRows;
   int textHeight = LINES - kTitleRows - kSeparatorRows - barHeight;
+  if (PracticeStrip::Shown(m_session) && textHeight - PracticeStrip::kRows >= kMinTextRows) {
+    m_strip.Draw(m_terminal, m_session, textTop, m_roundEnded);
+    textTop += PracticeStrip::kRows;
+    textHeight -= PracticeStrip::kRows;
+  }
   // The keyboard guide goes under the text when there is room for it and for the text.
   const bool guideShown = m_guideWanted && COLS >= m_guide.Width() &&
                           textHeight - m_guide.Height() >= kMinTextRowsBesideGuide;

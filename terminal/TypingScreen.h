@@ -4,6 +4,7 @@
 
 #include "terminal/EventSource.h"
 #include "terminal/GaugeBar.h"
+#include "terminal/PracticeStrip.h"
 #include "terminal/TerminalGuide.h"
 #include "terminal/TerminalHost.h"
 #include "terminal/TerminalSession.h"
@@ -40,6 +41,10 @@ class TypingScreen {
   void OnTick();
   void Stop();
   void FinishExercise();
+  // After a practice round or a timed test: Enter starts the next at once, Escape shows
+  // the end screen's figures and actions.
+  void OnKeyAfterRound(const Event& event);
+  void StartNextRound();
   void Draw();
   // Where the caret stands on the screen, if it is shown at all.
   struct CaretPlace {
@@ -70,6 +75,8 @@ class TypingScreen {
   bool m_guideWanted = true;          // F9 hides and shows the guide; keyboard:off starts it hidden
   bool m_bellOn = false;              // F8 switches the bell on a wrong key; sound:on starts it on
   const wchar_t* m_notice = nullptr;  // why the last key did nothing; null: none
+  PracticeStrip m_strip;
+  bool m_roundEnded = false;  // a practice round or test is over; Enter starts the next
 };
 
 }  // namespace pellimore

@@ -129,6 +129,14 @@ ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilte
   }
   scopeRow->addWidget(scopeLabel);
   scopeRow->addWidget(m_scope, 1);
+  m_kind = new QComboBox(this);
+  m_kind->setObjectName(QStringLiteral("kindBox"));
+  m_kind->setAccessibleName(tr("Kind"));
+  for (const pellimore::KindChoice& choice : pellimore::kKindChoices) {
+    const QString label = tr(choice.label);
+    m_kind->addItem(label.left(1).toUpper() + label.mid(1));
+  }
+  scopeRow->addWidget(m_kind);
   layout->addLayout(scopeRow);
 
   m_stack = new QStackedWidget(this);
@@ -180,6 +188,7 @@ ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilte
   layout->addWidget(buttons);
 
   connect(m_scope, &QComboBox::currentIndexChanged, this, &ProgressPage::Reload);
+  connect(m_kind, &QComboBox::currentIndexChanged, this, &ProgressPage::Reload);
   resize(820, 640);
   Reload();
 }
@@ -267,7 +276,8 @@ void ProgressPage::CreateButtons() {
 void ProgressPage::Reload() {
   ProgressData progress;
   if (m_store != nullptr) {
-    const ExerciseFilter filter = m_scope->currentIndex() == 0 ? ExerciseFilter::All() : m_current;
+    const ExerciseFilter filter = pellimore::WithKind(
+        m_scope->currentIndex() == 0 ? ExerciseFilter::All() : m_current, m_kind->currentIndex());
     if (Status status = ReadProgress(*m_store, filter, progress); !status) {
       m_empty->setText(
           tr("The history could not be read: %1").arg(QString::fromStdString(status.reason())));

@@ -42,6 +42,7 @@ class ProgressPage : public QDialog {
   QLineSeries* accuracySeries() const { return m_accuracy; }
   QScatterSeries* bestSeries() const { return m_best; }
   QComboBox* scopeBox() const { return m_scope; }
+  QComboBox* kindBox() const { return m_kind; }
   QTableWidget* weakKeysTable() const { return m_weakKeys; }
   QListWidget* wordsList() const { return m_words; }
   QLabel* emptyLabel() const { return m_empty; }
@@ -82,6 +83,7 @@ class ProgressPage : public QDialog {
   pellimore::HistoryStore* m_store;
   pellimore::ExerciseFilter m_current;
   QComboBox* m_scope = nullptr;
+  QComboBox* m_kind = nullptr;  // in kKindChoices
   QStackedWidget* m_stack = nullptr;
   QLabel* m_empty = nullptr;
   QChartView* m_chartView = nullptr;

@@ -45,6 +45,14 @@ void CKeyboardGuide::SetKeyboard(pellimore::GuideKeyboard keyboard) {
   announce();
 }
 
+void CKeyboardGuide::SetTints(std::vector<pellimore::Colour> tints) {
+  if (tints == m_tints) {
+    return;
+  }
+  m_tints = std::move(tints);
+  update();
+}
+
 void CKeyboardGuide::ShowNextSoon(const pellimore::NextCharacter& next) {
   m_pending = next;
   if (!m_follow.isActive()) {
@@ -104,7 +112,7 @@ void CKeyboardGuide::paintEvent(QPaintEvent* event) {
     const QRect clip = dirty.translated(-at);
     QtDrawingSurface surface(&painter, this,
                              {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
-    pellimore::PaintGuide(surface, m_keyboard, m_metrics, m_state);
+    pellimore::PaintGuide(surface, m_keyboard, m_metrics, m_state, m_tints);
     painter.restore();
   }
 }

@@ -20,6 +20,9 @@ class CKeyboardGuide : public QWidget {
 
   // Shows another layout's keyboard, lit for nothing until ShowNext.
   void SetKeyboard(pellimore::GuideKeyboard keyboard);
+  // The fill of each unlit key, by its index (practice's colours by confidence); empty:
+  // each finger's pale tint.
+  void SetTints(std::vector<pellimore::Colour> tints);
 
   // Lights the keys of what the exercise expects next, at once.
   void ShowNext(const pellimore::NextCharacter& next);
@@ -53,6 +56,7 @@ class CKeyboardGuide : public QWidget {
   pellimore::GuideKeyboard m_keyboard;
   pellimore::GuideState m_state;
   pellimore::GuideMetrics m_metrics;
+  std::vector<pellimore::Colour> m_tints;
   pellimore::NextCharacter m_pending;
   QTimer m_follow;
 };

@@ -17,6 +17,7 @@
 #include "gui/typing/GaugeBar.h"
 #include "gui/typing/KeyboardGuide.h"
 #include "gui/typing/PellimoreView.h"
+#include "gui/typing/PracticePanel.h"
 #include "gui/widgets/AboutBox.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/wizard/TypeSheet.h"
@@ -77,6 +78,7 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   createGaugeBar();
   createKeyboardGuide();
   createView();
+  createPracticePanel();
   createActions();
   resetBar();
   // With the keyboard guide the window is taller than many laptop screens: it takes no more
@@ -189,6 +191,40 @@ void CMainFrame::showSpeedFigure(int seconds) {
       pellimore::CountWordsTyped(exercise), static_cast<pellimore::Tick>(std::max(seconds, 0))));
 }
 
+void CMainFrame::createPracticePanel() {
+  m_practiceBar = new QDockWidget(tr("Practice"), this);
+  m_practiceBar->setObjectName(QStringLiteral("practiceBar"));
+  m_practiceBar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  m_practicePanel = new CPracticePanel(m_session, m_practiceBar);
+  m_practiceBar->setWidget(m_practicePanel);
+  addDockWidget(Qt::TopDockWidgetArea, m_practiceBar);
+  m_practiceBar->setVisible(false);
+  connect(m_practicePanel, &CPracticePanel::nextRequested, this, &CMainFrame::StartNextRound);
+  connect(m_practicePanel, &CPracticePanel::figuresRequested, this,
+          [this] { m_runEndSheet(m_document.exercise()); });
+}
+
+void CMainFrame::ShowRoundEnded() {
+  m_practicePanel->Refresh(true);
+  m_guide->SetTints(m_session.guideTints());
+  m_practicePanel->FocusNext();
+}
+
+void CMainFrame::StartNextRound() {
+  pellimore::Status started = pellimore::Status::Ok();
+  if (m_session.exerciseKind() == pellimore::ExerciseKind::kTimedTest &&
+      m_session.practice().test()) {
+    started = m_session.StartTimedTest(*m_session.practice().test());
+  } else {
+    started = m_session.StartPracticeRound();
+  }
+  if (!started) {
+    pellimore::ShowMessageBox(pellimore::kAppTitle, started.reason());
+    return;
+  }
+  ShowNewExercise();
+}
+
 void CMainFrame::createActions() {
   m_newAction = new QAction(tr("New"), this);
   m_newAction->setShortcut(QKeySequence::New);
@@ -292,12 +328,21 @@ void CMainFrame::keepLeastLines() {
 }
 
 void CMainFrame::ShowNewExercise() {
+  const bool practice = m_session.exerciseKind() != pellimore::ExerciseKind::kFile;
+  m_practiceBar->setVisible(practice);
+  if (practice) {
+    m_practicePanel->Refresh(false);
+  }
   m_guide->SetKeyboard(m_session.guideKeyboard());
+  m_guide->SetTints(m_session.guideTints());
   m_view->LayoutExercise();
   keepLeastLines();
   m_guide->ShowNext(pellimore::ExpectedNext(m_session.exercise()));
   SetExerciseTitle(m_session.exercisePath());
   resetBar();
+  if (m_session.exerciseKind() == pellimore::ExerciseKind::kTimedTest) {
+    m_gaugeBar->ShowClock(static_cast<int>(m_session.TestTimeLeft() / 1000));
+  }
   m_view->setFocus();
 }
 
@@ -309,6 +354,11 @@ void CMainFrame::OnStop() {
 }
 
 void CMainFrame::OpenEndSheet() {
+  // A practice round or a test ends on the practice bar, the next a key away.
+  if (m_session.exerciseKind() != pellimore::ExerciseKind::kFile) {
+    ShowRoundEnded();
+    return;
+  }
   m_runEndSheet(m_session.exercise());
 }
 

@@ -10,6 +10,7 @@
 class CGaugeBar;
 class CKeyboardGuide;
 class CPellimoreView;
+class CPracticePanel;
 class QAction;
 class QDockWidget;
 
@@ -76,6 +77,10 @@ class CMainFrame : public QMainWindow {
   void createGaugeBar();
   void createKeyboardGuide();
   void createView();
+  void createPracticePanel();
+  // The round or test is over: its result shows above the text, and Enter starts the next.
+  void ShowRoundEnded();
+  void StartNextRound();
   void createActions();
   void applyProfileTextSize();
   void resetBar();
@@ -89,6 +94,8 @@ class CMainFrame : public QMainWindow {
   CDigitPictures m_digitPictures;
   CGaugeBar* m_gaugeBar = nullptr;
   CPellimoreView* m_view = nullptr;
+  CPracticePanel* m_practicePanel = nullptr;
+  QDockWidget* m_practiceBar = nullptr;
   QDockWidget* m_guideBar = nullptr;
   CKeyboardGuide* m_guide = nullptr;
   QAction* m_newAction = nullptr;

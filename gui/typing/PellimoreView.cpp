@@ -358,6 +358,12 @@ void CPellimoreView::OnChar(int code) {
   const int offsetBefore = announce ? CaretOffset() : 0;
   const pellimore::KeyWatch watch = pellimore::WatchKey(session.exercise());
   const pellimore::TypedKey key = session.Type(code);
+  if (key.ended && key.change == pellimore::TypedKey::Change::kNothing) {
+    // A key after a timed test's time: not typed, and the test is over.
+    ShowEnded();
+    emit exerciseEnded();
+    return;
+  }
   if (key.clockStarted) {
     m_timer.start();
   }
@@ -573,6 +579,20 @@ void CPellimoreView::TextSizeChanged() {
 }
 
 void CPellimoreView::OnTimer() {
+  pellimore::Session& session = m_document.session();
+  // A timed test ends at zero, not at the tick after it: the last second is waited out to
+  // the millisecond.
+  if (m_timer.isActive() && session.TestTimeUp()) {
+    ShowEnded();
+    emit exerciseEnded();
+    return;
+  }
+  if (session.exerciseKind() == pellimore::ExerciseKind::kTimedTest) {
+    const pellimore::Tick left = session.TestTimeLeft();
+    if (left > 0 && left < 1000) {
+      QTimer::singleShot(static_cast<int>(left), this, &CPellimoreView::OnTimer);
+    }
+  }
   const pellimore::GaugeFigures gauges = m_document.session().gauges();
   m_bar.ShowClock(gauges.clockSeconds);
   m_bar.SetSpeed(gauges.speed);

@@ -148,6 +148,15 @@ void CSourceChoosePage::buildControls() {
   m_layoutBox->setAccessibleName(QStringLiteral("Keyboard layout"));
   layoutLabel->setBuddy(m_layoutBox);
 
+  // The learner who types: one of the profiles, or a new name that makes one.
+  m_profileBox = new QComboBox;
+  m_profileBox->setObjectName(QStringLiteral("learner"));
+  m_profileBox->setEditable(true);
+  m_profileBox->setInsertPolicy(QComboBox::NoInsert);
+  m_profileBox->setAccessibleName(QStringLiteral("Learner"));
+  auto* profileLabel = new QLabel(QStringLiteral("&Learner"));
+  profileLabel->setBuddy(m_profileBox);
+
   auto* listColumn = new QVBoxLayout;
   listColumn->addWidget(exerciseLabel, 0, Qt::AlignHCenter);
   listColumn->addWidget(m_exerciseList, 1);
@@ -156,6 +165,8 @@ void CSourceChoosePage::buildControls() {
   middle->addWidget(statistics, 0, Qt::AlignBottom);
 
   auto* layoutRow = new QHBoxLayout;
+  layoutRow->addWidget(profileLabel);
+  layoutRow->addWidget(m_profileBox, 1);
   layoutRow->addStretch();
   layoutRow->addWidget(layoutLabel);
   layoutRow->addWidget(m_layoutBox);
@@ -192,9 +203,14 @@ void CSourceChoosePage::fillExerciseList() {
 
 void CSourceChoosePage::initializePage() {
   m_layoutBox->clear();
+  m_profileBox->clear();
   if (choice() == nullptr) {
     return;
   }
+  for (const std::string& name : choice()->profiles()) {
+    m_profileBox->addItem(QString::fromStdString(name));
+  }
+  m_profileBox->setCurrentText(QString::fromStdString(choice()->profile()));
   for (const std::string& name : choice()->layoutNames()) {
     m_layoutBox->addItem(DisplayText(name));
   }
@@ -272,6 +288,7 @@ bool CSourceChoosePage::validatePage() {
   }
   // With no layouts in fingers.txt the box is empty and the layout in use stays as it was.
   choice()->PickLayout(m_layoutBox->currentIndex());
+  choice()->PickProfile(m_profileBox->currentText().trimmed().toStdString());
   const pellimore::Status started = m_session.StartChosen();
   if (!started) {
     // The file went away or changed since it was selected: the user is told why, and the

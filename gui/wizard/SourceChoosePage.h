@@ -47,6 +47,7 @@ class CSourceChoosePage : public QWizardPage {
   QComboBox* layoutBox() const { return m_layoutBox; }
   // The keyboard picture down the left edge: it only decorates.
   QLabel* picture() const { return m_picture; }
+  QComboBox* profileBox() const { return m_profileBox; }
 
   CTypeSheet* m_pSheet;
   std::string m_description;  // Windows-1252 bytes, as the file holds them
@@ -79,6 +80,7 @@ class CSourceChoosePage : public QWizardPage {
   QLineEdit* m_linesBox = nullptr;
   QLineEdit* m_wordsBox = nullptr;
   QLineEdit* m_charactersBox = nullptr;
+  QComboBox* m_profileBox = nullptr;
   QComboBox* m_layoutBox = nullptr;
   QLabel* m_picture = nullptr;
 };

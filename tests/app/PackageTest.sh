@@ -102,7 +102,9 @@ for _ in $(seq 100); do
   [[ "$screen" == *"My Own Layout"* ]] && break
   sleep 0.1
 done
-# The first exercise is selected from the start, its description shown.
+# The first entry is selected from the start: practice and the six timed tests stand above
+# the files, so the first file is seven entries down.
+tmux -S "$socket" send-keys Down Down Down Down Down Down Down
 for _ in $(seq 100); do
   screen=$(tmux -S "$socket" capture-pane -p)
   [[ "$screen" == *"My own first steps"* ]] && break

@@ -227,6 +227,7 @@ class TypeSheetTest : public QObject {
     QCOMPARE(texts, (QStringList{
                         QStringLiteral("&Exercise :"),
                         QStringLiteral("&Keyboard layout"),
+                        QStringLiteral("&Learner"),
                         QStringLiteral("&Lines"),
                         QStringLiteral("&Words"),
                         QStringLiteral("C&haracters"),

@@ -537,6 +537,51 @@ TEST(PendingExercises, AnExerciseReadsBackFromItsFileExactlyAsItWasWritten) {
   }
 }
 
+TEST(PendingExercises, APracticeRoundAndATestReadBackWithWhatTheyAdd) {
+  HistoryEntry round = Entry("Practice: US QWERTY", 41, 97);
+  round.kind = kPracticeKind;
+  round.practice = PracticeRoundRecord{.language = "en-GB",
+                                       .lettersInPlay = 9,
+                                       .presses = {{.interval = 250, .expected = 'a'},
+                                                   {.expected = 'b', .wrong = true},
+                                                   {.expected = 0xE9}}};
+  HistoryEntry test = Entry("Test: 60 s, 200 common words, English", 52.5, 98);
+  test.kind = kTestKind;
+  test.test = TestRecord{.test = "60s-200-en",
+                         .netWordsPerMinute = 52.5,
+                         .rawWordsPerMinute = 55.125,
+                         .accuracy = 97.75,
+                         .consistency = 81.0625};
+  const auto keys = Statistics(kMissedT);
+  auto backKeys = std::make_unique<CKeyStatistics>();
+  HistoryEntry back;
+  ASSERT_TRUE(ParsePendingExercise(FormatPendingExercise(round, *keys), back, *backKeys).ok());
+  EXPECT_EQ(back.kind, kPracticeKind);
+  ASSERT_TRUE(back.practice.has_value());
+  EXPECT_EQ(back.practice->language, "en-GB");
+  EXPECT_EQ(back.practice->lettersInPlay, 9);
+  ASSERT_EQ(back.practice->presses.size(), 3u);
+  EXPECT_EQ(back.practice->presses[0].interval, 250);
+  EXPECT_TRUE(back.practice->presses[1].wrong);
+  EXPECT_EQ(back.practice->presses[2].expected, 0xE9);
+  EXPECT_FALSE(back.practice->presses[2].timed());
+  EXPECT_FALSE(back.test.has_value());
+
+  ASSERT_TRUE(ParsePendingExercise(FormatPendingExercise(test, *keys), back, *backKeys).ok());
+  EXPECT_EQ(back.kind, kTestKind);
+  EXPECT_FALSE(back.practice.has_value());
+  ASSERT_TRUE(back.test.has_value());
+  EXPECT_EQ(back.test->test, "60s-200-en");
+  EXPECT_EQ(back.test->rawWordsPerMinute, 55.125);
+  EXPECT_EQ(back.test->consistency, 81.0625);
+
+  // An exercise of a file writes none of these lines, as files written before them.
+  const std::string plain = FormatPendingExercise(Entry("One", 30, 99), *keys);
+  EXPECT_EQ(plain.find("\nkind "), std::string::npos);
+  ASSERT_TRUE(ParsePendingExercise(plain, back, *backKeys).ok());
+  EXPECT_EQ(back.kind, kExerciseKind);
+}
+
 TEST(PendingExercises, AFileCutShortOrChangedIsNotTakenForAnExercise) {
   const std::string whole = FormatPendingExercise(Entry("One", 30, 99), *Statistics(kMissedT));
   std::vector<std::pair<std::string, std::string>> spoilt;

@@ -205,6 +205,7 @@ TEST_F(HistoryStoreTest, BringsAFileOfTheFirstSchemaForwardKeepingWhatItHeld) {
   const std::vector<HistoryEntry> entries = Entries(store);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].exerciseName, "01 Home row");
+  EXPECT_EQ(entries[0].kind, kExerciseKind) << "every exercise before the kinds was a file's";
   EXPECT_DOUBLE_EQ(entries[0].figures.wordsPerMinute, 16.0);
   const std::vector<StoredKey> keys = Keys(store);
   ASSERT_EQ(keys.size(), 2u);
@@ -385,7 +386,7 @@ TEST_F(HistoryStoreTest, AFullDiskFailsTheAddWholeAndKeepsTheExercisesBefore) {
     GTEST_SKIP() << why;
   }
   const std::string disk = folder_.MakeFolder("data/pellimore");
-  constexpr long kDiskBytes = 96 * 1024;
+  constexpr long kDiskBytes = 160 * 1024;
   ASSERT_EQ(MountSmallTmpfs(disk, kDiskBytes), "");
   // Every printable key with a few words: some kilobytes an exercise.
   std::vector<KeyLine> heavy;
@@ -411,6 +412,131 @@ TEST_F(HistoryStoreTest, AFullDiskFailsTheAddWholeAndKeepsTheExercisesBefore) {
   EXPECT_GT(stored, 0u);
   EXPECT_EQ(EntryCount(path_), stored);
   Unmount(disk);
+}
+
+HistoryEntry Round(const std::string& layout, const std::string& language, int lettersInPlay,
+                   std::vector<Press> presses) {
+  HistoryEntry entry = Entry("Practice", 30, 95);
+  entry.kind = kPracticeKind;
+  entry.layoutName = layout;
+  entry.practice = PracticeRoundRecord{
+      .language = language, .lettersInPlay = lettersInPlay, .presses = std::move(presses)};
+  return entry;
+}
+
+struct PressCase {
+  const char* name;
+  Press stored;
+  Press read;
+};
+
+TEST_F(HistoryStoreTest, KeepsTheRoundsPressesInOrderAndReadsThemNewestRoundFirst) {
+  const PressCase kPresses[] = {
+      {"timed", {.interval = 250, .expected = 'a'}, {.interval = 250, .expected = 'a'}},
+      {"untimed", {.expected = 'b'}, {.expected = 'b'}},
+      {"wrong", {.expected = 'c', .wrong = true}, {.expected = 'c', .wrong = true}},
+      {"a byte above 127", {.interval = 0, .expected = 0xE9}, {.interval = 0, .expected = 0xE9}},
+      {"longer than kept, cut but still far over 12 s",
+       {.interval = 90'000, .expected = 'd'},
+       {.interval = 0x7FFE, .expected = 'd'}},
+      {"a wrong press with a time keeps both",
+       {.interval = 100, .expected = 'e', .wrong = true},
+       {.interval = 100, .expected = 'e', .wrong = true}},
+  };
+  std::vector<Press> presses;
+  for (const PressCase& c : kPresses) {
+    presses.push_back(c.stored);
+  }
+  SqliteHistory store;
+  OpenStore(store);
+  Add(store, Round("US QWERTY", "en", 6, presses), kMissedT);
+  Add(store, Entry("An exercise", 30, 95), kMissedT);
+  Add(store, Round("US QWERTY", "fr", 8, {}), kMissedT);
+  Add(store, Round("Colemak", "en", 9, {}), kMissedT);
+  Add(store, Round("US QWERTY", "en", 7, {{.interval = 300, .expected = 'z'}}), kMissedT);
+
+  std::vector<StoredRound> rounds;
+  const auto read = [&](int most) {
+    rounds.clear();
+    const Status status =
+        store.ForEachPracticeRound("en", "US QWERTY", [&](const StoredRound& round) {
+          rounds.push_back(round);
+          return static_cast<int>(rounds.size()) < most;
+        });
+    EXPECT_TRUE(status.ok()) << status.reason();
+  };
+  read(10);
+  ASSERT_EQ(rounds.size(), 2u);
+  EXPECT_EQ(rounds[0].lettersInPlay, 7);
+  EXPECT_EQ(rounds[1].lettersInPlay, 6);
+  ASSERT_EQ(rounds[1].presses.size(), std::size(kPresses));
+  for (std::size_t i = 0; i < std::size(kPresses); ++i) {
+    SCOPED_TRACE(kPresses[i].name);
+    const Press& got = rounds[1].presses[i];
+    EXPECT_EQ(got.expected, kPresses[i].read.expected);
+    EXPECT_EQ(got.interval, kPresses[i].read.interval);
+    EXPECT_EQ(got.wrong, kPresses[i].read.wrong);
+  }
+  // A visitor that has enough stops the reading.
+  read(1);
+  EXPECT_EQ(rounds.size(), 1u);
+}
+
+TEST_F(HistoryStoreTest, FiltersByKindAndKeepsTheBestTestOfEachKind) {
+  SqliteHistory store;
+  OpenStore(store);
+  const auto test = [](const std::string& kind, double net) {
+    HistoryEntry entry = Entry("Test", net, 97);
+    entry.kind = kTestKind;
+    entry.test = TestRecord{.test = kind,
+                            .netWordsPerMinute = net,
+                            .rawWordsPerMinute = net + 2,
+                            .accuracy = 97,
+                            .consistency = 80};
+    return entry;
+  };
+  Add(store, Entry("An exercise", 30, 95), kMissedT);
+  Add(store, test("60s-200-en", 41), kMissedT);
+  Add(store, test("60s-200-en", 47), kMissedT);
+  Add(store, test("15s-200-en", 60), kMissedT);
+  Add(store, test("60s-200-en", 44), kMissedT);
+  Add(store, Round("US QWERTY", "en", 6, {}), kMissedT);
+
+  struct KindCase {
+    std::optional<std::string> kind;
+    std::vector<double> speeds;
+  };
+  const KindCase kKinds[] = {
+      {std::nullopt, {30, 41, 47, 60, 44, 30}},
+      {kExerciseKind, {30}},
+      {kTestKind, {41, 47, 60, 44}},
+      {kPracticeKind, {30}},
+  };
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE(c.kind.value_or("any"));
+    std::vector<double> speeds;
+    ExerciseFilter filter;
+    filter.kind = c.kind;
+    EXPECT_TRUE(store
+                    .ForEachPoint(
+                        filter, [&](const ProgressPoint& p) { speeds.push_back(p.wordsPerMinute); })
+                    .ok());
+    EXPECT_EQ(speeds, c.speeds);
+  }
+  std::size_t testKeys = 0;
+  EXPECT_TRUE(store
+                  .ForEachKeyRecord(ExerciseFilter::OfKind(kTestKind), 0, 2,
+                                    [&](std::int64_t, int, const KeyRecord&) { ++testKeys; })
+                  .ok());
+  EXPECT_EQ(testKeys, 2 * kMissedT.size()) << "the two newest tests";
+
+  std::optional<TestRecord> best;
+  ASSERT_TRUE(store.BestTest("60s-200-en", best).ok());
+  ASSERT_TRUE(best.has_value());
+  EXPECT_EQ(best->netWordsPerMinute, 47);
+  EXPECT_EQ(best->rawWordsPerMinute, 49);
+  ASSERT_TRUE(store.BestTest("120s-prose-en", best).ok());
+  EXPECT_FALSE(best.has_value());
 }
 
 TEST_F(HistoryStoreTest, SwitchedOffItKeepsNothingAndMakesNoFile) {

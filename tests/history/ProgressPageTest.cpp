@@ -125,6 +125,28 @@ class ProgressPageTest : public QObject {
     QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{2, 40}}));
   }
 
+  void theKindBoxNarrowsThePageToExercisesPracticeOrTests() {
+    AddThreeExercises();
+    HistoryEntry round = Entry("Practice: US QWERTY", 50, 97);
+    round.kind = pellimore::kPracticeKind;
+    Add(round, {KeyLine('e').Right(9, 900)});
+    HistoryEntry test = Entry("Test: 60 s, 200 common words, English", 60, 98);
+    test.kind = pellimore::kTestKind;
+    Add(test, {KeyLine('e').Right(9, 900)});
+    ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
+    QCOMPARE(page.kindBox()->count(), 4);
+    QCOMPARE(page.kindBox()->itemText(0), QStringLiteral("Every kind"));
+    QCOMPARE(page.speedSeries()->count(), 5);
+    const struct {
+      int choice;
+      QList<QPointF> points;
+    } kKinds[] = {{1, {{1, 30}, {2, 45}, {3, 40}}}, {2, {{1, 50}}}, {3, {{1, 60}}}};
+    for (const auto& kind : kKinds) {
+      page.kindBox()->setCurrentIndex(kind.choice);
+      QCOMPARE(Points(page.speedSeries()), kind.points);
+    }
+  }
+
   void listsTheWeakKeysAndTheMistypedWordsOfAllThree() {
     AddThreeExercises();
     ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());

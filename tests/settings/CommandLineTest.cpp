@@ -21,6 +21,7 @@ struct Case {
   std::string exercisePath{};
   std::optional<std::string> layoutName{};
   std::string error{};
+  std::optional<std::string> profile{};
 };
 
 const Case kCases[] = {
@@ -43,6 +44,14 @@ const Case kCases[] = {
                    "ais"},
     {.arguments = {"--layout", "--terminal"}, .layoutName = "--terminal"},
     {.arguments = {"--layout", "A", "--layout", "B"}, .layoutName = "B"},
+    {.arguments = {"--profile", "Ben", "a.txt"}, .exercisePath = "a.txt", .profile = "Ben"},
+    {.arguments = {"--profile=Zo\xC3\xAB Tester"}, .profile = "Zo\xC3\xAB Tester"},
+    {.arguments = {"--profile"},
+     .action = Action::kUsageError,
+     .error = "option '--profile' needs the name of a profile"},
+    {.arguments = {"--profile="},
+     .action = Action::kUsageError,
+     .error = "option '--profile' needs the name of a profile"},
     {.arguments = {"--", "--help"}, .exercisePath = "--help"},
     {.arguments = {"--terminal", "--", "-x.txt"}, .terminal = true, .exercisePath = "-x.txt"},
     {.arguments = {"--bogus"}, .action = Action::kUsageError, .error = "unknown option '--bogus'"},
@@ -87,6 +96,7 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesWhatItDoesNotKnow) {
     EXPECT_EQ(line.terminal, c.terminal);
     EXPECT_EQ(line.exercisePath, c.exercisePath);
     EXPECT_EQ(line.layoutName, c.layoutName);
+    EXPECT_EQ(line.profile, c.profile);
   }
 }
 
@@ -102,7 +112,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
   const std::string help = HelpText(Program::kPellimore);
   EXPECT_TRUE(help.starts_with("Usage: pellimore [OPTION]... [FILE]\n"));
   for (const char* text :
-       {"--layout NAME", "--layout=NAME", "--terminal", "-h, --help", "-V, --version", "\n  --  ",
+       {"--layout NAME", "--layout=NAME", "--profile NAME", "--terminal", "-h, --help",
+        "-V, --version", "\n  --  ",
         "$XDG_CONFIG_HOME/pellimore/", "$XDG_DATA_HOME/pellimore/exercises/"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }

@@ -21,7 +21,8 @@ using test_support::Target;
 auto Fields(const CSettings& s) {
   return std::tie(s.bigname, s.default_report, s.other_pathname, s.default_course, s.filename,
                   s.cursor_flash, s.cursor_shape, s.col_caret, s.col_bad, s.col_good, s.col_srce,
-                  s.col_bgnd, s.font_size, s.font_name, s.history, s.keyboard, s.speech, s.sound);
+                  s.col_bgnd, s.font_size, s.font_name, s.history, s.keyboard, s.speech, s.sound,
+                  s.practice_speed, s.practice_accuracy);
 }
 
 // A line, and what it changes in the defaults; every other field must stay as it was.
@@ -53,6 +54,15 @@ const LineCase kLines[] = {
     {"history: off", Unchanged},
     {"history:no", Unchanged},
     {"keyboard:off", [](CSettings& s) { s.keyboard = false; }},
+    {"practice_speed:50", [](CSettings& s) { s.practice_speed = 50; }},
+    {"practice_speed: 5 # slow", [](CSettings& s) { s.practice_speed = 5; }},
+    {"practice_speed:4", Unchanged},
+    {"practice_speed:201", Unchanged},
+    {"practice_speed:fast", Unchanged},
+    {"practice_accuracy:98", [](CSettings& s) { s.practice_accuracy = 98; }},
+    {"practice_accuracy:100", [](CSettings& s) { s.practice_accuracy = 100; }},
+    {"practice_accuracy:101", Unchanged},
+    {"practice_accuracy:49", Unchanged},
     {"keyboard:Off", Unchanged},
     {"speech:off", [](CSettings& s) { s.speech = SpeechDetail::kOff; }},
     {"speech:key # every key", [](CSettings& s) { s.speech = SpeechDetail::kKey; }},

@@ -1326,5 +1326,61 @@ TEST(TerminalSession, TheChoicesCursorStandsOnTheSelectedEntry) {
   EXPECT_TRUE(session.WaitForCursor({3, rowOf("Short")})) << session.Screen();
 }
 
+// A language of a few words beside the program: the choice lists Practice and the tests.
+void WriteSmallLanguage(const TmuxSession& session) {
+  fs::create_directories(session.appFolder() / "languages");
+  std::ofstream file(session.appFolder() / "languages" / "en-US.txt");
+  file << "code:en-US\nname:English (American)\n";
+  const char* letters[] = {"e 90", "t 80", "a 70", "o 60", "i 50", "n 40", "s 30", "h 20"};
+  for (const char* letter : letters) {
+    file << "letter:" << letter << "\n";
+  }
+  for (const char* pair : {"te 9", "ea 8", "at 7", "to 6", "on 5", "in 4", "no 3", "it 2"}) {
+    file << "pair:" << pair << "\n";
+  }
+  for (const char* word :
+       {"the", "to",  "a",   "it",  "in",  "on",  "no",  "not",  "one",  "at",
+        "eat", "tea", "ten", "net", "tin", "ant", "oat", "tone", "note", "into"}) {
+    file << "word:" << word << "\n";
+  }
+}
+
+TEST(TerminalSession, PracticeRoundsFollowOneAnotherAndATestCountsDown) {
+  TmuxSession session;
+  WriteSmallLanguage(session);
+  ASSERT_TRUE(session.Start());
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  // Practice, the first entry, is selected from the start.
+  ASSERT_TRUE(session.WaitFor("Practice that follows you")) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Practice: US QWERTY - Pellimore")) << session.Screen();
+  EXPECT_NE(session.LineWith("Letters ").find("e t a o i n"), std::string::npos)
+      << session.Screen();
+  EXPECT_NE(session.Screen().find("Next s"), std::string::npos) << session.Screen();
+  session.Type("x");
+  session.Keys({"Escape"});
+  // The round ends on the practice strip, not on the end screen.
+  ASSERT_TRUE(session.WaitFor("Enter: next")) << session.Screen();
+  EXPECT_EQ(session.Screen().find("Thank you for using Pellimore!"), std::string::npos);
+  session.Type("+");
+  ASSERT_TRUE(session.WaitFor("target 40 wpm")) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("Target 40 wpm, 95 % right")) << session.Screen();
+  EXPECT_EQ(session.Screen().find("Enter: next"), std::string::npos) << session.Screen();
+
+  session.Keys({"C-n"});
+  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
+  session.Keys({"Down"});
+  ASSERT_TRUE(session.WaitFor("Type as much as you can in 15 seconds")) << session.Screen();
+  session.Keys({"Enter"});
+  ASSERT_TRUE(session.WaitFor("15 s left (the clock starts at your first key)"))
+      << session.Screen();
+  session.Type("q");
+  // The first key starts the clock: the note about it goes.
+  EXPECT_TRUE(WaitForGone(session, "the clock starts")) << session.Screen();
+  EXPECT_NE(session.LineWith("Timed test: 15 s").find(" s left"), std::string::npos)
+      << session.Screen();
+}
+
 }  // namespace
 }  // namespace pellimore::test_support

@@ -26,6 +26,7 @@
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"
+#include "tests/practice/TestLanguage.h"
 
 using pellimore::kBlankDigit;
 
@@ -629,6 +630,71 @@ class MainFrameTest : public QObject {
     t.Type("d");
     QCOMPARE(t.frame.view().errorSound().played(), 1);
     t.ClickStop();
+  }
+
+  // A practice round shows the practice bar; its end shows how it went in place of the end
+  // sheet, and Enter on "Next round" starts the next at once.
+  void practiceRoundEndsOnThePracticeBarAndEnterStartsTheNext() {
+    FrameUnderTest t;
+    pellimore::Session& session = t.app.m_session;
+    session.practice().SetLanguages({pellimore::test_support::SmallEnglish()});
+    session.SetHistoryPath(m_config.filePath(QStringLiteral("history.sqlite")).toStdString());
+    QVERIFY(session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt"));
+    QVERIFY(session.StartPracticeRound().ok());
+    t.frame.ShowNewExercise();
+    t.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.frame));
+    auto* bar = t.frame.findChild<QDockWidget*>(QStringLiteral("practiceBar"));
+    QVERIFY(bar != nullptr);
+    QVERIFY(bar->isVisible());
+    auto* next = bar->findChild<QPushButton*>(QStringLiteral("nextRound"));
+    QVERIFY(!next->isVisible());
+    while (session.nextCharacter() >= 0) {
+      QTest::keyClick(&t.frame.view(), static_cast<char>(session.nextCharacter()));
+    }
+    QVERIFY(t.exercise().finished());
+    QTRY_VERIFY(next->isVisible());
+    QVERIFY(next->hasFocus());
+    QCOMPARE(t.endSheets, 0);
+    auto* info = bar->findChild<QLabel*>(QStringLiteral("practiceInfo"));
+    QVERIFY2(info->text().contains(QStringLiteral("% right")), qPrintable(info->text()));
+    QTest::keyClick(next, Qt::Key_Return);
+    QVERIFY(!t.exercise().finished());
+    QVERIFY(!next->isVisible());
+    QCOMPARE(session.exerciseKind(), pellimore::ExerciseKind::kPracticeRound);
+    // An exercise of a file has no practice bar.
+    t.answers.push_back(Fixture("Lesson 3.txt"));
+    QVERIFY(t.frame.OnNewDocument());
+    QVERIFY(!bar->isVisible());
+  }
+
+  // A timed test's clock counts down from the first key and the test ends at zero, on the
+  // clock's tick or at the next key, which is not typed.
+  void timedTestEndsAtZero() {
+    pellimore::ManualClock clock(5000);
+    FrameUnderTest t;
+    pellimore::Session& session = t.app.m_session;
+    session.practice().SetLanguages({pellimore::test_support::SmallEnglish()});
+    session.SetHistoryPath(m_config.filePath(QStringLiteral("history.sqlite")).toStdString());
+    QVERIFY(session.StartTimedTest({.seconds = 15, .text = pellimore::TestText::kCommon200}).ok());
+    t.frame.ShowNewExercise();
+    t.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.frame));
+    QTest::keyClick(&t.frame.view(), static_cast<char>(session.nextCharacter()));
+    const pellimore::Tick start = t.exercise().startTime();
+    clock.Advance(14'000);
+    t.frame.view().OnTimer();
+    QVERIFY(!t.exercise().finished());
+    clock.Advance(1'000);
+    const std::string typed = t.exercise().typedLines().GetLine(0);
+    QTest::keyClick(&t.frame.view(), static_cast<char>(session.nextCharacter()));
+    QVERIFY(t.exercise().finished());
+    QCOMPARE(t.exercise().endTime(), start + 15'000);
+    QCOMPARE(t.exercise().typedLines().GetLine(0), typed);
+    auto* next = t.frame.findChild<QPushButton*>(QStringLiteral("nextRound"));
+    QTRY_VERIFY(next->isVisible());
+    QCOMPARE(t.endSheets, 0);
+    QCOMPARE(next->text(), QStringLiteral("&Next test"));
   }
 
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
