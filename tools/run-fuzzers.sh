@@ -74,6 +74,9 @@ max_len_of() {
     # comments (the seed two-layouts-and-dead-keys.txt), all the guide is asked about in
     # full; more layouts only repeat the same lines. The shipped file itself is cut to this.
     keyboards) echo 3072 ;;
+    # Every kind of line a few times over, with lines cut at 254 bytes: the words, phrases
+    # and counts of a real file only repeat them.
+    language) echo 2048 ;;
     # An exercise of a few lines and some hundreds of keys: the typing's states repeat
     # from line to line, and the reading of long texts is the exercise target's.
     keystrokes) echo 2048 ;;
