@@ -73,6 +73,12 @@ test_set=(
   chromium
   poppler-utils
   nodejs
+  hunspell
+  hunspell-en-us
+  hunspell-en-gb
+  hunspell-de-de
+  hunspell-fr
+  hunspell-es
 )
 
 # The benchmarks, including the key-to-pixel run through a real X server.

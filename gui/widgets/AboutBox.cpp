@@ -12,6 +12,9 @@
 namespace {
 const char* const kTitle = "About Pellimore";
 const char* const kVersionText = "Pellimore Version 1.1";
+const char* const kLicenceText =
+    "Copyright 2026 Brackenfold. Free software under the GNU General Public "
+    "License, version 3 or later (GPL-3.0-or-later), with no warranty.";
 constexpr int kBoxWidth = 235, kBoxHeight = 55;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 50, kButtonHeight = 14;
@@ -25,6 +28,8 @@ CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
   auto* icon = new QLabel;
   icon->setPixmap(QPixmap::fromImage(AppIconImage(kIconSize)));
   auto* version = new QLabel(QString::fromLatin1(kVersionText));
+  auto* licence = new QLabel(QString::fromLatin1(kLicenceText));
+  licence->setWordWrap(true);
   auto* ok = new QPushButton(QStringLiteral("OK"));
   ok->setDefault(true);
   ok->setFixedSize(units.size(kButtonWidth, kButtonHeight));
@@ -33,7 +38,11 @@ CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
   auto* row = new QHBoxLayout(this);
   row->addWidget(icon, 0, Qt::AlignTop);
   row->addSpacing(units.x(8));
-  row->addWidget(version, 1, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(version);
+  texts->addWidget(licence);
+  texts->addStretch();
+  row->addLayout(texts, 1);
   row->addWidget(ok, 0, Qt::AlignTop);
 }
 

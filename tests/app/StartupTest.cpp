@@ -203,7 +203,7 @@ class StartupTest : public QObject {
     QTRY_COMPARE(app.m_session.companionThreadId(), std::uint32_t{0});
   }
 
-  void aboutBoxNamesTheVersionAndClosesWithOk() {
+  void aboutBoxNamesTheVersionAndLicenceAndClosesWithOk() {
     CPellimoreApp app;
     ModalAnswerer answerer;
     QString title;
@@ -231,6 +231,7 @@ class StartupTest : public QObject {
     QCOMPARE(answerer.unexpected(), QStringList());
     QCOMPARE(title, QStringLiteral("About Pellimore"));
     QVERIFY(texts.contains(QStringLiteral("Pellimore Version 1.1")));
+    QVERIFY(texts.join(' ').contains(QStringLiteral("GPL-3.0-or-later")));
   }
 
   // F1 opens the About box in every window the user meets: the start wizard, the main
