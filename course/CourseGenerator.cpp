@@ -592,8 +592,9 @@ class TextBuilder {
 
 class LessonMaker {
  public:
-  LessonMaker(const KeyModel& model, const LanguageData& language, const KeyboardLayout& fingers)
-      : model_(model), language_(language) {
+  LessonMaker(const KeyModel& model, const LanguageData& language, const WordTable& table,
+              const KeyboardLayout& fingers)
+      : model_(model), language_(language), table_(table) {
     for (const unsigned char ch : HomeCharacters(fingers)) {
       homes_.Add(ch);
     }
@@ -747,11 +748,16 @@ class LessonMaker {
   std::vector<std::string> Words(const Stage& stage) const {
     std::vector<std::string> withNew;
     std::vector<std::string> without;
-    for (const std::string& raw : language_.words) {
+    const bool capitals = stage.kind == StageKind::kCapitals;
+    for (std::size_t i = 0; i < language_.words.size(); ++i) {
       if (withNew.size() >= kWordsWithNew && without.size() >= kWordsWithout) {
         break;
       }
-      std::string word = raw;
+      // Most words are not typeable yet: their characters' bits say so without a copy.
+      if (!capitals && !table_.bits[i].Within(taught_)) {
+        continue;
+      }
+      std::string word = language_.words[i];
       if (stage.kind == StageKind::kCapitals) {
         const unsigned char capital = Cp1252Capital(static_cast<unsigned char>(word[0]));
         if (capital != 0) {
@@ -1029,6 +1035,7 @@ class LessonMaker {
 
   const KeyModel& model_;
   const LanguageData& language_;
+  const WordTable& table_;
   CharBits homes_;
   const Stage* stage_ = nullptr;
   CharBits taught_;
@@ -1105,7 +1112,7 @@ Course GenerateCourse(const GuideKeyboard& keyboard, const KeyboardLayout& finge
   const KeyModel model(keyboard, fingers);
   const WordTable table(language);
   const std::vector<Stage> stages = PlanStages(model, keyboard, fingers, language, table);
-  LessonMaker maker(model, language, fingers);
+  LessonMaker maker(model, language, table, fingers);
   std::set<unsigned char> taught = {' '};
   const int count = static_cast<int>(stages.size());
   for (std::size_t i = 0; i < stages.size(); ++i) {
