@@ -29,7 +29,7 @@ ChoiceModel::ChoiceModel(const std::vector<std::string>& exercisesFolders,
                          const CKeyboardGeometry* geometry)
     : m_lessons(lessons),
       m_geometry(geometry),
-      m_layoutTable(&layouts),
+      m_layoutTable(layouts.m_entries),
       m_texts(ListExerciseFolders(exercisesFolders)),
       m_entries(m_texts),
       m_layoutNames(layouts.Names()) {
@@ -52,9 +52,9 @@ std::string ChoiceModel::languageCode() const {
 void ChoiceModel::ListCourse() {
   std::vector<ExerciseEntry> course;
   if (m_lessons != nullptr && m_geometry != nullptr && m_layout >= 0 && m_language >= 0 &&
-      m_layout < static_cast<int>(m_layoutTable->m_entries.size())) {
-    course = m_lessons->Lessons(
-        *m_geometry, m_layoutTable->m_entries[static_cast<std::size_t>(m_layout)], languageCode());
+      m_layout < static_cast<int>(m_layoutTable.size())) {
+    course = m_lessons->Lessons(*m_geometry, m_layoutTable[static_cast<std::size_t>(m_layout)],
+                                languageCode());
   }
   const int before = m_courseLessons;
   const int now = static_cast<int>(course.size());

@@ -23,8 +23,8 @@ class ChoiceModel {
   // The exercises of `exercisesFolders` in turn (ListExerciseFolders: the bundled ones,
   // then the user's own) and the layouts of `layouts`. With `lessons` (and the keys of
   // `geometry`), the lessons of the picked layout's course come first, in the language
-  // chosen for it; picking another layout or language lists another course. `layouts`,
-  // `lessons` and `geometry` must outlive the model.
+  // chosen for it; picking another layout or language lists another course. `lessons` and
+  // `geometry` must outlive the model.
   ChoiceModel(const std::vector<std::string>& exercisesFolders, const CKeyboardLayouts& layouts,
               CourseLessons* lessons = nullptr, const CKeyboardGeometry* geometry = nullptr);
 
@@ -101,7 +101,7 @@ class ChoiceModel {
 
   CourseLessons* m_lessons = nullptr;
   const CKeyboardGeometry* m_geometry = nullptr;
-  const CKeyboardLayouts* m_layoutTable = nullptr;
+  std::vector<KeyboardLayout> m_layoutTable;
   std::vector<ExerciseEntry> m_texts;
   std::vector<std::string> m_languageNames;
   int m_language = -1;

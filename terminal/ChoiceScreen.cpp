@@ -60,7 +60,7 @@ constexpr int kMaxDescriptionHeight = 8;
 // The title, the "Exercise :" label, the layout and the buttons: one row each.
 constexpr int kSingleRows = 4;
 
-enum class Focus { kList, kDescription, kLayout, kStart, kCancel };
+enum class Focus { kList, kDescription, kLayout, kLanguage, kStart, kCancel };
 
 // Rows the description moves for one turn of the mouse wheel.
 constexpr int kWheelRows = 3;
@@ -129,8 +129,8 @@ class ChoiceScreen {
   }
 
   void MoveFocus(int step) {
-    static constexpr Focus kOrder[] = {Focus::kList, Focus::kDescription, Focus::kLayout,
-                                       Focus::kStart, Focus::kCancel};
+    static constexpr Focus kOrder[] = {Focus::kList,     Focus::kDescription, Focus::kLayout,
+                                       Focus::kLanguage, Focus::kStart,       Focus::kCancel};
     constexpr int kCount = static_cast<int>(std::size(kOrder));
     int at = 0;
     while (kOrder[at] != m_focus) {
@@ -140,7 +140,8 @@ class ChoiceScreen {
     do {
       at = (at + step + kCount) % kCount;
     } while ((kOrder[at] == Focus::kStart && !startEnabled()) ||
-             (kOrder[at] == Focus::kDescription && !DescriptionScrolls()));
+             (kOrder[at] == Focus::kDescription && !DescriptionScrolls()) ||
+             (kOrder[at] == Focus::kLanguage && m_choice.languageNames().empty()));
     m_focus = kOrder[at];
   }
 
@@ -153,6 +154,8 @@ class ChoiceScreen {
         return OnDescriptionKey(event);
       case Focus::kLayout:
         return OnLayoutKey(event);
+      case Focus::kLanguage:
+        return OnLanguageKey(event);
       case Focus::kStart:
       case Focus::kCancel:
         return OnButtonKey(event);
@@ -200,6 +203,15 @@ class ChoiceScreen {
     }
     if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
       m_choice.StepLayout(1);
+    }
+  }
+
+  void OnLanguageKey(const Event& event) {
+    if (event.IsFunction(KEY_LEFT) || event.IsFunction(KEY_UP)) {
+      m_choice.StepLanguage(-1);
+    }
+    if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
+      m_choice.StepLanguage(1);
     }
   }
 
@@ -306,6 +318,9 @@ class ChoiceScreen {
     } else if (m_layoutRect.Contains(event.y, event.x)) {
       m_focus = Focus::kLayout;
       m_choice.StepLayout(event.x < m_layoutRect.x + m_layoutRect.width / 2 ? -1 : 1);
+    } else if (m_languageRect.Contains(event.y, event.x)) {
+      m_focus = Focus::kLanguage;
+      m_choice.StepLanguage(event.x < m_languageRect.x + m_languageRect.width / 2 ? -1 : 1);
     } else if (m_startRect.Contains(event.y, event.x)) {
       Press(Focus::kStart);
     } else if (m_cancelRect.Contains(event.y, event.x)) {
@@ -375,6 +390,7 @@ class ChoiceScreen {
       attroff(A_REVERSE);
     }
     m_layoutRect = {y, comboX, comboWidth};
+    DrawLanguage(y, comboX + comboWidth + 3);
 
     y += 1 + gapBeforeButtons;
     const ButtonFace buttons[] = {{L"Start", m_focus == Focus::kStart, startEnabled()},
@@ -433,6 +449,32 @@ class ChoiceScreen {
   }
 
   // The marks on a frame's right end of its top and bottom rows: more above, more below.
+  // "Lesson language < French >" after the layout, while there are courses to list.
+  void DrawLanguage(int y, int x) {
+    m_languageRect = {};
+    const int language = m_choice.language();
+    if (language < 0 || x >= COLS - 2) {
+      return;
+    }
+    const std::wstring label = L"Lesson language ";
+    PutText(y, x, label, COLS - x - 2);
+    const int comboX = x + CellWidth(label);
+    if (comboX >= COLS - 2) {
+      return;
+    }
+    const std::wstring combo =
+        L"< " + CellsFromCp1252(m_choice.languageNames()[static_cast<std::size_t>(language)]) +
+        L" >";
+    if (m_focus == Focus::kLanguage) {
+      attron(A_REVERSE);
+    }
+    const int width = PutText(y, comboX, combo, COLS - comboX - 2);
+    if (m_focus == Focus::kLanguage) {
+      attroff(A_REVERSE);
+    }
+    m_languageRect = {y, comboX, width};
+  }
+
   static void DrawScrollMarks(int topRow, int bottomRow, int x, bool above, bool below) {
     if (above) {
       mvaddnwstr(topRow, x, std::wstring(1, MoreAboveMark()).c_str(), 1);
@@ -535,7 +577,7 @@ class ChoiceScreen {
   // entry (a new selection shows its description from the top).
   int m_descriptionTop = 0, m_descriptionRows = 1, m_descriptionLines = 0, m_descriptionFirst = 0;
   int m_descriptionOf = -1;
-  CellRect m_layoutRect, m_startRect, m_cancelRect;
+  CellRect m_layoutRect, m_languageRect, m_startRect, m_cancelRect;
   std::string m_number;  // the digits typed so far
   Tick m_lastDigitAt = 0;
 };

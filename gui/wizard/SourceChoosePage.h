@@ -47,6 +47,7 @@ class CSourceChoosePage : public QWizardPage {
   QComboBox* layoutBox() const { return m_layoutBox; }
   // The keyboard picture down the left edge: it only decorates.
   QLabel* picture() const { return m_picture; }
+  QComboBox* languageBox() const { return m_languageBox; }
 
   CTypeSheet* m_pSheet;
   std::string m_description;  // Windows-1252 bytes, as the file holds them
@@ -61,6 +62,10 @@ class CSourceChoosePage : public QWizardPage {
   void OnSelchangeExerciseList();
   void buildControls();
   void fillExerciseList();
+  // The list again after the choice listed another course, with its selection and fields.
+  void refillExerciseList();
+  // The languages the course can be in, with the choice's picked.
+  void showLanguage();
   // Shows the selected exercise's description (or why it cannot be read) and the three
   // counts in their controls, and offers "Start" as the choice allows.
   void showFields();
@@ -81,4 +86,5 @@ class CSourceChoosePage : public QWizardPage {
   QLineEdit* m_charactersBox = nullptr;
   QComboBox* m_layoutBox = nullptr;
   QLabel* m_picture = nullptr;
+  QComboBox* m_languageBox = nullptr;
 };

@@ -112,6 +112,10 @@ class TypeSheetTest : public QObject {
          .role = QAccessible::ComboBox,
          .name = nullptr,
          .letter = Qt::Key_K},
+        {.widget = t.page().languageBox(),
+         .role = QAccessible::ComboBox,
+         .name = "Lesson language",
+         .letter = Qt::Key_G},
         {.widget = t.cancel(),
          .role = QAccessible::Button,
          .name = "Cancel",
@@ -230,6 +234,7 @@ class TypeSheetTest : public QObject {
                         QStringLiteral("&Lines"),
                         QStringLiteral("&Words"),
                         QStringLiteral("C&haracters"),
+                        QStringLiteral("Lesson lan&guage"),
                         QStringLiteral("Select an exercise from the list below. Information about "
                                        "the selected exercise will appear below. Then click "
                                        "\"Start\" to begin the typing exercise. "),
