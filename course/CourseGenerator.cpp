@@ -634,7 +634,10 @@ class LessonMaker {
     if (text.Length() < kLeastLessonCharacters && stage.kind != StageKind::kReview) {
       std::vector<std::string> extra;
       TextBuilder more(extra);
-      Drills(stage, lesson, more, kLeastLessonCharacters - text.Length() + 60);
+      const std::size_t short_ = kLeastLessonCharacters - text.Length() + 60;
+      Runs(stage, more, short_ / 2);
+      more.EndLine();
+      Drills(stage, lesson, more, short_ - more.Length());
       more.EndLine();
       lesson.lines.insert(lesson.lines.begin() + static_cast<std::ptrdiff_t>(lesson.drillLines),
                           extra.begin(), extra.end());
@@ -737,6 +740,30 @@ class LessonMaker {
           } else {
             text.Add(key + k + key, limit);
           }
+        }
+      }
+      text.EndLine();
+    }
+  }
+
+  // Runs of four new keys, along the keys and back ("qsdf fdsq"), for a lesson that has
+  // few words to make up its length with.
+  static void Runs(const Stage& stage, TextBuilder& text, std::size_t budget) {
+    const std::size_t count = stage.chars.size();
+    if (count < 2) {
+      return;
+    }
+    const std::size_t limit = text.Length() + budget;
+    for (std::size_t round = 0; round < 2; ++round) {
+      for (std::size_t first = 0; first < count; ++first) {
+        std::string run;
+        for (std::size_t i = 0; i < 4; ++i) {
+          run += static_cast<char>(stage.chars[(first + i * (round + 1)) % count]);
+        }
+        std::string back(run.rbegin(), run.rend());
+        text.Add(run, limit);
+        if (back != run) {
+          text.Add(back, limit);
         }
       }
       text.EndLine();
