@@ -174,6 +174,55 @@ class TypeSheetTest : public QObject {
     QVERIFY(sheet.page()->descriptionBox()->height() > descriptionBefore.height());
   }
 
+  // The course of the picked layout is listed first; another layout or lesson language lists
+  // another course at once, before "Start".
+  void anotherLayoutOrLanguageListsAnotherCourse() {
+    QTemporaryDir home;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    ExerciseFolder folder;
+    pellimore::Session session;
+    // The bundled files beside the test: the layouts, their keys and the languages.
+    QVERIFY(session.ReadStartupFiles(QCoreApplication::applicationDirPath().toStdString()));
+    session.SetExercisesFolder(folder.dir.path().toStdString());
+    {
+      CTypeSheet sheet(session);
+      sheet.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+      QListWidget* list = sheet.page()->exerciseList();
+      QComboBox* layouts = sheet.page()->layoutBox();
+      QComboBox* languages = sheet.page()->languageBox();
+      QCOMPARE(list->item(0)->text(), QStringLiteral("01 Home keys: a s d f j k l ;"));
+      QCOMPARE(languages->currentText(), QStringLiteral("English (American)"));
+      QCOMPARE(list->item(list->count() - 1)->text(), QStringLiteral("gamma"));
+
+      layouts->setCurrentIndex(layouts->findText(QStringLiteral("French AZERTY")));
+      QCOMPARE(list->item(0)->text(), QStringLiteral("01 Home keys: q s d f j k l m"));
+      QCOMPARE(languages->currentText(), QStringLiteral("French"));
+      list->setCurrentRow(2);
+      QVERIFY(sheet.page()->descriptionBox()->toPlainText().contains(
+          QStringLiteral("French AZERTY course in French")));
+
+      const int german = languages->findText(QStringLiteral("German"));
+      languages->setCurrentIndex(german);
+      emit languages->activated(german);
+      QCOMPARE(list->currentRow(), 2);
+      QVERIFY2(sheet.page()->descriptionBox()->toPlainText().contains(
+                   QStringLiteral("French AZERTY course in German")),
+               qPrintable(sheet.page()->descriptionBox()->toPlainText()));
+      sheet.reject();
+    }
+    for (const auto& [name, old] :
+         {std::pair{"XDG_DATA_HOME", oldData}, std::pair{"XDG_CONFIG_HOME", oldConfig}}) {
+      if (old.isNull()) {
+        qunsetenv(name);
+      } else {
+        qputenv(name, old);
+      }
+    }
+  }
+
   void cleanup() { VerifyNoWindowLeft(); }
 
   // At start-up the wizard comes up before the main window is shown: it stands in the
