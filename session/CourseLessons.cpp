@@ -58,7 +58,7 @@ Status MakeFolders(const std::string& path) {
 std::string FileBytes(const std::string& path) {
   FileSource file;
   std::string bytes;
-  if (file.Open(path) && ReadRest(file, bytes)) {
+  if (file.Open(path) && ReadRest(file, bytes, kMaxExerciseFileBytes)) {
     return bytes;
   }
   return {};
@@ -121,7 +121,7 @@ std::string CourseLessons::LanguageFor(const std::string& layoutName) const {
 void CourseLessons::ReadChoices() {
   chosen_.clear();
   std::string text;
-  if (choicesFile_.empty() || !ReadTextFile(choicesFile_, text)) {
+  if (choicesFile_.empty() || !ReadTextFile(choicesFile_, text, kMaxSettingsFileBytes)) {
     return;
   }
   // One "LAYOUT<tab>CODE" a line; a line of any other shape is passed over.
