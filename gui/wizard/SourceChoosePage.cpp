@@ -86,8 +86,7 @@ CSourceChoosePage::CSourceChoosePage(pellimore::Session& session, CTypeSheet& sh
   m_exerciseList->installEventFilter(this);
   // Another layout or language lists another course at once, before "Start".
   connect(m_layoutBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (choice() != nullptr && index >= 0 &&
-        m_layoutBox->itemText(index) == m_layoutBox->currentText()) {
+    if (choice() != nullptr && index >= 0) {
       choice()->PickLayout(index);
       showLanguage();
       refillExerciseList();
