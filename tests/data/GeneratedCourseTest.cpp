@@ -311,14 +311,14 @@ TEST_P(GeneratedCourse, EveryLessonTypedAsAPersonTypesItEndsWithoutAnError) {
           ++keys;
         }
         for (const char ch : Visible(lesson.lines[l])) {
-          ASSERT_FALSE(exercise.m_finished) << "ended before key " << keys + 1;
+          ASSERT_FALSE(exercise.finished()) << "ended before key " << keys + 1;
           clock.Advance(200);
           exercise.ProcessChar(static_cast<unsigned char>(ch));
           ++keys;
         }
       }
-      EXPECT_TRUE(exercise.m_finished);
-      EXPECT_EQ(exercise.m_keyStats.m_errorCount, 0);
+      EXPECT_TRUE(exercise.finished());
+      EXPECT_EQ(exercise.keyStats().m_errorCount, 0);
       EXPECT_EQ(keys, static_cast<int>(lesson.TextLength()));
     }
   }
