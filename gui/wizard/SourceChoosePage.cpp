@@ -37,13 +37,10 @@ constexpr int kPictureGap = 10;
 constexpr int kListWidth = 93, kListHeight = 67;
 // The list widens to its longest name up to this, and leaves a margin around each name.
 constexpr int kLargestListWidth = 200, kItemMargin = 6;
-constexpr int kShortestFilledListWidth = 150;
 constexpr int kDescriptionWidth = 203, kDescriptionHeight = 54;
 constexpr int kStatisticsWidth = 104, kStatisticsHeight = 65;
 constexpr int kCountWidth = 40;
 constexpr int kLayoutBoxWidth = 109;
-// Beside its label within the width of the statistics.
-constexpr int kLanguageBoxWidth = 82;
 
 // Windows-1252 text as the controls show it, with CR LF line ends made single breaks.
 QString DisplayText(const std::string& bytes) {
@@ -167,25 +164,23 @@ void CSourceChoosePage::buildControls() {
 
   m_languageBox = new QComboBox;
   m_languageBox->setObjectName(QStringLiteral("lessonLanguage"));
-  // A fixed width: the page keeps its size whatever the names.
-  m_languageBox->setFixedWidth(units.x(kLanguageBoxWidth));
-  auto* languageLabel = new QLabel(QStringLiteral("Lan&guage"));
+  // As wide as the statistics above it: the page keeps its size whatever the names.
+  m_languageBox->setFixedWidth(units.x(kStatisticsWidth));
+  auto* languageLabel = new QLabel(QStringLiteral("Lesson lan&guage"));
   m_languageBox->setAccessibleName(QStringLiteral("Lesson language"));
   languageLabel->setBuddy(m_languageBox);
 
-  // The language stands in the row of the "Exercise :" label, over the statistics, so that
-  // the page is no taller than it was without it.
-  auto* languageRow = new QHBoxLayout;
-  languageRow->addWidget(languageLabel);
-  languageRow->addStretch();
-  languageRow->addWidget(m_languageBox);
-  auto* middle = new QGridLayout;
-  middle->addWidget(exerciseLabel, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
-  middle->addLayout(languageRow, 0, 1);
-  middle->addWidget(m_exerciseList, 1, 0);
-  middle->addWidget(statistics, 1, 1, Qt::AlignBottom);
-  middle->setColumnStretch(0, 1);
-  middle->setRowStretch(1, 1);
+  auto* listColumn = new QVBoxLayout;
+  listColumn->addWidget(exerciseLabel, 0, Qt::AlignHCenter);
+  listColumn->addWidget(m_exerciseList, 1);
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(listColumn, 1);
+  auto* besideList = new QVBoxLayout;
+  besideList->addWidget(languageLabel);
+  besideList->addWidget(m_languageBox);
+  besideList->addStretch();
+  besideList->addWidget(statistics);
+  middle->addLayout(besideList);
 
   auto* layoutRow = new QHBoxLayout;
   layoutRow->addStretch();
@@ -219,7 +214,7 @@ void CSourceChoosePage::fillExerciseList() {
   const int needed = widest + 2 * m_exerciseList->frameWidth() +
                      m_exerciseList->verticalScrollBar()->sizeHint().width() + units.x(kItemMargin);
   m_exerciseList->setMinimumWidth(
-      std::clamp(needed, units.x(kShortestFilledListWidth), units.x(kLargestListWidth)));
+      std::clamp(needed, units.x(kListWidth), units.x(kLargestListWidth)));
 }
 
 void CSourceChoosePage::refillExerciseList() {
@@ -260,8 +255,8 @@ void CSourceChoosePage::initializePage() {
     m_layoutBox->setCurrentIndex(choice()->layout());
   }
   showLanguage();
-  // The list was filled from this choice when the page was made: filling it again here
-  // would change its width after the wizard was placed. A choice may open with an exercise selected (one named on the command line).
+  refillExerciseList();
+  // A choice may open with an exercise selected (one named on the command line).
   if (choice()->selected() >= 0) {
     m_exerciseList->setCurrentRow(choice()->selected());
   }

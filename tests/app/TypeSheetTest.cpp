@@ -283,7 +283,7 @@ class TypeSheetTest : public QObject {
                         QStringLiteral("&Lines"),
                         QStringLiteral("&Words"),
                         QStringLiteral("C&haracters"),
-                        QStringLiteral("Lan&guage"),
+                        QStringLiteral("Lesson lan&guage"),
                         QStringLiteral("Select an exercise from the list below. Information about "
                                        "the selected exercise will appear below. Then click "
                                        "\"Start\" to begin the typing exercise. "),
