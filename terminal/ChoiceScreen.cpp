@@ -29,6 +29,8 @@ constexpr const char* kDescriptionKeys =
     "Up/Down, PgUp/PgDn: scroll the description  Tab: next  Enter: Start  Esc: Cancel  F1: help";
 constexpr const char* kLayoutKeys =
     "Left/Right: layout  Tab: next  Enter: Start  Esc: Cancel  F1: help";
+constexpr const char* kLanguageKeys =
+    "Left/Right: lesson language  Tab: next  Enter: Start  Esc: Cancel  F1: help";
 constexpr const char* kButtonKeys =
     "Left/Right, Tab: next  Enter, Space: press  Esc: Cancel  F1: help";
 
@@ -38,7 +40,7 @@ constexpr KeyHelp kChoiceKeys[] = {
      L"page through the list; once Tab has moved to the description, scroll it"},
     {L"a number", L"the exercise of that number (29 for \"29 ...\")"},
     {L"a letter", L"the next exercise whose name starts with it"},
-    {L"Left, Right", L"the keyboard layout"},
+    {L"Left, Right", L"the keyboard layout; the lesson language once Tab has moved to it"},
     {L"Tab, Shift+Tab", L"the next part, the part before"},
     {L"Enter", L"Start (Cancel when it has the focus)"},
     {L"Space", L"press the button that has the focus"},
@@ -284,6 +286,8 @@ class ChoiceScreen {
         return kDescriptionKeys;
       case Focus::kLayout:
         return kLayoutKeys;
+      case Focus::kLanguage:
+        return kLanguageKeys;
       case Focus::kStart:
       case Focus::kCancel:
         break;
@@ -539,6 +543,9 @@ class ChoiceScreen {
         return;
       case Focus::kLayout:
         rect = &m_layoutRect;
+        break;
+      case Focus::kLanguage:
+        rect = &m_languageRect;
         break;
       case Focus::kStart:
         rect = &m_startRect;
