@@ -20,36 +20,7 @@ namespace {
 // Lines are read in pieces of this many bytes, as the other readers read theirs: a longer
 // line comes out as several lines, each read on its own.
 constexpr std::size_t kLinePiece = 254;
-constexpr std::size_t kReadBlock = 64 * 1024;
 constexpr std::string_view kFileSuffix = ".txt";
-
-Status TooLarge(const ByteSource& source, std::size_t size) {
-  return Status::Failure(source.name() + ": file too large (" + std::to_string(size) +
-                         " bytes or more; at most " + std::to_string(kMaxLanguageFileBytes) + ")");
-}
-
-// Reads the whole source, refusing one that is larger than the limit even where its size
-// said otherwise when it was opened (a file that grows while it is read).
-Status ReadCapped(ByteSource& source, std::string& bytes) {
-  if (source.size() > kMaxLanguageFileBytes) {
-    return TooLarge(source, source.size());
-  }
-  bytes.reserve(source.size());
-  char block[kReadBlock];
-  for (;;) {
-    std::size_t got = 0;
-    if (Status status = source.Read(block, sizeof block, got); !status) {
-      return status;
-    }
-    if (got == 0) {
-      return Status::Ok();
-    }
-    if (bytes.size() + got > kMaxLanguageFileBytes) {
-      return TooLarge(source, bytes.size() + got);
-    }
-    bytes.append(block, got);
-  }
-}
 
 bool IsWord(std::string_view word) {
   return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
@@ -173,7 +144,9 @@ std::vector<unsigned char> LanguageData::LettersByFrequency() const {
 Status ReadLanguageData(ByteSource& source, LanguageData& data) {
   data = LanguageData{};
   std::string bytes;
-  if (Status status = ReadCapped(source, bytes); !status) {
+  // A file that is larger than the limit, or grows past it while it is read, is refused
+  // as every reader refuses one (TooLargeReason).
+  if (Status status = ReadRest(source, bytes, kMaxLanguageFileBytes); !status) {
     return status;
   }
   const std::string text = DropCarriageReturns(DecodeTextFile(bytes));

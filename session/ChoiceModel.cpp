@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "platform/CodePage.h"
+#include "session/CourseLessons.h"
 
 namespace pellimore {
 namespace {
@@ -24,9 +25,84 @@ char32_t Folded(char32_t ch) {
 }  // namespace
 
 ChoiceModel::ChoiceModel(const std::vector<std::string>& exercisesFolders,
-                         const CKeyboardLayouts& layouts)
-    : m_entries(ListExerciseFolders(exercisesFolders)), m_layoutNames(layouts.Names()) {
-  m_layout = m_layoutNames.empty() ? -1 : 0;
+                         const CKeyboardLayouts& layouts, CourseLessons* lessons,
+                         const CKeyboardGeometry* geometry)
+    : m_lessons(lessons),
+      m_geometry(geometry),
+      m_layoutTable(layouts.m_entries),
+      m_texts(ListExerciseFolders(exercisesFolders)),
+      m_entries(m_texts),
+      m_layoutNames(layouts.Names()) {
+  if (m_lessons != nullptr) {
+    for (const LanguageData& language : m_lessons->languages()) {
+      m_languageNames.push_back(language.name);
+    }
+  }
+  m_layout = -1;
+  PickLayout(m_layoutNames.empty() ? -1 : 0);
+}
+
+std::string ChoiceModel::languageCode() const {
+  if (m_lessons == nullptr || m_language < 0) {
+    return {};
+  }
+  return m_lessons->languages()[static_cast<std::size_t>(m_language)].code;
+}
+
+void ChoiceModel::ListCourse() {
+  std::vector<ExerciseEntry> course;
+  if (m_lessons != nullptr && m_geometry != nullptr && m_layout >= 0 && m_language >= 0 &&
+      m_layout < static_cast<int>(m_layoutTable.size())) {
+    course = m_lessons->Lessons(*m_geometry, m_layoutTable[static_cast<std::size_t>(m_layout)],
+                                languageCode());
+  }
+  // The generated entries (practice, the timed tests) stay first, whatever the course.
+  const int generated = static_cast<int>(m_generated.size());
+  const int before = m_courseLessons;
+  const int now = static_cast<int>(course.size());
+  m_entries.resize(static_cast<std::size_t>(generated));
+  m_entries.insert(m_entries.end(), course.begin(), course.end());
+  m_entries.insert(m_entries.end(), m_texts.begin(), m_texts.end());
+  m_courseLessons = now;
+  if (m_selected < generated) {
+    if (m_selected >= 0) {
+      Refresh();
+    }
+    return;
+  }
+  int inList = m_selected - generated;
+  if (inList >= before) {
+    inList += now - before;
+  } else {
+    inList = std::min(inList, now - 1);
+  }
+  m_selected = inList < 0 ? -1 : generated + inList;
+  if (m_selected < 0 || m_selected >= static_cast<int>(m_entries.size())) {
+    m_selected = -1;
+    m_info = ExerciseInfo{};
+    return;
+  }
+  Refresh();
+}
+
+void ChoiceModel::PickLanguage(int index) {
+  if (m_lessons == nullptr || index < 0 || index >= static_cast<int>(m_languageNames.size())) {
+    return;
+  }
+  m_language = index;
+  if (m_layout >= 0) {
+    m_lessons->Remember(m_layoutNames[static_cast<std::size_t>(m_layout)], languageCode());
+  }
+  ListCourse();
+}
+
+void ChoiceModel::StepLanguage(int step) {
+  if (m_languageNames.empty()) {
+    return;
+  }
+  PickLanguage(m_language < 0 ? 0
+                              : std::clamp(m_language + step, 0,
+                                           static_cast<int>(m_languageNames.size()) - 1));
 }
 
 const ExerciseEntry* ChoiceModel::selectedEntry() const {
@@ -79,7 +155,20 @@ bool ChoiceModel::SelectByNumber(const std::string& digits) {
 }
 
 int ChoiceModel::Offer(const std::string& path) {
-  return OfferExerciseFile(m_entries, path);
+  // A lesson of the course is offered as itself; any other file among the texts, where it
+  // stays whichever course is listed.
+  const int generated = static_cast<int>(m_generated.size());
+  const auto courseBegin = m_entries.begin() + generated;
+  std::vector<ExerciseEntry> course(courseBegin, courseBegin + m_courseLessons);
+  const std::size_t lessons = course.size();
+  const int inCourse = OfferExerciseFile(course, path);
+  if (static_cast<std::size_t>(inCourse) < lessons) {
+    return generated + inCourse;
+  }
+  const int index = OfferExerciseFile(m_texts, path);
+  m_entries.resize(static_cast<std::size_t>(generated + m_courseLessons));
+  m_entries.insert(m_entries.end(), m_texts.begin(), m_texts.end());
+  return generated + m_courseLessons + index;
 }
 
 void ChoiceModel::Refresh() {
@@ -136,7 +225,21 @@ std::string ChoiceModel::unreadableText() const {
 }
 
 void ChoiceModel::PickLayout(int index) {
-  m_layout = index >= 0 && index < static_cast<int>(m_layoutNames.size()) ? index : -1;
+  const int picked = index >= 0 && index < static_cast<int>(m_layoutNames.size()) ? index : -1;
+  if (picked == m_layout) {
+    return;
+  }
+  m_layout = picked;
+  if (m_lessons == nullptr) {
+    return;
+  }
+  // The language follows the layout: the one kept for it, or the one it calls for. With
+  // no layout picked the course of the layout in use is still the one to list.
+  if (m_layout >= 0) {
+    m_language = m_lessons->FindLanguage(
+        m_lessons->LanguageFor(m_layoutNames[static_cast<std::size_t>(m_layout)]));
+    ListCourse();
+  }
 }
 
 void ChoiceModel::StepLayout(int step) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "choice/ExerciseLibrary.h"
+#include "keyboard/KeyboardGeometry.h"
 #include "settings/KeyboardLayouts.h"
 
 namespace pellimore {
@@ -15,11 +16,17 @@ namespace pellimore {
 // exercises, the selected one with its description and counts (or the reason it cannot be
 // read), whether Start is allowed, and the layout picked. It opens with no exercise
 // selected and the first layout picked, every time.
+class CourseLessons;
+
 class ChoiceModel {
  public:
   // The exercises of `exercisesFolders` in turn (ListExerciseFolders: the bundled ones,
-  // then the user's own) and the layouts of `layouts`.
-  ChoiceModel(const std::vector<std::string>& exercisesFolders, const CKeyboardLayouts& layouts);
+  // then the user's own) and the layouts of `layouts`. With `lessons` (and the keys of
+  // `geometry`), the lessons of the picked layout's course come first, in the language
+  // chosen for it; picking another layout or language lists another course. `lessons` and
+  // `geometry` must outlive the model.
+  ChoiceModel(const std::vector<std::string>& exercisesFolders, const CKeyboardLayouts& layouts,
+              CourseLessons* lessons = nullptr, const CKeyboardGeometry* geometry = nullptr);
 
   const std::vector<ExerciseEntry>& entries() const { return m_entries; }
   const std::vector<std::string>& layoutNames() const { return m_layoutNames; }
@@ -91,7 +98,33 @@ class ChoiceModel {
   // Picks the layout whose name is exactly `name` (Windows-1252 bytes), or none.
   void PickLayoutNamed(const std::string& name);
 
+  // The languages a course can be in, by name ("French"), and the picked one's index: the
+  // language kept for the picked layout, or the one its name calls for; -1 without courses.
+  const std::vector<std::string>& languageNames() const { return m_languageNames; }
+  int language() const { return m_language; }
+  // Picks language `index` for the picked layout, keeps it for that layout, and lists its
+  // course; an index outside the table changes nothing.
+  void PickLanguage(int index);
+  // Picks the language `step` entries on, clamped to the table.
+  void StepLanguage(int step);
+  // How many entries are the generated ones at the top of the list (practice, the timed
+  // tests), and how many after them are the lessons of the course.
+  int generatedEntries() const { return static_cast<int>(m_generated.size()); }
+  int courseLessons() const { return m_courseLessons; }
+
  private:
+  // Lists the course of the picked layout and language before the texts, keeping the
+  // selection on the same lesson number or on the same text.
+  void ListCourse();
+  std::string languageCode() const;
+
+  CourseLessons* m_lessons = nullptr;
+  const CKeyboardGeometry* m_geometry = nullptr;
+  std::vector<KeyboardLayout> m_layoutTable;
+  std::vector<ExerciseEntry> m_texts;
+  std::vector<std::string> m_languageNames;
+  int m_language = -1;
+  int m_courseLessons = 0;
   std::vector<ExerciseEntry> m_entries;
   std::vector<GeneratedEntry> m_generated;  // the first entries, when there are any
   std::vector<std::string> m_profiles;

@@ -27,6 +27,7 @@
 #include "results/Report.h"
 #include "settings/CommandLine.h"
 #include "settings/StartupFiles.h"
+#include "settings/UserFiles.h"
 #include "view/Gauges.h"
 
 namespace pellimore {
@@ -120,6 +121,14 @@ Status Session::ReadStartupFiles(const std::string& folder) {
   m_userExercisesFolder = std::move(files.userExercisesFolder);
   // The keyboard guide's file is not needed to type: without it the guide names the finger.
   ReadKeyboardsFile(folder, m_keyboards);
+  // Nor are the languages: without them the wizard lists the texts alone.
+  std::vector<LanguageData> languages;
+  ReadLanguageFolder(PathAppend(folder, kLanguagesFolderName), languages);
+  m_courses.SetLanguages(std::move(languages));
+  const UserFileFolders user = UserFileFoldersFromEnvironment();
+  m_courses.SetFolders(
+      user.data.empty() ? std::string() : PathAppend(user.data, kCoursesFolderName),
+      user.config.empty() ? std::string() : PathAppend(user.config, kCourseLanguagesFileName));
   return status;
 }
 
@@ -163,7 +172,8 @@ ChoiceModel& Session::BeginChoice() {
     PauseClock();
   }
   m_choice = std::make_unique<ChoiceModel>(
-      std::vector<std::string>{m_exercisesFolder, m_userExercisesFolder}, m_layouts);
+      std::vector<std::string>{m_exercisesFolder, m_userExercisesFolder}, m_layouts, &m_courses,
+      &m_keyboards);
   if (!practice().languages().empty()) {
     m_choice->OfferGenerated(PracticeChoices());
   }

@@ -37,6 +37,7 @@
 #include "platform/Status.h"
 #include "results/Summary.h"
 #include "session/ChoiceModel.h"
+#include "session/CourseLessons.h"
 #include "session/PracticeRun.h"
 #include "session/SessionHost.h"
 #include "settings/KeyboardLayouts.h"
@@ -368,6 +369,8 @@ class Session {
   CSettings m_settings;
   CKeyboardLayouts m_layouts;
   CKeyboardGeometry m_keyboards;
+  // The courses built from the layouts, with the languages they can be in.
+  CourseLessons m_courses;
   std::string m_exercisesFolder;
   std::string m_userExercisesFolder;
   std::string m_offeredExercise;   // named on the command line; empty: none

@@ -31,6 +31,8 @@ constexpr const char* kLayoutKeys =
     "Left/Right: layout  Tab: next  Enter: Start  Esc: Cancel  F1: help";
 constexpr const char* kProfileKeys =
     "Left/Right: learner  Tab: next  Enter: Start  Esc: Cancel  F1: help";
+constexpr const char* kLanguageKeys =
+    "Left/Right: lesson language  Tab: next  Enter: Start  Esc: Cancel  F1: help";
 constexpr const char* kButtonKeys =
     "Left/Right, Tab: next  Enter, Space: press  Esc: Cancel  F1: help";
 
@@ -40,7 +42,7 @@ constexpr KeyHelp kChoiceKeys[] = {
      L"page through the list; once Tab has moved to the description, scroll it"},
     {L"a number", L"the exercise of that number (29 for \"29 ...\")"},
     {L"a letter", L"the next exercise whose name starts with it"},
-    {L"Left, Right", L"the keyboard layout"},
+    {L"Left, Right", L"the keyboard layout; the lesson language once Tab has moved to it"},
     {L"Tab, Shift+Tab", L"the next part, the part before"},
     {L"Enter", L"Start (Cancel when it has the focus)"},
     {L"Space", L"press the button that has the focus"},
@@ -62,7 +64,7 @@ constexpr int kMaxDescriptionHeight = 8;
 // The title, the "Exercise :" label, the layout and the buttons: one row each.
 constexpr int kSingleRows = 4;
 
-enum class Focus { kList, kDescription, kLayout, kProfile, kStart, kCancel };
+enum class Focus { kList, kDescription, kLayout, kLanguage, kProfile, kStart, kCancel };
 
 // Rows the description moves for one turn of the mouse wheel.
 constexpr int kWheelRows = 3;
@@ -131,8 +133,9 @@ class ChoiceScreen {
   }
 
   void MoveFocus(int step) {
-    static constexpr Focus kOrder[] = {Focus::kList,    Focus::kDescription, Focus::kLayout,
-                                       Focus::kProfile, Focus::kStart,       Focus::kCancel};
+    static constexpr Focus kOrder[] = {Focus::kList,     Focus::kDescription, Focus::kLayout,
+                                       Focus::kLanguage, Focus::kProfile,     Focus::kStart,
+                                       Focus::kCancel};
     constexpr int kCount = static_cast<int>(std::size(kOrder));
     int at = 0;
     while (kOrder[at] != m_focus) {
@@ -142,7 +145,8 @@ class ChoiceScreen {
     do {
       at = (at + step + kCount) % kCount;
     } while ((kOrder[at] == Focus::kStart && !startEnabled()) ||
-             (kOrder[at] == Focus::kDescription && !DescriptionScrolls()));
+             (kOrder[at] == Focus::kDescription && !DescriptionScrolls()) ||
+             (kOrder[at] == Focus::kLanguage && m_choice.languageNames().empty()));
     m_focus = kOrder[at];
   }
 
@@ -157,6 +161,8 @@ class ChoiceScreen {
         return OnLayoutKey(event);
       case Focus::kProfile:
         return OnProfileKey(event);
+      case Focus::kLanguage:
+        return OnLanguageKey(event);
       case Focus::kStart:
       case Focus::kCancel:
         return OnButtonKey(event);
@@ -213,6 +219,15 @@ class ChoiceScreen {
     }
     if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
       m_choice.StepProfile(1);
+    }
+  }
+
+  void OnLanguageKey(const Event& event) {
+    if (event.IsFunction(KEY_LEFT) || event.IsFunction(KEY_UP)) {
+      m_choice.StepLanguage(-1);
+    }
+    if (event.IsFunction(KEY_RIGHT) || event.IsFunction(KEY_DOWN)) {
+      m_choice.StepLanguage(1);
     }
   }
 
@@ -287,6 +302,8 @@ class ChoiceScreen {
         return kLayoutKeys;
       case Focus::kProfile:
         return kProfileKeys;
+      case Focus::kLanguage:
+        return kLanguageKeys;
       case Focus::kStart:
       case Focus::kCancel:
         break;
@@ -305,6 +322,14 @@ class ChoiceScreen {
 
   // The learner beside the layout, where the row has room for it; other learners come with
   // --profile NAME.
+  // The cells that DrawProfile takes: its label and its choice.
+  int ProfileWidth() const {
+    if (m_choice.profiles().empty()) {
+      return 0;
+    }
+    return CellWidth(L"Learner ") + CellWidth(L"< " + CellsFromUtf8(m_choice.profile()) + L" >");
+  }
+
   void DrawProfile(int y, int x) {
     m_profileRect = {};
     if (m_choice.profiles().empty()) {
@@ -348,6 +373,9 @@ class ChoiceScreen {
     } else if (m_profileRect.Contains(event.y, event.x)) {
       m_focus = Focus::kProfile;
       m_choice.StepProfile(event.x < m_profileRect.x + m_profileRect.width / 2 ? -1 : 1);
+    } else if (m_languageRect.Contains(event.y, event.x)) {
+      m_focus = Focus::kLanguage;
+      m_choice.StepLanguage(event.x < m_languageRect.x + m_languageRect.width / 2 ? -1 : 1);
     } else if (m_startRect.Contains(event.y, event.x)) {
       Press(Focus::kStart);
     } else if (m_cancelRect.Contains(event.y, event.x)) {
@@ -391,7 +419,10 @@ class ChoiceScreen {
       PutText(y++, 2, line, COLS - 4);
     }
     y += gapAfterInstructions;
-    PutText(y++, 2, L"Exercise :", COLS - 4);
+    PutText(y, 2, L"Exercise :", COLS - 4);
+    // The learner stands at the right of the label's row: the layout's row holds the lesson
+    // language beside the layout, with no room left on 80 columns.
+    DrawProfile(y++, std::max(14, COLS - 2 - ProfileWidth()));
 
     // The list and the statistics side by side, the description below them.
     const int listWidth = std::min(kMaxListWidth, COLS - 4 - kStatisticsWidth - 2);
@@ -417,7 +448,7 @@ class ChoiceScreen {
       attroff(A_REVERSE);
     }
     m_layoutRect = {y, comboX, comboWidth};
-    DrawProfile(y, comboX + comboWidth + 3);
+    DrawLanguage(y, comboX + comboWidth + 3);
 
     y += 1 + gapBeforeButtons;
     const ButtonFace buttons[] = {{L"Start", m_focus == Focus::kStart, startEnabled()},
@@ -476,6 +507,32 @@ class ChoiceScreen {
   }
 
   // The marks on a frame's right end of its top and bottom rows: more above, more below.
+  // "Lesson language < French >" after the layout, while there are courses to list.
+  void DrawLanguage(int y, int x) {
+    m_languageRect = {};
+    const int language = m_choice.language();
+    if (language < 0 || x >= COLS - 2) {
+      return;
+    }
+    const std::wstring label = L"Lesson language ";
+    PutText(y, x, label, COLS - x - 2);
+    const int comboX = x + CellWidth(label);
+    if (comboX >= COLS - 2) {
+      return;
+    }
+    const std::wstring combo =
+        L"< " + CellsFromCp1252(m_choice.languageNames()[static_cast<std::size_t>(language)]) +
+        L" >";
+    if (m_focus == Focus::kLanguage) {
+      attron(A_REVERSE);
+    }
+    const int width = PutText(y, comboX, combo, COLS - comboX - 2);
+    if (m_focus == Focus::kLanguage) {
+      attroff(A_REVERSE);
+    }
+    m_languageRect = {y, comboX, width};
+  }
+
   static void DrawScrollMarks(int topRow, int bottomRow, int x, bool above, bool below) {
     if (above) {
       mvaddnwstr(topRow, x, std::wstring(1, MoreAboveMark()).c_str(), 1);
@@ -544,6 +601,9 @@ class ChoiceScreen {
       case Focus::kProfile:
         rect = &m_profileRect;
         break;
+      case Focus::kLanguage:
+        rect = &m_languageRect;
+        break;
       case Focus::kStart:
         rect = &m_startRect;
         break;
@@ -581,7 +641,7 @@ class ChoiceScreen {
   // entry (a new selection shows its description from the top).
   int m_descriptionTop = 0, m_descriptionRows = 1, m_descriptionLines = 0, m_descriptionFirst = 0;
   int m_descriptionOf = -1;
-  CellRect m_layoutRect, m_profileRect, m_startRect, m_cancelRect;
+  CellRect m_layoutRect, m_languageRect, m_profileRect, m_startRect, m_cancelRect;
   std::string m_number;  // the digits typed so far
   Tick m_lastDigitAt = 0;
 };

@@ -8,8 +8,8 @@ run it. It fetches the sources as it runs, with the ordinary clients:
     -de, -fr and -es-es (MIT; the lists are word counts of the OpenSubtitles 2024 corpus of
     OPUS, ODC-BY), most frequent first; then, for the words the films do not reach, the
     same packages' wikipedia.json lists (MIT), ranked by their counts in Wikipedia;
-  * the English spellings: Debian's wamerican and wbritish word lists (SCOWL) in the small,
-    medium and large size classes, fetched with apt-get download;
+  * the English spellings: Debian's wamerican and wbritish word lists (SCOWL) in the small
+    and medium size classes, fetched with apt-get download;
   * the spelling check: Debian's hunspell dictionaries (hunspell-en-us, hunspell-en-gb,
     hunspell-de-de, hunspell-fr, hunspell-es) and the hunspell program, installed.
 
@@ -34,7 +34,7 @@ import tempfile
 import unicodedata
 
 NPM_VERSIONS = {"en": "4.1.2", "de": "4.1.1", "fr": "4.1.2", "es-es": "4.1.2"}
-SIZE_CLASSES = ["small", "", "large"]
+SIZE_CLASSES = ["small", ""]
 MIN_WORDS = 20000
 WORDS_KEPT = 30000
 
@@ -57,6 +57,14 @@ def load_blocked(code):
         return set()
     with open(path, encoding="utf-8") as f:
         return {line.strip() for line in f if line.strip() and not line.startswith("#")}
+
+
+VOWELS = set("aeiouyàáâãäåæèéêëìíîïòóôõöøœùúûüýÿ")
+
+
+# A word of the films that holds no vowel is an abbreviation or a sound ("ll", "hmm").
+def has_vowel(word):
+    return any(ch in VOWELS for ch in word.lower())
 
 
 def cp1252_letters(word):
@@ -122,7 +130,7 @@ def choose_words(ranked, dictionary, wordlist, one_letter, blocked):
         if word in seen or not word or not cp1252_letters(word):
             continue
         seen.add(word)
-        if word.startswith("'") or word.endswith("'"):
+        if word.startswith("'") or word.endswith("'") or not has_vowel(word):
             continue
         candidates.append(word)
     lower_bad = rejected(dictionary, candidates)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the keyboard guide and of where the errors were, on a
-# virtual X display, each on "01 Home row - first steps":
+# virtual X display, each on the first lesson of the US QWERTY course ("01 Home keys: a s d f j k l ;"):
 #   docs/screenshots/keyboard-guide.png         the window with the guide, next key lit
 #   docs/screenshots/keyboard-guide-scale2.png  the same at a device-pixel ratio of 2
 #   docs/screenshots/end-sheet-errors.png       the end sheet with the error keyboard

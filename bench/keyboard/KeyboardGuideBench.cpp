@@ -36,7 +36,7 @@ constexpr int kTimed = 1'000;
 constexpr double kShownToHiddenBound = 1.2;
 constexpr double kFullRepaintBoundMs = 1.0;
 const std::string kDataFolder = PELLIMORE_SOURCE_DIR "/data";
-const std::string kExercise = kDataFolder + "/exercises/03 Home row - words and rhythm.txt";
+const std::string kExercise = kDataFolder + "/exercises/29 Prose - The lighthouse keeper.txt";
 
 using Clock = std::chrono::steady_clock;
 

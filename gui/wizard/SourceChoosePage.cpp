@@ -84,6 +84,20 @@ CSourceChoosePage::CSourceChoosePage(pellimore::Session& session, CTypeSheet& sh
   connect(m_exerciseList, &QListWidget::itemSelectionChanged, this,
           &CSourceChoosePage::OnSelchangeExerciseList);
   m_exerciseList->installEventFilter(this);
+  // Another layout or language lists another course at once, before "Start".
+  connect(m_layoutBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (choice() != nullptr && index >= 0) {
+      choice()->PickLayout(index);
+      showLanguage();
+      refillExerciseList();
+    }
+  });
+  connect(m_languageBox, &QComboBox::activated, this, [this](int index) {
+    if (choice() != nullptr) {
+      choice()->PickLanguage(index);
+      refillExerciseList();
+    }
+  });
 }
 
 pellimore::ChoiceModel* CSourceChoosePage::choice() const {
@@ -157,12 +171,25 @@ void CSourceChoosePage::buildControls() {
   auto* profileLabel = new QLabel(QStringLiteral("&Learner"));
   profileLabel->setBuddy(m_profileBox);
 
+  m_languageBox = new QComboBox;
+  m_languageBox->setObjectName(QStringLiteral("lessonLanguage"));
+  // As wide as the statistics above it: the page keeps its size whatever the names.
+  m_languageBox->setFixedWidth(units.x(kStatisticsWidth));
+  auto* languageLabel = new QLabel(QStringLiteral("Lesson lan&guage"));
+  m_languageBox->setAccessibleName(QStringLiteral("Lesson language"));
+  languageLabel->setBuddy(m_languageBox);
+
   auto* listColumn = new QVBoxLayout;
   listColumn->addWidget(exerciseLabel, 0, Qt::AlignHCenter);
   listColumn->addWidget(m_exerciseList, 1);
   auto* middle = new QHBoxLayout;
   middle->addLayout(listColumn, 1);
-  middle->addWidget(statistics, 0, Qt::AlignBottom);
+  auto* besideList = new QVBoxLayout;
+  besideList->addWidget(languageLabel);
+  besideList->addWidget(m_languageBox);
+  besideList->addStretch();
+  besideList->addWidget(statistics);
+  middle->addLayout(besideList);
 
   auto* layoutRow = new QHBoxLayout;
   layoutRow->addWidget(profileLabel);
@@ -201,9 +228,33 @@ void CSourceChoosePage::fillExerciseList() {
       std::clamp(needed, units.x(kListWidth), units.x(kLargestListWidth)));
 }
 
+void CSourceChoosePage::refillExerciseList() {
+  {
+    const QSignalBlocker quiet(m_exerciseList);
+    m_exerciseList->clear();
+    fillExerciseList();
+    if (choice()->selected() >= 0) {
+      m_exerciseList->setCurrentRow(choice()->selected());
+    }
+  }
+  showFields();
+}
+
+void CSourceChoosePage::showLanguage() {
+  const QSignalBlocker quiet(m_languageBox);
+  m_languageBox->clear();
+  for (const std::string& name : choice()->languageNames()) {
+    m_languageBox->addItem(DisplayText(name));
+  }
+  m_languageBox->setCurrentIndex(choice()->language());
+}
+
 void CSourceChoosePage::initializePage() {
-  m_layoutBox->clear();
   m_profileBox->clear();
+  {
+    const QSignalBlocker quiet(m_layoutBox);
+    m_layoutBox->clear();
+  }
   if (choice() == nullptr) {
     return;
   }
@@ -211,10 +262,16 @@ void CSourceChoosePage::initializePage() {
     m_profileBox->addItem(QString::fromStdString(name));
   }
   m_profileBox->setCurrentText(QString::fromStdString(choice()->profile()));
-  for (const std::string& name : choice()->layoutNames()) {
-    m_layoutBox->addItem(DisplayText(name));
+  {
+    // The choice has picked its layout already: filling the box picks nothing new.
+    const QSignalBlocker quiet(m_layoutBox);
+    for (const std::string& name : choice()->layoutNames()) {
+      m_layoutBox->addItem(DisplayText(name));
+    }
+    m_layoutBox->setCurrentIndex(choice()->layout());
   }
-  m_layoutBox->setCurrentIndex(choice()->layout());
+  showLanguage();
+  refillExerciseList();
   // A choice may open with an exercise selected (one named on the command line).
   if (choice()->selected() >= 0) {
     m_exerciseList->setCurrentRow(choice()->selected());

@@ -48,6 +48,7 @@ class CSourceChoosePage : public QWizardPage {
   // The keyboard picture down the left edge: it only decorates.
   QLabel* picture() const { return m_picture; }
   QComboBox* profileBox() const { return m_profileBox; }
+  QComboBox* languageBox() const { return m_languageBox; }
 
   CTypeSheet* m_pSheet;
   std::string m_description;  // Windows-1252 bytes, as the file holds them
@@ -62,6 +63,10 @@ class CSourceChoosePage : public QWizardPage {
   void OnSelchangeExerciseList();
   void buildControls();
   void fillExerciseList();
+  // The list again after the choice listed another course, with its selection and fields.
+  void refillExerciseList();
+  // The languages the course can be in, with the choice's picked.
+  void showLanguage();
   // Shows the selected exercise's description (or why it cannot be read) and the three
   // counts in their controls, and offers "Start" as the choice allows.
   void showFields();
@@ -83,4 +88,5 @@ class CSourceChoosePage : public QWizardPage {
   QComboBox* m_profileBox = nullptr;
   QComboBox* m_layoutBox = nullptr;
   QLabel* m_picture = nullptr;
+  QComboBox* m_languageBox = nullptr;
 };

@@ -9,7 +9,8 @@ if(NOT result EQUAL 0)
 endif()
 
 foreach(path lib/pellimore/pellimore lib/pellimore/config.txt lib/pellimore/fingers.txt
-             lib/pellimore/exercises share/applications/org.brackenfold.pellimore.desktop
+             lib/pellimore/exercises lib/pellimore/languages/en-US.txt lib/pellimore/languages/fr.txt
+             share/applications/org.brackenfold.pellimore.desktop
              share/icons/hicolor/scalable/apps/pellimore.svg)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")

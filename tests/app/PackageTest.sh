@@ -86,13 +86,14 @@ for status in 0 1 2; do
   grep -qE "^ +$status +[^ ]" <<<"$statuses" || fail "the manual page lacks exit status $status"
 done
 
-# In the terminal, the installed program reads the user's own layouts and lists the user's
-# own copy of a bundled exercise in its place.
+# In the terminal, the installed program reads the user's own layouts, lists the course it
+# builds for the first of them, and lists the user's own copy of a bundled exercise in its
+# place (the last, after the course and the other texts).
 mkdir -p "$XDG_CONFIG_HOME/pellimore" "$XDG_DATA_HOME/pellimore/exercises"
 { echo "My Own Layout"; sed -n 2,9p "$usr/lib/pellimore/fingers.txt"; } \
   >"$XDG_CONFIG_HOME/pellimore/fingers.txt"
-first=$(cd "$usr/lib/pellimore/exercises" && ls | sort | head -1)
-printf 'My own first steps\n=====\nfff jjj\n' >"$XDG_DATA_HOME/pellimore/exercises/$first"
+last=$(cd "$usr/lib/pellimore/exercises" && ls | sort | tail -1)
+printf 'My own first steps\n=====\nfff jjj\n' >"$XDG_DATA_HOME/pellimore/exercises/$last"
 socket=$scratch/tmux.socket
 tmux -S "$socket" new-session -d -x 100 -y 40 \
   "TERM=xterm-256color '$program' --terminal; sleep 60"
@@ -102,9 +103,12 @@ for _ in $(seq 100); do
   [[ "$screen" == *"My Own Layout"* ]] && break
   sleep 0.1
 done
-# The first entry is selected from the start: practice and the six timed tests stand above
-# the files, so the first file is seven entries down.
-tmux -S "$socket" send-keys Down Down Down Down Down Down Down
+[[ "$screen" == *"01 Home keys: a s d f j k l ;"* ]] ||
+  fail "the terminal did not list the course of the user's own layout: $screen"
+# Down past the end of the list stops on its last entry.
+for _ in $(seq 80); do
+  tmux -S "$socket" send-keys Down
+done
 for _ in $(seq 100); do
   screen=$(tmux -S "$socket" capture-pane -p)
   [[ "$screen" == *"My own first steps"* ]] && break

@@ -112,6 +112,10 @@ class TypeSheetTest : public QObject {
          .role = QAccessible::ComboBox,
          .name = nullptr,
          .letter = Qt::Key_K},
+        {.widget = t.page().languageBox(),
+         .role = QAccessible::ComboBox,
+         .name = "Lesson language",
+         .letter = Qt::Key_G},
         {.widget = t.cancel(),
          .role = QAccessible::Button,
          .name = "Cancel",
@@ -168,6 +172,58 @@ class TypeSheetTest : public QObject {
     QVERIFY(list->height() > listBefore.height());
     QVERIFY(sheet.page()->descriptionBox()->width() > descriptionBefore.width());
     QVERIFY(sheet.page()->descriptionBox()->height() > descriptionBefore.height());
+  }
+
+  // The course of the picked layout is listed first; another layout or lesson language lists
+  // another course at once, before "Start".
+  void anotherLayoutOrLanguageListsAnotherCourse() {
+    QTemporaryDir home;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    ExerciseFolder folder;
+    pellimore::Session session;
+    // The bundled files beside the test: the layouts, their keys and the languages.
+    QVERIFY(session.ReadStartupFiles(QCoreApplication::applicationDirPath().toStdString()));
+    session.SetExercisesFolder(folder.dir.path().toStdString());
+    {
+      CTypeSheet sheet(session);
+      sheet.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+      QListWidget* list = sheet.page()->exerciseList();
+      QComboBox* layouts = sheet.page()->layoutBox();
+      QComboBox* languages = sheet.page()->languageBox();
+      // Practice and the timed tests first, then the course.
+      const int firstLesson = session.choice()->generatedEntries();
+      QCOMPARE(list->item(0)->text(), QStringLiteral("Practice"));
+      QCOMPARE(list->item(firstLesson)->text(), QStringLiteral("01 Home keys: a s d f j k l ;"));
+      QCOMPARE(languages->currentText(), QStringLiteral("English (American)"));
+      QCOMPARE(list->item(list->count() - 1)->text(), QStringLiteral("gamma"));
+
+      layouts->setCurrentIndex(layouts->findText(QStringLiteral("French AZERTY")));
+      QCOMPARE(list->item(firstLesson)->text(), QStringLiteral("01 Home keys: q s d f j k l m"));
+      QCOMPARE(languages->currentText(), QStringLiteral("French"));
+      list->setCurrentRow(firstLesson + 2);
+      QVERIFY(sheet.page()->descriptionBox()->toPlainText().contains(
+          QStringLiteral("French AZERTY course in French")));
+
+      const int german = languages->findText(QStringLiteral("German"));
+      languages->setCurrentIndex(german);
+      emit languages->activated(german);
+      QCOMPARE(list->currentRow(), firstLesson + 2);
+      QVERIFY2(sheet.page()->descriptionBox()->toPlainText().contains(
+                   QStringLiteral("French AZERTY course in German")),
+               qPrintable(sheet.page()->descriptionBox()->toPlainText()));
+      sheet.reject();
+    }
+    for (const auto& [name, old] :
+         {std::pair{"XDG_DATA_HOME", oldData}, std::pair{"XDG_CONFIG_HOME", oldConfig}}) {
+      if (old.isNull()) {
+        qunsetenv(name);
+      } else {
+        qputenv(name, old);
+      }
+    }
   }
 
   void cleanup() { VerifyNoWindowLeft(); }
@@ -231,6 +287,7 @@ class TypeSheetTest : public QObject {
                         QStringLiteral("&Lines"),
                         QStringLiteral("&Words"),
                         QStringLiteral("C&haracters"),
+                        QStringLiteral("Lesson lan&guage"),
                         QStringLiteral("Select an exercise from the list below. Information about "
                                        "the selected exercise will appear below. Then click "
                                        "\"Start\" to begin the typing exercise. "),

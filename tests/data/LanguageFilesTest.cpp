@@ -19,7 +19,7 @@ using test_support::kLanguagesFolder;
 using test_support::Misspelled;
 
 constexpr std::size_t kLeastWords = 20000;
-constexpr std::size_t kLeastPhrases = 150;
+constexpr std::size_t kLeastPhrases = 200;
 
 const std::vector<LanguageData>& Shipped() {
   static const std::vector<LanguageData> languages = [] {

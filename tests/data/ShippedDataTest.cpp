@@ -101,7 +101,8 @@ std::string LayoutFor(const std::string& exerciseName) {
 
 TEST(ShippedCourse, ListsInCourseOrderWithEveryLanguage) {
   const std::vector<ExerciseEntry> entries = ListExercises(kExercisesFolder);
-  ASSERT_GE(entries.size(), 30u);
+  // The texts that the wizard lists after the course it builds for the layout.
+  ASSERT_GE(entries.size(), 10u);
   // The list sorts by name, so the course order holds only while every name starts with
   // a two-digit number and the numbers rise.
   int previous = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ByteSource.h"
+#include "platform/TextFile.h"
 #include "tests/support/AwkwardInput.h"
 #include "tests/support/FailingSource.h"
 #include "tests/support/ScratchFolder.h"
@@ -223,14 +224,12 @@ class GrowingSource final : public ByteSource {
 };
 
 TEST(LanguageData, FileTooLargeOrFailingIsRefusedAndLeavesNothing) {
-  const std::string limit = std::to_string(kMaxLanguageFileBytes);
   {
     const std::string big = "code:en\n" + std::string(kMaxLanguageFileBytes, 'a');
     MemorySource source("big.txt", big);
     LanguageData data;
     const Status status = ReadLanguageData(source, data);
-    EXPECT_EQ(status.reason(), "big.txt: file too large (" + std::to_string(big.size()) +
-                                   " bytes or more; at most " + limit + ")");
+    EXPECT_EQ(status.reason(), "big.txt is too large (17 MB; at most 16 MB)");
     EXPECT_TRUE(data.code.empty());
   }
   {
@@ -238,7 +237,8 @@ TEST(LanguageData, FileTooLargeOrFailingIsRefusedAndLeavesNothing) {
     LanguageData data;
     const Status status = ReadLanguageData(source, data);
     EXPECT_FALSE(status.ok());
-    EXPECT_TRUE(status.reason().starts_with("growing.txt: file too large ("));
+    EXPECT_TRUE(IsTooLarge(status)) << status.reason();
+    EXPECT_TRUE(status.reason().starts_with("growing.txt is too large ("));
   }
   {
     const std::string exact = std::string(kMaxLanguageFileBytes - 8, '#') + "\ncode:en";
