@@ -50,13 +50,58 @@ LANGUAGES = [
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "data", "languages")
 
-# Words a teacher would not put in front of a class, whatever the films say.
-def load_blocked(code):
-    path = os.path.join(HERE, "languages", "blocked-%s.txt" % code.split("-")[0])
+# The List of Dirty, Naughty, Obscene and Otherwise Bad Words (CC-BY-4.0), as the npm
+# package naughty-words ships it, one JSON list a language.
+NAUGHTY_WORDS_VERSION = "1.2.0"
+
+
+def fetch_naughty_words(work, code):
+    folder = os.path.join(work, "npm-naughty-words")
+    if not os.path.exists(folder):
+        os.makedirs(folder)
+        name = subprocess.check_output(
+            ["npm", "pack", "--silent", "naughty-words@%s" % NAUGHTY_WORDS_VERSION],
+            cwd=folder, text=True).strip().splitlines()[-1]
+        with tarfile.open(os.path.join(folder, name)) as tar:
+            tar.extractall(folder, filter="data")
+    path = os.path.join(folder, "package", "%s.json" % code.split("-")[0])
     if not os.path.exists(path):
         return set()
     with open(path, encoding="utf-8") as f:
-        return {line.strip() for line in f if line.strip() and not line.startswith("#")}
+        # Only single words can be a word of the lists; phrases of the list are left out.
+        return {w.strip().lower() for w in json.load(f) if w.strip() and " " not in w.strip()}
+
+
+# Words a teacher would not put in front of a class, whatever the films say: Pellimore's own
+# list and the naughty-words list of the language.
+def load_blocked(work, code):
+    blocked = fetch_naughty_words(work, code)
+    path = os.path.join(HERE, "languages", "blocked-%s.txt" % code.split("-")[0])
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            blocked |= {line.strip().lower() for line in f
+                        if line.strip() and not line.startswith("#")}
+    return blocked
+
+
+# The regular endings of another form of a blocked word ("assholes", "bitching"), so that the
+# lists need not name every form. Only whole words are matched, and only stems of four
+# letters or more take an ending: a blocked word inside a longer one ("class", "done",
+# "butter") is no reason to leave that word out. "-es" follows only what takes it ("asses").
+INFLECTIONS = ("s", "ed", "ing")
+
+
+def is_blocked(word, blocked):
+    lower = word.lower()
+    if lower in blocked:
+        return True
+    for ending in INFLECTIONS + ("es",):
+        stem = lower[:len(lower) - len(ending)]
+        if not lower.endswith(ending) or len(stem) < 4 or stem not in blocked:
+            continue
+        if ending != "es" or stem.endswith(("s", "x", "z", "ch", "sh")):
+            return True
+    return False
 
 
 VOWELS = set("aeiouyàáâãäåæèéêëìíîïòóôõöøœùúûüýÿ")
@@ -151,7 +196,7 @@ def choose_words(ranked, dictionary, wordlist, one_letter, blocked):
             continue
         if wordlist is not None and spelled not in wordlist:
             continue
-        if spelled.lower() in blocked or spelled in taken:
+        if is_blocked(spelled, blocked) or spelled in taken:
             continue
         taken.add(spelled)
         chosen.append(spelled)
@@ -223,7 +268,7 @@ def main():
     for code, name, package, dictionary, debian, one_letter in LANGUAGES:
         ranked = fetch_npm(work, package, NPM_VERSIONS[package])
         wordlist = fetch_debian_list(work, debian) if debian else None
-        words = choose_words(ranked, dictionary, wordlist, one_letter, load_blocked(code))
+        words = choose_words(ranked, dictionary, wordlist, one_letter, load_blocked(work, code))
         if len(words) < MIN_WORDS:
             sys.exit("%s: only %d words" % (code, len(words)))
         write(code, name, words, load_phrases(code))

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "exercise/TypingExercise.h"
 #include "language/LanguageData.h"
+#include "platform/CodePage.h"
 #include "tests/data/Spelling.h"
 
 namespace pellimore {
@@ -69,6 +71,58 @@ TEST(LanguageFiles, EachHoldsEnoughForACourse) {
     // The most frequent letter of all four languages.
     EXPECT_EQ(letters.front(), 'e');
     EXPECT_GT(language.PairCount('e', 'n'), 0u);
+  }
+}
+
+// Pellimore's own list of words a teacher would not put before a class, in small letters,
+// for the language of `code` ("en-GB" reads blocked-en.txt).
+std::set<std::string> BlockedWords(const std::string& code) {
+  std::ifstream file(std::string(PELLIMORE_SOURCE_DIR) + "/tools/languages/blocked-" +
+                     code.substr(0, code.find('-')) + ".txt");
+  std::set<std::string> blocked;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.front() != '#') {
+      blocked.insert(Utf8ToCp1252(line));
+    }
+  }
+  return blocked;
+}
+
+std::string SmallLetters(std::string word) {
+  for (char& c : word) {
+    c = static_cast<char>(Cp1252SmallLetter(static_cast<unsigned char>(c)));
+  }
+  return word;
+}
+
+// A word of the files, or a regular form of one ("assholes"), that the list leaves out
+// would be before a class: the rebuild drops them, and a file edited since must not bring
+// one back.
+TEST(LanguageFiles, NoWordOfTheBlockedListsIsShipped) {
+  for (const LanguageData& language : Shipped()) {
+    SCOPED_TRACE(language.code);
+    const std::set<std::string> blocked = BlockedWords(language.code);
+    ASSERT_GT(blocked.size(), 10u);
+    std::vector<std::string> words = language.words;
+    for (const std::string& phrase : language.phrases) {
+      for (std::string& word : PhraseWords(phrase)) {
+        words.push_back(std::move(word));
+      }
+    }
+    for (const std::string& word : words) {
+      const std::string small = SmallLetters(word);
+      EXPECT_FALSE(blocked.contains(small)) << word;
+      for (const std::string ending : {"s", "es", "ed", "ing"}) {
+        if (small.size() >= ending.size() + 4 && small.ends_with(ending)) {
+          const std::string stem = small.substr(0, small.size() - ending.size());
+          EXPECT_FALSE(blocked.contains(stem) &&
+                       (ending != "es" || stem.ends_with('s') || stem.ends_with('x') ||
+                        stem.ends_with('z') || stem.ends_with("ch") || stem.ends_with("sh")))
+              << word;
+        }
+      }
+    }
   }
 }
 
