@@ -66,6 +66,10 @@ class CSettings {
   std::int32_t practice_speed = kDefaultPracticeSpeed;
   std::int32_t practice_accuracy = kDefaultPracticeAccuracy;
 
+  // The language the program speaks ("de", "fr_FR", several joined by ':'), over the
+  // environment's; empty: the environment's.
+  std::string language;
+
   static constexpr std::int32_t kDefaultPracticeSpeed = 35;
   static constexpr std::int32_t kDefaultPracticeAccuracy = 95;
   // The values a learner can set; others leave the setting as it was.
@@ -74,6 +78,10 @@ class CSettings {
   static constexpr std::int32_t kLowestPracticeAccuracy = 50;
   static constexpr std::int32_t kHighestPracticeAccuracy = 100;
 };
+
+// Whether `value` can name languages: locale names ("de", "pt_BR", "sr@latin", "de_DE.UTF-8")
+// joined by ':'.
+bool IsLanguageList(std::string_view value);
 
 // The name of the settings file beside the executable.
 inline constexpr const char* kSettingsFileName = "config.txt";

@@ -28,6 +28,7 @@
 #include "platform/MessageBox.h"
 #include "session/ChoiceModel.h"
 #include "session/Session.h"
+#include "gui/app/Translation.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ CSourceChoosePage::~CSourceChoosePage() = default;
 void CSourceChoosePage::buildControls() {
   const DialogUnits units(font());
 
-  auto* instructions = new QLabel(QString::fromLatin1(pellimore::kChoiceInstructions));
+  auto* instructions = new QLabel(CoreText(pellimore::kChoiceInstructions));
   instructions->setWordWrap(true);
 
   m_exerciseList = new QListWidget;
