@@ -120,8 +120,8 @@ const char* TranslatePlural(const char* singular, const char* plural, unsigned l
 
 void StartTranslation(const std::string& localeFolder, const std::string& configured) {
   std::setlocale(LC_ALL, "");
-  const std::string languages = UntilEnglish(configured.empty() ? EnvironmentLanguages()
-                                                                : configured);
+  const std::string languages =
+      UntilEnglish(configured.empty() ? EnvironmentLanguages() : configured);
   g_translating = !languages.empty();
   g_language = languages.substr(0, languages.find(':'));
   if (g_translating) {

@@ -10,10 +10,10 @@ namespace pellimore {
 inline constexpr const char* kEndSheetTitle = N_("Statistics");
 inline constexpr const char* kReportIntroduction =
     N_("Information about your typing appears below. You can generate a more detailed report "
-    "using the \"Make Report\" button. ");
+       "using the \"Make Report\" button. ");
 inline constexpr const char* kCourseIntroduction =
     N_("Click \"Build Exercise course\" to generate a series of exercises for the freeware Wrenlow "
-    "program that will focus on problems picked up during your typing");
+       "program that will focus on problems picked up during your typing");
 inline constexpr const char* kThanksText = N_("Thank you for using Pellimore!");
 inline constexpr const char* kCloseText = N_("Close");
 
@@ -24,7 +24,7 @@ inline constexpr const char* kLoadCourseCaption = N_("Load Course into Wrenlow F
 // The "&" marks the F of the companion's menu, which a window draws underlined.
 inline constexpr const char* kLoadCourseQuestion =
     N_("Would you like to automatically load the course you have just saved into Wrenlow "
-    "Freeware?\nIf you choose not to load the couse now, you can load it into Wrenlow "
-    "Freeware by Choosing &File/Load Course from the menu in Wrenlow Freeware");
+       "Freeware?\nIf you choose not to load the couse now, you can load it into Wrenlow "
+       "Freeware by Choosing &File/Load Course from the menu in Wrenlow Freeware");
 
 }  // namespace pellimore

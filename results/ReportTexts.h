@@ -33,9 +33,10 @@ inline constexpr const char* kReportCharactersPerMinute = N_("Characters Per Min
 // text, and the Backspace presses.
 inline const char* ReportStoppedFormat(long long total) {
   // TRANSLATORS: the first number is the characters passed, the second the exercise's total.
-  return TranslatePlural("The exercise was stopped before its end, after %lld of its %lld character.",
-                         "The exercise was stopped before its end, after %lld of its %lld characters.",
-                         static_cast<unsigned long>(total));
+  return TranslatePlural(
+      "The exercise was stopped before its end, after %lld of its %lld character.",
+      "The exercise was stopped before its end, after %lld of its %lld characters.",
+      static_cast<unsigned long>(total));
 }
 inline constexpr const char* kReportNoBackspace = N_("Backspace was not pressed.");
 inline constexpr const char* kReportOneBackspace = N_("Backspace was pressed once.");

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/widgets/DialogUnits.h"
 #include "gui/app/Translation.h"
+#include "gui/widgets/DialogUnits.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/app/Translation.h"
 #include "gui/progress/ProgressPage.h"
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"
-#include "gui/app/Translation.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "gui/app/Translation.h"
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"
 #include "gui/wizard/TypeSheet.h"
@@ -28,7 +29,6 @@
 #include "platform/MessageBox.h"
 #include "session/ChoiceModel.h"
 #include "session/Session.h"
-#include "gui/app/Translation.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/ManualClock.h"
 #include "tests/results/HtmlReading.h"
 #include "tests/results/ResultsTestSupport.h"
+#include "tests/support/Translation.h"
 
 namespace pellimore {
 namespace {
@@ -224,6 +225,38 @@ TEST_F(ScriptedReportTest, MatchesGoldenFile) {
   ASSERT_TRUE(status) << status.reason();
 
   test_support::ExpectGolden(path, "results-report.html");
+}
+
+// A German desktop's locale (LC_NUMERIC included) with the language: setting at English:
+// the file is the English one to the byte, its numbers with their decimal point.
+TEST_F(ScriptedReportTest, MatchesGoldenFileUnderAGermanLocale) {
+  const test_support::Translated translated(test_support::kGermanLocale, "en");
+  CSettings settings;
+  settings.bigname = true;
+  const std::string path = folder_.File("report.html");
+  ASSERT_TRUE(
+      WriteReport(exercise_, path, settings, ReportInfo{"Short drill & <more>", "Ada \"A\" King"}));
+  test_support::ExpectGolden(path, "results-report.html");
+}
+
+// In German the words change and nothing else: the document says its language, the words are
+// UTF-8 like the rest of it, a key's tooltip spells its umlaut as the SVG's other characters
+// are spelt, and the figures keep their decimal point.
+TEST_F(ScriptedReportTest, InGermanOnlyTheWordsChange) {
+  const test_support::Translated translated(test_support::kGermanLocale, "de");
+  const std::string text = BuildReportText(exercise_, CSettings{}, ReportInfo{"x", "Ada"});
+  for (const char* expected :
+       {"<html lang=\"de\">", "<title>Tippbericht</title>", "<h1>Pellimore-Tippbericht</h1>",
+        "<p><b>\xC3\x9C"
+        "bung: x</b>",
+        "<th scope=\"row\">Genauigkeit in Prozent:</th>", "<th scope=\"col\">Anschl\xC3\xA4ge</th>",
+        "Die R\xC3\xBC"
+        "cktaste wurde einmal gedr\xC3\xBC"
+        "ckt.",
+        "<th scope=\"col\">Taste</th>", "<td>4.32</td>"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  EXPECT_EQ(text.find("Typing report"), std::string::npos);
 }
 
 TEST_F(ScriptedReportTest, WithoutBignameStartsWithTheHeading) {
