@@ -5,7 +5,7 @@
 
 #include "gui/app/PellimoreApp.h"
 #include "gui/app/QtMessageBox.h"
-#include "gui/app/Translation.h"
+#include "gui/widgets/Translation.h"
 #include "gui/pictures/AppIcon.h"
 #include "platform/EndSignals.h"
 #include "platform/MessageBox.h"

@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QPushButton>
 
-#include "gui/app/Translation.h"
+#include "gui/widgets/Translation.h"
 #include "gui/results/StatisticsPage.h"
 #include "gui/widgets/AboutBox.h"
 #include "gui/widgets/DialogPlacement.h"

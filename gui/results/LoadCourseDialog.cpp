@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/app/Translation.h"
+#include "gui/widgets/Translation.h"
 #include "gui/widgets/DialogUnits.h"
 
 namespace {

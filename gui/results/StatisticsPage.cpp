@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/app/Translation.h"
+#include "gui/widgets/Translation.h"
 #include "gui/progress/ProgressPage.h"
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"

@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "gui/app/Translation.h"
+#include "gui/widgets/Translation.h"
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"
 #include "gui/wizard/TypeSheet.h"

@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-#include "gui/app/Translation.h"
+#include "gui/widgets/Translation.h"
 #include "gui/widgets/AboutBox.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/wizard/SourceChoosePage.h"

@@ -30,10 +30,11 @@ for language in "$@"; do
       failed=1
     fi
   done
-  untranslated=$(msgattrib --untranslated --no-obsolete "$scratch/$language.po" | grep -c '^msgid' || true)
+  untranslated=$(msgattrib --untranslated --no-obsolete "$scratch/$language.po" | grep -c '^msgid ".' || true)
   if ((untranslated > 0)); then
     echo "FAIL: $language lacks these texts of the sources (run 'cmake --build BUILD --target pellimore-update-po' and translate them):"
-    msgattrib --untranslated --no-obsolete "$scratch/$language.po" | grep '^msgid' | sed 's/^/  /'
+    msgattrib --untranslated --no-obsolete "$scratch/$language.po" | grep '^msgid ".' | sed 's/^/  /'
+    failed=1
   fi
   if ! LC_ALL=C.UTF-8 LANGUAGE= "$program" --help >/dev/null 2>&1; then
     echo "FAIL: $program --help ends with an error"

@@ -1,4 +1,4 @@
-#include "gui/app/Translation.h"
+#include "gui/widgets/Translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
