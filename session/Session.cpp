@@ -111,7 +111,8 @@ Status Session::ReadStartupFiles(const std::string& folder) {
   if (!status) {
     // One message, for the first file missing, whichever it is; a file far too large to be
     // one of ours says so, with its size.
-    ShowMessageBox(kAppTitle, IsTooLarge(status) ? status.reason() : kImportantFileMissing);
+    ShowMessageBox(kAppTitle,
+                   IsTooLarge(status) ? status.reason() : Translate(kImportantFileMissing));
     return status;
   }
   m_settings = std::move(files.settings);

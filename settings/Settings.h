@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Status.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 
@@ -89,7 +90,7 @@ inline constexpr const char* kSettingsFileName = "config.txt";
 // String 102: shown when config.txt or fingers.txt cannot be opened; the program then
 // ends with exit status 1.
 inline constexpr const char* kImportantFileMissing =
-    "Could not find an important file (config file)- exiting";
+    N_("Could not find an important file (config file)- exiting");
 inline constexpr int kImportantFileMissingStatus = 1;
 
 }  // namespace pellimore
