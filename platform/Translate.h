@@ -19,6 +19,11 @@ constexpr const char* N_(const char* text) {
   return text;
 }
 
+// The same for a text translated with TranslateIn(context, text).
+constexpr const char* NC_(const char* /*context*/, const char* text) {
+  return text;
+}
+
 // The catalogue's text for `text`, or `text` itself. The pointer lives as long as the
 // program (or as `text`).
 const char* Translate(const char* text);

@@ -24,11 +24,18 @@ constexpr double kRedErrorScore = 4.0;
 // The exponent of a real number in the report has at least this many digits.
 constexpr std::size_t kExponentDigits = 3;
 
-constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
-                                       "May",       "June",     "July",     "August",
-                                       "September", "October",  "November", "December"};
+constexpr const char* kDayContext = "day of the week";
+constexpr const char* kDayNames[] = {
+    NC_("day of the week", "Sunday"),   NC_("day of the week", "Monday"),
+    NC_("day of the week", "Tuesday"),  NC_("day of the week", "Wednesday"),
+    NC_("day of the week", "Thursday"), NC_("day of the week", "Friday"),
+    NC_("day of the week", "Saturday")};
+constexpr const char* kMonthContext = "month";
+constexpr const char* kMonthNames[] = {
+    NC_("month", "January"),   NC_("month", "February"), NC_("month", "March"),
+    NC_("month", "April"),     NC_("month", "May"),      NC_("month", "June"),
+    NC_("month", "July"),      NC_("month", "August"),   NC_("month", "September"),
+    NC_("month", "October"),   NC_("month", "November"), NC_("month", "December")};
 
 // The look of the report on a screen of any width and on paper. The colours of the error
 // cells are those the report has always used; black text reads on each of them at 8:1 or
@@ -212,9 +219,14 @@ std::string FormatReal(double value) {
 std::string FormatReportDate(const std::tm& time) {
   const int day = ((time.tm_wday % 7) + 7) % 7;
   const int month = ((time.tm_mon % 12) + 12) % 12;
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%s, %s %02d, %d %02d:%02d", kDayNames[day],
-                kMonthNames[month], time.tm_mday, time.tm_year + 1900, time.tm_hour, time.tm_min);
+  char buffer[160];
+  // TRANSLATORS: the report's date: the day of the week, the month, the day of the month, the
+  // year, the hour and the minute. Reorder them with %1$s ... %6$02d, all of them numbered.
+  // xgettext:no-qt-format
+  std::snprintf(buffer, sizeof buffer, Translate("%s, %s %02d, %d %02d:%02d"),
+                TranslateIn(kDayContext, kDayNames[day]),
+                TranslateIn(kMonthContext, kMonthNames[month]), time.tm_mday,
+                time.tm_year + 1900, time.tm_hour, time.tm_min);
   return buffer;
 }
 

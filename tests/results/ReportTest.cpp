@@ -157,6 +157,30 @@ TEST(ReportDateTest, EnglishNamesTwoDigitDay) {
   EXPECT_EQ(FormatReportDate(t), "Friday, March 05, 2027 09:07");
 }
 
+// Each language orders the date its own way, with its own names for the day and the month.
+TEST(ReportDateTest, EachLanguageWritesItsOwnDate) {
+  std::tm t{};
+  t.tm_year = 2027 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 5;
+  t.tm_wday = 5;
+  t.tm_hour = 9;
+  t.tm_min = 7;
+  const struct {
+    const char* language;
+    const char* expected;
+  } cases[] = {
+      {"en", "Friday, March 05, 2027 09:07"},
+      {"de", "Freitag, 5. M\xC3\xA4rz 2027, 09:07"},
+      {"fr", "vendredi 5 mars 2027, 09:07"},
+      {"es", "viernes, 5 de marzo de 2027, 09:07"},
+  };
+  for (const auto& c : cases) {
+    const test_support::Translated translated("C.UTF-8", c.language);
+    EXPECT_EQ(FormatReportDate(t), c.expected) << c.language;
+  }
+}
+
 class ReportPathTest : public test_support::HomeFolderTest {
  protected:
   ReportPathTest() : HomeFolderTest(kMarch5) {}
