@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The catalogues are complete: each .po of po/ has every text of the .pot the build just
-# extracted, translated, none fuzzy, and passes msgfmt --check; and in every language the
-# program's --help keeps its lines within 80 columns.
+# extracted, translated, none fuzzy, and passes msgfmt --check; in every language the
+# program's --help keeps its lines within 80 columns; and config.txt's language: wins.
 # Usage: CataloguesTest.sh SOURCE_DIR POT PROGRAM LANGUAGE...
 set -euo pipefail
 
@@ -48,4 +48,12 @@ for language in "$@"; do
     failed=1
   fi
 done
+# The language: setting of the user's config.txt wins over the environment, --help included.
+mkdir -p "$scratch/config/pellimore"
+echo "language:fr" >"$scratch/config/pellimore/config.txt"
+usage=$(XDG_CONFIG_HOME=$scratch/config LC_ALL=C.UTF-8 LANGUAGE=de "$program" --help | head -n 1)
+if [[ "$usage" != "Utilisation : "* ]]; then
+  echo "FAIL: with language:fr in config.txt, --help began: $usage"
+  failed=1
+fi
 exit "$failed"
