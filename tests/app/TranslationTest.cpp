@@ -71,6 +71,19 @@ class TranslationTest : public QObject {
     // The window's own numbers follow the language.
     QCOMPARE(QLocale().toString(1.5, 'f', 1), QStringLiteral("1,5"));
   }
+
+  // In the test language a text that goes through the catalogue shows bracketed and
+  // accented, so that a plain English one stands out.
+  void PseudoLanguageInTheWindow() {
+    const Translated pseudo("C.UTF-8", "en@pseudo");
+    InstallTranslators();
+    pellimore::Session session;
+    session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
+    CTypeSheet sheet(session);
+    sheet.show();
+    QCOMPARE(sheet.windowTitle(), Utf8("[Çhööšé šöürçé éxérçíšé ~~~~~~]"));
+    QCOMPARE(tr("Quit"), Utf8("[Qüít ~]"));
+  }
 };
 
 QTEST_MAIN(TranslationTest)
