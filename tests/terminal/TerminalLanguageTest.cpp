@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -24,8 +25,13 @@ namespace fs = std::filesystem;
 
 // Chooses "Short", types a mistake and ends at once on the end screen.
 ::testing::AssertionResult TypeShortAndEnd(TmuxSession& session, const std::string& thanks) {
-  session.Keys({"Down", "Down"});
-  if (!session.WaitFor("A short drill for the tests.")) {
+  // Down until "Short" is chosen, wherever the list starts.
+  bool chosen = false;
+  for (int i = 0; i < 6 && !chosen; ++i) {
+    session.Keys({"Down"});
+    chosen = session.WaitFor("A short drill for the tests.", std::chrono::milliseconds(1000));
+  }
+  if (!chosen) {
     return ::testing::AssertionFailure() << session.Screen();
   }
   session.Keys({"Enter"});
@@ -67,7 +73,7 @@ TEST(TerminalLanguage, PseudoLanguageTextsShowWhole) {
   ASSERT_TRUE(StartIn(session, "en@pseudo"));
   ASSERT_TRUE(session.WaitFor("[Çhööšé šöürçé éxérçíšé ~~~~~~]")) << session.Screen();
   EXPECT_TRUE(session.WaitFor("[Šéléçt áñ éxérçíšé")) << session.Screen();
-  EXPECT_TRUE(session.WaitFor("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~]"))
+  EXPECT_TRUE(session.WaitFor("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~]"))
       << session.Screen();
 
   ASSERT_TRUE(TypeShortAndEnd(session, "[Tháñk ýöü för üšíñg Péllímöré! ~~~~~~~~~]"));
