@@ -5,8 +5,8 @@
 
 #include "gui/app/PellimoreApp.h"
 #include "gui/app/QtMessageBox.h"
-#include "gui/widgets/Translation.h"
 #include "gui/pictures/AppIcon.h"
+#include "gui/widgets/Translation.h"
 #include "platform/EndSignals.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"

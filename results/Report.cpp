@@ -32,10 +32,10 @@ constexpr const char* kDayNames[] = {
     NC_("day of the week", "Saturday")};
 constexpr const char* kMonthContext = "month";
 constexpr const char* kMonthNames[] = {
-    NC_("month", "January"),   NC_("month", "February"), NC_("month", "March"),
-    NC_("month", "April"),     NC_("month", "May"),      NC_("month", "June"),
-    NC_("month", "July"),      NC_("month", "August"),   NC_("month", "September"),
-    NC_("month", "October"),   NC_("month", "November"), NC_("month", "December")};
+    NC_("month", "January"), NC_("month", "February"), NC_("month", "March"),
+    NC_("month", "April"),   NC_("month", "May"),      NC_("month", "June"),
+    NC_("month", "July"),    NC_("month", "August"),   NC_("month", "September"),
+    NC_("month", "October"), NC_("month", "November"), NC_("month", "December")};
 
 // The look of the report on a screen of any width and on paper. The colours of the error
 // cells are those the report has always used; black text reads on each of them at 8:1 or
@@ -225,8 +225,8 @@ std::string FormatReportDate(const std::tm& time) {
   // xgettext:no-qt-format
   std::snprintf(buffer, sizeof buffer, Translate("%s, %s %02d, %d %02d:%02d"),
                 TranslateIn(kDayContext, kDayNames[day]),
-                TranslateIn(kMonthContext, kMonthNames[month]), time.tm_mday,
-                time.tm_year + 1900, time.tm_hour, time.tm_min);
+                TranslateIn(kMonthContext, kMonthNames[month]), time.tm_mday, time.tm_year + 1900,
+                time.tm_hour, time.tm_min);
   return buffer;
 }
 

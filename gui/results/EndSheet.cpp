@@ -5,10 +5,10 @@
 #include <QEvent>
 #include <QPushButton>
 
-#include "gui/widgets/Translation.h"
 #include "gui/results/StatisticsPage.h"
 #include "gui/widgets/AboutBox.h"
 #include "gui/widgets/DialogPlacement.h"
+#include "gui/widgets/Translation.h"
 #include "session/Session.h"
 
 CEndSheet::CEndSheet(pellimore::Session& session, QWidget* parent)

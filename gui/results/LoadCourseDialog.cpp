@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/widgets/Translation.h"
 #include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/Translation.h"
 
 namespace {
 

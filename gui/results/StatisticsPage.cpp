@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "gui/widgets/Translation.h"
 #include "gui/progress/ProgressPage.h"
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"
+#include "gui/widgets/Translation.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"

@@ -21,9 +21,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "gui/widgets/Translation.h"
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"
+#include "gui/widgets/Translation.h"
 #include "gui/wizard/TypeSheet.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"

@@ -5,9 +5,9 @@
 
 #include <QLabel>
 
-#include "gui/widgets/Translation.h"
 #include "gui/widgets/AboutBox.h"
 #include "gui/widgets/DialogPlacement.h"
+#include "gui/widgets/Translation.h"
 #include "gui/wizard/SourceChoosePage.h"
 #include "session/Session.h"
 
