@@ -14,6 +14,7 @@ inline constexpr const char* kWorstKeysHeading = N_("Keys missed most");
 inline constexpr const char* kNoKeyMissed = N_("No key was missed.");
 
 // A key's tooltip: its name, then what it did.
+// TRANSLATORS: follows the key's name in its tooltip.
 inline constexpr const char* kKeyNotTyped = N_(": not typed");
 inline const char* KeyStrokesFormat(long long strokes) {
   return TranslatePlural(": %lld stroke", ": %lld strokes", static_cast<unsigned long>(strokes));
@@ -25,6 +26,7 @@ inline const char* KeyErrorsFormat(long long errors) {
 }
 inline constexpr const char* kKeyTimeFormat = N_(", %.0f ms per press");
 // The Backspace key's tooltip: it types nothing, so it tells how often it was pressed.
+// TRANSLATORS: the key's name as the keyboards of your language print it.
 inline constexpr const char* kBackspaceName = N_("Backspace");
 inline constexpr const char* kBackspaceNotPressed = N_(": not pressed");
 inline constexpr const char* kBackspacePressedOnce = N_(": pressed once");

@@ -15,6 +15,7 @@ inline constexpr const char* kCourseIntroduction =
     N_("Click \"Build Exercise course\" to generate a series of exercises for the freeware Wrenlow "
        "program that will focus on problems picked up during your typing");
 inline constexpr const char* kThanksText = N_("Thank you for using Pellimore!");
+// TRANSLATORS: the end sheet's button that closes it; its first letter is underlined.
 inline constexpr const char* kCloseText = N_("Close");
 
 // Shown with the reason after it when a report could not be written; nothing is opened.

@@ -16,7 +16,9 @@ inline const char* ReportLanguage() {
 
 inline constexpr const char* kReportTitle = N_("Typing report");
 inline constexpr const char* kReportHeading = N_("Pellimore Typing Report");
+// TRANSLATORS: the exercise's name follows.
 inline constexpr const char* kReportExercise = N_("Exercise: ");
+// TRANSLATORS: the date follows, as the report's date format writes it.
 inline constexpr const char* kReportGenerated = N_("Generated ");
 
 inline constexpr const char* kReportFiguresHeading = N_("Overall speed and accuracy");
@@ -47,15 +49,18 @@ inline const char* ReportBackspacesFormat(long long presses) {
 }
 
 inline constexpr const char* kReportKeysHeading = N_("Accuracy of Letters");
+// TRANSLATORS: the key table's columns: a key of the keyboard, how often it was struck,
+// how often wrongly, the share of right strokes, and the words typed wrong with it.
 inline constexpr const char* kReportKeyColumn = N_("Key");
 inline constexpr const char* kReportStrokesColumn = N_("Strokes");
 inline constexpr const char* kReportErrorsColumn = N_("Errors");
 inline constexpr const char* kReportPrecisionColumn = N_("Precision");
 inline constexpr const char* kReportTimeColumn = N_("Time per press (ms)");
 inline constexpr const char* kReportWordsColumn = N_("Words typed incorrectly");
-// Between two words of a key's list of mistyped words.
+// TRANSLATORS: between two words of a key's list of mistyped words.
 inline constexpr const char* kReportWordSeparator = N_(", ");
-// In the precision and time cells of a key never typed right, which have no value.
+// TRANSLATORS: in the precision and time cells of a key never typed right, which have no
+// value.
 inline constexpr const char* kReportNoValue = N_("-");
 
 }  // namespace pellimore
