@@ -113,6 +113,9 @@ def main():
         elif entry.get("msgctxt") == "decimal separator":
             # A number stays a number: the separator becomes the comma of most languages.
             out.append('msgstr ","')
+        elif entry.get("msgctxt") == "language code":
+            # A document still declares a valid language: English, of a private variety.
+            out.append('msgstr "en-x-pseudo"')
         else:
             out.append("msgstr " + quote(pseudo(msgid)))
         out.append("")
