@@ -1,8 +1,6 @@
 #include "platform/Translate.h"
 
 #include <gtest/gtest.h>
-#include <langinfo.h>
-#include <locale.h>
 
 #include <clocale>
 #include <cstdio>
@@ -135,21 +133,15 @@ TEST(TranslateTest, FillInReplacesEachDirectiveInTurnOrByNumber) {
 
 TEST(TranslateTest, NumbersInFilesKeepTheirPointUnderAGermanLocale) {
   const Translated translated(kGermanLocale, "de");
-  // The locale is real: set alone, its LC_NUMERIC writes a decimal comma.
-  locale_t german = newlocale(LC_NUMERIC_MASK, kGermanLocale, static_cast<locale_t>(nullptr));
-  ASSERT_NE(german, static_cast<locale_t>(nullptr))
+  ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), kGermanLocale)
       << "the build's German locale is missing (LOCPATH " << PELLIMORE_TEST_LOCALES << ")";
-  EXPECT_STREQ(nl_langinfo_l(RADIXCHAR, german), ",");
-  freelocale(german);
-
-  ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), kGermanLocale);
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f", 90.0);
   EXPECT_STREQ(buffer, "90.00");
   EXPECT_EQ(std::strtod("1.5", nullptr), 1.5);
 
-  // A library that sets the whole locale again (Qt's application does) is followed by
-  // PinLocale, which puts the point back.
+  // The locale is real: a library that sets the whole locale again (Qt's application does)
+  // gets its decimal comma, and PinLocale puts the point back.
   std::setlocale(LC_ALL, "");
   std::snprintf(buffer, sizeof buffer, "%.2f", 90.0);
   EXPECT_STREQ(buffer, "90,00");
