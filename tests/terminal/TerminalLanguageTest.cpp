@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -25,13 +24,9 @@ namespace fs = std::filesystem;
 
 // Chooses "Short", types a mistake and ends at once on the end screen.
 ::testing::AssertionResult TypeShortAndEnd(TmuxSession& session, const std::string& thanks) {
-  // Down until "Short" is chosen, wherever the list starts.
-  bool chosen = false;
-  for (int i = 0; i < 6 && !chosen; ++i) {
-    session.Keys({"Down"});
-    chosen = session.WaitFor("A short drill for the tests.", std::chrono::milliseconds(1000));
-  }
-  if (!chosen) {
+  // "Short" is the entry below the one chosen at first, as the session tests take it.
+  session.Keys({"Down"});
+  if (!session.WaitFor("A short drill for the tests.")) {
     return ::testing::AssertionFailure() << session.Screen();
   }
   session.Keys({"Enter"});
