@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -15,10 +16,15 @@ namespace fs = std::filesystem;
 // on 80 x 24.
 ::testing::AssertionResult StartIn(TmuxSession& session, const std::string& language) {
   fs::copy(PELLIMORE_LOCALE_FOLDER, session.appFolder() / "locale", fs::copy_options::recursive);
-  if (!session.Start("LANGUAGE=" + language + " " + session.program())) {
+  // The program waits for the window to have its size, so that it draws its first screen
+  // at 80 x 24 rather than redrawing after a resize it may not have seen yet.
+  const fs::path sized = session.root() / "sized";
+  if (!session.Start("while [ ! -e '" + sized.string() +
+                     "' ]; do sleep 0.05; done; LANGUAGE=" + language + " " + session.program())) {
     return ::testing::AssertionFailure() << "the terminal did not start";
   }
   session.Resize(80, 24);
+  std::ofstream(sized).put('\n');
   return ::testing::AssertionSuccess();
 }
 
