@@ -6,10 +6,12 @@
 #include "gui/app/PellimoreApp.h"
 #include "gui/app/QtMessageBox.h"
 #include "gui/pictures/AppIcon.h"
+#include "gui/widgets/Translation.h"
 #include "platform/EndSignals.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "settings/CommandLine.h"
+#include "settings/Language.h"
 #include "settings/Settings.h"
 #ifndef PELLIMORE_WITHOUT_TERMINAL
 #include "terminal/TerminalMain.h"
@@ -35,6 +37,7 @@ bool HaveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pellimore::StartProgramTranslation(pellimore::ExecutableFolder());
   const pellimore::CommandLine line =
       pellimore::ParseCommandLine(argc, argv, pellimore::Program::kPellimore);
   if (const std::optional<int> status = pellimore::AnswerCommandLine(line)) {
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
   // file named "-style" is not taken for one of Qt's options.
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
+  InstallTranslators();
   QApplication::setApplicationName(QString::fromLatin1(pellimore::kAppTitle));
   QApplication::setOrganizationName(QStringLiteral("Brackenfold"));
   // Names the desktop entry, so that a Wayland desktop (which knows a window only by this

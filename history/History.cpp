@@ -7,6 +7,7 @@
 #include "history/PendingExercises.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 
@@ -18,24 +19,27 @@ History::History(std::string path, bool enabled, int readWaitMs, int storeWaitMs
       m_storeWaitMs(storeWaitMs) {}
 
 std::string HistorySaveFailureText(const std::string& reason) {
-  return "The history could not be saved: " + reason;
+  return FillIn(Translate("The history could not be saved: %s"), {reason});
 }
 
 std::string PendingExercisesText(int count, const std::string& reason, const std::string& folder) {
-  const std::string exercises =
-      count == 1 ? "1 exercise waits" : std::to_string(count) + " exercises wait";
-  return exercises + " to be saved in the history: " + reason + ". " +
-         (count == 1 ? "It is" : "They are") + " kept in " + folder +
-         " and saved as soon as the history can be written.";
+  // TRANSLATORS: the first %s is the number of exercises, the second why the history
+  // cannot be written, the third the folder they wait in.
+  return FillIn(TranslatePlural("%s exercise waits to be saved in the history: %s. It is kept in "
+                                "%s and saved as soon as the history can be written.",
+                                "%s exercises wait to be saved in the history: %s. They are kept "
+                                "in %s and saved as soon as the history can be written.",
+                                static_cast<unsigned long>(count)),
+                {std::to_string(count), reason, folder});
 }
 
 HistoryStore* History::Store(Status& why) {
   if (!m_enabled) {
-    why = Status::Failure("the history is switched off");
+    why = Status::Failure(Translate("the history is switched off"));
     return nullptr;
   }
   if (m_path.empty()) {
-    why = Status::Failure("no home folder is known to keep it in");
+    why = Status::Failure(Translate("no home folder is known to keep it in"));
     return nullptr;
   }
   if (m_store == nullptr) {
@@ -57,7 +61,7 @@ int History::pendingCount() const {
 
 Status History::OpenForWriting(int waitMs) {
   if (m_path.empty()) {
-    return Status::Failure("no home folder is known to keep it in");
+    return Status::Failure(Translate("no home folder is known to keep it in"));
   }
   if (m_store == nullptr || !m_store->writable()) {
     // Closed first: connections of one program share what SQLite keeps beside the file,
@@ -139,7 +143,7 @@ Status History::Record(const HistoryEntry& entry, const CKeyStatistics& keys) {
   if (status) {
     return status;
   }
-  Status kept = Status::Failure("no home folder is known to keep it in");
+  Status kept = Status::Failure(Translate("no home folder is known to keep it in"));
   if (!m_pendingFolder.empty()) {
     std::string name;
     kept = WritePendingExercise(m_pendingFolder, entry, keys, name);

@@ -15,6 +15,7 @@
 
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 
@@ -26,8 +27,9 @@ constexpr std::string_view kHeader = "Pellimore exercise waiting to be stored, v
 constexpr std::string_view kExtension = ".exercise";
 constexpr std::string_view kEmptyText = "-";
 
-std::string Describe(const std::string& what, const std::string& path, int error) {
-  return what + " " + path + ": " + std::strerror(error);
+// `format` names the file with its first "%s" and the system's reason with its second.
+std::string Describe(const char* format, const std::string& path, int error) {
+  return FillIn(Translate(format), {path, std::strerror(error)});
 }
 
 std::string Hex(std::string_view bytes) {
@@ -150,20 +152,21 @@ std::string NewName(std::time_t endedAt) {
 // user's own is made private.
 Status PrepareFolder(const std::string& folder) {
   if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-    return Status::Failure(Describe("cannot make the folder", folder, errno));
+    return Status::Failure(Describe(N_("cannot make the folder %s: %s"), folder, errno));
   }
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) {
-    return Status::Failure(Describe("cannot open the folder", folder, errno));
+    return Status::Failure(Describe(N_("cannot open the folder %s: %s"), folder, errno));
   }
   if (S_ISLNK(info.st_mode)) {
-    return Status::Failure(folder + " is a symbolic link, not a folder of Pellimore's");
+    return Status::Failure(
+        FillIn(Translate("%s is a symbolic link, not a folder of Pellimore's"), {folder}));
   }
   if (!S_ISDIR(info.st_mode)) {
-    return Status::Failure(folder + " is not a folder");
+    return Status::Failure(FillIn(Translate("%s is not a folder"), {folder}));
   }
   if (info.st_uid != ::geteuid()) {
-    return Status::Failure(folder + " belongs to another user");
+    return Status::Failure(FillIn(Translate("%s belongs to another user"), {folder}));
   }
   if ((info.st_mode & 077) != 0) {
     ::chmod(folder.c_str(), kFolderMode);
@@ -178,7 +181,7 @@ Status WriteAll(int fd, std::string_view bytes, const std::string& path) {
       if (errno == EINTR) {
         continue;
       }
-      return Status::Failure(Describe("cannot write", path, errno));
+      return Status::Failure(Describe(N_("cannot write %s: %s"), path, errno));
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -244,7 +247,7 @@ std::string FormatPendingExercise(const HistoryEntry& entry, const CKeyStatistic
 }
 
 Status ParsePendingExercise(std::string_view text, HistoryEntry& entry, CKeyStatistics& keys) {
-  Status malformed = Status::Failure("not an exercise waiting to be stored");
+  Status malformed = Status::Failure(Translate("not an exercise waiting to be stored"));
   entry = HistoryEntry();
   // Record by record: the whole table is too large for a temporary on the stack.
   keys.m_errorCount = 0;
@@ -348,18 +351,18 @@ Status WritePendingExercise(const std::string& folder, const HistoryEntry& entry
   const int fd =
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
   if (fd < 0) {
-    return Status::Failure(Describe("cannot create", temporary, errno));
+    return Status::Failure(Describe(N_("cannot create %s: %s"), temporary, errno));
   }
   Status status = WriteAll(fd, FormatPendingExercise(entry, keys), temporary);
   // On disk before the name says it is there: a crash leaves a whole file or none.
   if (status && ::fsync(fd) != 0) {
-    status = Status::Failure(Describe("cannot write", temporary, errno));
+    status = Status::Failure(Describe(N_("cannot write %s: %s"), temporary, errno));
   }
   if (::close(fd) != 0 && status) {
-    status = Status::Failure(Describe("cannot write", temporary, errno));
+    status = Status::Failure(Describe(N_("cannot write %s: %s"), temporary, errno));
   }
   if (status && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    status = Status::Failure(Describe("cannot rename", temporary, errno));
+    status = Status::Failure(Describe(N_("cannot rename %s: %s"), temporary, errno));
   }
   if (!status) {
     ::unlink(temporary.c_str());
@@ -397,16 +400,16 @@ Status ReadPendingExercise(const std::string& folder, const std::string& name,
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     never = errno == ELOOP;
-    return Status::Failure(Describe("cannot open", path, errno));
+    return Status::Failure(Describe(N_("cannot open %s: %s"), path, errno));
   }
   struct stat info {};
   std::string text;
   Status status = Status::Ok();
   if (::fstat(fd, &info) != 0) {
-    status = Status::Failure(Describe("cannot open", path, errno));
+    status = Status::Failure(Describe(N_("cannot open %s: %s"), path, errno));
   } else if (!S_ISREG(info.st_mode)) {
     never = true;
-    status = Status::Failure(path + " is not a regular file");
+    status = Status::Failure(FillIn(Translate("%s is not a regular file"), {path}));
   } else if (static_cast<std::uint64_t>(info.st_size) > kMaxPendingFileBytes) {
     never = true;
     status = Status::Failure(
@@ -419,7 +422,7 @@ Status ReadPendingExercise(const std::string& folder, const std::string& name,
         continue;
       }
       if (got < 0) {
-        status = Status::Failure(Describe("cannot read", path, errno));
+        status = Status::Failure(Describe(N_("cannot read %s: %s"), path, errno));
         break;
       }
       if (got == 0) {

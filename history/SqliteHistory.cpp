@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/Translate.h"
 #include "settings/UserFiles.h"
 
 namespace pellimore {
@@ -210,8 +211,9 @@ std::int32_t CountColumn(const SqliteStatement& statement, int column) {
       std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
-std::string Describe(const std::string& what, const std::string& path, int error) {
-  return what + " " + path + ": " + std::strerror(error);
+// `format` names the file with its first "%s" and the system's reason with its second.
+std::string Describe(const char* format, const std::string& path, int error) {
+  return FillIn(Translate(format), {path, std::strerror(error)});
 }
 
 // Makes the folder and those above it that are missing.
@@ -226,7 +228,7 @@ Status MakeFolders(const std::string& folder) {
     }
   }
   if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-    return Status::Failure(Describe("cannot make the folder", folder, errno));
+    return Status::Failure(Describe(N_("cannot make the folder %s: %s"), folder, errno));
   }
   return Status::Ok();
 }
@@ -250,20 +252,21 @@ Status CheckOwnFile(const std::string& path, bool& exists, mode_t wanted = 0) {
   struct stat info {};
   exists = false;
   if (::lstat(path.c_str(), &info) != 0) {
-    return errno == ENOENT ? Status::Ok() : Status::Failure(Describe("cannot open", path, errno));
+    return errno == ENOENT ? Status::Ok()
+                           : Status::Failure(Describe(N_("cannot open %s: %s"), path, errno));
   }
   exists = true;
   if (S_ISLNK(info.st_mode)) {
-    return Status::Failure(path + " is a symbolic link, not a history file");
+    return Status::Failure(FillIn(Translate("%s is a symbolic link, not a history file"), {path}));
   }
   if (S_ISDIR(info.st_mode)) {
-    return Status::Failure(path + " is a folder, not a history file");
+    return Status::Failure(FillIn(Translate("%s is a folder, not a history file"), {path}));
   }
   if (!S_ISREG(info.st_mode)) {
-    return Status::Failure(path + " is not a regular file");
+    return Status::Failure(FillIn(Translate("%s is not a regular file"), {path}));
   }
   if (info.st_uid != ::geteuid()) {
-    return Status::Failure(path + " belongs to another user");
+    return Status::Failure(FillIn(Translate("%s belongs to another user"), {path}));
   }
   const mode_t mode = info.st_mode & 07777;
   if ((mode & 077) != 0 || (wanted != 0 && mode != wanted)) {
@@ -301,7 +304,7 @@ Status CheckFiles(const std::string& path) {
       return Status::Ok();
     }
     if (errno != EEXIST) {
-      return Status::Failure(Describe("cannot create", path, errno));
+      return Status::Failure(Describe(N_("cannot create %s: %s"), path, errno));
     }
   }
   return Status::Ok();
@@ -311,13 +314,13 @@ Status CheckFiles(const std::string& path) {
 Status CheckStillTheFile(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {
-    return Status::Failure(Describe("cannot open", path, errno));
+    return Status::Failure(Describe(N_("cannot open %s: %s"), path, errno));
   }
   if (S_ISLNK(info.st_mode)) {
-    return Status::Failure(path + " is a symbolic link, not a history file");
+    return Status::Failure(FillIn(Translate("%s is a symbolic link, not a history file"), {path}));
   }
   if (!S_ISREG(info.st_mode)) {
-    return Status::Failure(path + " is not a regular file");
+    return Status::Failure(FillIn(Translate("%s is not a regular file"), {path}));
   }
   return Status::Ok();
 }
@@ -402,10 +405,12 @@ Status Identify(SqliteDatabase& db, Identity& identity) {
 Status Refusal(const Identity& identity, const std::string& name) {
   switch (identity.kind) {
     case Identity::Kind::kNewer:
-      return Status::Failure("it was written by a newer Pellimore (schema version " +
-                             std::to_string(identity.version) + ")");
+      return Status::Failure(
+          FillIn(Translate("it was written by a newer Pellimore (schema version %s)"),
+                 {std::to_string(identity.version)}));
     case Identity::Kind::kForeign:
-      return Status::Failure(name + " is another program's database, not a Pellimore history");
+      return Status::Failure(
+          FillIn(Translate("%s is another program's database, not a Pellimore history"), {name}));
     case Identity::Kind::kEmpty:
     case Identity::Kind::kOurs:
       break;
@@ -532,7 +537,8 @@ Status SqliteHistory::TryOpen(const std::string& path, int busyTimeoutMs, bool& 
   if (m_db.readOnly()) {
     const int error = ::access(path.c_str(), W_OK) != 0 ? errno : EACCES;
     return OpenForReading(path, busyTimeoutMs,
-                          Status::Failure(Describe("cannot write", path, error)), locked);
+                          Status::Failure(Describe(N_("cannot write %s: %s"), path, error)),
+                          locked);
   }
   const int locks = m_db.lockFailures();
   Status status = Migrate();
@@ -657,7 +663,7 @@ Status SqliteHistory::Add(const HistoryEntry& entry, const CKeyStatistics& keys)
 
 Status SqliteHistory::AddAll(const std::vector<Addition>& additions) {
   if (!m_db.isOpen()) {
-    return Status::Failure("the history is not open");
+    return Status::Failure(Translate("the history is not open"));
   }
   if (!m_writeFailure) {
     return m_writeFailure;
@@ -751,7 +757,7 @@ Status SqliteHistory::AddInTransaction(const HistoryEntry& entry, const CKeyStat
 Status SqliteHistory::PrepareFiltered(SqliteStatement& statement, const ExerciseFilter& filter,
                                       const char* query) {
   if (!m_db.isOpen()) {
-    return Status::Failure("the history is not open");
+    return Status::Failure(Translate("the history is not open"));
   }
   if (Status status = statement.Prepare(m_db, Filtered(query, filter).c_str()); !status) {
     return status;

@@ -7,6 +7,7 @@
 #include "keyboard/ErrorReportTexts.h"
 #include "keyboard/GuideDrawing.h"
 #include "keyboard/SvgSurface.h"
+#include "platform/CodePage.h"
 
 namespace pellimore {
 namespace {
@@ -19,21 +20,22 @@ std::string Format(const char* format, long long value) {
 
 // The Backspace key types no character of its own, so its tooltip counts its presses.
 std::string BackspaceTitle(std::int64_t backspaces) {
-  std::string title = kBackspaceName;
+  std::string title = TranslateCp1252(kBackspaceName);
   if (backspaces <= 0) {
-    return title + kBackspaceNotPressed;
+    return title + TranslateCp1252(kBackspaceNotPressed);
   }
   if (backspaces == 1) {
-    return title + kBackspacePressedOnce;
+    return title + TranslateCp1252(kBackspacePressedOnce);
   }
-  return title + Format(kBackspacePressedFormat, static_cast<long long>(backspaces));
+  const long long presses = static_cast<long long>(backspaces);
+  return title + Utf8ToCp1252(Format(BackspacePressedFormat(presses), presses));
 }
 
 // Which of the figures a key's time per press is, said where it is shown.
 constexpr const char* kTimePerPressNote =
-    "<p>Time per press, in milliseconds: the mean time from the key before, over the presses "
-    "that had one (the first key of the exercise and the first after a Backspace have none), "
-    "as in the key table above.</p>\n";
+    N_("Time per press, in milliseconds: the mean time from the key before, over the presses "
+       "that had one (the first key of the exercise and the first after a Backspace have none), "
+       "as in the key table above.");
 
 // A key's figures in words, for its tooltip.
 std::string KeyTitle(const GuideKey& key, const KeyFigures& figures, std::int64_t backspaces) {
@@ -43,18 +45,20 @@ std::string KeyTitle(const GuideKey& key, const KeyFigures& figures, std::int64_
   std::string title = key.levels[0].present ? TypedName(key.levels[0].ch) : KeyCapLabel(key);
   const std::int64_t strokes = figures.correct + figures.errors;
   if (strokes == 0) {
-    return title + kKeyNotTyped;
+    return title + TranslateCp1252(kKeyNotTyped);
   }
   char buffer[160];
   double perPress = 0;
   const bool timed = KeyValue(figures, ErrorMeasure::kTimePerPress, perPress);
-  std::snprintf(buffer, sizeof buffer, kKeyFiguresFormat, static_cast<long long>(strokes),
-                static_cast<long long>(figures.errors),
+  const long long errors = static_cast<long long>(figures.errors);
+  std::snprintf(buffer, sizeof buffer, KeyStrokesFormat(strokes), static_cast<long long>(strokes));
+  title += Utf8ToCp1252(buffer);
+  std::snprintf(buffer, sizeof buffer, KeyErrorsFormat(errors), errors,
                 100.0 * static_cast<double>(figures.errors) / static_cast<double>(strokes));
-  title += buffer;
+  title += Utf8ToCp1252(buffer);
   if (timed) {
-    std::snprintf(buffer, sizeof buffer, kKeyTimeFormat, perPress);
-    title += buffer;
+    std::snprintf(buffer, sizeof buffer, Translate(kKeyTimeFormat), perPress);
+    title += Utf8ToCp1252(buffer);
   }
   return title;
 }
@@ -98,22 +102,23 @@ std::string ErrorKeyboardSvg(const GuideKeyboard& keyboard, const CKeyStatistics
 
 void AppendErrorKeyboardSection(const GuideKeyboard& keyboard, const CKeyStatistics& stats,
                                 std::int64_t backspaces, std::string& out) {
-  out += std::string("<h2>") + kErrorsHeading + "</h2>\n";
+  out += std::string("<h2>") + Translate(kErrorsHeading) + "</h2>\n";
   if (keyboard.HasKeys()) {
     out += ErrorKeyboardSvg(keyboard, stats, ErrorMeasure::kErrorRate, backspaces);
     const std::string time =
         ErrorKeyboardSvg(keyboard, stats, ErrorMeasure::kTimePerPress, backspaces);
-    out += std::string("\n<details class=\"screen-only\"><summary>") + kTimeKeyboardSummary +
-           "</summary>\n" + time + "\n" + kTimePerPressNote + "</details>\n";
-    out += std::string("<div class=\"print-only\">\n<h3>") + kTimeKeyboardSummary + "</h3>\n" +
-           time + "\n" + kTimePerPressNote + "</div>\n";
+    out += std::string("\n<details class=\"screen-only\"><summary>") +
+           Translate(kTimeKeyboardSummary) + "</summary>\n" + time + "\n" + "<p>" +
+           Translate(kTimePerPressNote) + "</p>\n" + "</details>\n";
+    out += std::string("<div class=\"print-only\">\n<h3>") + Translate(kTimeKeyboardSummary) +
+           "</h3>\n" + time + "\n" + "<p>" + Translate(kTimePerPressNote) + "</p>\n" + "</div>\n";
   }
   const std::vector<WorstKey> worst = WorstKeys(stats);
   if (worst.empty()) {
-    out += std::string("<p>") + kNoKeyMissed + "</p>\n";
+    out += std::string("<p>") + Translate(kNoKeyMissed) + "</p>\n";
     return;
   }
-  out += std::string("<h3>") + kWorstKeysHeading + "</h3>\n<ul>\n";
+  out += std::string("<h3>") + Translate(kWorstKeysHeading) + "</h3>\n<ul>\n";
   for (const WorstKey& key : worst) {
     out += "<li>" + SvgSurface::XmlText(TypedInsteadLine(key)) + "</li>\n";
   }

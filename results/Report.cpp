@@ -24,11 +24,18 @@ constexpr double kRedErrorScore = 4.0;
 // The exponent of a real number in the report has at least this many digits.
 constexpr std::size_t kExponentDigits = 3;
 
-constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
-                                       "May",       "June",     "July",     "August",
-                                       "September", "October",  "November", "December"};
+constexpr const char* kDayContext = "day of the week";
+constexpr const char* kDayNames[] = {
+    NC_("day of the week", "Sunday"),   NC_("day of the week", "Monday"),
+    NC_("day of the week", "Tuesday"),  NC_("day of the week", "Wednesday"),
+    NC_("day of the week", "Thursday"), NC_("day of the week", "Friday"),
+    NC_("day of the week", "Saturday")};
+constexpr const char* kMonthContext = "month";
+constexpr const char* kMonthNames[] = {
+    NC_("month", "January"), NC_("month", "February"), NC_("month", "March"),
+    NC_("month", "April"),   NC_("month", "May"),      NC_("month", "June"),
+    NC_("month", "July"),    NC_("month", "August"),   NC_("month", "September"),
+    NC_("month", "October"), NC_("month", "November"), NC_("month", "December")};
 
 // The look of the report on a screen of any width and on paper. The colours of the error
 // cells are those the report has always used; black text reads on each of them at 8:1 or
@@ -96,7 +103,7 @@ std::string WordList(const std::string& stored) {
     }
     if (end > start) {
       if (!words.empty()) {
-        words += kReportWordSeparator;
+        words += Translate(kReportWordSeparator);
       }
       words += HtmlText(stored.substr(start, end - start));
     }
@@ -115,7 +122,7 @@ const char* ErrorClass(std::int32_t errors, double score) {
 
 void AppendHeader(std::string& out, const std::string& title) {
   out += "<!DOCTYPE html>\n<html lang=\"";
-  out += kReportLanguage;
+  out += ReportLanguage();
   out +=
       "\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
@@ -127,15 +134,16 @@ void AppendHeader(std::string& out, const std::string& title) {
 }
 
 void AppendFigures(std::string& out, const ExerciseFigures& f) {
-  out += std::string("<h2>") + kReportFiguresHeading + "</h2>\n<table class=\"figures\">\n";
-  AppendFigure(out, kReportCharactersTyped, Integer(f.charactersTyped));
-  AppendFigure(out, kReportWordsTyped, Integer(f.wordsTyped));
-  AppendFigure(out, kReportErrorsMade, Integer(f.errorsMade));
-  AppendFigure(out, kReportErrorsRemaining, Integer(f.errorsRemaining));
-  AppendFigure(out, kReportAccuracy, FormatReal(f.accuracy));
-  AppendFigure(out, kReportTime, FormatReal(f.timeForExercise));
-  AppendFigure(out, kReportWordsPerMinute, FormatReal(f.wordsPerMinute));
-  AppendFigure(out, kReportCharactersPerMinute, FormatReal(f.charactersPerMinute));
+  out +=
+      std::string("<h2>") + Translate(kReportFiguresHeading) + "</h2>\n<table class=\"figures\">\n";
+  AppendFigure(out, Translate(kReportCharactersTyped), Integer(f.charactersTyped));
+  AppendFigure(out, Translate(kReportWordsTyped), Integer(f.wordsTyped));
+  AppendFigure(out, Translate(kReportErrorsMade), Integer(f.errorsMade));
+  AppendFigure(out, Translate(kReportErrorsRemaining), Integer(f.errorsRemaining));
+  AppendFigure(out, Translate(kReportAccuracy), FormatReal(f.accuracy));
+  AppendFigure(out, Translate(kReportTime), FormatReal(f.timeForExercise));
+  AppendFigure(out, Translate(kReportWordsPerMinute), FormatReal(f.wordsPerMinute));
+  AppendFigure(out, Translate(kReportCharactersPerMinute), FormatReal(f.charactersPerMinute));
   out += "</table>\n";
 }
 
@@ -143,16 +151,17 @@ void AppendFigures(std::string& out, const ExerciseFigures& f) {
 void AppendHowItWent(std::string& out, const CTypingExercise& exercise) {
   out += "<p>";
   if (exercise.stoppedBeforeEnd()) {
-    out += Format(kReportStoppedFormat, exercise.charsPassed(), exercise.totalChars());
+    out += Format(ReportStoppedFormat(exercise.totalChars()), exercise.charsPassed(),
+                  exercise.totalChars());
     out += " ";
   }
   const long long backspaces = exercise.backspaceCount();
   if (backspaces <= 0) {
-    out += kReportNoBackspace;
+    out += Translate(kReportNoBackspace);
   } else if (backspaces == 1) {
-    out += kReportOneBackspace;
+    out += Translate(kReportOneBackspace);
   } else {
-    out += Format(kReportBackspacesFormat, backspaces);
+    out += Format(ReportBackspacesFormat(backspaces), backspaces);
   }
   out += "</p>\n";
 }
@@ -210,9 +219,14 @@ std::string FormatReal(double value) {
 std::string FormatReportDate(const std::tm& time) {
   const int day = ((time.tm_wday % 7) + 7) % 7;
   const int month = ((time.tm_mon % 12) + 12) % 12;
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%s, %s %02d, %d %02d:%02d", kDayNames[day],
-                kMonthNames[month], time.tm_mday, time.tm_year + 1900, time.tm_hour, time.tm_min);
+  char buffer[160];
+  // TRANSLATORS: the report's date: the day of the week, the month, the day of the month, the
+  // year, the hour and the minute. Reorder them with %1$s ... %6$02d, all of them numbered.
+  // xgettext:no-qt-format
+  std::snprintf(buffer, sizeof buffer, Translate("%s, %s %02d, %d %02d:%02d"),
+                TranslateIn(kDayContext, kDayNames[day]),
+                TranslateIn(kMonthContext, kMonthNames[month]), time.tm_mday, time.tm_year + 1900,
+                time.tm_hour, time.tm_min);
   return buffer;
 }
 
@@ -226,7 +240,7 @@ void WriteKeyTable(const CKeyStatistics& stats, std::string& out) {
   for (const char* column : {kReportKeyColumn, kReportStrokesColumn, kReportErrorsColumn,
                              kReportPrecisionColumn, kReportTimeColumn, kReportWordsColumn}) {
     out += "<th scope=\"col\">";
-    out += column;
+    out += Translate(column);
     out += "</th>";
   }
   out += "</tr>\n</thead>\n<tbody>\n";
@@ -251,12 +265,13 @@ void WriteKeyTable(const CKeyStatistics& stats, std::string& out) {
     out += "\">";
     out += Integer(record.m_errors);
     out += "</td><td>";
-    out += measurable ? FormatReal(100.0 - score) + "%" : kReportNoValue;
+    out += measurable ? FormatReal(100.0 - score) + "%" : Translate(kReportNoValue);
     out += "</td><td>";
     // The mean of the presses that had a key before them to be timed from, the figure the
     // keyboard below gives too; none when no press was timed.
     const std::int32_t timed = record.m_correct - record.m_untimed;
-    out += timed > 0 ? FormatReal(record.m_totalTime / static_cast<double>(timed)) : kReportNoValue;
+    out += timed > 0 ? FormatReal(record.m_totalTime / static_cast<double>(timed))
+                     : Translate(kReportNoValue);
     out += "</td><td class=\"words\">";
     out += WordList(record.m_wordList);
     out += "</td></tr>\n";
@@ -268,16 +283,16 @@ std::string BuildReportText(const CTypingExercise& exercise, const CSettings& se
                             const ReportInfo& info) {
   const std::string date = FormatReportDate(CurrentLocalTime());
   std::string out;
-  AppendHeader(out, kReportTitle);
+  AppendHeader(out, Translate(kReportTitle));
   if (settings.bigname) {
     out += "<p class=\"user\">" + HtmlText(info.userName) + "</p>\n";
   }
-  out += std::string("<h1>") + kReportHeading + "</h1>\n";
-  out += std::string("<p><b>") + kReportExercise + HtmlText(info.exerciseName) + "</b><br>\n" +
-         kReportGenerated + date + "</p>\n";
+  out += std::string("<h1>") + Translate(kReportHeading) + "</h1>\n";
+  out += std::string("<p><b>") + Translate(kReportExercise) + HtmlText(info.exerciseName) +
+         "</b><br>\n" + Translate(kReportGenerated) + date + "</p>\n";
   AppendFigures(out, ComputeFigures(exercise));
   AppendHowItWent(out, exercise);
-  out += std::string("<h2>") + kReportKeysHeading + "</h2>\n";
+  out += std::string("<h2>") + Translate(kReportKeysHeading) + "</h2>\n";
   WriteKeyTable(exercise.keyStats(), out);
   if (info.keyboard != nullptr) {
     AppendErrorKeyboardSection(*info.keyboard, exercise.keyStats(), exercise.backspaceCount(), out);

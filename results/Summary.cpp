@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string>
+
+#include "platform/Translate.h"
 
 namespace pellimore {
 
@@ -9,14 +13,21 @@ namespace {
 
 constexpr double kMillisecondsPerMinute = 60000.0;
 constexpr double kSecondsPerMillisecond = 0.001;
-constexpr unsigned char kLineFeed = '\n';
-constexpr char kCarriageReturn = '\r';
 
-// String 61205.
-constexpr const char* kSummaryTemplate =
-    "Total characters typed:\t%d\nWords typed:\t%d\nTotal errors made:\t%d\n"
-    "Errors uncorrected:\t%d\n\n%% Accuracy:\t%3.2f\nTime for exercise (s):\t%4.2f\n"
-    "Words per minute:\t%3.2f\nCharacters per minute:\t%3.2f";
+// String 61205, line by line: each label, a tab and its figure. A label of nullptr is the
+// empty line between the counts and the rates.
+constexpr const char* kSummaryLabels[] = {
+    N_("Total characters typed:"),
+    N_("Words typed:"),
+    N_("Total errors made:"),
+    N_("Errors uncorrected:"),
+    nullptr,
+    // xgettext:no-c-format
+    N_("% Accuracy:"),
+    N_("Time for exercise (s):"),
+    N_("Words per minute:"),
+    N_("Characters per minute:"),
+};
 
 }  // namespace
 
@@ -97,22 +108,29 @@ ExerciseFigures ComputeFigures(const CTypingExercise& exercise) {
 
 std::string FormatSummary(const CTypingExercise& exercise) {
   const ExerciseFigures f = ComputeFigures(exercise);
-  char buffer[4096];
-  const int length = std::snprintf(buffer, sizeof buffer, kSummaryTemplate, f.charactersTyped,
-                                   f.wordsTyped, f.errorsMade, f.errorsRemaining, f.accuracy,
-                                   f.timeForExercise, f.wordsPerMinute, f.charactersPerMinute);
+  // The rates with two decimals, as the printf format "%3.2f" (whose width is never reached)
+  // gave them, with the language's decimal separator: the summary is only ever shown.
+  const std::string figures[] = {
+      std::to_string(f.charactersTyped),
+      std::to_string(f.wordsTyped),
+      std::to_string(f.errorsMade),
+      std::to_string(f.errorsRemaining),
+      std::string(),
+      UiNumber(f.accuracy, 2),
+      UiNumber(f.timeForExercise, 2),
+      UiNumber(f.wordsPerMinute, 2),
+      UiNumber(f.charactersPerMinute, 2),
+  };
   std::string text;
-  if (length <= 0) {
-    return text;
-  }
-  const std::size_t used =
-      std::min<std::size_t>(static_cast<std::size_t>(length), sizeof buffer - 1);
-  text.reserve(used + 16);
-  for (std::size_t i = 0; i < used; ++i) {
-    if (static_cast<unsigned char>(buffer[i]) == kLineFeed) {
-      text += kCarriageReturn;
+  for (std::size_t i = 0; i < std::size(kSummaryLabels); ++i) {
+    if (i > 0) {
+      text += "\r\n";
     }
-    text += buffer[i];
+    if (kSummaryLabels[i] != nullptr) {
+      text += TranslateCp1252(kSummaryLabels[i]);
+      text += '\t';
+      text += figures[i];
+    }
   }
   return text;
 }

@@ -19,6 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/ThreadMessages.h"
+#include "platform/Translate.h"
 #include "platform/UserFolders.h"
 #include "practice/GuideTints.h"
 #include "results/Course.h"
@@ -110,7 +111,8 @@ Status Session::ReadStartupFiles(const std::string& folder) {
   if (!status) {
     // One message, for the first file missing, whichever it is; a file far too large to be
     // one of ours says so, with its size.
-    ShowMessageBox(kAppTitle, IsTooLarge(status) ? status.reason() : kImportantFileMissing);
+    ShowMessageBox(kAppTitle,
+                   IsTooLarge(status) ? status.reason() : Translate(kImportantFileMissing));
     return status;
   }
   m_settings = std::move(files.settings);
@@ -266,7 +268,8 @@ Status Session::OfferFromCommandLine(const std::string& path,
 
 Status Session::StartChosen() {
   if (!m_choice) {
-    return Status::Failure(kExerciseNotRead + std::string("no exercise is being chosen"));
+    return Status::Failure(Translate(kExerciseNotRead) +
+                           std::string(Translate("no exercise is being chosen")));
   }
   ChoiceModel& choice = *m_choice;
   // The file may have gone or changed since it was selected: what the user sees is read
@@ -283,17 +286,18 @@ Status Session::StartChosen() {
     return StartGenerated(entry->path.substr(std::string_view(kGeneratedPrefix).size()));
   }
   if (entry == nullptr) {
-    return Status::Failure(kExerciseNotRead + std::string("none is selected"));
+    return Status::Failure(Translate(kExerciseNotRead) +
+                           std::string(Translate("none is selected")));
   }
   if (!choice.readable()) {
-    return Status::Failure(kExerciseNotRead + choice.info().status.reason());
+    return Status::Failure(Translate(kExerciseNotRead) + choice.info().status.reason());
   }
   if (!choice.startAllowed()) {
     return Status::Failure(choice.startRefusal());
   }
   auto exercise = std::make_unique<CTypingExercise>();
   if (Status loaded = exercise->LoadExercise(entry->path); !loaded) {
-    return Status::Failure(kExerciseNotRead + loaded.reason());
+    return Status::Failure(Translate(kExerciseNotRead) + loaded.reason());
   }
   if (choice.layout() >= 0) {
     m_layouts.Select(choice.layout());
@@ -566,8 +570,8 @@ ActionOutcome Session::MakeReport(SessionHost& host) {
   NoteWritten(SaveKind::kReport, *path, written.ok());
   if (!written) {
     // A report that could not be written is not handed to the viewer: the user is told why.
-    host.ShowMessage(kAppTitle, kReportNotWritten + written.reason());
-    outcome.note = kReportNotWritten + written.reason();
+    host.ShowMessage(kAppTitle, Translate(kReportNotWritten) + written.reason());
+    outcome.note = Translate(kReportNotWritten) + written.reason();
     return outcome;
   }
   outcome.written = true;
@@ -610,8 +614,8 @@ ActionOutcome Session::SaveCourse(SessionHost& host, const CKeyStatistics& keys)
     return outcome;
   }
   const Question load{.kind = QuestionKind::kLoadCourse,
-                      .caption = kLoadCourseCaption,
-                      .text = kLoadCourseQuestion,
+                      .caption = Translate(kLoadCourseCaption),
+                      .text = Translate(kLoadCourseQuestion),
                       .defaultAnswer = true};
   if (!host.AskYesNo(load)) {
     return outcome;

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "platform/CodePage.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {
@@ -75,8 +76,8 @@ CommandLine ParseArguments(const std::vector<std::string_view>& arguments) {
     const std::string_view argument = arguments[i];
     if (optionsEnded || !IsOption(argument)) {
       if (haveFile) {
-        return UsageError("only one exercise file can be named, not also '" +
-                          std::string(argument) + "'");
+        return UsageError(
+            FillIn(Translate("only one exercise file can be named, not also '%s'"), {argument}));
       }
       haveFile = true;
       line.exercisePath = argument;
@@ -98,7 +99,7 @@ CommandLine ParseArguments(const std::vector<std::string_view>& arguments) {
         name = arguments[++i];
       }
       if (name.empty()) {
-        return UsageError("option '--layout' needs the name of a keyboard layout");
+        return UsageError(Translate("option '--layout' needs the name of a keyboard layout"));
       }
       line.layoutName = std::string(name);
     } else if (argument == kProfileOption || argument.starts_with(kProfileWithValue)) {
@@ -109,11 +110,11 @@ CommandLine ParseArguments(const std::vector<std::string_view>& arguments) {
         name = arguments[++i];
       }
       if (name.empty()) {
-        return UsageError("option '--profile' needs the name of a profile");
+        return UsageError(Translate("option '--profile' needs the name of a profile"));
       }
       line.profile = std::string(name);
     } else {
-      return UsageError("unknown option '" + std::string(argument) + "'");
+      return UsageError(FillIn(Translate("unknown option '%s'"), {argument}));
     }
   }
   if (help) {
@@ -145,51 +146,65 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, Program program)
 }
 
 std::string UsageText(Program program) {
-  const std::string name = ProgramName(program);
-  return "Usage: " + name + " [OPTION]... [FILE]\n" + "Try '" + name +
-         " --help' for more information.\n";
+  const std::string_view name = ProgramName(program);
+  return FillIn(Translate("Usage: %s [OPTION]... [FILE]\n"
+                          "Try '%s --help' for more information.\n"),
+                {name, name});
 }
 
 std::string HelpText(Program program) {
   const bool window = program == Program::kPellimore;
-  return "Usage: " + std::string(ProgramName(program)) +
-         " [OPTION]... [FILE]\n"
-         "Pellimore, a typing tutor: type an exercise, see your speed and accuracy and\n"
-         "which keys went wrong, and get drills for those keys.\n"
-         "\n"
-         "With FILE, the start wizard opens with that exercise selected, so that the\n"
-         "keyboard layout can still be chosen.\n"
-         "\n"
-         "  --layout NAME, --layout=NAME\n"
-         "                 select the keyboard layout NAME of fingers.txt, in any case\n"
-         "  --profile NAME, --profile=NAME\n"
-         "                 type as the learner NAME, with their own history and\n"
-         "                 practice (made when new); by default your user name\n" +
-         (window ? "  --terminal     run in this terminal, even where a window could be shown\n"
-                 : "") +
-         "  -h, --help     show this help and exit\n"
-         "  -V, --version  show the version and exit\n"
-         "  --             take what follows as the file, even if it begins with '-'\n"
-         "\n" +
-         (window
-              ? "Without a display (DISPLAY or WAYLAND_DISPLAY) Pellimore runs in the terminal.\n"
-              : "It runs Pellimore in this terminal, as 'pellimore --terminal' does.\n") +
-         "\n"
-         "Files:\n"
-         "  config.txt, fingers.txt and keyboards.txt are read from\n"
-         "  $XDG_CONFIG_HOME/pellimore/ (~/.config/pellimore/) when they are there,\n"
-         "  else the bundled ones beside the program. The exercises of\n"
-         "  $XDG_DATA_HOME/pellimore/exercises/ (~/.local/share/pellimore/exercises/)\n"
-         "  are listed after the bundled ones; one with the name of a bundled exercise\n"
-         "  takes its place. The history of ended exercises is\n"
-         "  $XDG_DATA_HOME/pellimore/history.sqlite, and that of another profile\n"
-         "  $XDG_DATA_HOME/pellimore/profiles/NAME/history.sqlite.\n"
-         "\n"
-         "Exit status:\n"
-         "  0  the program ended normally, or after --help or --version\n"
-         "  1  config.txt or fingers.txt could not be read, or the terminal cannot be used\n"
-         "  2  the command line is wrong: an unknown option, an option without its\n"
-         "     value, two files, or a layout that fingers.txt does not have\n";
+  std::string text = FillIn(Translate("Usage: %s [OPTION]... [FILE]\n"), {ProgramName(program)});
+  // TRANSLATORS: --help keeps its lines shorter than 80 columns, and the options and
+  // names of files as they are.
+  text += Translate(
+      "Pellimore, a typing tutor: type an exercise, see your speed and accuracy and\n"
+      "which keys went wrong, and get drills for those keys.\n"
+      "\n"
+      "With FILE, the start wizard opens with that exercise selected, so that the\n"
+      "keyboard layout can still be chosen.\n"
+      "\n");
+  // TRANSLATORS: the explanations of the options start in column 18.
+  text += Translate(
+      "  --layout NAME, --layout=NAME\n"
+      "                 select the keyboard layout NAME of fingers.txt, in any case\n");
+  text += Translate(
+      "  --profile NAME, --profile=NAME\n"
+      "                 type as the learner NAME, with their own history and\n"
+      "                 practice (made when new); by default your user name\n");
+  if (window) {
+    text +=
+        Translate("  --terminal     run in this terminal, even where a window could be shown\n");
+  }
+  text += Translate(
+      "  -h, --help     show this help and exit\n"
+      "  -V, --version  show the version and exit\n"
+      "  --             take what follows as the file, even if it begins with '-'\n"
+      "\n");
+  text += window ? Translate(
+                       "Without a display (DISPLAY or WAYLAND_DISPLAY) Pellimore runs "
+                       "in the terminal.\n")
+                 : Translate(
+                       "It runs Pellimore in this terminal, as 'pellimore --terminal' "
+                       "does.\n");
+  text += Translate(
+      "\n"
+      "Files:\n"
+      "  config.txt, fingers.txt and keyboards.txt are read from\n"
+      "  $XDG_CONFIG_HOME/pellimore/ (~/.config/pellimore/) when they are there,\n"
+      "  else the bundled ones beside the program. The exercises of\n"
+      "  $XDG_DATA_HOME/pellimore/exercises/ (~/.local/share/pellimore/exercises/)\n"
+      "  are listed after the bundled ones; one with the name of a bundled exercise\n"
+      "  takes its place. The history of ended exercises is\n"
+      "  $XDG_DATA_HOME/pellimore/history.sqlite, and that of another profile\n"
+      "  $XDG_DATA_HOME/pellimore/profiles/NAME/history.sqlite.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  the program ended normally, or after --help or --version\n"
+      "  1  config.txt or fingers.txt could not be read, or the terminal cannot be used\n"
+      "  2  the command line is wrong: an unknown option, an option without its\n"
+      "     value, two files, or a layout that fingers.txt does not have\n");
+  return text;
 }
 
 std::string VersionText(Program program) {
@@ -230,19 +245,21 @@ int FindLayoutNamed(const std::vector<std::string>& names, std::string_view want
 }
 
 std::string UnknownLayoutError(const std::vector<std::string>& names, std::string_view wanted) {
-  const std::string quoted = "'" + std::string(wanted) + "'";
   if (names.empty()) {
-    return "fingers.txt has no keyboard layout " + quoted + " (it has none)";
+    return FillIn(Translate("fingers.txt has no keyboard layout '%s' (it has none)"), {wanted});
   }
   const std::vector<std::size_t> matches = MatchesInAnyCase(names, DecodeFileText(wanted));
   if (matches.size() > 1) {
-    return "the keyboard layout " + quoted + " could be any of " + QuotedList(names, matches) +
-           "; name one as fingers.txt spells it";
+    // TRANSLATORS: the second %s is a list of layouts, each in quotes.
+    return FillIn(Translate("the keyboard layout '%s' could be any of %s; name one as "
+                            "fingers.txt spells it"),
+                  {wanted, QuotedList(names, matches)});
   }
   std::vector<std::size_t> all(names.size());
   std::iota(all.begin(), all.end(), std::size_t{0});
-  return "fingers.txt has no keyboard layout " + quoted +
-         "; its layouts are: " + QuotedList(names, all);
+  // TRANSLATORS: the second %s is a list of layouts, each in quotes.
+  return FillIn(Translate("fingers.txt has no keyboard layout '%s'; its layouts are: %s"),
+                {wanted, QuotedList(names, all)});
 }
 
 }  // namespace pellimore

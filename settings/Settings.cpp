@@ -146,6 +146,20 @@ void SetInRange(std::int32_t& field, std::string_view value, std::int32_t lowest
 }
 }  // namespace
 
+bool IsLanguageList(std::string_view value) {
+  if (value.empty()) {
+    return false;
+  }
+  for (const char ch : value) {
+    const bool letterOrDigit =
+        (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    if (!letterOrDigit && ch != '_' && ch != '@' && ch != '.' && ch != ':' && ch != '-') {
+      return false;
+    }
+  }
+  return true;
+}
+
 void CSettings::ApplyLine(std::string_view line) {
   // The line is a C string to the matcher: a NUL byte ends it.
   line = line.substr(0, line.find('\0'));
@@ -210,6 +224,10 @@ void CSettings::ApplyLine(std::string_view line) {
     SetInRange(practice_speed, value, kSlowestPracticeSpeed, kFastestPracticeSpeed);
   } else if (key == "practice_accuracy") {
     SetInRange(practice_accuracy, value, kLowestPracticeAccuracy, kHighestPracticeAccuracy);
+  } else if (key == "language") {
+    if (IsLanguageList(value)) {
+      language = value;
+    }
   } else if (key == "cursor_flash") {
     if (value.starts_with("no")) {
       cursor_flash = false;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Status.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 
@@ -66,6 +67,10 @@ class CSettings {
   std::int32_t practice_speed = kDefaultPracticeSpeed;
   std::int32_t practice_accuracy = kDefaultPracticeAccuracy;
 
+  // The language the program speaks ("de", "fr_FR", several joined by ':'), over the
+  // environment's; empty: the environment's.
+  std::string language;
+
   static constexpr std::int32_t kDefaultPracticeSpeed = 35;
   static constexpr std::int32_t kDefaultPracticeAccuracy = 95;
   // The values a learner can set; others leave the setting as it was.
@@ -75,13 +80,17 @@ class CSettings {
   static constexpr std::int32_t kHighestPracticeAccuracy = 100;
 };
 
+// Whether `value` can name languages: locale names ("de", "pt_BR", "sr@latin", "de_DE.UTF-8")
+// joined by ':'.
+bool IsLanguageList(std::string_view value);
+
 // The name of the settings file beside the executable.
 inline constexpr const char* kSettingsFileName = "config.txt";
 
 // String 102: shown when config.txt or fingers.txt cannot be opened; the program then
 // ends with exit status 1.
 inline constexpr const char* kImportantFileMissing =
-    "Could not find an important file (config file)- exiting";
+    N_("Could not find an important file (config file)- exiting");
 inline constexpr int kImportantFileMissingStatus = 1;
 
 }  // namespace pellimore

@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "session/ChoiceModel.h"
 #include "session/Session.h"
 #include "terminal/HelpScreen.h"
@@ -18,8 +19,8 @@ namespace {
 
 // The window's instructions, in the terminal's keys.
 constexpr const char* kTerminalChoiceInstructions =
-    "Select an exercise from the list below (Up, Down, or its number). Information about "
-    "it will appear below. Then press Enter to begin the typing exercise.";
+    N_("Select an exercise from the list below (Up, Down, or its number). Information about "
+       "it will appear below. Then press Enter to begin the typing exercise.");
 
 // The help line names the keys of the part that has the focus.
 constexpr const char* kListKeys =
@@ -386,11 +387,11 @@ class ChoiceScreen {
   void Draw() {
     // Below the least width the instructions are counted as wrapped at that width, so that
     // the size asked for is the size that holds the screen.
-    const auto instructions =
-        WrapText(CellsFromUtf8(kTerminalChoiceInstructions), std::max(COLS, kMinWidth) - 4);
+    const auto instructions = WrapText(CellsFromUtf8(Translate(kTerminalChoiceInstructions)),
+                                       std::max(COLS, kMinWidth) - 4);
     const int instructionRows = static_cast<int>(instructions.size());
     const int minHeight = kSingleRows + instructionRows + kMinListHeight + kMinDescriptionHeight;
-    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kChoiceTitle))) {
+    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(Translate(kChoiceTitle)))) {
       return;
     }
 

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "session/Session.h"
 #include "terminal/HelpScreen.h"
 #include "terminal/MessageScreen.h"
@@ -25,11 +26,11 @@ constexpr int kSingleRows = 4;
 
 // The window's texts, in the terminal's keys.
 constexpr const char* kTerminalReportIntroduction =
-    "Information about your typing appears below. Press Enter on \"Make Report...\" for a "
-    "more detailed report.";
+    N_("Information about your typing appears below. Press Enter on \"Make Report...\" for a "
+       "more detailed report.");
 constexpr const char* kTerminalCourseIntroduction =
-    "Tab to \"Build Exercise course...\" and press Enter to generate a series of exercises for "
-    "the freeware Wrenlow program that will focus on problems picked up during your typing.";
+    N_("Tab to \"Build Exercise course...\" and press Enter to generate a series of exercises for "
+       "the freeware Wrenlow program that will focus on problems picked up during your typing.");
 
 constexpr const char* kKeysHelp =
     "Tab: next button  Enter: press  P: Progress  T: time/errors  Esc: Close  F1: help";
@@ -191,13 +192,13 @@ class EndScreen {
   void Draw() {
     std::vector<std::wstring> texts;
     for (const char* text : {kTerminalReportIntroduction, kTerminalCourseIntroduction}) {
-      for (auto& line : WrapText(CellsFromUtf8(text), COLS - 4)) {
+      for (auto& line : WrapText(CellsFromUtf8(Translate(text)), COLS - 4)) {
         texts.push_back(std::move(line));
       }
     }
     const int summaryHeight = static_cast<int>(m_summary.size()) + 2;
     const int minHeight = kSingleRows + summaryHeight;
-    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(kEndSheetTitle))) {
+    if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(Translate(kEndSheetTitle)))) {
       return;
     }
 
@@ -231,7 +232,7 @@ class EndScreen {
     }
     y += gapBeforeThanks;
     attron(A_BOLD);
-    PutText(y++, 2, CellsFromUtf8(kThanksText), COLS - 4);
+    PutText(y++, 2, CellsFromUtf8(Translate(kThanksText)), COLS - 4);
     attroff(A_BOLD);
 
     DrawFrame(y, 2, summaryHeight, COLS - 4);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/EndSignals.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {
@@ -88,6 +89,7 @@ void RestoreAtExit() {
 // takes the C.UTF-8 character type instead.
 void ChooseLocale() {
   std::setlocale(LC_ALL, "");
+  PinLocale();
   const char* codeset = nl_langinfo(CODESET);
   if (codeset != nullptr && std::strcmp(codeset, "UTF-8") != 0) {
     const char* ctype = std::setlocale(LC_CTYPE, nullptr);

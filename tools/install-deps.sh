@@ -34,6 +34,8 @@ run_set=(
   sound-theme-freedesktop
   xkb-data
   fonts-dejavu-core
+  gettext
+  qt6-translations-l10n
 )
 
 # Every test, headless: GoogleTest, tmux for the terminal, Xvfb for screenshots and the
@@ -79,6 +81,7 @@ test_set=(
   hunspell-de-de
   hunspell-fr
   hunspell-es
+  locales
 )
 
 # The benchmarks, including the key-to-pixel run through a real X server.

@@ -8,6 +8,7 @@
 #include "gui/results/StatisticsPage.h"
 #include "gui/widgets/AboutBox.h"
 #include "gui/widgets/DialogPlacement.h"
+#include "gui/widgets/Translation.h"
 #include "session/Session.h"
 
 CEndSheet::CEndSheet(pellimore::Session& session, QWidget* parent)
@@ -16,15 +17,14 @@ CEndSheet::CEndSheet(pellimore::Session& session, QWidget* parent)
       m_host(this),
       m_page(new CStatisticsPage(session, m_host)) {
   setWizardStyle(QWizard::ClassicStyle);
-  setWindowTitle(QString::fromLatin1(pellimore::kEndSheetTitle));
+  setWindowTitle(CoreText(pellimore::kEndSheetTitle));
   AddAboutShortcut(*this);
   // "Make Report..." is the page's default button, so the finishing button must not be.
   setOption(QWizard::NoDefaultButton);
   // One page: Back stays there but disabled, there is no Next, and "Close" ends the sheet.
   setButtonLayout(
       {QWizard::Stretch, QWizard::BackButton, QWizard::FinishButton, QWizard::CancelButton});
-  setButtonText(QWizard::FinishButton,
-                QStringLiteral("&") + QString::fromLatin1(pellimore::kCloseText));
+  setButtonText(QWizard::FinishButton, QStringLiteral("&") + CoreText(pellimore::kCloseText));
   addPage(m_page);
   // The figures are the sheet's description, which a screen reader reads as it opens.
   connect(m_page, &CStatisticsPage::figuresChanged, this, &QWidget::setAccessibleDescription);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/Translation.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr int kButtonWidth = 50, kButtonHeight = 14;
 constexpr int kTitlePercent = 130, kTitleButtons = 60;
 
 QString QuestionAsRichText() {
-  QString text = QString::fromLatin1(pellimore::kLoadCourseQuestion).toHtmlEscaped();
+  QString text = CoreText(pellimore::kLoadCourseQuestion).toHtmlEscaped();
   text.replace(QStringLiteral("&amp;F"), QStringLiteral("<u>F</u>"));
   text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
   return text;
@@ -30,7 +31,7 @@ CLoadCourseDialog::CLoadCourseDialog(QWidget* parent)
     : QDialog(parent),
       m_yes(new QPushButton(QStringLiteral("&Yes"))),
       m_no(new QPushButton(QStringLiteral("&No"))) {
-  setWindowTitle(QString::fromLatin1(pellimore::kLoadCourseCaption));
+  setWindowTitle(CoreText(pellimore::kLoadCourseCaption));
   const DialogUnits units(font());
 
   auto* question = new QLabel(QuestionAsRichText());

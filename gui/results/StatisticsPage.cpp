@@ -13,6 +13,7 @@
 #include "gui/progress/ProgressPage.h"
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"
+#include "gui/widgets/Translation.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"
@@ -31,7 +32,7 @@ constexpr int kReportButtonWidth = 58, kCourseButtonWidth = 86, kButtonHeight = 
 constexpr int kSummaryTabStop = 90;
 
 QLabel* MakeText(const char* text, const DialogUnits& units) {
-  auto* label = new QLabel(QString::fromLatin1(text));
+  auto* label = new QLabel(CoreText(text));
   label->setWordWrap(true);
   label->setFixedWidth(units.x(kTextWidth));
   return label;

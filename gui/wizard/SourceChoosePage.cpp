@@ -23,6 +23,7 @@
 
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"
+#include "gui/widgets/Translation.h"
 #include "gui/wizard/TypeSheet.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
@@ -109,7 +110,7 @@ CSourceChoosePage::~CSourceChoosePage() = default;
 void CSourceChoosePage::buildControls() {
   const DialogUnits units(font());
 
-  auto* instructions = new QLabel(QString::fromLatin1(pellimore::kChoiceInstructions));
+  auto* instructions = new QLabel(CoreText(pellimore::kChoiceInstructions));
   instructions->setWordWrap(true);
 
   m_exerciseList = new QListWidget;

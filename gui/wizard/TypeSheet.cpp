@@ -7,6 +7,7 @@
 
 #include "gui/widgets/AboutBox.h"
 #include "gui/widgets/DialogPlacement.h"
+#include "gui/widgets/Translation.h"
 #include "gui/wizard/SourceChoosePage.h"
 #include "session/Session.h"
 
@@ -16,7 +17,7 @@ CTypeSheet::CTypeSheet(pellimore::Session& session, QWidget* parent)
   m_session.BeginChoice();
   m_page = new CSourceChoosePage(session, *this);
   setWizardStyle(QWizard::ClassicStyle);
-  setWindowTitle(QString::fromLatin1(pellimore::kChoiceTitle));
+  setWindowTitle(CoreText(pellimore::kChoiceTitle));
   AddAboutShortcut(*this);
   // Until an exercise is chosen Back and Next stand there disabled and only Cancel can be
   // used; from then on the buttons are "Start" and Cancel.
@@ -24,8 +25,7 @@ CTypeSheet::CTypeSheet(pellimore::Session& session, QWidget* parent)
   setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::NextButton,
                    QWizard::FinishButton, QWizard::CancelButton});
   // Each button has its underlined letter; the texts stay as they read.
-  setButtonText(QWizard::FinishButton,
-                QStringLiteral("&") + QString::fromLatin1(pellimore::kStartText));
+  setButtonText(QWizard::FinishButton, QStringLiteral("&") + CoreText(pellimore::kStartText));
   setButtonText(QWizard::CancelButton, QStringLiteral("&Cancel"));
   addPage(m_page);
   // Qt shows a disabled finish button on an incomplete last page and Back and Next beside a

@@ -64,6 +64,14 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY
 out=$("$program" --version) || fail "--version ended with $?"
 [[ "$out" == "Pellimore $version"$'\n'* ]] || fail "--version printed: $out"
 
+# The installed program finds its catalogues beside itself.
+usage=$(LC_ALL=C.UTF-8 LANGUAGE=de "$program" --help | head -n 1)
+[[ "$usage" == "Aufruf: pellimore "* ]] || fail "--help in German began: $usage"
+for language in de es fr; do
+  [[ -f "$usr/lib/pellimore/locale/$language/LC_MESSAGES/pellimore.mo" ]] ||
+    fail "no $language catalogue installed"
+done
+
 status=0
 "$program" --no-such-option 2>/dev/null || status=$?
 [[ $status -eq 2 ]] || fail "an unknown option ended with $status, not 2"

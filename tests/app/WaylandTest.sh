@@ -81,7 +81,8 @@ for _ in $(seq 150); do
 done
 ((ready)) || fail "weston's desktop did not settle"
 
-PELLIMORE_MESSAGES_TO_STDERR=1 WAYLAND_DEBUG=client "$program" >"$scratch/program.log" 2>&1 &
+# In English whatever the tester speaks: the window is known by its English title.
+LC_ALL=C.UTF-8 LANGUAGE= PELLIMORE_MESSAGES_TO_STDERR=1 WAYLAND_DEBUG=client "$program" >"$scratch/program.log" 2>&1 &
 program_pid=$!
 
 seen=0

@@ -9,6 +9,7 @@
 #include "platform/ManualClock.h"
 #include "results/Course.h"
 #include "tests/results/ResultsTestSupport.h"
+#include "tests/support/Translation.h"
 
 namespace pellimore {
 namespace {
@@ -245,24 +246,29 @@ TEST(WordLinesTest, LongLinesAreCutAtFortyEvenInsideAWord) {
 }
 
 // A typed exercise with misses on t and e, through the keystroke processing, to the file.
+// The same bytes in the C locale and under a German one, whose LC_NUMERIC has a decimal comma.
 TEST(CourseGoldenTest, ScriptedExerciseMatchesGoldenFile) {
-  ScratchFolder folder;
-  WriteBytes(folder.File("exercise.txt"),
-             "Rest test\n=====\nthe best first test of the rest that was set\n");
-  ManualClock clock(5000);
-  CTypingExercise exercise;
-  ASSERT_TRUE(exercise.LoadExercise(folder.File("exercise.txt")));
-  const std::string typed = "rhe besr firsy tesr of thw resy thar was sey";
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    clock.Advance(static_cast<Tick>(100 + (i * 37) % 200));
-    exercise.ProcessChar(static_cast<unsigned char>(typed[i]));
-  }
+  for (const char* locale : {"C", test_support::kGermanLocale}) {
+    SCOPED_TRACE(locale);
+    const test_support::Translated translated(locale, "en");
+    ScratchFolder folder;
+    WriteBytes(folder.File("exercise.txt"),
+               "Rest test\n=====\nthe best first test of the rest that was set\n");
+    ManualClock clock(5000);
+    CTypingExercise exercise;
+    ASSERT_TRUE(exercise.LoadExercise(folder.File("exercise.txt")));
+    const std::string typed = "rhe besr firsy tesr of thw resy thar was sey";
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      clock.Advance(static_cast<Tick>(100 + (i * 37) % 200));
+      exercise.ProcessChar(static_cast<unsigned char>(typed[i]));
+    }
 
-  const std::string path = folder.File("course");
-  std::mt19937 shuffle(20261217);
-  const Status status = WriteCourse(exercise.keyStats(), path, SmallLayout(), shuffle);
-  ASSERT_TRUE(status) << status.reason();
-  test_support::ExpectGolden(path, "results-course.txt");
+    const std::string path = folder.File("course");
+    std::mt19937 shuffle(20261217);
+    const Status status = WriteCourse(exercise.keyStats(), path, SmallLayout(), shuffle);
+    ASSERT_TRUE(status) << status.reason();
+    test_support::ExpectGolden(path, "results-course.txt");
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ManualClock.h"
 #include "tests/results/HtmlReading.h"
 #include "tests/results/ResultsTestSupport.h"
+#include "tests/support/Translation.h"
 
 namespace pellimore {
 namespace {
@@ -156,6 +157,30 @@ TEST(ReportDateTest, EnglishNamesTwoDigitDay) {
   EXPECT_EQ(FormatReportDate(t), "Friday, March 05, 2027 09:07");
 }
 
+// Each language orders the date its own way, with its own names for the day and the month.
+TEST(ReportDateTest, EachLanguageWritesItsOwnDate) {
+  std::tm t{};
+  t.tm_year = 2027 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 5;
+  t.tm_wday = 5;
+  t.tm_hour = 9;
+  t.tm_min = 7;
+  const struct {
+    const char* language;
+    const char* expected;
+  } cases[] = {
+      {"en", "Friday, March 05, 2027 09:07"},
+      {"de", "Freitag, 5. M\xC3\xA4rz 2027, 09:07"},
+      {"fr", "vendredi 5 mars 2027, 09:07"},
+      {"es", "viernes, 5 de marzo de 2027, 09:07"},
+  };
+  for (const auto& c : cases) {
+    const test_support::Translated translated("C.UTF-8", c.language);
+    EXPECT_EQ(FormatReportDate(t), c.expected) << c.language;
+  }
+}
+
 class ReportPathTest : public test_support::HomeFolderTest {
  protected:
   ReportPathTest() : HomeFolderTest(kMarch5) {}
@@ -224,6 +249,38 @@ TEST_F(ScriptedReportTest, MatchesGoldenFile) {
   ASSERT_TRUE(status) << status.reason();
 
   test_support::ExpectGolden(path, "results-report.html");
+}
+
+// A German desktop's locale (LC_NUMERIC included) with the language: setting at English:
+// the file is the English one to the byte, its numbers with their decimal point.
+TEST_F(ScriptedReportTest, MatchesGoldenFileUnderAGermanLocale) {
+  const test_support::Translated translated(test_support::kGermanLocale, "en");
+  CSettings settings;
+  settings.bigname = true;
+  const std::string path = folder_.File("report.html");
+  ASSERT_TRUE(
+      WriteReport(exercise_, path, settings, ReportInfo{"Short drill & <more>", "Ada \"A\" King"}));
+  test_support::ExpectGolden(path, "results-report.html");
+}
+
+// In German the words change and nothing else: the document says its language, the words are
+// UTF-8 like the rest of it, a key's tooltip spells its umlaut as the SVG's other characters
+// are spelt, and the figures keep their decimal point.
+TEST_F(ScriptedReportTest, InGermanOnlyTheWordsChange) {
+  const test_support::Translated translated(test_support::kGermanLocale, "de");
+  const std::string text = BuildReportText(exercise_, CSettings{}, ReportInfo{"x", "Ada"});
+  for (const char* expected :
+       {"<html lang=\"de\">", "<title>Tippbericht</title>", "<h1>Pellimore-Tippbericht</h1>",
+        "<p><b>\xC3\x9C"
+        "bung: x</b>",
+        "<th scope=\"row\">Genauigkeit in Prozent:</th>", "<th scope=\"col\">Anschl\xC3\xA4ge</th>",
+        "Die R\xC3\xBC"
+        "cktaste wurde einmal gedr\xC3\xBC"
+        "ckt.",
+        "<th scope=\"col\">Taste</th>", "<td>4.32</td>"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  EXPECT_EQ(text.find("Typing report"), std::string::npos);
 }
 
 TEST_F(ScriptedReportTest, WithoutBignameStartsWithTheHeading) {

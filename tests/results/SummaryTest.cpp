@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/results/ResultsTestSupport.h"
+#include "tests/support/Translation.h"
 #include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore {
@@ -231,6 +232,36 @@ TEST(FormatSummaryTest, WorkedExampleInCrLfLines) {
   Edit(exercise).m_startTime = 1000;
   Edit(exercise).m_endTime = 61000;
 
+  EXPECT_EQ(FormatSummary(exercise),
+            "Total characters typed:\t250\r\nWords typed:\t50\r\nTotal errors made:\t5\r\n"
+            "Errors uncorrected:\t1\r\n\r\n% Accuracy:\t98.00\r\nTime for exercise (s):\t60.00\r\n"
+            "Words per minute:\t50.00\r\nCharacters per minute:\t250.00");
+}
+
+// On screen in German: the labels in Windows-1252 like the rest of the summary, the rates
+// with a decimal comma; in English under a German locale, the same bytes as ever.
+TEST(FormatSummaryTest, GermanLabelsAndDecimalCommas) {
+  std::string typed;
+  for (int i = 0; i < 50; ++i) {
+    typed += "abcd ";
+  }
+  std::string source = typed;
+  source[0] = 'x';
+  CTypingExercise exercise;
+  SetLines(exercise, {source, "next"}, {typed, ""}, 1, 0);
+  Edit(exercise).m_keyStats.m_errorCount = 5;
+  Edit(exercise).m_startTime = 1000;
+  Edit(exercise).m_endTime = 61000;
+  {
+    const test_support::Translated german(test_support::kGermanLocale, "de");
+    EXPECT_EQ(FormatSummary(exercise),
+              "Getippte Zeichen insgesamt:\t250\r\nGetippte W\xF6rter:\t50\r\n"
+              "Fehler insgesamt:\t5\r\nNicht korrigierte Fehler:\t1\r\n\r\n"
+              "Genauigkeit in %:\t98,00\r\nZeit der \xDC"
+              "bung (s):\t60,00\r\n"
+              "W\xF6rter pro Minute:\t50,00\r\nZeichen pro Minute:\t250,00");
+  }
+  const test_support::Translated english(test_support::kGermanLocale, "en");
   EXPECT_EQ(FormatSummary(exercise),
             "Total characters typed:\t250\r\nWords typed:\t50\r\nTotal errors made:\t5\r\n"
             "Errors uncorrected:\t1\r\n\r\n% Accuracy:\t98.00\r\nTime for exercise (s):\t60.00\r\n"

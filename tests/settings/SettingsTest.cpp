@@ -22,7 +22,7 @@ auto Fields(const CSettings& s) {
   return std::tie(s.bigname, s.default_report, s.other_pathname, s.default_course, s.filename,
                   s.cursor_flash, s.cursor_shape, s.col_caret, s.col_bad, s.col_good, s.col_srce,
                   s.col_bgnd, s.font_size, s.font_name, s.history, s.keyboard, s.speech, s.sound,
-                  s.practice_speed, s.practice_accuracy);
+                  s.practice_speed, s.practice_accuracy, s.language);
 }
 
 // A line, and what it changes in the defaults; every other field must stay as it was.
@@ -70,6 +70,15 @@ const LineCase kLines[] = {
     {"speech:loud", Unchanged},
     {"sound:on", [](CSettings& s) { s.sound = true; }},
     {"sound:yes", Unchanged},
+    {"language:de", [](CSettings& s) { s.language = "de"; }},
+    {"language:fr_FR.UTF-8:es#French first", [](CSettings& s) { s.language = "fr_FR.UTF-8:es"; }},
+    // The space before a comment is part of the value, as for every key.
+    {"language:de # German", Unchanged},
+    {"language:sr@latin", [](CSettings& s) { s.language = "sr@latin"; }},
+    // A space is no part of a language's name: the line chooses nothing.
+    {"language: de", Unchanged},
+    {"language:de fr", Unchanged},
+    {"language:de/../../x", Unchanged},
     {"col_bgnd:ffffff # white", [](CSettings& s) { s.col_bgnd = 0xFFFFFF; }},
     {"col_good:0x00ff00", [](CSettings& s) { s.col_good = RgbColour(0, 255, 0); }},
     {"col_bad:ff0000", [](CSettings& s) { s.col_bad = RgbColour(0, 0, 255); }},

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "settings/Language.h"
 #include "settings/StartupFiles.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
@@ -140,6 +141,25 @@ TEST(ReadStartupFiles, ReadsTheUsersOwnFilesNamedByTheEnvironment) {
   ASSERT_FALSE(status.ok());
   EXPECT_EQ(status.reason().substr(0, status.reason().find(':')),
             user.File("config/pellimore/fingers.txt"));
+}
+
+// The language: setting is read before anything else from the config.txt the program will
+// read: the user's, else the bundled one; none, or one that cannot be read, gives none.
+TEST(ConfiguredLanguage, FromTheConfigFileTheProgramWillRead) {
+  ScratchFolder bundled;
+  ScratchFolder user;
+  ScopedEnv configHome("XDG_CONFIG_HOME", user.File("config"));
+  ScopedEnv dataHome("XDG_DATA_HOME", user.File("data"));
+  EXPECT_EQ(ConfiguredLanguage(bundled.path()), "");
+
+  bundled.Write("config.txt", "font_size:90\nlanguage:de\n");
+  EXPECT_EQ(ConfiguredLanguage(bundled.path()), "de");
+
+  user.MakeFolder("config/pellimore");
+  user.Write("config/pellimore/config.txt", "language:fr\n");
+  EXPECT_EQ(ConfiguredLanguage(bundled.path()), "fr");
+  user.Write("config/pellimore/config.txt", "font_size:200\n");
+  EXPECT_EQ(ConfiguredLanguage(bundled.path()), "");
 }
 
 }  // namespace

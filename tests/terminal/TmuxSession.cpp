@@ -97,6 +97,7 @@ bool TmuxSession::Start(const std::string& command) {
                              "-e",          "XDG_RUNTIME_DIR=" + runtime().string(),
                              "-e",          "LANG=C.UTF-8",
                              "-e",          "LC_ALL=",
+                             "-e",          "LANGUAGE=",
                              "-e",          "DISPLAY=",
                              "-e",          "WAYLAND_DISPLAY=",
                              "-e",          "COLORTERM=",
