@@ -80,8 +80,9 @@ const KeyCase kKeys[] = {
     {.name = "HeldShift",
      .key = kRTSH,
      .light = KeyLight::kHold,
-     .expected = {"FillRect(128,153,164,189,lit)", "FillRect(131,156,161,186,hold)",
-                  "TextOut(133,164,Shift,white,hold)"}},
+     // In the colour of the finger that holds it, as the legend names it.
+     .expected = {"FillRect(128,153,164,189,lit)", "FillRect(131,156,161,186,finger5)",
+                  "TextOut(133,164,Shift,white,finger5)"}},
     {.name = "DeadKeyFirst",
      .key = kAB02,
      .light = KeyLight::kFirst,
