@@ -1,5 +1,6 @@
 #include "gui/progress/ProgressPage.h"
 
+#include "gui/widgets/DesktopContrast.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/widgets/FittingScrollArea.h"
 
@@ -207,6 +208,10 @@ void ProgressPage::showEvent(QShowEvent* event) {
 
 void ProgressPage::CreateChart() {
   auto* chart = new QChart;
+  // On a dark window the chart is dark too.
+  if (IsDarkPalette(palette())) {
+    chart->setTheme(QChart::ChartThemeDark);
+  }
   chart->legend()->setAlignment(Qt::AlignBottom);
   m_speed = new QLineSeries(chart);
   m_speed->setName(tr("Words per minute"));

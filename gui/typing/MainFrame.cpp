@@ -13,12 +13,12 @@
 
 #include "gui/results/EndSheet.h"
 #include "gui/results/ErrorKeyboardView.h"
-#include "gui/typing/DesktopContrast.h"
 #include "gui/typing/GaugeBar.h"
 #include "gui/typing/KeyboardGuide.h"
 #include "gui/typing/PellimoreView.h"
 #include "gui/typing/PracticePanel.h"
 #include "gui/widgets/AboutBox.h"
+#include "gui/widgets/DesktopContrast.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/wizard/TypeSheet.h"
 #include "keyboard/KeyGuide.h"
@@ -74,6 +74,8 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   // instead of the colours of config.txt.
   if (DesktopWantsHighContrast()) {
     UseHighContrastColours(QApplication::palette(), m_session.settings());
+  } else {
+    ApplyTheme(m_session.settings());
   }
   createGaugeBar();
   createKeyboardGuide();

@@ -8,6 +8,7 @@
 
 #include "keyboard/CompactGuide.h"
 #include "tests/keyboard/GuideFixture.h"
+#include "tests/support/ColourMetrics.h"
 #include "tests/view/RecordingSurface.h"
 
 namespace pellimore {
@@ -250,6 +251,22 @@ TEST(GuideDrawing, LegendEntryNamesTheFingerInItsColour) {
   EXPECT_EQ(LegendAlone(m, 4, false),
             (Calls{"FillRect(8,266,36,287,bgnd)", "FillRect(10,268,27,285,border)",
                    "FillRect(11,269,26,284,finger4)", "TextOut(31,266,right index,text,bgnd)"}));
+}
+
+// Both sets of the guide's colours read: the caption and every key's labels on their
+// ground, each finger's tint included, and a key left unassigned.
+TEST(GuidePalette, LabelsReadOnEveryGroundOfBothSets) {
+  constexpr double kReadable = 4.5;
+  for (const GuidePalette* palette : {&kLightGuidePalette, &kDarkGuidePalette}) {
+    SCOPED_TRACE(palette == &kLightGuidePalette ? "light" : "dark");
+    EXPECT_GE(test_support::ContrastRatio(palette->text, palette->background), kReadable);
+    EXPECT_GE(test_support::ContrastRatio(palette->text, palette->unassignedKey), kReadable);
+    for (int finger = 0; finger < kGuideFingers; ++finger) {
+      EXPECT_GE(test_support::ContrastRatio(palette->text, PaleFingerColour(finger, *palette)),
+                kReadable)
+          << finger;
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -36,6 +37,10 @@ namespace {
 constexpr int kTitleAndFrameAllowance = 40;
 // The bar's spacing between its pieces, with room for a style's own.
 constexpr int kLargestGap = 40;
+
+QColor CQColor(pellimore::Colour colour) {
+  return QtDrawingSurface::ToQColor(colour);
+}
 
 QAccessibleInterface* Accessible(QObject* object) {
   return QAccessible::queryAccessibleInterface(object);
@@ -695,6 +700,35 @@ class MainFrameTest : public QObject {
     QTRY_VERIFY(next->isVisible());
     QCOMPARE(t.endSheets, 0);
     QCOMPARE(next->text(), QStringLiteral("&Next test"));
+  }
+
+  // theme: dark (or auto on a dark desktop): the typing view takes the dark set where
+  // config.txt sets no colours, every window a dark palette, the guide its dark colours.
+  // Colours of config.txt's own stay whatever the theme.
+  void darkThemeDarkensEveryScreen() {
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    for (const bool ownColours : {false, true}) {
+      CPellimoreApp app;
+      pellimore::CSettings& settings = app.m_session.settings();
+      settings.ApplyLine("theme:dark");
+      if (ownColours) {
+        settings.ApplyLine("col_bgnd:0x00FFFFFF");
+      }
+      CMainFrame frame(app.m_session);
+      QCOMPARE(settings.col_bgnd,
+               ownColours ? pellimore::Colour{0xFFFFFF} : pellimore::kDarkColours.background);
+      QCOMPARE(settings.col_good, ownColours ? pellimore::Colour{0} : pellimore::kDarkColours.good);
+      QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
+      QApplication::processEvents();
+      CKeyboardGuide& guide = frame.keyboardGuide();
+      guide.resize(guide.sizeHint());
+      QImage image(guide.size(), QImage::Format_RGB32);
+      guide.render(&image);
+      QCOMPARE(image.pixelColor(1, 1), CQColor(pellimore::kDarkGuidePalette.background));
+    }
+    QApplication::setStyle(style);
+    QApplication::setPalette(palette);
   }
 
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
