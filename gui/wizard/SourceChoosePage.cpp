@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -19,12 +20,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"
 #include "gui/widgets/Translation.h"
 #include "gui/wizard/TypeSheet.h"
+#include "history/CourseStanding.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "session/ChoiceModel.h"
@@ -64,6 +67,24 @@ QString DescriptionText(const std::string& bytes) {
     }
   }
   return joined.join(QStringLiteral("\n\n"));
+}
+
+// A tick in the text colour, as large as a line of the list: the mark of an exercise done.
+QIcon TickIcon(const QWidget& list) {
+  const int side = list.fontMetrics().height();
+  QPixmap tick(side * list.devicePixelRatio(), side * list.devicePixelRatio());
+  tick.setDevicePixelRatio(list.devicePixelRatio());
+  tick.fill(Qt::transparent);
+  QPainter painter(&tick);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPen pen(list.palette().color(QPalette::Text), std::max(1.5, side / 8.0));
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter.setPen(pen);
+  const QPointF points[] = {
+      {side * 0.2, side * 0.55}, {side * 0.42, side * 0.78}, {side * 0.82, side * 0.25}};
+  painter.drawPolyline(points, 3);
+  return QIcon(tick);
 }
 
 QLineEdit* MakeCountBox(const DialogUnits& units) {
@@ -212,13 +233,28 @@ void CSourceChoosePage::fillExerciseList() {
   if (choice() == nullptr) {
     return;
   }
+  // The exercises done are marked from the history: a tick, and the best speed.
+  pellimore::Status why = pellimore::Status::Ok();
+  if (pellimore::HistoryStore* store = m_session.history().Store(why); store != nullptr) {
+    pellimore::ReadCourseStanding(*store, m_standing);
+  }
+  const QIcon tick = TickIcon(*m_exerciseList);
   int widest = 0;
   for (const pellimore::ExerciseEntry& entry : choice()->entries()) {
     // Names show as the file system spells them.
     const QString name = QFile::decodeName(QByteArray::fromStdString(entry.name));
     auto* item = new QListWidgetItem(name, m_exerciseList);
     item->setToolTip(name);
-    widest = std::max(widest, m_exerciseList->fontMetrics().horizontalAdvance(name));
+    if (const auto best = m_standing.bestWordsPerMinute.find(entry.name);
+        best != m_standing.bestWordsPerMinute.end()) {
+      const QString speed = tr("best %1 wpm").arg(std::lround(best->second));
+      item->setIcon(tick);
+      item->setText(QStringLiteral("%1 \u2014 %2").arg(name, speed));
+      item->setToolTip(
+          tr("%1: done, best %2 words per minute").arg(name).arg(std::lround(best->second)));
+    }
+    widest = std::max(widest, m_exerciseList->fontMetrics().horizontalAdvance(item->text()) +
+                                  m_exerciseList->fontMetrics().height());
   }
   // The list is as wide as its longest name, with room for the frame and the scroll bar,
   // up to a limit beyond which names are shortened in the middle.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "history/CourseStanding.h"
+
 class CTypeSheet;
 class QComboBox;
 class QLabel;
@@ -79,6 +81,7 @@ class CSourceChoosePage : public QWizardPage {
 
   pellimore::Session& m_session;
   bool m_startAllowed = false;
+  pellimore::CourseStanding m_standing;
 
   QListWidget* m_exerciseList = nullptr;
   QPlainTextEdit* m_descriptionBox = nullptr;
