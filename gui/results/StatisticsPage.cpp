@@ -1,7 +1,6 @@
 #include "gui/results/StatisticsPage.h"
 #include "results/EndSheetTexts.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -163,11 +162,8 @@ void CStatisticsPage::showNote(const std::string& note) {
     return;
   }
   m_note->setText(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+  // The label tells a screen reader of its new text itself.
   m_note->show();
-  if (QAccessible::isActive()) {
-    QAccessibleEvent changed(m_note, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-  }
 }
 
 void CStatisticsPage::OnProgress() {

@@ -149,7 +149,6 @@ void CKeyboardGuide::announce() {
   if (name == accessibleName()) {
     return;
   }
+  // Setting the name tells a screen reader of the change, once.
   setAccessibleName(name);
-  QAccessibleEvent changed(this, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&changed);
 }
