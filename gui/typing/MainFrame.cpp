@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -94,8 +95,39 @@ CMainFrame::~CMainFrame() = default;
 void CMainFrame::createGaugeBar() {
   m_gaugeBar = new CGaugeBar(m_digitPictures, this);
   addDockWidget(Qt::BottomDockWidgetArea, m_gaugeBar);
+  // Floated by a double click, the bar stands beside the window rather than over the legend
+  // at its bottom edge; a bar being dragged goes where it is dropped.
+  connect(m_gaugeBar, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+    if (floating && QGuiApplication::mouseButtons() == Qt::NoButton) {
+      QTimer::singleShot(0, this, [this] { placeFloatingBar(*m_gaugeBar); });
+    }
+  });
+  // At a side the bar takes width from the view: the window grows by as much where the
+  // screen has the room, so that the lines keep theirs.
+  connect(m_gaugeBar, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+      QTimer::singleShot(0, this, &CMainFrame::keepTheViewsWidth);
+    }
+  });
   connect(m_gaugeBar, &CGaugeBar::stopClicked, this, &CMainFrame::OnStop);
   m_gaugeBar->installEventFilter(this);
+}
+
+void CMainFrame::placeFloatingBar(QDockWidget& bar) {
+  if (!bar.isFloating() || screen() == nullptr) {
+    return;
+  }
+  bar.move(PlaceBeside(frameGeometry(), bar.frameGeometry().size(), screen()->availableGeometry())
+               .topLeft());
+}
+
+void CMainFrame::keepTheViewsWidth() {
+  const int wanted = std::max(kFrameWidth, m_view->minimumSizeHint().width());
+  const int missing = wanted - m_view->width();
+  if (missing <= 0) {
+    return;
+  }
+  resize(std::min(width() + missing, RoomOnScreen(*this).width()), height());
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -86,6 +86,10 @@ class CMainFrame : public QMainWindow {
   void resetBar();
   // The view keeps room for its least number of lines at the present text size.
   void keepLeastLines();
+  // A floating bar moved beside the window, where it covers none of it.
+  void placeFloatingBar(QDockWidget& bar);
+  // The window made wider by what a bar at a side takes from the view.
+  void keepTheViewsWidth();
   void showFigures();
   void showSpeedFigure(int seconds);
 

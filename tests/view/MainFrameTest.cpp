@@ -23,6 +23,7 @@
 #include "gui/typing/MainFrame.h"
 #include "gui/typing/PellimoreView.h"
 #include "gui/widgets/Announcer.h"
+#include "gui/widgets/DialogPlacement.h"
 #include "gui/widgets/QtDrawingSurface.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
@@ -548,6 +549,41 @@ class MainFrameTest : public QObject {
     // Keys that reach the bar's window before the keyboard is back are typed all the same.
     QTest::keyClicks(&bar, QStringLiteral("xy"));
     QCOMPARE(t.exercise().typedLines().GetLine(0), std::string("xy"));
+  }
+
+  // Floated, a bar stands beside the window where the screen has the room, and otherwise
+  // where it covers least of it.
+  void floatingBarStandsBesideTheWindow() {
+    const QRect screen(0, 0, 1920, 1080);
+    struct Case {
+      const char* name;
+      QRect window;
+      QPoint expected;
+    };
+    const QSize bar(300, 120);
+    const Case cases[] = {
+        {.name = "room on the right", .window = {100, 100, 750, 600}, .expected = {850, 100}},
+        {.name = "room on the left", .window = {1000, 100, 900, 600}, .expected = {700, 100}},
+        {.name = "room below", .window = {200, 50, 1600, 800}, .expected = {200, 850}},
+    };
+    for (const Case& c : cases) {
+      QCOMPARE(PlaceBeside(c.window, bar, screen).topLeft(), c.expected);
+    }
+    // A maximised window: the bar keeps to the screen, over the window's corner.
+    const QRect placed = PlaceBeside(screen, bar, screen);
+    QVERIFY(screen.contains(placed));
+  }
+
+  // Docked at a side, the bar would narrow the view and hide the ends of the lines behind a
+  // scroll bar: the window grows by its width where the screen has the room.
+  void barAtASideLeavesTheViewItsWidth() {
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    const int before = t.frame.width();
+    t.frame.addDockWidget(Qt::LeftDockWidgetArea, &t.frame.gaugeBar());
+    QTRY_VERIFY(t.frame.width() > before);
+    QVERIFY(t.frame.width() <= RoomOnScreen(t.frame).width());
+    QVERIFY(t.frame.view().width() >= 750 || t.frame.width() == RoomOnScreen(t.frame).width());
   }
 
   void barAtASideIsAColumnAsWideAsItsContents() {
