@@ -6,10 +6,12 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "gui/results/EndSheet.h"
@@ -192,11 +194,27 @@ void CMainFrame::createKeyboardGuide() {
 
 void CMainFrame::createView() {
   m_view = new CPellimoreView(m_document, m_session.settings(), *m_gaugeBar, this);
+  // Once the exercise has ended and the wizard was cancelled, the window says how to go on,
+  // above the finished text.
+  m_endNote =
+      new QLabel(tr("This exercise has ended. Press Ctrl+N to choose the next "
+                    "exercise, or Ctrl+Q to quit."));
+  m_endNote->setObjectName(QStringLiteral("endNote"));
+  m_endNote->setWordWrap(true);
+  m_endNote->setMargin(6);
+  m_endNote->setAccessibleName(tr("How to go on"));
+  m_endNote->hide();
   // The end sheet runs a loop of its own: it opens once the key that ended the exercise has
   // been handled, never inside it.
   connect(m_view, &CPellimoreView::exerciseEnded, this, &CMainFrame::OpenEndSheet,
           Qt::QueuedConnection);
-  setCentralWidget(m_view);
+  auto* centre = new QWidget;
+  auto* column = new QVBoxLayout(centre);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(m_endNote);
+  column->addWidget(m_view, 1);
+  setCentralWidget(centre);
   m_view->setFocus();
   connect(m_view, &CPellimoreView::positionChanged, m_guide,
           [this] { m_guide->ShowNextSoon(pellimore::ExpectedNext(m_session.exercise())); });
@@ -210,9 +228,9 @@ void CMainFrame::showFigures() {
     m_gaugeBar->ClearFigures();
     return;
   }
-  m_gaugeBar->ShowFigures(exercise.GetProgress(),
-                          pellimore::LiveAccuracy(exercise.keyStats().m_errorCount,
-                                                  exercise.charsPassed()));
+  m_gaugeBar->ShowFigures(
+      exercise.GetProgress(),
+      pellimore::LiveAccuracy(exercise.keyStats().m_errorCount, exercise.charsPassed()));
 }
 
 void CMainFrame::showSpeedFigure(int seconds) {
@@ -367,6 +385,8 @@ void CMainFrame::ShowNewExercise() {
   if (practice) {
     m_practicePanel->Refresh(false);
   }
+  m_endNote->hide();
+  m_gaugeBar->SetStopEnabled(true);
   m_guide->SetKeyboard(m_session.guideKeyboard());
   m_guide->SetTints(m_session.guideTints());
   m_view->LayoutExercise();
@@ -393,7 +413,24 @@ void CMainFrame::OpenEndSheet() {
     ShowRoundEnded();
     return;
   }
+  m_gaugeBar->SetStopEnabled(false);
+  const std::string ended = m_session.exercisePath();
   m_runEndSheet(m_session.exercise());
+  // A practice started from the end sheet is running already; a window that closes goes.
+  if (m_closing || m_session.exercisePath() != ended || !m_session.exercise().finished()) {
+    return;
+  }
+  // Queued: the end sheet has only just returned from its own loop.
+  QTimer::singleShot(0, this, &CMainFrame::leadOn);
+}
+
+void CMainFrame::leadOn() {
+  if (m_closing || !isVisible() || m_session.choice() != nullptr) {
+    return;
+  }
+  if (!OnNewDocument()) {
+    m_endNote->show();
+  }
 }
 
 void CMainFrame::SetExerciseTitle(const std::string& path) {
@@ -405,6 +442,7 @@ void CMainFrame::SetExerciseTitle(const std::string& path) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  m_closing = true;
   OnStop();
   event->accept();
 }

@@ -180,10 +180,11 @@ class EndSheetTest : public QObject {
 
   void onePageWithCloseAndTheSummary() {
     SheetUnderTest t;
-    QAbstractButton* back = t.sheet.button(QWizard::BackButton);
-    QVERIFY(back->isVisible());
-    QVERIFY(!back->isEnabled());
-    QVERIFY(!t.sheet.button(QWizard::NextButton)->isVisible());
+    // One way to close the sheet: no disabled Back, no Cancel that does what Close does.
+    for (const QWizard::WizardButton which :
+         {QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton}) {
+      QVERIFY(!t.sheet.button(which)->isVisible());
+    }
     QAbstractButton* close = t.sheet.button(QWizard::FinishButton);
     QCOMPARE(close->text(), QStringLiteral("&Close"));  // Close, C underlined
     QVERIFY(close->isVisible());

@@ -120,6 +120,11 @@ class KeyboardOnlyTest : public QObject {
         Key(Qt::Key_Return);
       });
     }
+    // Closing the end sheet leads to the wizard for the next exercise; Escape leaves it.
+    answerer.Expect<CTypeSheet>([](CTypeSheet* sheet) {
+      QVERIFY(QTest::qWaitForWindowActive(sheet));
+      Key(Qt::Key_Escape);
+    });
     for (const char ch : std::string("ab cd")) {
       clock.Advance(300);
       QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(ch)));
@@ -127,7 +132,7 @@ class KeyboardOnlyTest : public QObject {
     // The end sheet opens from the event loop once the last key has been handled.
     QApplication::processEvents();
 
-    QVERIFY(answerer.allAnswered());
+    QTRY_VERIFY(answerer.allAnswered());
     QCOMPARE(answerer.unexpected(), QStringList());
     QVERIFY(frame.document().exercise().finished());
     const QString report = folder.filePath(QStringLiteral("Report.html"));
