@@ -65,6 +65,8 @@ struct ProgramUnderTest {
       then.write("The one after\n=\nef\n");
     }
     app.m_session.SetExercisesFolder(folder.filePath(QStringLiteral("exercises")).toStdString());
+    // A history of its own: the wizard selects the next exercise from it.
+    app.m_session.SetHistoryPath(folder.filePath(QStringLiteral("history.sqlite")).toStdString());
     app.m_session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
   }
 

@@ -68,7 +68,13 @@ void GiveBackTheKeyboard(QWidget* window) {
 class KeyboardOnlyTest : public QObject {
   Q_OBJECT
 
+  // A history of the test's own: the wizard marks the exercises done and selects the next
+  // from it, which one left by another test would change.
+  QTemporaryDir m_dataHome;
+
  private slots:
+  void initTestCase() { qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit()); }
+
   // From the start wizard through the exercise to the report and the course, with the
   // keyboard alone: every step is reached by a key.
   void wholeRunWithoutTheMouse() {

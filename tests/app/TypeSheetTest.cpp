@@ -75,7 +75,13 @@ struct WizardUnderTest {
 class TypeSheetTest : public QObject {
   Q_OBJECT
 
+  // A history of the test's own: the wizard marks the exercises done and selects the next
+  // from it, which one left by another test would change.
+  QTemporaryDir m_dataHome;
+
  private slots:
+  void initTestCase() { qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit()); }
+
   // A screen reader finds every control by its name, and each field is reached by its
   // underlined letter.
   void controlsHaveNamesAndLetters() {
