@@ -43,9 +43,6 @@ constexpr int kLargestTextSize = 720;
 
 constexpr int kFrameWidth = 750;
 constexpr int kFrameHeight = 600;
-// However small the screen, the view shows at least this many lines of the exercise: the
-// keyboard guide gives up its size first.
-constexpr int kLeastLines = 5;
 
 }  // namespace
 
@@ -376,7 +373,10 @@ void CMainFrame::keepLeastLines() {
   const int lineHeight = std::max(m_view->layout().lineHeight, 1);
   const int frame = 2 * m_view->frameWidth();
   const int scrollBar = m_view->horizontalScrollBar()->sizeHint().height();
-  m_view->setMinimumHeight(kLeastLines * lineHeight + frame + scrollBar);
+  // However small the screen, the view shows its least lines with half a line above them:
+  // the keyboard guide gives up its size first.
+  m_view->setMinimumHeight(CPellimoreView::kLeastLines * lineHeight + lineHeight / 2 + frame +
+                           scrollBar);
 }
 
 void CMainFrame::ShowNewExercise() {
