@@ -7,7 +7,7 @@
 #   docs/screenshots/window-THEME-scaleN-progress.png  the Progress page after one exercise
 #   docs/screenshots/window-THEME-scaleN-next.png      the wizard after the end sheet: the
 #                                                      exercise done ticked, the next selected
-#   docs/screenshots/window-THEME-scaleN-ended.png     the window once that wizard is cancelled
+#   docs/screenshots/window-THEME-scale1-ended.png     the window once that wizard is cancelled
 # and docs/screenshots/typing-dark.png for the README.
 # Usage: tools/window-screenshots.sh [path/to/pellimore]   (default: build/dev/bin/pellimore)
 # Needs xvfb-run, xdotool and ImageMagick's import (tools/install-deps.sh test).
@@ -86,25 +86,34 @@ take() {
   progress=$(window_of '^Progress$')
   sleep 1.5
   shoot_on_screen "$progress" "$name-progress.png"
-  xdotool key Escape
-  sleep 0.5
-  click_into "$sheet" 20 20
+  xdotool windowfocus "$progress"
+  sleep 0.3
   xdotool key Escape
   sleep 1
+  # Close: the wizard comes up for the next exercise. (A click would land on the error
+  # keyboard's box: the keyboard is handed over instead.)
+  xdotool windowfocus "$sheet"
+  sleep 0.5
+  xdotool key alt+c
+  sleep 2
   wizard=$(window_of '^Choose source exercise$')
-  sleep 0.5
   shoot_on_screen "$wizard" "$name-next.png"
-  click_into "$wizard" 20 20
-  xdotool key Escape
-  sleep 1
-  shoot "$main" "$name-ended.png"
+  # Cancel: the window says how to go on. At twice the pixels the wizard, without a window
+  # manager, does not take the keyboard from xdotool here; that picture is taken at one.
+  if [[ $scale == 1 ]]; then
+    xdotool windowfocus "$wizard"
+    sleep 0.5
+    xdotool key alt+c
+    sleep 1.5
+    shoot "$main" "$name-ended.png"
+  fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 
-for theme in light dark; do
-  for scale in 1 2; do
+for theme in ${THEMES:-light dark}; do
+  for scale in ${SCALES:-1 2}; do
     take "$theme" "$scale"
   done
 done
