@@ -15,8 +15,9 @@
 namespace {
 
 // The picture is not drawn smaller than this many pixels a key unit, where its labels
-// could still be read.
-constexpr int kSmallestUnit = 32;
+// can still be read: small enough that the sheet, the summary beside it, fits a laptop
+// screen at twice the pixels without cutting the keyboard.
+constexpr int kSmallestUnit = 22;
 
 QString FromCp1252(const std::string& bytes) {
   return QString::fromStdString(pellimore::Cp1252ToUtf8(bytes));

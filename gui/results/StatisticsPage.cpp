@@ -21,7 +21,10 @@ namespace {
 
 // Sizes in dialog units.
 constexpr int kPageWidth = 374, kPageHeight = 215;
-constexpr int kPictureGap = 14;
+constexpr int kPictureGap = 8;
+// Between the buttons under the summary: narrow enough that the sheet with the error
+// keyboard fits a small screen.
+constexpr int kButtonGap = 6;
 constexpr int kErrorKeyboardWidth = 260;
 constexpr int kTextWidth = 199;
 constexpr int kSummaryWidth = 202, kSummaryHeight = 105;
@@ -75,9 +78,9 @@ void CStatisticsPage::buildControls() {
   m_buttonsIndent = new QSpacerItem(units.x(kButtonsIndent), 0, QSizePolicy::Fixed);
   buttons->addSpacerItem(m_buttonsIndent);
   buttons->addWidget(m_reportButton);
-  buttons->addSpacing(units.x(12));
+  buttons->addSpacing(units.x(kButtonGap));
   buttons->addWidget(m_courseButton);
-  buttons->addSpacing(units.x(12));
+  buttons->addSpacing(units.x(kButtonGap));
   buttons->addWidget(m_progressButton);
   buttons->addStretch();
 
