@@ -4,7 +4,6 @@
 #   docs/screenshots/window-THEME-scaleN-wizard.png    the start wizard, the first exercise
 #   docs/screenshots/window-THEME-scaleN-typing.png    part way through, with a slip
 #   docs/screenshots/window-THEME-scaleN-end-sheet.png the end sheet after Escape
-#   docs/screenshots/window-THEME-scaleN-progress.png  the Progress page after one exercise
 #   docs/screenshots/window-THEME-scaleN-next.png      the wizard after the end sheet: the
 #                                                      exercise done ticked, the next selected
 #   docs/screenshots/window-THEME-scale1-ended.png     the window once that wizard is cancelled
@@ -81,15 +80,9 @@ take() {
   sheet=$(window_of '^(end|Statistics)$')
   sleep 1
   shoot_on_screen "$sheet" "$name-end-sheet.png"
-  click_into "$sheet" 20 20
-  xdotool key alt+p
-  progress=$(window_of '^Progress$')
-  sleep 1.5
-  shoot_on_screen "$progress" "$name-progress.png"
-  xdotool windowfocus "$progress"
-  sleep 0.3
-  xdotool key Escape
-  sleep 1
+  xdotool windowfocus "$sheet"
+  sleep 0.5
+  sleep 0.5
   # Close: the wizard comes up for the next exercise. (A click would land on the error
   # keyboard's box: the keyboard is handed over instead.)
   xdotool windowfocus "$sheet"
