@@ -43,6 +43,7 @@ using pellimore::kRecentExercises;
 using pellimore::MistypedWord;
 using pellimore::PathAppend;
 using pellimore::ProgressData;
+using pellimore::ProgressPoint;
 using pellimore::ShowMessageBox;
 using pellimore::Status;
 using pellimore::Trend;
@@ -86,8 +87,6 @@ double WholeStep(double span) {
   }
 }
 
-// Ticks on multiples of a whole step, so that the labels, printed without decimals, are the
-// values the ticks stand at.
 // The time axis from the first exercise to the last, with room on either side so that their
 // points are not cut by the edge of the plot, labelled by day (and hour within a day or two).
 void SetTimeRange(QDateTimeAxis* axis, const std::vector<ProgressPoint>& points) {
@@ -150,6 +149,8 @@ QString ChartSummary(const ProgressData& progress) {
   return summary + QLatin1Char(' ') + ProgressPage::tr("Trend: steady.");
 }
 
+// Ticks on multiples of a whole step, so that the labels, printed without decimals, are the
+// values the ticks stand at.
 void SetWholeTicks(QValueAxis* axis) {
   axis->setTickType(QValueAxis::TicksDynamic);
   axis->setTickAnchor(0.0);

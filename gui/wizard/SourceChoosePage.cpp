@@ -308,8 +308,13 @@ void CSourceChoosePage::initializePage() {
     m_layoutBox->setCurrentIndex(choice()->layout());
   }
   showLanguage();
+  // The course goes on: after an exercise typed to its end (or stopped), the one after it;
+  // at the first choice of a run, the one after the exercise ended last in the history. The
+  // session selects the exercise just typed, or the first, for Enter to start at once.
+  leadOnInTheCourse();
   refillExerciseList();
-  // A choice may open with an exercise selected (one named on the command line).
+  // The choice opens with an exercise selected (one named on the command line, the next of
+  // the course).
   if (choice()->selected() >= 0) {
     m_exerciseList->setCurrentRow(choice()->selected());
   }
@@ -320,6 +325,33 @@ void CSourceChoosePage::ShowSelection() {
   if (QListWidgetItem* item = m_exerciseList->currentItem();
       item != nullptr && item->isSelected()) {
     m_exerciseList->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+  }
+}
+
+void CSourceChoosePage::leadOnInTheCourse() {
+  pellimore::ChoiceModel* model = choice();
+  const int selected = model->selected();
+  const std::vector<pellimore::ExerciseEntry>& entries = model->entries();
+  std::vector<std::string> names;
+  for (const pellimore::ExerciseEntry& entry : entries) {
+    names.push_back(entry.name);
+  }
+  pellimore::CourseStanding standing;
+  if (!m_session.exercisePath().empty()) {
+    // Only an exercise of a file that has ended leads on; one left by Ctrl+N is typed again.
+    const bool justTyped = selected >= 0 && entries[static_cast<std::size_t>(selected)].path ==
+                                                m_session.exercisePath();
+    if (!justTyped || !m_session.exercise().finished()) {
+      return;
+    }
+    standing.endedInOrder.push_back(entries[static_cast<std::size_t>(selected)].name);
+  } else if (selected == 0) {
+    standing = m_standing;
+  } else {
+    return;
+  }
+  if (const int next = pellimore::NextExercise(names, standing); next >= 0 && next != selected) {
+    model->Select(next);
   }
 }
 

@@ -69,6 +69,9 @@ class CSourceChoosePage : public QWizardPage {
   void refillExerciseList();
   // The languages the course can be in, with the choice's picked.
   void showLanguage();
+  // Selects the next exercise of the course where the choice holds the one just ended, or
+  // at the first choice of a run the one after the exercise ended last in the history.
+  void leadOnInTheCourse();
   // Shows the selected exercise's description (or why it cannot be read) and the three
   // counts in their controls, and offers "Start" as the choice allows.
   void showFields();

@@ -128,12 +128,12 @@ class ProgressPageTest : public QObject {
   // A paste is drawn, but is not the best and does not set the scale; the legend says so.
   void anExerciseNotTypedByHandIsNoBestAndSetsNoScale() {
     AddThreeExercises();
-    HistoryEntry pasted = Entry("Drill", 50000, 100);
+    HistoryEntry pasted = Entry("Drill", 50000, 100, kFirstDay + 5 * kDay);
     pasted.typedByHand = false;
     Add(pasted, {KeyLine('e').Right(9, 0)});
     ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));
     QCOMPARE(Points(page.speedSeries()).size(), 4);
-    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{2, 45}}));
+    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{At(kFirstDay + kDay), 45}}));
     QVERIFY2(page.bestSeries()->name().contains(QStringLiteral("1 exercise")) &&
                  page.bestSeries()->name().contains(QStringLiteral("faster than by hand")),
              qPrintable(page.bestSeries()->name()));
@@ -158,10 +158,11 @@ class ProgressPageTest : public QObject {
 
   void theKindBoxNarrowsThePageToExercisesPracticeOrTests() {
     AddThreeExercises();
-    HistoryEntry round = Entry("Practice: US QWERTY", 50, 97);
+    HistoryEntry round = Entry("Practice: US QWERTY", 50, 97, kFirstDay + 5 * kDay);
     round.kind = pellimore::kPracticeKind;
     Add(round, {KeyLine('e').Right(9, 900)});
-    HistoryEntry test = Entry("Test: 60 s, 200 common words, English", 60, 98);
+    HistoryEntry test =
+        Entry("Test: 60 s, 200 common words, English", 60, 98, kFirstDay + 6 * kDay);
     test.kind = pellimore::kTestKind;
     Add(test, {KeyLine('e').Right(9, 900)});
     ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
@@ -171,7 +172,10 @@ class ProgressPageTest : public QObject {
     const struct {
       int choice;
       QList<QPointF> points;
-    } kKinds[] = {{1, {{1, 30}, {2, 45}, {3, 40}}}, {2, {{1, 50}}}, {3, {{1, 60}}}};
+    } kKinds[] = {
+        {1, {{At(kFirstDay), 30}, {At(kFirstDay + kDay), 45}, {At(kFirstDay + 4 * kDay), 40}}},
+        {2, {{At(kFirstDay + 5 * kDay), 50}}},
+        {3, {{At(kFirstDay + 6 * kDay), 60}}}};
     for (const auto& kind : kKinds) {
       page.kindBox()->setCurrentIndex(kind.choice);
       QCOMPARE(Points(page.speedSeries()), kind.points);
