@@ -61,19 +61,21 @@ take() {
   use_scratch_folders
   mkdir -p "$XDG_CONFIG_HOME/pellimore"
   sed "s/^#theme:dark/theme:$theme/" "$root/data/config.txt" >"$XDG_CONFIG_HOME/pellimore/config.txt"
-  QT_SCALE_FACTOR=$scale "$exe" &
+  # The first exercise file named on the command line: the wizard opens at it, past practice,
+  # the tests and the course's lessons.
+  QT_SCALE_FACTOR=$scale "$exe" "$(ls -d "$(dirname "$exe")"/exercises/*.txt | head -1)" &
   pid=$!
 
   local wizard main sheet progress
   wizard=$(window_of '^Choose source exercise$')
-  click_into "$wizard" $((300 * scale)) $((140 * scale))
-  xdotool key Home
+  xdotool windowfocus "$wizard"
+  sleep 0.5
   shoot_on_screen "$wizard" "$name-wizard.png"
   xdotool key Return
 
   main=$(window_of ' - Pellimore$')
   click_into "$main" $((400 * scale)) $((150 * scale))
-  xdotool type --delay 90 "asdf jkl; asdg jkl; asdf jlk; asdf"
+  xdotool type --delay 90 "Every evenimg at a quarter to six, Morwenna Prive"
   sleep 1.2
   shoot "$main" "$name-typing.png"
   xdotool key Escape
