@@ -30,12 +30,15 @@ std::vector<ChartPoint> ThinPoints(const std::vector<ProgressPoint>& points, int
     const std::size_t end = std::min(points.size(), start + run);
     double speed = 0.0;
     double accuracy = 0.0;
+    double endedAt = 0.0;
     for (std::size_t i = start; i < end; ++i) {
       speed += points[i].wordsPerMinute;
       accuracy += points[i].accuracy;
+      endedAt += static_cast<double>(points[i].endedAt);
     }
     const auto count = static_cast<double>(end - start);
     thinned.push_back({.x = (static_cast<double>(start + end - 1) / 2.0) + 1.0,
+                       .endedAt = endedAt / count,
                        .wordsPerMinute = speed / count,
                        .accuracy = accuracy / count});
   }

@@ -7,9 +7,11 @@
 
 namespace pellimore {
 
-// A point as a chart draws it: x is the exercise's number from 1 in the history shown.
+// A point as a chart draws it: x is the exercise's number from 1 in the history shown, and
+// endedAt when it ended (seconds since the epoch; for a run, its mean).
 struct ChartPoint {
   double x = 0.0;
+  double endedAt = 0.0;
   double wordsPerMinute = 0.0;
   double accuracy = 0.0;
 };

@@ -104,14 +104,16 @@ Colour ScaleColour(const ErrorScale& scale, double value) {
   return t <= 0.5 ? Mix(kScaleLow, kScaleMiddle, t * 2) : Mix(kScaleMiddle, kScaleHigh, t * 2 - 1);
 }
 
-KeyLook ErrorKeyLook(const KeyFigures& figures, const ErrorScale& scale) {
+KeyLook ErrorKeyLook(const KeyFigures& figures, const ErrorScale& scale,
+                     const GuidePalette& palette) {
   double value = 0;
   if (!KeyValue(figures, scale.measure, value)) {
-    return {};
+    return {.fill = palette.unassignedKey, .text = palette.text, .border = palette.keyBorder};
   }
+  // The scale's colours are light on either ground: their labels stay dark.
   return {.fill = ScaleColour(scale, value),
           .text = kErrorKeyText,
-          .border = kKeyBorder,
+          .border = palette.keyBorder,
           .borderWidth = 1};
 }
 
@@ -122,12 +124,13 @@ std::string ErrorCaption(ErrorMeasure measure) {
 void PaintErrorKeyboard(DrawingSurface& surface, const GuideKeyboard& keyboard,
                         const GuideMetrics& metrics, const CKeyStatistics& stats,
                         ErrorMeasure measure) {
-  surface.FillRect(surface.GetClipBox(), kGuideBackground);
+  surface.FillRect(surface.GetClipBox(), metrics.palette->background);
   DrawCaption(surface, metrics, ErrorCaption(measure));
   const std::vector<KeyFigures> figures = FiguresByKey(keyboard, stats);
   const ErrorScale scale = ScaleFor(measure, figures);
   for (std::size_t i = 0; i < keyboard.m_keys.size(); ++i) {
-    DrawKey(surface, metrics, keyboard.m_keys[i], ErrorKeyLook(figures[i], scale));
+    DrawKey(surface, metrics, keyboard.m_keys[i],
+            ErrorKeyLook(figures[i], scale, *metrics.palette));
   }
 
   // The scale: its low end in words, the steps of colour, its high end.
@@ -137,7 +140,7 @@ void PaintErrorKeyboard(DrawingSurface& surface, const GuideKeyboard& keyboard,
   const int height = metrics.legendRowHeight - metrics.gap;
   const int textY = top + (height - surface.GetTextExtent("Ag").cy) / 2;
   int x = metrics.margin;
-  surface.TextOut(x, textY, low, kGuideText, kGuideBackground);
+  surface.TextOut(x, textY, low, metrics.palette->text, metrics.palette->background);
   x += surface.GetTextExtent(low).cx + metrics.margin;
   for (int step = 0; step < kScaleSteps; ++step) {
     const double value = scale.low + (scale.high - scale.low) * step / (kScaleSteps - 1);
@@ -145,11 +148,11 @@ void PaintErrorKeyboard(DrawingSurface& surface, const GuideKeyboard& keyboard,
     x += height;
   }
   x += metrics.margin;
-  surface.TextOut(x, textY, high, kGuideText, kGuideBackground);
+  surface.TextOut(x, textY, high, metrics.palette->text, metrics.palette->background);
   x += surface.GetTextExtent(high).cx + 2 * metrics.margin;
-  surface.FillRect({x, top, x + height, top + height}, kUnassignedKey);
+  surface.FillRect({x, top, x + height, top + height}, metrics.palette->unassignedKey);
   x += height + metrics.margin;
-  surface.TextOut(x, textY, "not typed", kGuideText, kGuideBackground);
+  surface.TextOut(x, textY, "not typed", metrics.palette->text, metrics.palette->background);
 }
 
 std::string ScaleLowText(const ErrorScale& scale) {

@@ -63,7 +63,8 @@ bool KeyValue(const KeyFigures& figures, ErrorMeasure measure, double& value);
 Colour ScaleColour(const ErrorScale& scale, double value);
 
 // The look of a key of the error keyboard: grey when it has no value.
-KeyLook ErrorKeyLook(const KeyFigures& figures, const ErrorScale& scale);
+KeyLook ErrorKeyLook(const KeyFigures& figures, const ErrorScale& scale,
+                     const GuidePalette& palette = kLightGuidePalette);
 
 // Draws the error keyboard: a caption naming the measure, every key in its colour, and the
 // colour scale with its two ends where the guide has its legend.

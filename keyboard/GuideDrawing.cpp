@@ -77,15 +77,16 @@ Colour FingerColour(int finger) {
                                                : kUnassignedKey;
 }
 
-Colour PaleFingerColour(int finger) {
+Colour PaleFingerColour(int finger, const GuidePalette& palette) {
   if (finger < 0 || finger >= kGuideFingers) {
-    return kUnassignedKey;
+    return palette.unassignedKey;
   }
   const Colour c = FingerColour(finger);
   Colour pale = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const int part = static_cast<int>((c >> shift) & 0xFF);
-    const int tinted = part + (255 - part) * kPaleWhiteParts / 4;
+    const int toward = static_cast<int>((palette.tint >> shift) & 0xFF);
+    const int tinted = part + (toward - part) * kPaleWhiteParts / 4;
     pale |= static_cast<Colour>(tinted) << shift;
   }
   return pale;
@@ -137,27 +138,36 @@ Rect LowerKeyRect(const GuideMetrics& metrics, const BoardKey& key) {
 
 KeyLook GuideKeyLook(const GuideKey& key, KeyLight light, const GuideMetrics& metrics) {
   const int lit = std::max(2, metrics.unit * 3 / kDefaultKeyUnit);
+  const GuidePalette& colours = *metrics.palette;
   switch (light) {
     case KeyLight::kStrike:
       return {.fill = FingerColour(key.finger != kNoFinger ? key.finger : kThumb),
-              .text = kGuideLitText,
-              .border = kLitBorder,
+              .text = colours.litText,
+              .border = colours.litBorder,
               .borderWidth = lit};
     case KeyLight::kHold:
-      return {.fill = kHoldKey, .text = kGuideLitText, .border = kLitBorder, .borderWidth = lit};
+      // In the colour of the finger that holds it (the right little finger for the right
+      // Shift), as the legend names it; a key of no finger in the hold grey.
+      return {.fill = key.finger != kNoFinger ? FingerColour(key.finger) : kHoldKey,
+              .text = colours.litText,
+              .border = colours.litBorder,
+              .borderWidth = lit};
     case KeyLight::kFirst:
-      return {.fill = kDeadKeyFirst, .text = kGuideText, .border = kLitBorder, .borderWidth = lit};
+      return {.fill = colours.deadKeyFirst,
+              .text = colours.text,
+              .border = colours.litBorder,
+              .borderWidth = lit};
     case KeyLight::kAlso:
-      return {.fill = PaleFingerColour(key.finger),
-              .text = kGuideText,
+      return {.fill = PaleFingerColour(key.finger, colours),
+              .text = colours.text,
               .border = FingerColour(key.finger != kNoFinger ? key.finger : kThumb),
               .borderWidth = lit};
     case KeyLight::kOff:
       break;
   }
-  return {.fill = PaleFingerColour(key.finger),
-          .text = kGuideText,
-          .border = kKeyBorder,
+  return {.fill = PaleFingerColour(key.finger, colours),
+          .text = colours.text,
+          .border = colours.keyBorder,
           .borderWidth = 1};
 }
 
@@ -235,10 +245,10 @@ void DrawKey(DrawingSurface& surface, const GuideMetrics& metrics, const GuideKe
 
 void DrawCaption(DrawingSurface& surface, const GuideMetrics& metrics, const std::string& text) {
   SelectGuideFont(surface, metrics);
-  surface.FillRect({0, 0, metrics.width, metrics.captionHeight}, kGuideBackground);
+  surface.FillRect({0, 0, metrics.width, metrics.captionHeight}, metrics.palette->background);
   const int y = (metrics.captionHeight - surface.GetTextExtent("Ag").cy) / 2;
   if (!text.empty()) {
-    surface.TextOut(metrics.margin, y, text, kGuideText, kGuideBackground);
+    surface.TextOut(metrics.margin, y, text, metrics.palette->text, metrics.palette->background);
   }
 }
 
@@ -264,7 +274,7 @@ void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int f
     return;
   }
   SelectGuideFont(surface, metrics);
-  const Colour background = lit ? FingerColour(finger) : kGuideBackground;
+  const Colour background = lit ? FingerColour(finger) : metrics.palette->background;
   surface.FillRect(entry, background);
   const int pad = Padding(metrics);
   // A board narrower than its legend (a keyboards.txt of a few narrow keys) leaves entries
@@ -273,18 +283,18 @@ void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int f
   const Rect square{entry.left + pad, entry.top + pad, entry.left + pad + std::max(swatch, 0),
                     entry.top + pad + std::max(swatch, 0)};
   if (swatch > 0) {
-    surface.FillRect(square, lit ? kGuideLitText : kKeyBorder);
+    surface.FillRect(square, lit ? metrics.palette->litText : metrics.palette->keyBorder);
     surface.FillRect(Inset(square, 1), FingerColour(finger));
   }
   const int y = entry.top + (entry.bottom - entry.top - surface.GetTextExtent("Ag").cy) / 2;
   surface.TextOut(square.right + 2 * pad, y, kFingerNames[static_cast<std::size_t>(finger)],
-                  lit ? kGuideLitText : kGuideText, background);
+                  lit ? metrics.palette->litText : metrics.palette->text, background);
 }
 
 void PaintGuide(DrawingSurface& surface, const GuideKeyboard& keyboard, const GuideMetrics& metrics,
                 const GuideState& state, const std::vector<Colour>& tints) {
   const Rect clip = surface.GetClipBox();
-  surface.FillRect(clip, kGuideBackground);
+  surface.FillRect(clip, metrics.palette->background);
   if (Meets(CaptionRect(metrics), clip)) {
     DrawCaption(surface, metrics, DescribeGuide(keyboard, state));
   }

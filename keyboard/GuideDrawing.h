@@ -32,14 +32,39 @@ inline constexpr Colour kUnassignedKey = RgbColour(0xE4, 0xE4, 0xE4);
 inline constexpr Colour kHoldKey = RgbColour(0x42, 0x42, 0x42);
 inline constexpr Colour kDeadKeyFirst = RgbColour(0xFF, 0xC1, 0x07);
 
+// The guide's colours as one set: the light one above, and a dark one for a dark desktop.
+// The keys a finger strikes are tinted toward `tint` (white on light, the ground on dark).
+struct GuidePalette {
+  Colour background = kGuideBackground;
+  Colour text = kGuideText;
+  Colour litText = kGuideLitText;
+  Colour keyBorder = kKeyBorder;
+  Colour litBorder = kLitBorder;
+  Colour unassignedKey = kUnassignedKey;
+  Colour deadKeyFirst = kDeadKeyFirst;
+  Colour tint = RgbColour(0xFF, 0xFF, 0xFF);
+};
+inline constexpr GuidePalette kLightGuidePalette{};
+inline constexpr GuidePalette kDarkGuidePalette{.background = RgbColour(0x26, 0x27, 0x2B),
+                                                .text = RgbColour(0xE6, 0xE6, 0xE6),
+                                                .litText = RgbColour(0xFF, 0xFF, 0xFF),
+                                                .keyBorder = RgbColour(0x70, 0x72, 0x78),
+                                                .litBorder = RgbColour(0xF2, 0xF2, 0xF2),
+                                                .unassignedKey = RgbColour(0x3A, 0x3B, 0x40),
+                                                .deadKeyFirst = RgbColour(0xFF, 0xC1, 0x07),
+                                                .tint = RgbColour(0x1E, 0x1F, 0x22)};
+
 // Each finger's own colour, left little to right little and the thumb: the legend's
-// swatches and a lit key. The keys a finger strikes are drawn in a pale tint of it.
+// swatches, a lit key and a Shift to hold. The keys a finger strikes are drawn in a pale
+// tint of it.
 extern const std::array<Colour, kGuideFingers> kFingerColours;
 Colour FingerColour(int finger);
-Colour PaleFingerColour(int finger);
+Colour PaleFingerColour(int finger, const GuidePalette& palette = kLightGuidePalette);
 
 // Where the parts of the guide stand, in pixels, for a key unit of `unit` pixels.
 struct GuideMetrics {
+  // The colours it is drawn in; the light set unless the window is dark.
+  const GuidePalette* palette = &kLightGuidePalette;
   int unit = kDefaultKeyUnit;
   int margin = 0;
   int gap = 0;

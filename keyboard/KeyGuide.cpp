@@ -100,7 +100,8 @@ std::string CharacterName(unsigned char ch) {
 
 std::string DescribeGuide(const GuideKeyboard& keyboard, const GuideState& state) {
   if (!state.next.any) {
-    return "Nothing more to type";
+    // Stopped early or typed to its end: either way nothing more is typed.
+    return "The exercise has ended";
   }
   std::string text = "Next: " + CharacterName(state.next.ch);
   if (state.next.lineEnd) {

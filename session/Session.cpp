@@ -116,6 +116,9 @@ Status Session::ReadStartupFiles(const std::string& folder) {
     return status;
   }
   m_settings = std::move(files.settings);
+  // Where config.txt sets no colours, the theme's: dark when it says so, else light until a
+  // front end that can tell a dark desktop chooses again (UseColourSet).
+  m_settings.UseColourSet(m_settings.theme == Theme::kDark ? kDarkColours : kLightColours);
   m_practice.TakeSettings(m_settings);
   m_startupFolder = folder;
   m_layouts = std::move(files.layouts);

@@ -102,11 +102,13 @@ bool ReadHex(std::string_view text, Colour& value) {
   return true;
 }
 
-void SetColour(Colour& field, std::string_view value) {
+bool SetColour(Colour& field, std::string_view value) {
   Colour read = 0;
   if (ReadHex(value, read)) {
     field = read;
+    return true;
   }
+  return false;
 }
 
 // A word of a key's value and the number it selects.
@@ -160,6 +162,28 @@ bool IsLanguageList(std::string_view value) {
   return true;
 }
 
+bool WantsDarkColours(Theme theme, bool desktopIsDark) {
+  switch (theme) {
+    case Theme::kLight:
+      return false;
+    case Theme::kDark:
+      return true;
+    case Theme::kAuto:
+      break;
+  }
+  return desktopIsDark;
+}
+
+void CSettings::UseColourSet(const ColourSet& set) {
+  if (colours_set) {
+    return;
+  }
+  col_bgnd = set.background;
+  col_srce = set.source;
+  col_good = set.good;
+  col_bad = set.bad;
+}
+
 void CSettings::ApplyLine(std::string_view line) {
   // The line is a C string to the matcher: a NUL byte ends it.
   line = line.substr(0, line.find('\0'));
@@ -193,13 +217,13 @@ void CSettings::ApplyLine(std::string_view line) {
       bigname = true;
     }
   } else if (key == "col_bgnd") {
-    SetColour(col_bgnd, value);
+    colours_set = SetColour(col_bgnd, value) || colours_set;
   } else if (key == "col_srce") {
-    SetColour(col_srce, value);
+    colours_set = SetColour(col_srce, value) || colours_set;
   } else if (key == "col_good") {
-    SetColour(col_good, value);
+    colours_set = SetColour(col_good, value) || colours_set;
   } else if (key == "col_bad") {
-    SetColour(col_bad, value);
+    colours_set = SetColour(col_bad, value) || colours_set;
   } else if (key == "default_course") {
     SetByWord(default_course, value, {{"courses", 1}, {"desktop", 2}, {"other", 3}});
   } else if (key == "default_report") {
@@ -227,6 +251,14 @@ void CSettings::ApplyLine(std::string_view line) {
   } else if (key == "language") {
     if (IsLanguageList(value)) {
       language = value;
+    }
+  } else if (key == "theme") {
+    if (value.starts_with("auto")) {
+      theme = Theme::kAuto;
+    } else if (value.starts_with("light")) {
+      theme = Theme::kLight;
+    } else if (value.starts_with("dark")) {
+      theme = Theme::kDark;
     }
   } else if (key == "cursor_flash") {
     if (value.starts_with("no")) {

@@ -22,6 +22,31 @@ inline constexpr Colour RgbColour(int red, int green, int blue) {
 // How much is spoken to a screen reader while typing (`speech:`): nothing of the program's
 // own, the next character after every key, or the next word after every word.
 enum class SpeechDetail : std::int32_t { kOff = 0, kKey = 1, kWord = 2 };
+// Which colours the typing view, the keyboard guide and the charts take where config.txt
+// sets none of its own: the desktop's choice (auto), or light or dark whatever it is.
+enum class Theme { kAuto, kLight, kDark };
+
+// The text colours of the typing view as one set.
+struct ColourSet {
+  Colour background = 0;
+  Colour source = 0;   // still to type
+  Colour good = 0;     // typed right
+  Colour bad = 0;      // typed wrong
+};
+
+// The two sets the program ships. Each reads on its own ground (text at 4.5:1 or more) and
+// keeps right, wrong and untyped text apart for red-green colour blind eyes too.
+inline constexpr ColourSet kLightColours{.background = RgbColour(0xE3, 0xE3, 0xDD),
+                                         .source = RgbColour(0x60, 0x60, 0x60),
+                                         .good = RgbColour(0x00, 0x30, 0x7A),
+                                         .bad = RgbColour(0xB8, 0x30, 0x00)};
+inline constexpr ColourSet kDarkColours{.background = RgbColour(0x1E, 0x1F, 0x22),
+                                        .source = RgbColour(0x90, 0x90, 0x90),
+                                        .good = RgbColour(0x80, 0xC0, 0xFF),
+                                        .bad = RgbColour(0xF0, 0x80, 0x30)};
+
+// Whether the dark set is the one to use: as `theme` says, or for auto as the desktop is.
+bool WantsDarkColours(Theme theme, bool desktopIsDark);
 
 // The values of config.txt, one field per key, named as the key. Construction gives the
 // defaults; Load reads a file over them.
@@ -78,6 +103,13 @@ class CSettings {
   static constexpr std::int32_t kFastestPracticeSpeed = 200;
   static constexpr std::int32_t kLowestPracticeAccuracy = 50;
   static constexpr std::int32_t kHighestPracticeAccuracy = 100;
+  Theme theme = Theme::kAuto;
+  // Whether a line of config.txt set one of col_bgnd, col_srce, col_good and col_bad: then
+  // those colours are the user's and no theme replaces them.
+  bool colours_set = false;
+
+  // The set's colours in place of the four text colours, unless config.txt set its own.
+  void UseColourSet(const ColourSet& set);
 };
 
 // Whether `value` can name languages: locale names ("de", "pt_BR", "sr@latin", "de_DE.UTF-8")

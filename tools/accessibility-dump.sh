@@ -45,6 +45,8 @@ dump "Start wizard, the first exercise selected"
 xdotool key --window "$wizard" alt+s
 main=$(window_of "Pellimore")
 xdotool windowfocus --sync "$main" 2>/dev/null || true
+# Keys struck before the typing view has the keyboard would go to the closing wizard.
+/usr/bin/python3 "$root/tools/accessibility-tree.py" --wait-for-focus Exercise || true
 xdotool type --delay 100 "asdf jk"
 dump "Typing window, part way through"
 

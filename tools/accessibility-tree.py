@@ -2,8 +2,11 @@
 """Prints what a screen reader finds in Pellimore's windows: every accessible object of the
 running program by role and name, with its description, its text and caret, and its value.
 Usage: accessibility-tree.py TITLE   (the heading printed before the tree)
+       accessibility-tree.py --wait-for-focus NAME   (waits until the object of that name has
+                                                      the keyboard, up to ten seconds)
 Run on an AT-SPI bus (tools/accessibility-dump.sh sets one up)."""
 import sys
+import time
 
 import pyatspi
 
@@ -35,7 +38,28 @@ def walk(node, depth, out):
             walk(child, depth + 1, out)
 
 
+def focused(node, name):
+    states = node.getState()
+    if node.name == name and states.contains(pyatspi.STATE_FOCUSED):
+        return True
+    return any(child is not None and focused(child, name) for child in node)
+
+
+def wait_for_focus(name):
+    for _ in range(100):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name and "pellimore" in app.name.lower():
+                for window in app:
+                    if window is not None and focused(window, name):
+                        return 0
+        time.sleep(0.1)
+    print("accessibility-tree.py: %r never had the keyboard" % name, file=sys.stderr)
+    return 1
+
+
 def main():
+    if len(sys.argv) > 2 and sys.argv[1] == "--wait-for-focus":
+        sys.exit(wait_for_focus(sys.argv[2]))
     title = sys.argv[1] if len(sys.argv) > 1 else "Pellimore"
     out = ["== " + title]
     for app in pyatspi.Registry.getDesktop(0):

@@ -56,9 +56,17 @@ printf 'Two lines to hear.\n=====\nfed cab \nbad\n' > "$exercise"
 spoken() { sed -n "s/.*SPEECH OUTPUT: '\(.*\)'.*/\1/p" "$log"; }
 # Waits until Orca has said something that holds the text. Orca on a busy machine may take
 # seconds to catch up.
+# Orca writes its log through an 8 KB buffer: what it said last may wait there until more
+# comes. Every two seconds of silence a Shift, which changes nothing on screen, makes Orca
+# log enough for the buffer to be written out.
 heard() {
-  for _ in $(seq 200); do
-    spoken | grep -qF -- "$1" && return 0
+  for attempt in $(seq 200); do
+    # All of it read: grep -q would stop at the first match, and under pipefail the sed it
+    # leaves writing to a closed pipe would fail the whole pipeline.
+    spoken | grep -F -- "$1" >/dev/null && return 0
+    if ((attempt % 20 == 0)); then
+      xdotool key shift
+    fi
     sleep 0.1
   done
   return 1

@@ -107,8 +107,7 @@ xdotool key Escape
 # Two more goes at the first exercise, a little faster each time, for the Progress page.
 for go in "asdf jkl; asdf jkl; asdf jkl; asdf jkl; ffff jjjj dddd kkkk" \
           "asdf jkl; asdf jkl; asdf jlk; asdf jkl; ffff jjjj dddd kkkk ssss llll"; do
-  click_into "$main" 400 300
-  xdotool key ctrl+n
+  # Closing the end sheet leads on to the wizard by itself.
   wizard=$(window_of '^(hello|Choose source exercise)$')
   click_into "$wizard" 300 140
   xdotool key Home Return

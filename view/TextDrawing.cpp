@@ -147,6 +147,15 @@ CaretPosition LocateCaret(const CTypingExercise& exercise, TextLayout& layout,
   return position;
 }
 
+Colour CaretColourOn(Colour background) {
+  // Rec. 601 luma of the 0x00BBGGRR colour, 0 to 255.
+  const int red = static_cast<int>(background & 0xFF);
+  const int green = static_cast<int>((background >> 8) & 0xFF);
+  const int blue = static_cast<int>((background >> 16) & 0xFF);
+  constexpr int kDarkLuma = 128;
+  return (red * 299 + green * 587 + blue * 114) / 1000 < kDarkLuma ? kCaretOnDark : kCaretColour;
+}
+
 void DrawCaret(const CTypingExercise& exercise, TextLayout& layout, DrawingSurface& surface,
                const CSettings& settings, Colour colour) {
   if (colour < kEraseCaret) {
@@ -191,7 +200,7 @@ void DrawLines(const CTypingExercise& exercise, TextLayout& layout, DrawingSurfa
   }
 
   if (!exercise.finished()) {
-    DrawCaret(exercise, layout, surface, settings, kCaretColour);
+    DrawCaret(exercise, layout, surface, settings, CaretColourOn(settings.col_bgnd));
   }
 }
 

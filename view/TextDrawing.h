@@ -26,6 +26,10 @@ inline constexpr int kCaretSerifHalfWidth = 5;
 
 // The caret's colour, and the colour value that asks DrawCaret to erase it instead.
 inline constexpr Colour kCaretColour = 0x000088;
+// On a dark background the dark red caret would be lost: there it is a light yellow.
+inline constexpr Colour kCaretOnDark = RgbColour(0xFF, 0xE0, 0x66);
+// The caret's colour on `background`.
+Colour CaretColourOn(Colour background);
 inline constexpr Colour kEraseCaret = 0xFFFFFF;
 
 // A typed character that differs from the source and is a space shows as this.

@@ -1,9 +1,11 @@
 #include "gui/progress/ProgressPage.h"
 
+#include "gui/widgets/DesktopContrast.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/widgets/FittingScrollArea.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
@@ -18,10 +20,12 @@
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "history/ChartPoints.h"
 #include "history/HistoryCsv.h"
@@ -39,6 +43,7 @@ using pellimore::kRecentExercises;
 using pellimore::MistypedWord;
 using pellimore::PathAppend;
 using pellimore::ProgressData;
+using pellimore::ProgressPoint;
 using pellimore::ShowMessageBox;
 using pellimore::Status;
 using pellimore::Trend;
@@ -47,9 +52,17 @@ using pellimore::WeakKey;
 namespace {
 
 constexpr int kChartHeight = 300;
+constexpr double kMillisecondsPerSecond = 1000.0;
+// The room left beside the first and the last point: a part of the time shown, at least an
+// hour.
+constexpr qint64 kTimeRoomParts = 20;
+constexpr qint64 kLeastTimeRoomMs = 3600 * 1000;
+// Up to two days, the time axis names the hour as well as the day.
+constexpr qint64 kHourlyLabelsMs = 2 * 24 * 3600 * 1000LL;
+constexpr int kWeakKeysShown = 10;
 constexpr int kBestMarkerSize = 12;
 // The most ticks an axis of the chart numbers.
-constexpr double kMostTicks = 6;
+constexpr std::size_t kMostTicks = 6;
 constexpr double kPercent = 100.0;
 constexpr int kSpaceCode = 32;
 constexpr int kFirstPrintable = 33;
@@ -67,11 +80,73 @@ const char* const kEmptyText =
 double WholeStep(double span) {
   for (double scale = 1.0;; scale *= 10.0) {
     for (const double step : {scale, 2.0 * scale, 5.0 * scale}) {
-      if (span / step <= kMostTicks - 1.0) {
+      if (span / step <= static_cast<double>(kMostTicks) - 1.0) {
         return step;
       }
     }
   }
+}
+
+// The time axis from the first exercise to the last, with room on either side so that their
+// points are not cut by the edge of the plot, labelled by day (and hour within a day or two).
+void SetTimeRange(QDateTimeAxis* axis, const std::vector<ProgressPoint>& points) {
+  if (points.empty()) {
+    const QDateTime now = QDateTime::currentDateTime();
+    axis->setRange(now.addDays(-1), now);
+    return;
+  }
+  const qint64 first = static_cast<qint64>(points.front().endedAt) * 1000;
+  const qint64 last = static_cast<qint64>(points.back().endedAt) * 1000;
+  const qint64 span = last - first;
+  const qint64 room = std::max<qint64>(span / kTimeRoomParts, kLeastTimeRoomMs);
+  axis->setRange(QDateTime::fromMSecsSinceEpoch(first - room),
+                 QDateTime::fromMSecsSinceEpoch(last + room));
+  const qint64 shown = span + 2 * room;
+  axis->setFormat(shown <= kHourlyLabelsMs ? QStringLiteral("d MMM hh:mm")
+                                           : QStringLiteral("d MMM"));
+  axis->setTickCount(static_cast<int>(std::clamp<std::size_t>(points.size() + 1, 2, kMostTicks)));
+}
+
+// What the chart shows, for a screen reader: the last and the best speed, and the trend of
+// the later half of the exercises against the earlier half.
+QString ChartSummary(const ProgressData& progress) {
+  if (progress.points.empty()) {
+    return ProgressPage::tr("No exercises yet.");
+  }
+  const ProgressPoint& last = progress.points.back();
+  QString summary = ProgressPage::tr("Last exercise: %1 words per minute, %2 % accurate.")
+                        .arg(std::lround(last.wordsPerMinute))
+                        .arg(std::lround(last.accuracy));
+  if (progress.bestIndex >= 0) {
+    summary +=
+        QLatin1Char(' ') +
+        ProgressPage::tr("Best: %1 words per minute.")
+            .arg(std::lround(
+                progress.points[static_cast<std::size_t>(progress.bestIndex)].wordsPerMinute));
+  }
+  if (progress.points.size() < 2) {
+    return summary + QLatin1Char(' ') + ProgressPage::tr("Type one more exercise to see a trend.");
+  }
+  const std::size_t half = progress.points.size() / 2;
+  const auto mean = [&](std::size_t from, std::size_t to) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i) {
+      sum += progress.points[i].wordsPerMinute;
+    }
+    return sum / static_cast<double>(to - from);
+  };
+  const double earlier = mean(0, half);
+  const double later = mean(progress.points.size() - half, progress.points.size());
+  const long change = std::lround(later - earlier);
+  if (change > 0) {
+    return summary + QLatin1Char(' ') +
+           ProgressPage::tr("Trend: faster, by %1 words per minute.").arg(change);
+  }
+  if (change < 0) {
+    return summary + QLatin1Char(' ') +
+           ProgressPage::tr("Trend: slower, by %1 words per minute.").arg(-change);
+  }
+  return summary + QLatin1Char(' ') + ProgressPage::tr("Trend: steady.");
 }
 
 // Ticks on multiples of a whole step, so that the labels, printed without decimals, are the
@@ -162,8 +237,8 @@ ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilte
   contentLayout->addWidget(m_chartView, 1);
   CreateTables();
   auto* tables = new QHBoxLayout;
-  auto* keysBox =
-      new QGroupBox(tr("Weakest keys, last %1 exercises").arg(kRecentExercises), content);
+  m_keysBox = new QGroupBox(content);
+  auto* keysBox = m_keysBox;
   (new QVBoxLayout(keysBox))->addWidget(m_weakKeys);
   auto* wordsBox = new QGroupBox(tr("Most often mistyped words"), content);
   (new QVBoxLayout(wordsBox))->addWidget(m_words);
@@ -207,6 +282,10 @@ void ProgressPage::showEvent(QShowEvent* event) {
 
 void ProgressPage::CreateChart() {
   auto* chart = new QChart;
+  // On a dark window the chart is dark too.
+  if (IsDarkPalette(palette())) {
+    chart->setTheme(QChart::ChartThemeDark);
+  }
   chart->legend()->setAlignment(Qt::AlignBottom);
   m_speed = new QLineSeries(chart);
   m_speed->setName(tr("Words per minute"));
@@ -221,9 +300,9 @@ void ProgressPage::CreateChart() {
   chart->addSeries(m_accuracy);
   chart->addSeries(m_best);
 
-  auto* exercises = new QValueAxis(chart);
-  exercises->setTitleText(tr("Exercise"));
-  exercises->setLabelFormat(QStringLiteral("%d"));
+  // Along time, so that the days between exercises show as the gaps they were.
+  auto* exercises = new QDateTimeAxis(chart);
+  exercises->setTitleText(tr("Date"));
   auto* speed = new QValueAxis(chart);
   speed->setTitleText(tr("Words per minute"));
   speed->setLabelFormat(QStringLiteral("%.0f"));
@@ -244,6 +323,8 @@ void ProgressPage::CreateChart() {
   m_chartView = new QChartView(chart, this);
   m_chartView->setRenderHint(QPainter::Antialiasing);
   m_chartView->setMinimumHeight(kChartHeight);
+  // A screen reader finds the chart by its name and hears what it shows in its description.
+  m_chartView->setAccessibleName(tr("Progress chart"));
 }
 
 void ProgressPage::CreateTables() {
@@ -259,6 +340,10 @@ void ProgressPage::CreateTables() {
   m_weakKeys->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_weakKeys->setTabKeyNavigation(false);
   m_weakKeys->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // Ten rows show before the table scrolls.
+  m_weakKeys->setMinimumHeight(m_weakKeys->horizontalHeader()->sizeHint().height() +
+                               kWeakKeysShown * m_weakKeys->verticalHeader()->defaultSectionSize() +
+                               2 * m_weakKeys->frameWidth());
   m_words = new QListWidget(this);
   m_words->setAccessibleName(tr("Most often mistyped words"));
   m_words->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -286,6 +371,10 @@ void ProgressPage::Reload() {
   }
   const bool any = !progress.empty();
   m_stack->setCurrentIndex(any ? 1 : 0);
+  m_keysBox->setTitle(
+      m_scope->currentIndex() == 0
+          ? tr("Weakest keys, last %1 exercises").arg(kRecentExercises)
+          : tr("Weakest keys, last %1 times of this exercise").arg(kRecentExercises));
   m_course->setEnabled(any);
   m_practise->setEnabled(any);
   m_export->setEnabled(m_store != nullptr);
@@ -299,8 +388,8 @@ void ProgressPage::ShowChart(const ProgressData& progress) {
   QList<QPointF> accuracy;
   double lowest = kPercent;
   for (const ChartPoint& point : ThinPoints(progress.points, kMostChartPoints)) {
-    speed.append({point.x, point.wordsPerMinute});
-    accuracy.append({point.x, point.accuracy});
+    speed.append({point.endedAt * kMillisecondsPerSecond, point.wordsPerMinute});
+    accuracy.append({point.endedAt * kMillisecondsPerSecond, point.accuracy});
     lowest = std::min(lowest, point.accuracy);
   }
   m_speed->replace(speed);
@@ -308,8 +397,9 @@ void ProgressPage::ShowChart(const ProgressData& progress) {
   m_best->clear();
   double fastest = 0.0;
   if (progress.bestIndex >= 0) {
-    fastest = progress.points[static_cast<std::size_t>(progress.bestIndex)].wordsPerMinute;
-    m_best->append(progress.bestIndex + 1.0, fastest);
+    const ProgressPoint& best = progress.points[static_cast<std::size_t>(progress.bestIndex)];
+    fastest = best.wordsPerMinute;
+    m_best->append(static_cast<double>(best.endedAt) * kMillisecondsPerSecond, fastest);
     m_best->setName(tr("Personal best: %1 wpm").arg(fastest, 0, 'f', 2));
   }
   // An exercise not typed by hand (a paste) is never the best and does not set the scale,
@@ -318,11 +408,11 @@ void ProgressPage::ShowChart(const ProgressData& progress) {
     m_best->setName(m_best->name() + tr(" (%n exercise(s) typed faster than by hand left out)",
                                         nullptr, progress.notTypedByHand));
   }
+  // One exercise makes a point but no line yet.
+  m_chartView->chart()->setTitle(
+      progress.points.size() == 1 ? tr("Type one more exercise to see a trend") : QString());
   const QList<QAbstractAxis*> axes = m_chartView->chart()->axes();
-  const auto count = static_cast<double>(std::max<std::size_t>(progress.points.size(), 2));
-  auto* exercises = static_cast<QValueAxis*>(axes[0]);
-  exercises->setRange(1.0, count);
-  SetWholeTicks(exercises);
+  SetTimeRange(static_cast<QDateTimeAxis*>(axes[0]), progress.points);
   auto* speedAxis = static_cast<QValueAxis*>(axes[1]);
   speedAxis->setRange(0.0, std::max(10.0, fastest * 1.1));
   speedAxis->applyNiceNumbers();
@@ -330,6 +420,11 @@ void ProgressPage::ShowChart(const ProgressData& progress) {
   auto* accuracyAxis = static_cast<QValueAxis*>(axes[2]);
   accuracyAxis->setRange(std::min(90.0, std::floor(lowest / 10) * 10), kPercent);
   SetWholeTicks(accuracyAxis);
+  m_chartView->setAccessibleDescription(ChartSummary(progress));
+}
+
+QString ProgressPage::chartSummary() const {
+  return m_chartView->accessibleDescription();
 }
 
 void ProgressPage::ShowWeakKeys(const ProgressData& progress) {

@@ -10,6 +10,7 @@
 
 class QChartView;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineSeries;
 class QListWidget;
@@ -51,6 +52,10 @@ class ProgressPage : public QDialog {
   QPushButton* practiseButton() const { return m_practise; }
   QPushButton* exportButton() const { return m_export; }
   QLabel* noteLabel() const { return m_note; }
+  QGroupBox* weakKeysBox() const { return m_keysBox; }
+  QChartView* chartView() const { return m_chartView; }
+  // What a screen reader hears of the chart: the last and best speed and the trend.
+  QString chartSummary() const;
 
   // Writes the CSV to `path`; a failure is shown with its reason, a success in the note.
   // True when written.
@@ -91,6 +96,7 @@ class ProgressPage : public QDialog {
   QLineSeries* m_accuracy = nullptr;
   QScatterSeries* m_best = nullptr;
   QTableWidget* m_weakKeys = nullptr;
+  QGroupBox* m_keysBox = nullptr;
   QListWidget* m_words = nullptr;
   QLabel* m_note = nullptr;
   QPushButton* m_course = nullptr;

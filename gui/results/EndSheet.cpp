@@ -21,9 +21,9 @@ CEndSheet::CEndSheet(pellimore::Session& session, QWidget* parent)
   AddAboutShortcut(*this);
   // "Make Report..." is the page's default button, so the finishing button must not be.
   setOption(QWizard::NoDefaultButton);
-  // One page: Back stays there but disabled, there is no Next, and "Close" ends the sheet.
-  setButtonLayout(
-      {QWizard::Stretch, QWizard::BackButton, QWizard::FinishButton, QWizard::CancelButton});
+  // One page and one way out: "Close" (or Escape) ends the sheet; a disabled Back and a
+  // Cancel that would do the same as Close would only ask which to press.
+  setButtonLayout({QWizard::Stretch, QWizard::FinishButton});
   setButtonText(QWizard::FinishButton, QStringLiteral("&") + CoreText(pellimore::kCloseText));
   addPage(m_page);
   // The figures are the sheet's description, which a screen reader reads as it opens.

@@ -1,5 +1,7 @@
 #include "gui/results/ErrorKeyboardView.h"
 
+#include "gui/widgets/DesktopContrast.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -13,8 +15,9 @@
 namespace {
 
 // The picture is not drawn smaller than this many pixels a key unit, where its labels
-// could still be read.
-constexpr int kSmallestUnit = 32;
+// can still be read: small enough that the sheet, the summary beside it, fits a laptop
+// screen at twice the pixels without cutting the keyboard.
+constexpr int kSmallestUnit = 22;
 
 QString FromCp1252(const std::string& bytes) {
   return QString::fromStdString(pellimore::Cp1252ToUtf8(bytes));
@@ -53,10 +56,13 @@ class CErrorKeyboardView::Picture : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const pellimore::GuideMetrics m = pellimore::MeasureGuide(
+    pellimore::GuideMetrics m = pellimore::MeasureGuide(
         m_owner.m_keyboard, pellimore::KeyUnitForWidth(m_owner.m_keyboard, width()));
+    // On a dark window, the dark set of the guide's colours.
+    m.palette =
+        IsDarkPalette(palette()) ? &pellimore::kDarkGuidePalette : &pellimore::kLightGuidePalette;
     QPainter painter(this);
-    painter.fillRect(rect(), QtDrawingSurface::ToQColor(pellimore::kGuideBackground));
+    painter.fillRect(rect(), QtDrawingSurface::ToQColor(m.palette->background));
     painter.translate(std::max(0, (width() - m.width) / 2), 0);
     QtDrawingSurface surface(&painter, this, {0, 0, m.width, m.height});
     pellimore::PaintErrorKeyboard(surface, m_owner.m_keyboard, m, m_owner.m_stats,

@@ -1,31 +1,40 @@
 #include "gui/results/StatisticsPage.h"
 #include "results/EndSheetTexts.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "gui/progress/ProgressPage.h"
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"
 #include "gui/widgets/Translation.h"
+#include "gui/widgets/QtDrawingSurface.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "results/MarkedText.h"
 #include "session/Session.h"
 
 namespace {
 
 // Sizes in dialog units.
 constexpr int kPageWidth = 374, kPageHeight = 215;
-constexpr int kPictureGap = 14;
+constexpr int kPictureGap = 8;
+// Between the buttons under the summary: narrow enough that the sheet with the error
+// keyboard fits a small screen.
+constexpr int kButtonGap = 6;
 constexpr int kErrorKeyboardWidth = 260;
 constexpr int kTextWidth = 199;
 constexpr int kSummaryWidth = 202, kSummaryHeight = 105;
+// The text typed shows a few lines and scrolls.
+constexpr int kTypedTextHeight = 44;
 constexpr int kButtonsIndent = 16;
 constexpr int kReportButtonWidth = 58, kCourseButtonWidth = 86, kButtonHeight = 14;
 // The labels of the summary end before this tab stop, so the figures line up after them.
@@ -76,11 +85,25 @@ void CStatisticsPage::buildControls() {
   m_buttonsIndent = new QSpacerItem(units.x(kButtonsIndent), 0, QSizePolicy::Fixed);
   buttons->addSpacerItem(m_buttonsIndent);
   buttons->addWidget(m_reportButton);
-  buttons->addSpacing(units.x(12));
+  buttons->addSpacing(units.x(kButtonGap));
   buttons->addWidget(m_courseButton);
-  buttons->addSpacing(units.x(12));
+  buttons->addSpacing(units.x(kButtonGap));
   buttons->addWidget(m_progressButton);
   buttons->addStretch();
+
+  m_verdict = new QLabel;
+  m_verdict->setObjectName(QStringLiteral("verdict"));
+  m_verdict->setWordWrap(true);
+  QFont bold = m_verdict->font();
+  bold.setBold(true);
+  m_verdict->setFont(bold);
+  m_verdict->setMaximumWidth(units.x(kSummaryWidth));
+
+  m_typedText = new QTextBrowser;
+  m_typedText->setObjectName(QStringLiteral("typedText"));
+  m_typedText->setAccessibleName(QStringLiteral("Your text, with the errors marked"));
+  m_typedText->setFixedSize(units.size(kSummaryWidth, kTypedTextHeight));
+  m_typedText->setLineWrapMode(QTextEdit::NoWrap);
 
   m_note = new QLabel;
   m_note->setObjectName(QStringLiteral("note"));
@@ -92,11 +115,13 @@ void CStatisticsPage::buildControls() {
 
   auto* right = new QVBoxLayout;
   right->addSpacing(units.y(10));
+  right->addWidget(m_verdict);
   right->addWidget(MakeText(pellimore::kReportIntroduction, units));
   right->addWidget(MakeText(pellimore::kCourseIntroduction, units));
   right->addWidget(MakeText(pellimore::kThanksText, units));
   right->addWidget(m_summaryBox);
   right->addLayout(buttons);
+  right->addWidget(m_typedText);
   right->addWidget(m_note);
   right->addStretch();
 
@@ -131,9 +156,68 @@ void CStatisticsPage::SetErrorKeyboard(QWidget* errors) {
   m_picture = nullptr;
 }
 
+void CStatisticsPage::showVerdict() {
+  const pellimore::ExerciseFigures figures = m_session.figures();
+  // The earlier goes at this exercise: the history holds this one too, as its newest.
+  std::optional<double> earlierBest;
+  std::vector<double> speeds;
+  pellimore::Status why = pellimore::Status::Ok();
+  if (pellimore::HistoryStore* store = m_session.history().Store(why); store != nullptr) {
+    store->ForEachPoint(m_session.currentExercise(),
+                        [&speeds](const pellimore::ProgressPoint& point) {
+                          speeds.push_back(point.wordsPerMinute);
+                        });
+  }
+  if (!speeds.empty()) {
+    speeds.pop_back();
+  }
+  for (const double speed : speeds) {
+    earlierBest = std::max(earlierBest.value_or(speed), speed);
+  }
+  const std::string line = pellimore::VerdictLine(figures.wordsPerMinute, figures.accuracy,
+                                                  earlierBest, m_session.history().enabled());
+  m_verdict->setText(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+void CStatisticsPage::showTypedText() {
+  const pellimore::CSettings& settings = m_session.settings();
+  const auto colour = [](pellimore::Colour c) { return QtDrawingSurface::ToQColor(c).name(); };
+  QString html =
+      QStringLiteral("<pre style=\"background-color:%1\">").arg(colour(settings.col_bgnd));
+  for (const std::vector<pellimore::MarkedRun>& line :
+       pellimore::MarkTypedText(m_session.exercise())) {
+    for (const pellimore::MarkedRun& run : line) {
+      QString text = QString::fromStdString(pellimore::Cp1252ToUtf8(run.text)).toHtmlEscaped();
+      switch (run.mark) {
+        case pellimore::Mark::kRight:
+          html += QStringLiteral("<span style=\"color:%1\">%2</span>")
+                      .arg(colour(settings.col_good), text);
+          break;
+        case pellimore::Mark::kWrong:
+          // As the typing view shows it: a wrong space is a mark of its own.
+          text.replace(QLatin1Char(' '), QLatin1Char('_'));
+          html +=
+              QStringLiteral(
+                  "<span style=\"color:%1; font-weight:bold; text-decoration:underline\">%2</span>")
+                  .arg(colour(settings.col_bad), text);
+          break;
+        case pellimore::Mark::kUntyped:
+          html += QStringLiteral("<span style=\"color:%1\">%2</span>")
+                      .arg(colour(settings.col_srce), text);
+          break;
+      }
+    }
+    html += QLatin1Char('\n');
+  }
+  html += QStringLiteral("</pre>");
+  m_typedText->setHtml(html);
+}
+
 void CStatisticsPage::initializePage() {
   // Set once the page is inside the sheet, so that the sheet takes it as its default.
   m_reportButton->setDefault(true);
+  showVerdict();
+  showTypedText();
   m_summary = m_session.summary();
   const DialogUnits units(m_summaryBox->font());
   m_summaryBox->setTabStopDistance(units.x(kSummaryTabStop));
@@ -163,11 +247,8 @@ void CStatisticsPage::showNote(const std::string& note) {
     return;
   }
   m_note->setText(QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())));
+  // The label tells a screen reader of its new text itself.
   m_note->show();
-  if (QAccessible::isActive()) {
-    QAccessibleEvent changed(m_note, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
-  }
 }
 
 void CStatisticsPage::OnProgress() {

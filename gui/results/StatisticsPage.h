@@ -4,6 +4,7 @@
 #include <string>
 
 class QLabel;
+class QTextBrowser;
 class QPlainTextEdit;
 class QPushButton;
 class QSpacerItem;
@@ -40,6 +41,10 @@ class CStatisticsPage : public QWizardPage {
   QPushButton* progressButton() const { return m_progressButton; }
   // What became of the report or the course made last: where it went, or why not.
   QLabel* noteLabel() const { return m_note; }
+  // The sentence that leads the page ("42 words per minute, 96 % accurate: your best on
+  // this exercise"), and the text typed with every wrong character marked.
+  QLabel* verdictLabel() const { return m_verdict; }
+  QTextBrowser* typedTextBox() const { return m_typedText; }
 
   // Where the errors were (the error keyboard), shown in the place of the keyboard picture
   // down the left edge: beside the summary it fills the page's height, so the sheet needs
@@ -57,6 +62,8 @@ class CStatisticsPage : public QWizardPage {
 
  private:
   void buildControls();
+  void showVerdict();
+  void showTypedText();
   void showNote(const std::string& note);
 
   pellimore::Session& m_session;
@@ -66,6 +73,8 @@ class CStatisticsPage : public QWizardPage {
   QPushButton* m_courseButton = nullptr;
   QPushButton* m_progressButton = nullptr;
   QLabel* m_note = nullptr;
+  QLabel* m_verdict = nullptr;
+  QTextBrowser* m_typedText = nullptr;
   QLabel* m_picture = nullptr;  // until an error keyboard takes its place
   QSpacerItem* m_buttonsIndent = nullptr;
 };

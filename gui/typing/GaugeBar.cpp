@@ -288,6 +288,10 @@ void CGaugeBar::ShowSpeedFigure(double wordsPerMinute) {
              tr("Speed %1 words per minute").arg(speed));
 }
 
+void CGaugeBar::SetStopEnabled(bool enabled) {
+  m_stop->setEnabled(enabled);
+}
+
 void CGaugeBar::ClearFigures() {
   const QString none = QStringLiteral("\u2014");
   showFigure(m_progress, m_progressFigure, tr("%1 %").arg(0), tr("Progress 0 percent"));

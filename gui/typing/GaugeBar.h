@@ -39,6 +39,9 @@ class CGaugeBar : public QDockWidget {
   // error counted once) at every key, words per minute at every tick of the clock.
   void ShowFigures(int progressPercent, double accuracyPercent);
   void ShowSpeedFigure(double wordsPerMinute);
+  // Stop offered while there is an exercise to stop, withdrawn once it has ended.
+  void SetStopEnabled(bool enabled);
+
   // Before the first key: no figures yet.
   void ClearFigures();
 
@@ -60,8 +63,7 @@ class CGaugeBar : public QDockWidget {
   QWidget* createErrorCount();
   QLabel* createPicture(const QPixmap& picture);
   void setDigit(QLabel* label, int index);
-  void showFigure(QProgressBar* gauge, QLabel* figure, const QString& text,
-                  const QString& spoken);
+  void showFigure(QProgressBar* gauge, QLabel* figure, const QString& text, const QString& spoken);
   void arrangeFor(Qt::DockWidgetArea area);
 
   const CDigitPictures& m_pictures;

@@ -1,5 +1,7 @@
 #include "gui/typing/KeyboardGuide.h"
 
+#include "gui/widgets/DesktopContrast.h"
+
 #include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
@@ -101,12 +103,15 @@ QSize CKeyboardGuide::minimumSizeHint() const {
 }
 
 void CKeyboardGuide::paintEvent(QPaintEvent* event) {
+  // On a dark window, the dark set of the guide's colours.
+  m_metrics.palette =
+      IsDarkPalette(palette()) ? &pellimore::kDarkGuidePalette : &pellimore::kLightGuidePalette;
   QPainter painter(this);
   const QPoint at = origin();
   // A keystroke asks for a few keys' rectangles; each is drawn on its own, so that none of
   // the keys between them is drawn again.
   for (const QRect& dirty : event->region()) {
-    painter.fillRect(dirty, QtDrawingSurface::ToQColor(pellimore::kGuideBackground));
+    painter.fillRect(dirty, QtDrawingSurface::ToQColor(m_metrics.palette->background));
     painter.save();
     painter.translate(at);
     const QRect clip = dirty.translated(-at);
@@ -114,6 +119,13 @@ void CKeyboardGuide::paintEvent(QPaintEvent* event) {
                              {clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1});
     pellimore::PaintGuide(surface, m_keyboard, m_metrics, m_state, m_tints);
     painter.restore();
+  }
+}
+
+void CKeyboardGuide::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) {
+    relayout();
   }
 }
 
@@ -137,7 +149,6 @@ void CKeyboardGuide::announce() {
   if (name == accessibleName()) {
     return;
   }
+  // Setting the name tells a screen reader of the change, once.
   setAccessibleName(name);
-  QAccessibleEvent changed(this, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&changed);
 }

@@ -5,20 +5,23 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "gui/results/EndSheet.h"
 #include "gui/results/ErrorKeyboardView.h"
-#include "gui/typing/DesktopContrast.h"
 #include "gui/typing/GaugeBar.h"
 #include "gui/typing/KeyboardGuide.h"
 #include "gui/typing/PellimoreView.h"
 #include "gui/typing/PracticePanel.h"
 #include "gui/widgets/AboutBox.h"
+#include "gui/widgets/DesktopContrast.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/wizard/TypeSheet.h"
 #include "keyboard/KeyGuide.h"
@@ -40,9 +43,6 @@ constexpr int kLargestTextSize = 720;
 
 constexpr int kFrameWidth = 750;
 constexpr int kFrameHeight = 600;
-// However small the screen, the view shows at least this many lines of the exercise: the
-// keyboard guide gives up its size first.
-constexpr int kLeastLines = 5;
 
 }  // namespace
 
@@ -74,6 +74,8 @@ CMainFrame::CMainFrame(pellimore::Session& session, QWidget* parent)
   // instead of the colours of config.txt.
   if (DesktopWantsHighContrast()) {
     UseHighContrastColours(QApplication::palette(), m_session.settings());
+  } else {
+    ApplyTheme(m_session.settings());
   }
   createGaugeBar();
   createKeyboardGuide();
@@ -92,8 +94,39 @@ CMainFrame::~CMainFrame() = default;
 void CMainFrame::createGaugeBar() {
   m_gaugeBar = new CGaugeBar(m_digitPictures, this);
   addDockWidget(Qt::BottomDockWidgetArea, m_gaugeBar);
+  // Floated by a double click, the bar stands beside the window rather than over the legend
+  // at its bottom edge; a bar being dragged goes where it is dropped.
+  connect(m_gaugeBar, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+    if (floating && QGuiApplication::mouseButtons() == Qt::NoButton) {
+      QTimer::singleShot(0, this, [this] { placeFloatingBar(*m_gaugeBar); });
+    }
+  });
+  // At a side the bar takes width from the view: the window grows by as much where the
+  // screen has the room, so that the lines keep theirs.
+  connect(m_gaugeBar, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+      QTimer::singleShot(0, this, &CMainFrame::keepTheViewsWidth);
+    }
+  });
   connect(m_gaugeBar, &CGaugeBar::stopClicked, this, &CMainFrame::OnStop);
   m_gaugeBar->installEventFilter(this);
+}
+
+void CMainFrame::placeFloatingBar(QDockWidget& bar) {
+  if (!bar.isFloating() || screen() == nullptr) {
+    return;
+  }
+  bar.move(PlaceBeside(frameGeometry(), bar.frameGeometry().size(), screen()->availableGeometry())
+               .topLeft());
+}
+
+void CMainFrame::keepTheViewsWidth() {
+  const int wanted = std::max(kFrameWidth, m_view->minimumSizeHint().width());
+  const int missing = wanted - m_view->width();
+  if (missing <= 0) {
+    return;
+  }
+  resize(std::min(width() + missing, RoomOnScreen(*this).width()), height());
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -158,11 +191,27 @@ void CMainFrame::createKeyboardGuide() {
 
 void CMainFrame::createView() {
   m_view = new CPellimoreView(m_document, m_session.settings(), *m_gaugeBar, this);
+  // Once the exercise has ended and the wizard was cancelled, the window says how to go on,
+  // above the finished text.
+  m_endNote =
+      new QLabel(tr("This exercise has ended. Press Ctrl+N to choose the next "
+                    "exercise, or Ctrl+Q to quit."));
+  m_endNote->setObjectName(QStringLiteral("endNote"));
+  m_endNote->setWordWrap(true);
+  m_endNote->setMargin(6);
+  m_endNote->setAccessibleName(tr("How to go on"));
+  m_endNote->hide();
   // The end sheet runs a loop of its own: it opens once the key that ended the exercise has
   // been handled, never inside it.
   connect(m_view, &CPellimoreView::exerciseEnded, this, &CMainFrame::OpenEndSheet,
           Qt::QueuedConnection);
-  setCentralWidget(m_view);
+  auto* centre = new QWidget;
+  auto* column = new QVBoxLayout(centre);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(m_endNote);
+  column->addWidget(m_view, 1);
+  setCentralWidget(centre);
   m_view->setFocus();
   connect(m_view, &CPellimoreView::positionChanged, m_guide,
           [this] { m_guide->ShowNextSoon(pellimore::ExpectedNext(m_session.exercise())); });
@@ -176,9 +225,9 @@ void CMainFrame::showFigures() {
     m_gaugeBar->ClearFigures();
     return;
   }
-  m_gaugeBar->ShowFigures(exercise.GetProgress(),
-                          pellimore::LiveAccuracy(exercise.keyStats().m_errorCount,
-                                                  exercise.charsPassed()));
+  m_gaugeBar->ShowFigures(
+      exercise.GetProgress(),
+      pellimore::LiveAccuracy(exercise.keyStats().m_errorCount, exercise.charsPassed()));
 }
 
 void CMainFrame::showSpeedFigure(int seconds) {
@@ -324,7 +373,10 @@ void CMainFrame::keepLeastLines() {
   const int lineHeight = std::max(m_view->layout().lineHeight, 1);
   const int frame = 2 * m_view->frameWidth();
   const int scrollBar = m_view->horizontalScrollBar()->sizeHint().height();
-  m_view->setMinimumHeight(kLeastLines * lineHeight + frame + scrollBar);
+  // However small the screen, the view shows its least lines with half a line above them:
+  // the keyboard guide gives up its size first.
+  m_view->setMinimumHeight(CPellimoreView::kLeastLines * lineHeight + lineHeight / 2 + frame +
+                           scrollBar);
 }
 
 void CMainFrame::ShowNewExercise() {
@@ -333,6 +385,8 @@ void CMainFrame::ShowNewExercise() {
   if (practice) {
     m_practicePanel->Refresh(false);
   }
+  m_endNote->hide();
+  m_gaugeBar->SetStopEnabled(true);
   m_guide->SetKeyboard(m_session.guideKeyboard());
   m_guide->SetTints(m_session.guideTints());
   m_view->LayoutExercise();
@@ -359,7 +413,24 @@ void CMainFrame::OpenEndSheet() {
     ShowRoundEnded();
     return;
   }
+  m_gaugeBar->SetStopEnabled(false);
+  const std::string ended = m_session.exercisePath();
   m_runEndSheet(m_session.exercise());
+  // A practice started from the end sheet is running already; a window that closes goes.
+  if (m_closing || m_session.exercisePath() != ended || !m_session.exercise().finished()) {
+    return;
+  }
+  // Queued: the end sheet has only just returned from its own loop.
+  QTimer::singleShot(0, this, &CMainFrame::leadOn);
+}
+
+void CMainFrame::leadOn() {
+  if (m_closing || !isVisible() || m_session.choice() != nullptr) {
+    return;
+  }
+  if (!OnNewDocument()) {
+    m_endNote->show();
+  }
 }
 
 void CMainFrame::SetExerciseTitle(const std::string& path) {
@@ -371,6 +442,7 @@ void CMainFrame::SetExerciseTitle(const std::string& path) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  m_closing = true;
   OnStop();
   event->accept();
 }

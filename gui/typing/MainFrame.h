@@ -13,6 +13,7 @@ class CPellimoreView;
 class CPracticePanel;
 class QAction;
 class QDockWidget;
+class QLabel;
 
 namespace pellimore {
 class Session;
@@ -52,8 +53,13 @@ class CMainFrame : public QMainWindow {
   void OnStop();
 
   // Opens the end sheet of the finished exercise: after the key that ended it (queued from
-  // the view), or after Stop.
+  // the view), or after Stop. Closing it leads on: to the start wizard with the next
+  // exercise of the course selected, and when that is cancelled too, to a window that says
+  // how to go on. Not while the window closes.
   void OpenEndSheet();
+
+  // The line that says how to go on once the exercise has ended; hidden while one runs.
+  QLabel& endNote() { return *m_endNote; }
 
   // Makes the exercise's text `tenths` of a point larger (or smaller), within limits, and
   // keeps the size in the profile for the next start.
@@ -86,6 +92,12 @@ class CMainFrame : public QMainWindow {
   void resetBar();
   // The view keeps room for its least number of lines at the present text size.
   void keepLeastLines();
+  // After the end sheet: the wizard, or the note on how to go on.
+  void leadOn();
+  // A floating bar moved beside the window, where it covers none of it.
+  void placeFloatingBar(QDockWidget& bar);
+  // The window made wider by what a bar at a side takes from the view.
+  void keepTheViewsWidth();
   void showFigures();
   void showSpeedFigure(int seconds);
 
@@ -98,6 +110,8 @@ class CMainFrame : public QMainWindow {
   QDockWidget* m_practiceBar = nullptr;
   QDockWidget* m_guideBar = nullptr;
   CKeyboardGuide* m_guide = nullptr;
+  QLabel* m_endNote = nullptr;
+  bool m_closing = false;
   QAction* m_newAction = nullptr;
   QAction* m_guideAction = nullptr;
   QAction* m_quitAction = nullptr;

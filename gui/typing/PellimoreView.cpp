@@ -167,10 +167,24 @@ int CPellimoreView::currentLineScroll() const {
   const pellimore::CTypingExercise& exercise = m_document.exercise();
   const int lineHeight = m_layout.lineHeight;
   // The current line stands kTextTop pixels below the top edge, as far as the scroll range
-  // allows; in a window too short for that margin and a row, the margin gives way so that
-  // the line being typed stays in sight.
-  const int topGap = std::clamp(viewport()->height() - lineHeight - 1, 0, pellimore::kTextTop);
+  // allows; in a window too short for that margin and kLeastLines rows (a small screen at a
+  // large scale), the margin gives way, and in one too short for a row the line being typed
+  // still stays in sight.
+  const int viewHeight = viewport()->height();
+  const int topGap =
+      std::clamp(std::min(viewHeight - kLeastLines * lineHeight, viewHeight - lineHeight - 1), 0,
+                 pellimore::kTextTop);
   return pellimore::kTextTop - topGap + exercise.line() * lineHeight;
+}
+
+int CPellimoreView::linesInSight() const {
+  const int lineHeight = m_layout.lineHeight;
+  if (lineHeight <= 0) {
+    return 0;
+  }
+  const int rowTop = pellimore::kTextTop + m_document.exercise().line() * lineHeight -
+                     verticalScrollBar()->value();
+  return std::max(0, (viewport()->height() - rowTop) / lineHeight);
 }
 
 void CPellimoreView::scrollToCaret() {

@@ -28,6 +28,13 @@ class CPellimoreView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
+  // However short the window, this many lines show from the line being typed down: the
+  // margin above it gives way first, and the main window keeps the view this tall.
+  static constexpr int kLeastLines = 5;
+
+  // The whole lines that show from the line being typed down, as the view stands.
+  int linesInSight() const;
+
   CPellimoreView(CPellimoreDoc& document, const pellimore::CSettings& settings, CGaugeBar& bar,
                  QWidget* parent = nullptr);
 

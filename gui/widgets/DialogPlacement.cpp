@@ -61,3 +61,37 @@ void FitToRoom(QWidget& dialog, QWidget* spare) {
   dialog.setMinimumSize(wanted.boundedTo(room));
   dialog.resize(dialog.minimumSize());
 }
+
+QRect PlaceBeside(const QRect& window, const QSize& size, const QRect& screen) {
+  const auto kept = [&screen](QRect place) {
+    place.moveLeft(
+        std::max(screen.left(), std::min(place.left(), screen.right() - place.width() + 1)));
+    place.moveTop(
+        std::max(screen.top(), std::min(place.top(), screen.bottom() - place.height() + 1)));
+    return place;
+  };
+  const QRect candidates[] = {
+      QRect(QPoint(window.right() + 1, window.top()), size),
+      QRect(QPoint(window.left() - size.width(), window.top()), size),
+      QRect(QPoint(window.left(), window.bottom() + 1), size),
+      QRect(QPoint(window.left(), window.top() - size.height()), size),
+  };
+  for (const QRect& place : candidates) {
+    if (screen.contains(place)) {
+      return place;
+    }
+  }
+  // No side has the room: the place, kept on the screen, that covers least of the window.
+  QRect best;
+  qint64 least = -1;
+  for (const QRect& place : candidates) {
+    const QRect on = kept(place);
+    const QRect covered = on.intersected(window);
+    const qint64 area = static_cast<qint64>(covered.width()) * covered.height();
+    if (least < 0 || area < least) {
+      least = area;
+      best = on;
+    }
+  }
+  return best;
+}

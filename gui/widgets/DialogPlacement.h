@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -19,3 +20,8 @@ void CentreOnParent(QWidget& dialog);
 // screen (RoomOnScreen), and keeps it from being made smaller than that. `spare`, when given,
 // is a picture that only decorates: it is hidden when the dialog would be too wide with it.
 void FitToRoom(QWidget& dialog, QWidget* spare = nullptr);
+
+// Where a window of `size` stands beside `window` on `screen`: to its right where the screen
+// has the room, else to its left, else below or above it, else in the corner that covers
+// least of it; level with the window's top (or its left), kept on the screen.
+QRect PlaceBeside(const QRect& window, const QSize& size, const QRect& screen);

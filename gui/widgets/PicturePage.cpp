@@ -1,5 +1,6 @@
 #include "gui/widgets/PicturePage.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -21,7 +22,6 @@ QLabel* LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight
   // controls scroll, rather than run off the screen's edge.
   auto* scroller = new CFittingScrollArea;
   auto* sheet = new QWidget;
-  sheet->setMinimumSize(units.size(pageWidth, pageHeight));
   scroller->setWidget(sheet);
   auto* outer = new QHBoxLayout(&page);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -33,10 +33,19 @@ QLabel* LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight
   picture->setFixedSize(picture->sizeHint());
   picture->setAccessibleName(QStringLiteral("Keyboard"));
 
-  auto* row = new QHBoxLayout(sheet);
+  // The page's least size is a spacer under the controls' row, not a minimum set on the
+  // sheet: one set there would let the scroll area squeeze the row below what it needs.
+  auto* grid = new QGridLayout(sheet);
+  grid->setContentsMargins(0, 0, 0, 0);
+  const QSize least = units.size(pageWidth, pageHeight);
+  grid->addItem(
+      new QSpacerItem(least.width(), least.height(), QSizePolicy::Minimum, QSizePolicy::Minimum), 0,
+      0);
+  auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, units.x(kRightMargin), 0);
   row->addWidget(picture, 0, Qt::AlignTop);
   row->addSpacing(units.x(gap));
   row->addLayout(content);
+  grid->addLayout(row, 0, 0);
   return picture;
 }

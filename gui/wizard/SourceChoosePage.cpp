@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -19,12 +20,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "gui/widgets/DialogUnits.h"
 #include "gui/widgets/PicturePage.h"
 #include "gui/widgets/Translation.h"
 #include "gui/wizard/TypeSheet.h"
+#include "history/CourseStanding.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "session/ChoiceModel.h"
@@ -64,6 +67,24 @@ QString DescriptionText(const std::string& bytes) {
     }
   }
   return joined.join(QStringLiteral("\n\n"));
+}
+
+// A tick in the text colour, as large as a line of the list: the mark of an exercise done.
+QIcon TickIcon(const QWidget& list) {
+  const int side = list.fontMetrics().height();
+  QPixmap tick(side * list.devicePixelRatio(), side * list.devicePixelRatio());
+  tick.setDevicePixelRatio(list.devicePixelRatio());
+  tick.fill(Qt::transparent);
+  QPainter painter(&tick);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPen pen(list.palette().color(QPalette::Text), std::max(1.5, side / 8.0));
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter.setPen(pen);
+  const QPointF points[] = {
+      {side * 0.2, side * 0.55}, {side * 0.42, side * 0.78}, {side * 0.82, side * 0.25}};
+  painter.drawPolyline(points, 3);
+  return QIcon(tick);
 }
 
 QLineEdit* MakeCountBox(const DialogUnits& units) {
@@ -212,13 +233,28 @@ void CSourceChoosePage::fillExerciseList() {
   if (choice() == nullptr) {
     return;
   }
+  // The exercises done are marked from the history: a tick, and the best speed.
+  pellimore::Status why = pellimore::Status::Ok();
+  if (pellimore::HistoryStore* store = m_session.history().Store(why); store != nullptr) {
+    pellimore::ReadCourseStanding(*store, m_standing);
+  }
+  const QIcon tick = TickIcon(*m_exerciseList);
   int widest = 0;
   for (const pellimore::ExerciseEntry& entry : choice()->entries()) {
     // Names show as the file system spells them.
     const QString name = QFile::decodeName(QByteArray::fromStdString(entry.name));
     auto* item = new QListWidgetItem(name, m_exerciseList);
     item->setToolTip(name);
-    widest = std::max(widest, m_exerciseList->fontMetrics().horizontalAdvance(name));
+    if (const auto best = m_standing.bestWordsPerMinute.find(entry.name);
+        best != m_standing.bestWordsPerMinute.end()) {
+      const QString speed = tr("best %1 wpm").arg(std::lround(best->second));
+      item->setIcon(tick);
+      item->setText(QStringLiteral("%1 \u2014 %2").arg(name, speed));
+      item->setToolTip(
+          tr("%1: done, best %2 words per minute").arg(name).arg(std::lround(best->second)));
+    }
+    widest = std::max(widest, m_exerciseList->fontMetrics().horizontalAdvance(item->text()) +
+                                  m_exerciseList->fontMetrics().height());
   }
   // The list is as wide as its longest name, with room for the frame and the scroll bar,
   // up to a limit beyond which names are shortened in the middle.
@@ -272,8 +308,13 @@ void CSourceChoosePage::initializePage() {
     m_layoutBox->setCurrentIndex(choice()->layout());
   }
   showLanguage();
+  // The course goes on: after an exercise typed to its end (or stopped), the one after it;
+  // at the first choice of a run, the one after the exercise ended last in the history. The
+  // session selects the exercise just typed, or the first, for Enter to start at once.
+  leadOnInTheCourse();
   refillExerciseList();
-  // A choice may open with an exercise selected (one named on the command line).
+  // The choice opens with an exercise selected (one named on the command line, the next of
+  // the course).
   if (choice()->selected() >= 0) {
     m_exerciseList->setCurrentRow(choice()->selected());
   }
@@ -284,6 +325,33 @@ void CSourceChoosePage::ShowSelection() {
   if (QListWidgetItem* item = m_exerciseList->currentItem();
       item != nullptr && item->isSelected()) {
     m_exerciseList->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+  }
+}
+
+void CSourceChoosePage::leadOnInTheCourse() {
+  pellimore::ChoiceModel* model = choice();
+  const int selected = model->selected();
+  const std::vector<pellimore::ExerciseEntry>& entries = model->entries();
+  std::vector<std::string> names;
+  for (const pellimore::ExerciseEntry& entry : entries) {
+    names.push_back(entry.name);
+  }
+  pellimore::CourseStanding standing;
+  if (!m_session.exercisePath().empty()) {
+    // Only an exercise of a file that has ended leads on; one left by Ctrl+N is typed again.
+    const bool justTyped = selected >= 0 && entries[static_cast<std::size_t>(selected)].path ==
+                                                m_session.exercisePath();
+    if (!justTyped || !m_session.exercise().finished()) {
+      return;
+    }
+    standing.endedInOrder.push_back(entries[static_cast<std::size_t>(selected)].name);
+  } else if (selected == 0) {
+    standing = m_standing;
+  } else {
+    return;
+  }
+  if (const int next = pellimore::NextExercise(names, standing); next >= 0 && next != selected) {
+    model->Select(next);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -180,17 +181,32 @@ class EndSheetTest : public QObject {
 
   void onePageWithCloseAndTheSummary() {
     SheetUnderTest t;
-    QAbstractButton* back = t.sheet.button(QWizard::BackButton);
-    QVERIFY(back->isVisible());
-    QVERIFY(!back->isEnabled());
-    QVERIFY(!t.sheet.button(QWizard::NextButton)->isVisible());
+    // One way to close the sheet: no disabled Back, no Cancel that does what Close does.
+    for (const QWizard::WizardButton which :
+         {QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton}) {
+      QVERIFY(!t.sheet.button(which)->isVisible());
+    }
     QAbstractButton* close = t.sheet.button(QWizard::FinishButton);
     QCOMPARE(close->text(), QStringLiteral("&Close"));  // Close, C underlined
     QVERIFY(close->isVisible());
     QVERIFY(close->isEnabled());
     QVERIFY(t.page().reportButton()->isDefault());
+    // The page leads with what happened, and shows the text with each error marked; the
+    // history of the test's session is off, so there is no best to compare with.
+    QVERIFY2(t.page().verdictLabel()->text().contains(QStringLiteral(" words per minute, ")) &&
+                 t.page().verdictLabel()->text().contains(QStringLiteral(" % accurate")),
+             qPrintable(t.page().verdictLabel()->text()));
+    // "abxcd e" typed at "ab cd": the space typed as x is marked, as the view marks it.
+    const QString html = t.page().typedTextBox()->toHtml();
+    QVERIFY2(html.contains(QStringLiteral("underline")) && html.contains(QStringLiteral(">_<")),
+             qPrintable(html));
+    QCOMPARE(t.page().typedTextBox()->toPlainText().section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("ab_cd"));
     QStringList texts;
     for (const QLabel* label : t.page().findChildren<QLabel*>()) {
+      if (label == t.page().verdictLabel()) {
+        continue;
+      }
       if (!label->text().isEmpty()) {
         texts << label->text();
       }

@@ -155,8 +155,7 @@ class FitsScreenTest : public QObject {
     ShowAndSettle(frame);
     VerifyFits(frame);
     CPellimoreView& view = frame.view();
-    const int lines =
-        view.viewport()->height() / std::max(1, view.layout().lineHeight);
+    const int lines = view.linesInSight();
     QVERIFY2(lines >= 5, qPrintable(Describe(frame) + QStringLiteral(", %1 lines").arg(lines)));
     QVERIFY(frame.keyboardGuideBar().isVisible());
     CKeyboardGuide& guide = frame.keyboardGuide();

@@ -60,7 +60,13 @@ struct ProgramUnderTest {
     if (exercise.open(QIODevice::WriteOnly)) {
       exercise.write("A short one\n=\nab cd\n");
     }
+    QFile then(folder.filePath(QStringLiteral("exercises/Then.txt")));
+    if (then.open(QIODevice::WriteOnly)) {
+      then.write("The one after\n=\nef\n");
+    }
     app.m_session.SetExercisesFolder(folder.filePath(QStringLiteral("exercises")).toStdString());
+    // A history of its own: the wizard selects the next exercise from it.
+    app.m_session.SetHistoryPath(folder.filePath(QStringLiteral("history.sqlite")).toStdString());
     app.m_session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
   }
 
@@ -124,12 +130,25 @@ class FlowTest : public QObject {
     QCOMPARE(t.frame.windowTitle(), QStringLiteral("Short - Pellimore"));
     QString summary;
     t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    // Closing the end sheet leads on: to the wizard, at the exercise after the one typed.
+    QString offered;
+    t.answerer.Expect<CTypeSheet>([&offered](CTypeSheet* sheet) {
+      const QList<QListWidgetItem*> selected = sheet->page()->exerciseList()->selectedItems();
+      offered = selected.isEmpty() ? QString() : selected.front()->text();
+      sheet->reject();
+    });
     t.Type("ab cd");
+    QTRY_VERIFY(t.answerer.allAnswered());
     t.VerifyAnswered();
+    QCOMPARE(offered, QStringLiteral("Then"));
     QVERIFY(t.exercise().finished());
     QVERIFY2(summary.startsWith(QStringLiteral("Total characters typed:\t5\n")),
              qPrintable(summary));
     QVERIFY(summary.contains(QStringLiteral("Total errors made:\t0\n")));
+    // The wizard cancelled, the window says how to go on and offers no Stop.
+    QVERIFY(t.frame.endNote().isVisible());
+    QVERIFY(t.frame.endNote().text().contains(QStringLiteral("Ctrl+N")));
+    QVERIFY(!t.frame.gaugeBar().findChild<QPushButton*>(QStringLiteral("stopButton"))->isEnabled());
     // The finished text stays; further keys change nothing and open no second sheet.
     t.Type("zz");
     t.VerifyAnswered();

@@ -68,7 +68,13 @@ void GiveBackTheKeyboard(QWidget* window) {
 class KeyboardOnlyTest : public QObject {
   Q_OBJECT
 
+  // A history of the test's own: the wizard marks the exercises done and selects the next
+  // from it, which one left by another test would change.
+  QTemporaryDir m_dataHome;
+
  private slots:
+  void initTestCase() { qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit()); }
+
   // From the start wizard through the exercise to the report and the course, with the
   // keyboard alone: every step is reached by a key.
   void wholeRunWithoutTheMouse() {
@@ -120,6 +126,11 @@ class KeyboardOnlyTest : public QObject {
         Key(Qt::Key_Return);
       });
     }
+    // Closing the end sheet leads to the wizard for the next exercise; Escape leaves it.
+    answerer.Expect<CTypeSheet>([](CTypeSheet* sheet) {
+      QVERIFY(QTest::qWaitForWindowActive(sheet));
+      Key(Qt::Key_Escape);
+    });
     for (const char ch : std::string("ab cd")) {
       clock.Advance(300);
       QTest::keyClicks(QApplication::focusWidget(), QString(QLatin1Char(ch)));
@@ -127,7 +138,7 @@ class KeyboardOnlyTest : public QObject {
     // The end sheet opens from the event loop once the last key has been handled.
     QApplication::processEvents();
 
-    QVERIFY(answerer.allAnswered());
+    QTRY_VERIFY(answerer.allAnswered());
     QCOMPARE(answerer.unexpected(), QStringList());
     QVERIFY(frame.document().exercise().finished());
     const QString report = folder.filePath(QStringLiteral("Report.html"));

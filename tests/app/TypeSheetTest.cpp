@@ -16,6 +16,7 @@
 
 #include "gui/wizard/SourceChoosePage.h"
 #include "gui/wizard/TypeSheet.h"
+#include "history/SqliteHistory.h"
 #include "platform/MessageBox.h"
 #include "session/Session.h"
 #include "tests/app/ModalAnswerer.h"
@@ -74,7 +75,13 @@ struct WizardUnderTest {
 class TypeSheetTest : public QObject {
   Q_OBJECT
 
+  // A history of the test's own: the wizard marks the exercises done and selects the next
+  // from it, which one left by another test would change.
+  QTemporaryDir m_dataHome;
+
  private slots:
+  void initTestCase() { qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit()); }
+
   // A screen reader finds every control by its name, and each field is reached by its
   // underlined letter.
   void controlsHaveNamesAndLetters() {
@@ -374,6 +381,40 @@ class TypeSheetTest : public QObject {
              qPrintable(QStringLiteral("%1 in %2")
                             .arg(list->visualItemRect(item).y())
                             .arg(list->viewport()->height())));
+  }
+
+  // From the history: the exercises done carry a tick and their best speed, and the wizard
+  // opens at the exercise after the one ended last, so the course goes on.
+  void exercisesDoneAreMarkedAndTheNextIsSelected() {
+    ExerciseFolder folder;
+    const QString history = folder.filePath("history.sqlite");
+    {
+      pellimore::SqliteHistory store;
+      QVERIFY(store.Open(history.toStdString()).ok());
+      for (const auto& [name, speed] :
+           {std::pair{"beta", 31.6}, std::pair{"Alpha", 25.0}, std::pair{"beta", 22.0}}) {
+        pellimore::HistoryEntry entry;
+        entry.exerciseName = name;
+        entry.textHash = std::string("hash-") + name;
+        entry.figures.wordsPerMinute = speed;
+        QVERIFY(store.Add(entry, pellimore::CKeyStatistics()).ok());
+      }
+    }
+    pellimore::Session session;
+    WizardUnderTest::Prepare(session, folder);
+    session.SetHistoryPath(history.toStdString());
+    CTypeSheet sheet(session);
+    sheet.show();
+    QListWidget* list = sheet.page()->exerciseList();
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Alpha \u2014 best 25 wpm"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("beta \u2014 best 32 wpm"));
+    QCOMPARE(list->item(2)->text(), QStringLiteral("gamma"));
+    QVERIFY(!list->item(0)->icon().isNull());
+    QVERIFY(list->item(2)->icon().isNull());
+    // beta was ended last: gamma comes next, selected with Start offered.
+    QCOMPARE(session.choice()->selected(), 2);
+    QVERIFY(list->item(2)->isSelected());
+    QVERIFY(sheet.button(QWizard::FinishButton)->isVisible());
   }
 
   void doubleClickOnlySelects() {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "view/TextDrawing.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -52,6 +54,8 @@ constexpr double kReadableContrast = 4.5;
 // be told apart at a glance, and a step of lightness that shows without any hue.
 constexpr double kDistinctColours = 40.0;
 constexpr double kTellApart = 10.0;
+// Typed text and the text still to type are told apart at a glance.
+constexpr double kTypedFromUntyped = 30.0;
 constexpr double kLightnessStep = 10.0;
 
 // Every shipped file is UTF-8, so that one stray Windows-1252 byte cannot make the reader
@@ -402,7 +406,8 @@ TEST(ShippedSettings, EveryActiveLineSetsAKnownKeyAndEveryKeyIsDocumented) {
   static const std::set<std::string> kKeys = {
       "font_name", "font_size",      "col_bgnd",       "col_srce",      "col_good",
       "col_bad",   "col_caret",      "cursor_shape",   "cursor_flash",  "bigname",
-      "filename",  "default_report", "default_course", "other_pathname"};
+      "filename",  "default_report", "default_course", "other_pathname",
+      "history",   "keyboard",       "theme"};
   const std::string text = ReadBytes(kSettingsFile);
   ExpectConvertsCleanly(text);
   for (const std::string& key : kKeys) {
@@ -431,33 +436,41 @@ TEST(ShippedSettings, LoadsToATypingViewEveryLearnerCanRead) {
   ASSERT_TRUE(settings.Load(kSettingsFile).ok());
   EXPECT_FALSE(settings.font_name.empty());
   EXPECT_GT(settings.font_size, 0);
-  // Colours are 0x00BBGGRR, so a red written as RGB would show blue here.
-  const auto red = [](Colour c) { return static_cast<int>(c & 0xFF); };
-  const auto blue = [](Colour c) { return static_cast<int>((c >> 16) & 0xFF); };
-  EXPECT_GT(red(settings.col_bad), blue(settings.col_bad));
+  // The shipped file leaves the colours to the theme, light or dark.
+  EXPECT_FALSE(settings.colours_set);
+  EXPECT_EQ(settings.theme, Theme::kAuto);
+  for (const ColourSet& set : {kLightColours, kDarkColours}) {
+    CSettings themed = settings;
+    themed.UseColourSet(set);
+    SCOPED_TRACE(set.background == kLightColours.background ? "light" : "dark");
+    // Colours are 0x00BBGGRR, so a red written as RGB would show blue here.
+    const auto red = [](Colour c) { return static_cast<int>(c & 0xFF); };
+    const auto blue = [](Colour c) { return static_cast<int>((c >> 16) & 0xFF); };
+    EXPECT_GT(red(themed.col_bad), blue(themed.col_bad));
 
-  // The text still to type, the correct keys and the wrong ones each read against the
-  // background at the WCAG level for body text.
-  const struct {
-    const char* name;
-    Colour colour;
-  } kText[] = {{"col_srce", settings.col_srce},
-               {"col_good", settings.col_good},
-               {"col_bad", settings.col_bad}};
-  for (const auto& text : kText) {
-    EXPECT_GE(ContrastRatio(text.colour, settings.col_bgnd), kReadableContrast) << text.name;
+    // The text still to type, the correct keys and the wrong ones each read against the
+    // background at the WCAG level for body text, and so does the caret.
+    const struct {
+      const char* name;
+      Colour colour;
+    } kText[] = {{"col_srce", themed.col_srce},
+                 {"col_good", themed.col_good},
+                 {"col_bad", themed.col_bad},
+                 {"caret", CaretColourOn(themed.col_bgnd)}};
+    for (const auto& text : kText) {
+      EXPECT_GE(ContrastRatio(text.colour, themed.col_bgnd), kReadableContrast) << text.name;
+    }
+    // A learner with red-green colour blindness tells a correct key from a wrong one, and
+    // typed text from what is still to type.
+    for (const ColourVision vision :
+         {ColourVision::kNormal, ColourVision::kProtanopia, ColourVision::kDeuteranopia}) {
+      SCOPED_TRACE(static_cast<int>(vision));
+      EXPECT_GE(DeltaE(themed.col_good, themed.col_bad, vision), kDistinctColours);
+      EXPECT_GE(DeltaE(themed.col_good, themed.col_srce, vision), kTypedFromUntyped);
+      EXPECT_GE(DeltaE(themed.col_bad, themed.col_srce, vision), kTellApart);
+    }
+    EXPECT_GE(std::abs(Lightness(themed.col_good) - Lightness(themed.col_bad)), kLightnessStep);
   }
-  // A learner with red-green colour blindness tells a correct key from a wrong one, and
-  // typed text from what is still to type; the correct and wrong colours differ in
-  // lightness too, not only in hue.
-  for (const ColourVision vision :
-       {ColourVision::kNormal, ColourVision::kProtanopia, ColourVision::kDeuteranopia}) {
-    SCOPED_TRACE(static_cast<int>(vision));
-    EXPECT_GE(DeltaE(settings.col_good, settings.col_bad, vision), kDistinctColours);
-    EXPECT_GE(DeltaE(settings.col_good, settings.col_srce, vision), kTellApart);
-    EXPECT_GE(DeltaE(settings.col_bad, settings.col_srce, vision), kTellApart);
-  }
-  EXPECT_GE(std::abs(Lightness(settings.col_good) - Lightness(settings.col_bad)), kLightnessStep);
 }
 
 // The measures that the test above relies on, at values worked out by hand.

@@ -15,7 +15,7 @@ std::vector<ProgressPoint> Points(const std::vector<double>& speeds) {
   std::vector<ProgressPoint> points;
   for (const double speed : speeds) {
     points.push_back({.id = static_cast<std::int64_t>(points.size() + 1),
-                      .endedAt = 0,
+                      .endedAt = static_cast<std::time_t>(1000 * (points.size() + 1)),
                       .wordsPerMinute = speed,
                       .accuracy = 100 - speed});
   }
@@ -39,6 +39,9 @@ TEST(ThinPoints, DrawsALongHistoryAsTheMeansOfRunsAtTheirMiddle) {
   EXPECT_DOUBLE_EQ(points[1].wordsPerMinute, 50);
   EXPECT_DOUBLE_EQ(points[2].x, 7);  // the last run holds one exercise
   EXPECT_DOUBLE_EQ(points[2].accuracy, 30);
+  // Each run stands at the mean of its times.
+  EXPECT_DOUBLE_EQ(points[0].endedAt, 2000);
+  EXPECT_DOUBLE_EQ(points[2].endedAt, 7000);
 }
 
 // The bits of each cell of a chart row, read back from its UTF-8.

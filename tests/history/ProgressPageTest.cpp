@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
@@ -65,11 +68,18 @@ class ProgressPageTest : public QObject {
     QVERIFY2(status.ok(), status.reason().c_str());
   }
 
+  // Three exercises on the first, second and fifth day.
+  static constexpr std::time_t kDay = 24 * 3600;
+  static constexpr std::time_t kFirstDay = 1'800'000'000;
+  static double At(std::time_t when) { return static_cast<double>(when) * 1000.0; }
+
   void AddThreeExercises() {
-    Add(Entry("Drill", 30, 91),
+    Add(Entry("Drill", 30, 91, kFirstDay),
         {KeyLine('q').Right(2, 600).Missed("ww", "aa", {"quiet"}), KeyLine('e').Right(9, 900)});
-    Add(Entry("Prose", 45, 96), {KeyLine('e').Right(9, 900).Missed("r", "", {"the"})});
-    Add(Entry("Drill", 40, 99), {KeyLine('e').Right(9, 900), KeyLine(' ').Right(5, 500)});
+    Add(Entry("Prose", 45, 96, kFirstDay + kDay),
+        {KeyLine('e').Right(9, 900).Missed("r", "", {"the"})});
+    Add(Entry("Drill", 40, 99, kFirstDay + 4 * kDay),
+        {KeyLine('e').Right(9, 900), KeyLine(' ').Right(5, 500)});
   }
 
   ExerciseFilter Drill() const { return {.exerciseName = "Drill", .textHash = "hash-of-Drill"}; }
@@ -92,21 +102,38 @@ class ProgressPageTest : public QObject {
     AddThreeExercises();
     ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));
     QCOMPARE(page.stack()->currentIndex(), 1);
-    QCOMPARE(Points(page.speedSeries()), (QList<QPointF>{{1, 30}, {2, 45}, {3, 40}}));
-    QCOMPARE(Points(page.accuracySeries()), (QList<QPointF>{{1, 91}, {2, 96}, {3, 99}}));
-    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{2, 45}}));
+    // Along time: the days between the second and the third show as a gap.
+    const double first = At(kFirstDay), second = At(kFirstDay + kDay),
+                 third = At(kFirstDay + 4 * kDay);
+    QCOMPARE(Points(page.speedSeries()), (QList<QPointF>{{first, 30}, {second, 45}, {third, 40}}));
+    QCOMPARE(Points(page.accuracySeries()),
+             (QList<QPointF>{{first, 91}, {second, 96}, {third, 99}}));
+    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{second, 45}}));
     QCOMPARE(page.bestSeries()->name(), QStringLiteral("Personal best: 45.00 wpm"));
+    // The first and the last point stand inside the plot, not on its edge.
+    const auto* time =
+        qobject_cast<const QDateTimeAxis*>(page.speedSeries()->attachedAxes().first());
+    QVERIFY(time != nullptr);
+    QVERIFY(time->min().toMSecsSinceEpoch() < first);
+    QVERIFY(time->max().toMSecsSinceEpoch() > third);
+    QCOMPARE(page.chartView()->chart()->title(), QString());
+    // A screen reader hears what the chart shows.
+    QCOMPARE(page.chartView()->accessibleName(), QStringLiteral("Progress chart"));
+    QCOMPARE(page.chartSummary(),
+             QStringLiteral("Last exercise: 40 words per minute, 99 % accurate. Best: 45 words per "
+                            "minute. Trend: faster, by 10 words per minute."));
+    QCOMPARE(page.weakKeysBox()->title(), QStringLiteral("Weakest keys, last 20 exercises"));
   }
 
   // A paste is drawn, but is not the best and does not set the scale; the legend says so.
   void anExerciseNotTypedByHandIsNoBestAndSetsNoScale() {
     AddThreeExercises();
-    HistoryEntry pasted = Entry("Drill", 50000, 100);
+    HistoryEntry pasted = Entry("Drill", 50000, 100, kFirstDay + 5 * kDay);
     pasted.typedByHand = false;
     Add(pasted, {KeyLine('e').Right(9, 0)});
     ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));
     QCOMPARE(Points(page.speedSeries()).size(), 4);
-    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{2, 45}}));
+    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{At(kFirstDay + kDay), 45}}));
     QVERIFY2(page.bestSeries()->name().contains(QStringLiteral("1 exercise")) &&
                  page.bestSeries()->name().contains(QStringLiteral("faster than by hand")),
              qPrintable(page.bestSeries()->name()));
@@ -121,16 +148,21 @@ class ProgressPageTest : public QObject {
     QCOMPARE(page.scopeBox()->count(), 2);
     QCOMPARE(page.scopeBox()->itemText(1), QStringLiteral("This exercise: Drill"));
     page.scopeBox()->setCurrentIndex(1);
-    QCOMPARE(Points(page.speedSeries()), (QList<QPointF>{{1, 30}, {2, 40}}));
-    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{2, 40}}));
+    QCOMPARE(Points(page.speedSeries()),
+             (QList<QPointF>{{At(kFirstDay), 30}, {At(kFirstDay + 4 * kDay), 40}}));
+    QCOMPARE(Points(page.bestSeries()), (QList<QPointF>{{At(kFirstDay + 4 * kDay), 40}}));
+    // The table's title follows "Show:".
+    QCOMPARE(page.weakKeysBox()->title(),
+             QStringLiteral("Weakest keys, last 20 times of this exercise"));
   }
 
   void theKindBoxNarrowsThePageToExercisesPracticeOrTests() {
     AddThreeExercises();
-    HistoryEntry round = Entry("Practice: US QWERTY", 50, 97);
+    HistoryEntry round = Entry("Practice: US QWERTY", 50, 97, kFirstDay + 5 * kDay);
     round.kind = pellimore::kPracticeKind;
     Add(round, {KeyLine('e').Right(9, 900)});
-    HistoryEntry test = Entry("Test: 60 s, 200 common words, English", 60, 98);
+    HistoryEntry test =
+        Entry("Test: 60 s, 200 common words, English", 60, 98, kFirstDay + 6 * kDay);
     test.kind = pellimore::kTestKind;
     Add(test, {KeyLine('e').Right(9, 900)});
     ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
@@ -140,7 +172,10 @@ class ProgressPageTest : public QObject {
     const struct {
       int choice;
       QList<QPointF> points;
-    } kKinds[] = {{1, {{1, 30}, {2, 45}, {3, 40}}}, {2, {{1, 50}}}, {3, {{1, 60}}}};
+    } kKinds[] = {
+        {1, {{At(kFirstDay), 30}, {At(kFirstDay + kDay), 45}, {At(kFirstDay + 4 * kDay), 40}}},
+        {2, {{At(kFirstDay + 5 * kDay), 50}}},
+        {3, {{At(kFirstDay + 6 * kDay), 60}}}};
     for (const auto& kind : kKinds) {
       page.kindBox()->setCurrentIndex(kind.choice);
       QCOMPARE(Points(page.speedSeries()), kind.points);
@@ -208,7 +243,8 @@ class ProgressPageTest : public QObject {
     QFETCH(int, exercises);
     QFETCH(double, lowestAccuracy);
     for (int index = 0; index < exercises; ++index) {
-      Add(Entry("Drill", 20.0 + index * 1.3, index == 0 ? lowestAccuracy : 99.0),
+      Add(Entry("Drill", 20.0 + index * 1.3, index == 0 ? lowestAccuracy : 99.0,
+                kFirstDay + index * kDay),
           {KeyLine('e').Right(9, 900)});
     }
     ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));
@@ -216,6 +252,9 @@ class ProgressPageTest : public QObject {
     axes.append(page.accuracySeries()->attachedAxes().last());
     QCOMPARE(axes.size(), 3);
     for (const QAbstractAxis* each : axes) {
+      if (qobject_cast<const QDateTimeAxis*>(each) != nullptr) {
+        continue;  // along time, labelled by day
+      }
       const auto* axis = qobject_cast<const QValueAxis*>(each);
       QVERIFY(axis != nullptr);
       const QList<double> ticks = TickValues(axis);
@@ -226,6 +265,39 @@ class ProgressPageTest : public QObject {
       }
     }
     QCOMPARE(page.speedSeries()->pointsVisible(), true);
+  }
+
+  // One exercise is a point and no line yet: the chart says what makes a trend.
+  void oneExerciseAsksForAnother() {
+    Add(Entry("Drill", 30, 91, kFirstDay), {KeyLine('e').Right(9, 900)});
+    ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));
+    QCOMPARE(page.chartView()->chart()->title(),
+             QStringLiteral("Type one more exercise to see a trend"));
+    QVERIFY(page.chartSummary().endsWith(QStringLiteral("Type one more exercise to see a trend.")));
+    const auto* time =
+        qobject_cast<const QDateTimeAxis*>(page.speedSeries()->attachedAxes().first());
+    QVERIFY(time->min().toMSecsSinceEpoch() < At(kFirstDay));
+    QVERIFY(time->max().toMSecsSinceEpoch() > At(kFirstDay));
+  }
+
+  // Ten of the weakest keys show before the table scrolls.
+  void tenWeakKeysShowBeforeTheTableScrolls() {
+    std::vector<KeyLine> keys;
+    for (char key = 'a'; key < 'a' + 12; ++key) {
+      keys.push_back(KeyLine(key).Right(3, 300).Missed("x"));
+    }
+    Add(Entry("Drill", 30, 91, kFirstDay), keys);
+    ProgressPage page(m_store.get(), Status::Ok(), ExerciseFilter::All(), QString());
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTableWidget* table = page.weakKeysTable();
+    QVERIFY(table->rowCount() >= 10);
+    QVERIFY2(table->rowViewportPosition(9) + table->rowHeight(9) <= table->viewport()->height(),
+             qPrintable(QStringLiteral("%1 of %2")
+                            .arg(table->rowViewportPosition(9))
+                            .arg(table->viewport()->height())));
+    QCOMPARE(table->accessibleName(), QStringLiteral("Weakest keys"));
+    QCOMPARE(page.wordsList()->accessibleName(), QStringLiteral("Most often mistyped words"));
   }
 
   void anEmptyHistorySaysWhatWillAppear() {

@@ -8,6 +8,7 @@
 
 #include "keyboard/CompactGuide.h"
 #include "tests/keyboard/GuideFixture.h"
+#include "tests/support/ColourMetrics.h"
 #include "tests/view/RecordingSurface.h"
 
 namespace pellimore {
@@ -80,8 +81,9 @@ const KeyCase kKeys[] = {
     {.name = "HeldShift",
      .key = kRTSH,
      .light = KeyLight::kHold,
-     .expected = {"FillRect(128,153,164,189,lit)", "FillRect(131,156,161,186,hold)",
-                  "TextOut(133,164,Shift,white,hold)"}},
+     // In the colour of the finger that holds it, as the legend names it.
+     .expected = {"FillRect(128,153,164,189,lit)", "FillRect(131,156,161,186,finger5)",
+                  "TextOut(133,164,Shift,white,finger5)"}},
     {.name = "DeadKeyFirst",
      .key = kAB02,
      .light = KeyLight::kFirst,
@@ -249,6 +251,22 @@ TEST(GuideDrawing, LegendEntryNamesTheFingerInItsColour) {
   EXPECT_EQ(LegendAlone(m, 4, false),
             (Calls{"FillRect(8,266,36,287,bgnd)", "FillRect(10,268,27,285,border)",
                    "FillRect(11,269,26,284,finger4)", "TextOut(31,266,right index,text,bgnd)"}));
+}
+
+// Both sets of the guide's colours read: the caption and every key's labels on their
+// ground, each finger's tint included, and a key left unassigned.
+TEST(GuidePalette, LabelsReadOnEveryGroundOfBothSets) {
+  constexpr double kReadable = 4.5;
+  for (const GuidePalette* palette : {&kLightGuidePalette, &kDarkGuidePalette}) {
+    SCOPED_TRACE(palette == &kLightGuidePalette ? "light" : "dark");
+    EXPECT_GE(test_support::ContrastRatio(palette->text, palette->background), kReadable);
+    EXPECT_GE(test_support::ContrastRatio(palette->text, palette->unassignedKey), kReadable);
+    for (int finger = 0; finger < kGuideFingers; ++finger) {
+      EXPECT_GE(test_support::ContrastRatio(palette->text, PaleFingerColour(finger, *palette)),
+                kReadable)
+          << finger;
+    }
+  }
 }
 
 }  // namespace

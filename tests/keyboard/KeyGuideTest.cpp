@@ -152,7 +152,7 @@ const NextKeyCase kNextKeys[] = {
      .next = {},
      .lit = {},
      .finger = kNoFinger,
-     .words = "Nothing more to type"},
+     .words = "The exercise has ended"},
 };
 
 TEST(KeyGuide, NextKeyRules) {

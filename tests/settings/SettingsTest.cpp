@@ -22,7 +22,7 @@ auto Fields(const CSettings& s) {
   return std::tie(s.bigname, s.default_report, s.other_pathname, s.default_course, s.filename,
                   s.cursor_flash, s.cursor_shape, s.col_caret, s.col_bad, s.col_good, s.col_srce,
                   s.col_bgnd, s.font_size, s.font_name, s.history, s.keyboard, s.speech, s.sound,
-                  s.practice_speed, s.practice_accuracy, s.language);
+                  s.practice_speed, s.practice_accuracy, s.language, s.theme, s.colours_set);
 }
 
 // A line, and what it changes in the defaults; every other field must stay as it was.
@@ -79,11 +79,15 @@ const LineCase kLines[] = {
     {"language: de", Unchanged},
     {"language:de fr", Unchanged},
     {"language:de/../../x", Unchanged},
-    {"col_bgnd:ffffff # white", [](CSettings& s) { s.col_bgnd = 0xFFFFFF; }},
-    {"col_good:0x00ff00", [](CSettings& s) { s.col_good = RgbColour(0, 255, 0); }},
-    {"col_bad:ff0000", [](CSettings& s) { s.col_bad = RgbColour(0, 0, 255); }},
-    {"col_bad:0000ff", [](CSettings& s) { s.col_bad = RgbColour(255, 0, 0); }},
-    {"col_srce: \t0XAbC", [](CSettings& s) { s.col_srce = 0xABC; }},
+    {"theme:dark", [](CSettings& s) { s.theme = Theme::kDark; }},
+    {"theme:light", [](CSettings& s) { s.theme = Theme::kLight; }},
+    {"theme:auto", Unchanged},
+    {"theme:Dark", Unchanged},
+    {"col_bgnd:ffffff # white", [](CSettings& s) { s.col_bgnd = 0xFFFFFF, s.colours_set = true; }},
+    {"col_good:0x00ff00", [](CSettings& s) { s.col_good = RgbColour(0, 255, 0), s.colours_set = true; }},
+    {"col_bad:ff0000", [](CSettings& s) { s.col_bad = RgbColour(0, 0, 255), s.colours_set = true; }},
+    {"col_bad:0000ff", [](CSettings& s) { s.col_bad = RgbColour(255, 0, 0), s.colours_set = true; }},
+    {"col_srce: \t0XAbC", [](CSettings& s) { s.col_srce = 0xABC, s.colours_set = true; }},
     {"col_caret:12zz", [](CSettings& s) { s.col_caret = 0x12; }},
     {"col_caret:0x", [](CSettings& s) { s.col_caret = 0; }},
     {"col_caret:123456789", [](CSettings& s) { s.col_caret = 0xFFFFFFFF; }},
@@ -178,6 +182,36 @@ const FileCase kFiles[] = {
      "font_size:90\nfont_name:Caf\xC3\xA9\n",
      [](CSettings& s) { s.font_size = 90, s.font_name = "Caf\xE9"; }},
 };
+
+// A theme gives the four text colours only where config.txt set none of them: a user's
+// own background with a theme's text on it could be unreadable.
+TEST(SettingsTheme, ColourSetReplacesOnlyColoursTheFileDidNotSet) {
+  CSettings plain;
+  plain.ApplyLine("col_caret:0x00FF0000");
+  plain.UseColourSet(kDarkColours);
+  EXPECT_EQ(plain.col_bgnd, kDarkColours.background);
+  EXPECT_EQ(plain.col_srce, kDarkColours.source);
+  EXPECT_EQ(plain.col_good, kDarkColours.good);
+  EXPECT_EQ(plain.col_bad, kDarkColours.bad);
+
+  CSettings own;
+  own.ApplyLine("col_bgnd:0x00FFFFFF");
+  const CSettings before = own;
+  own.UseColourSet(kDarkColours);
+  EXPECT_EQ(Fields(own), Fields(before));
+
+  struct Case {
+    Theme theme;
+    bool desktopIsDark;
+    bool dark;
+  };
+  const Case cases[] = {{Theme::kAuto, false, false}, {Theme::kAuto, true, true},
+                        {Theme::kLight, true, false}, {Theme::kDark, false, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(WantsDarkColours(c.theme, c.desktopIsDark), c.dark)
+        << static_cast<int>(c.theme) << c.desktopIsDark;
+  }
+}
 
 TEST(SettingsLoad, FileIsReadLinePieceByLinePiece) {
   for (const FileCase& c : kFiles) {

@@ -128,6 +128,8 @@ int DistanceSquared(Colour a, Colour b) {
 TEST(TerminalColours, ShippedColoursKeepTheirContrastInEveryPalette) {
   CSettings settings;
   ASSERT_TRUE(settings.Load(PELLIMORE_SOURCE_DIR "/data/config.txt").ok());
+  // The shipped file leaves the colours to the theme, as the program's start does.
+  settings.UseColourSet(kLightColours);
   constexpr double kReadableContrast = 4.5;
   for (const ColourDepth depth :
        {ColourDepth::kPalette256, ColourDepth::kPalette16, ColourDepth::kPalette8}) {

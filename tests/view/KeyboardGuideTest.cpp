@@ -87,7 +87,8 @@ void KeyboardGuideTest::LightsTheNextKeyAndItsShiftInTheFingersColour() {
   const QImage image = Render(guide, 1);
   const int lit = 3;
   QCOMPARE(image.pixelColor(InsideKey(guide, "AC04", lit)), Colour(pellimore::FingerColour(3)));
-  QCOMPARE(image.pixelColor(InsideKey(guide, "RTSH", lit)), Colour(pellimore::kHoldKey));
+  // The right Shift in the colour of the right little finger that holds it.
+  QCOMPARE(image.pixelColor(InsideKey(guide, "RTSH", lit)), Colour(pellimore::FingerColour(7)));
   QCOMPARE(image.pixelColor(InsideKey(guide, "AC05", 1)), Colour(pellimore::PaleFingerColour(3)));
   QCOMPARE(image.pixelColor(InsideKey(guide, "LFSH", 1)), Colour(pellimore::PaleFingerColour(0)));
 

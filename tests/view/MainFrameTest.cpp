@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -22,6 +23,7 @@
 #include "gui/typing/MainFrame.h"
 #include "gui/typing/PellimoreView.h"
 #include "gui/widgets/Announcer.h"
+#include "gui/widgets/DialogPlacement.h"
 #include "gui/widgets/QtDrawingSurface.h"
 #include "platform/ManualClock.h"
 #include "platform/MessageBox.h"
@@ -36,6 +38,10 @@ namespace {
 constexpr int kTitleAndFrameAllowance = 40;
 // The bar's spacing between its pieces, with room for a style's own.
 constexpr int kLargestGap = 40;
+
+QColor CQColor(pellimore::Colour colour) {
+  return QtDrawingSurface::ToQColor(colour);
+}
 
 QAccessibleInterface* Accessible(QObject* object) {
   return QAccessible::queryAccessibleInterface(object);
@@ -545,6 +551,41 @@ class MainFrameTest : public QObject {
     QCOMPARE(t.exercise().typedLines().GetLine(0), std::string("xy"));
   }
 
+  // Floated, a bar stands beside the window where the screen has the room, and otherwise
+  // where it covers least of it.
+  void floatingBarStandsBesideTheWindow() {
+    const QRect screen(0, 0, 1920, 1080);
+    struct Case {
+      const char* name;
+      QRect window;
+      QPoint expected;
+    };
+    const QSize bar(300, 120);
+    const Case cases[] = {
+        {.name = "room on the right", .window = {100, 100, 750, 600}, .expected = {850, 100}},
+        {.name = "room on the left", .window = {1000, 100, 900, 600}, .expected = {700, 100}},
+        {.name = "room below", .window = {200, 50, 1600, 800}, .expected = {200, 850}},
+    };
+    for (const Case& c : cases) {
+      QCOMPARE(PlaceBeside(c.window, bar, screen).topLeft(), c.expected);
+    }
+    // A maximised window: the bar keeps to the screen, over the window's corner.
+    const QRect placed = PlaceBeside(screen, bar, screen);
+    QVERIFY(screen.contains(placed));
+  }
+
+  // Docked at a side, the bar would narrow the view and hide the ends of the lines behind a
+  // scroll bar: the window grows by its width where the screen has the room.
+  void barAtASideLeavesTheViewItsWidth() {
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    const int before = t.frame.width();
+    t.frame.addDockWidget(Qt::LeftDockWidgetArea, &t.frame.gaugeBar());
+    QTRY_VERIFY(t.frame.width() > before);
+    QVERIFY(t.frame.width() <= RoomOnScreen(t.frame).width());
+    QVERIFY(t.frame.view().width() >= 750 || t.frame.width() == RoomOnScreen(t.frame).width());
+  }
+
   void barAtASideIsAColumnAsWideAsItsContents() {
     for (const Qt::DockWidgetArea side : {Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea}) {
       FrameUnderTest t;
@@ -695,6 +736,35 @@ class MainFrameTest : public QObject {
     QTRY_VERIFY(next->isVisible());
     QCOMPARE(t.endSheets, 0);
     QCOMPARE(next->text(), QStringLiteral("&Next test"));
+  }
+
+  // theme: dark (or auto on a dark desktop): the typing view takes the dark set where
+  // config.txt sets no colours, every window a dark palette, the guide its dark colours.
+  // Colours of config.txt's own stay whatever the theme.
+  void darkThemeDarkensEveryScreen() {
+    const QString style = QApplication::style()->name();
+    const QPalette palette = QApplication::palette();
+    for (const bool ownColours : {false, true}) {
+      CPellimoreApp app;
+      pellimore::CSettings& settings = app.m_session.settings();
+      settings.ApplyLine("theme:dark");
+      if (ownColours) {
+        settings.ApplyLine("col_bgnd:0x00FFFFFF");
+      }
+      CMainFrame frame(app.m_session);
+      QCOMPARE(settings.col_bgnd,
+               ownColours ? pellimore::Colour{0xFFFFFF} : pellimore::kDarkColours.background);
+      QCOMPARE(settings.col_good, ownColours ? pellimore::Colour{0} : pellimore::kDarkColours.good);
+      QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
+      QApplication::processEvents();
+      CKeyboardGuide& guide = frame.keyboardGuide();
+      guide.resize(guide.sizeHint());
+      QImage image(guide.size(), QImage::Format_RGB32);
+      guide.render(&image);
+      QCOMPARE(image.pixelColor(1, 1), CQColor(pellimore::kDarkGuidePalette.background));
+    }
+    QApplication::setStyle(style);
+    QApplication::setPalette(palette);
   }
 
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }

@@ -19,7 +19,7 @@ constexpr int kHeight = 20;
 
 CSettings TestSettings() {
   CSettings settings;
-  settings.col_bgnd = 0x10;
+  settings.col_bgnd = 0xE0E0E0;
   settings.col_srce = 0x20;
   settings.col_good = 0x30;
   settings.col_bad = 0x40;
@@ -29,7 +29,7 @@ CSettings TestSettings() {
 }
 
 RecordingSurface MakeSurface(Rect clip = {0, 0, 750, 600}, int textHeight = kHeight) {
-  return RecordingSurface({{0x10, "bgnd"},
+  return RecordingSurface({{0xE0E0E0, "bgnd"},
                            {0x20, "srce"},
                            {0x30, "good"},
                            {0x40, "bad"},
@@ -263,6 +263,14 @@ TEST(LineEndMark, ColourIsHalfwayBetweenSourceAndBackground) {
     settings.col_bgnd = c.background;
     EXPECT_EQ(LineEndMarkColour(settings), c.expected) << c.name;
   }
+}
+
+// The dark red caret would be lost on a dark ground: there it is light.
+TEST(LineDrawing, CaretStandsOutOnLightAndDarkGrounds) {
+  EXPECT_EQ(CaretColourOn(kLightColours.background), kCaretColour);
+  EXPECT_EQ(CaretColourOn(0xFFFFFF), kCaretColour);
+  EXPECT_EQ(CaretColourOn(kDarkColours.background), kCaretOnDark);
+  EXPECT_EQ(CaretColourOn(0x000000), kCaretOnDark);
 }
 
 TEST(LineDrawing, AllLinesDrawsOnlyRowsReachingIntoTheClipBox) {
