@@ -3,7 +3,7 @@
 # speech-dispatcher speaking through espeak-ng into no sound device, on a private D-Bus
 # session and a virtual X display; what Orca would have spoken is read from its debug log.
 # The walk: the wizard opens on an exercise of its own, Start, a word typed, a wrong key,
-# Backspace, the next word, F7, Escape onto the end sheet.
+# Backspace, the next word, F7, Escape onto the end sheet, and its Progress page.
 # Usage: tools/screen-reader-check.sh [path/to/pellimore]   (default: build/dev/bin/pellimore)
 # Exit status 0 when every check passed, 1 when one failed, 77 when Orca, speech-dispatcher,
 # Xvfb or D-Bus is missing or Orca did not start (the test is then skipped, not passed).
@@ -56,9 +56,8 @@ printf 'Two lines to hear.\n=====\nfed cab \nbad\n' > "$exercise"
 spoken() { sed -n "s/.*SPEECH OUTPUT: '\(.*\)'.*/\1/p" "$log"; }
 # Waits until Orca has said something that holds the text. Orca on a busy machine may take
 # seconds to catch up.
-# Orca writes its log through an 8 KB buffer: what it said last may wait there until more
-# comes. Every two seconds of silence a Shift, which changes nothing on screen, makes Orca
-# log enough for the buffer to be written out.
+# Should a line still wait in Orca's own buffers, every two seconds of silence a Shift, which
+# changes nothing on screen, makes Orca log enough for it to come out.
 heard() {
   for attempt in $(seq 200); do
     # All of it read: grep -q would stop at the first match, and under pipefail the sed it
@@ -122,6 +121,14 @@ walk() {
   expect "the figures on demand" "percent accurate"
   xdotool key Escape
   expect "the figures when the end sheet opens" "Total characters typed: 8."
+  xdotool key alt+p
+  window_of "Progress" >/dev/null
+  for _ in 1 2 3 4 5 6; do
+    spoken | grep -F -- "Last exercise:" >/dev/null && break
+    xdotool key Tab
+    sleep 0.5
+  done
+  expect "the chart's summary on the Progress page" "Last exercise:"
   kill "$pid" "$orca" 2>/dev/null
   wait "$pid" "$orca" 2>/dev/null
 }
