@@ -401,8 +401,11 @@ void TapKeys(KeyTyper& typer, const std::vector<KeySym>& keysyms) {
 // Starts Pellimore and chooses the exercise at `index` of the wizard's list by keys.
 Status StartPellimore(VirtualDisplay& display, KeyTyper& typer, Target& target,
                       const std::string& program, const std::vector<std::string>& environment,
-                      std::size_t index, const std::string& logFolder) {
-  Status status = target.process.Start({program}, environment, logFolder + "/pellimore.log");
+                      const std::string& exercise, const std::string& logFolder) {
+  // Named on the command line, the exercise is the one the wizard opens on, whatever the
+  // list holds above it (practice, the timed tests, the course of the layout).
+  Status status =
+      target.process.Start({program, exercise}, environment, logFolder + "/pellimore.log");
   if (!status.ok()) {
     return status;
   }
@@ -411,11 +414,7 @@ Status StartPellimore(VirtualDisplay& display, KeyTyper& typer, Target& target,
     return Status::Failure("Pellimore's wizard did not come up (see " + logFolder +
                            "/pellimore.log)");
   }
-  // The exercise list has the keyboard when the wizard opens.
-  std::vector<KeySym> keys{XK_Home};
-  keys.insert(keys.end(), index, XK_Down);
-  keys.push_back(XK_Return);
-  TapKeys(typer, keys);
+  TapKeys(typer, {XK_Return});
   target.window =
       display.WaitForWindow(target.process.pid(), std::regex(" - Pellimore$"), kWindowLimit);
   if (target.window == 0) {
@@ -554,7 +553,7 @@ int Run(const Options& options) {
     targets.back()->label = label;
   }
   status = StartPellimore(display, typer, *targets[0], (bin / "pellimore").string(), environment,
-                          static_cast<std::size_t>(prose - exercises.begin()), logs);
+                          prose->path, logs);
   if (status.ok()) {
     status = StartWindow(display, *targets[1], {(bin / "keypixel-qt-floor").string(), "Qt floor"},
                          environment, "Qt floor", logs + "/qt-floor.log");
