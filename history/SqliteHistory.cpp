@@ -157,11 +157,12 @@ std::string Filtered(std::string_view query, const ExerciseFilter& filter) {
     conditions += conditions.empty() ? "kind = ?5" : " AND kind = ?5";
   }
   std::string sql(query);
-  for (const std::string_view placeholder : {std::string_view("%where%"), std::string_view("%and%")}) {
+  for (const std::string_view placeholder :
+       {std::string_view("%where%"), std::string_view("%and%")}) {
     if (const std::size_t at = sql.find(placeholder); at != std::string::npos) {
-      const std::string joined =
-          conditions.empty() ? std::string()
-                             : (placeholder == "%where%" ? "WHERE " : " AND ") + conditions;
+      const std::string joined = conditions.empty()
+                                     ? std::string()
+                                     : (placeholder == "%where%" ? "WHERE " : " AND ") + conditions;
       sql.replace(at, placeholder.size(), joined);
     }
   }

@@ -380,8 +380,8 @@ class Session {
   std::string m_failedCoursePath;  // the same for the course
   // The folder of the last file written of each kind; empty: none yet.
   std::string m_lastFolder[3];
-  std::string m_userName;          // the profile in use
-  std::string m_accountName;       // the default profile
+  std::string m_userName;     // the profile in use
+  std::string m_accountName;  // the default profile
   std::string m_profilesFolder;
   std::uint32_t m_companionThreadId = 0;
   std::unique_ptr<ThreadMessageReceiver> m_receiver;

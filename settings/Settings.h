@@ -29,9 +29,9 @@ enum class Theme { kAuto, kLight, kDark };
 // The text colours of the typing view as one set.
 struct ColourSet {
   Colour background = 0;
-  Colour source = 0;   // still to type
-  Colour good = 0;     // typed right
-  Colour bad = 0;      // typed wrong
+  Colour source = 0;  // still to type
+  Colour good = 0;    // typed right
+  Colour bad = 0;     // typed wrong
 };
 
 // The two sets the program ships. Each reads on its own ground (text at 4.5:1 or more) and

@@ -404,10 +404,9 @@ INSTANTIATE_TEST_SUITE_P(Keyboards, ShippedLayout, ::testing::ValuesIn(kLayouts)
 
 TEST(ShippedSettings, EveryActiveLineSetsAKnownKeyAndEveryKeyIsDocumented) {
   static const std::set<std::string> kKeys = {
-      "font_name", "font_size",      "col_bgnd",       "col_srce",      "col_good",
-      "col_bad",   "col_caret",      "cursor_shape",   "cursor_flash",  "bigname",
-      "filename",  "default_report", "default_course", "other_pathname",
-      "history",   "keyboard",       "theme"};
+      "font_name",      "font_size",      "col_bgnd",     "col_srce", "col_good", "col_bad",
+      "col_caret",      "cursor_shape",   "cursor_flash", "bigname",  "filename", "default_report",
+      "default_course", "other_pathname", "history",      "keyboard", "theme"};
   const std::string text = ReadBytes(kSettingsFile);
   ExpectConvertsCleanly(text);
   for (const std::string& key : kKeys) {

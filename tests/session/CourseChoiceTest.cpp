@@ -200,7 +200,8 @@ TEST(UserLayoutCourse, AUsersOwnLayoutGetsItsCourse) {
   ChoiceModel& choice = session.BeginChoice();
   ASSERT_GE(choice.courseLessons(), 20);
   // The course follows practice and the timed tests.
-  const ExerciseEntry& first = choice.entries()[static_cast<std::size_t>(choice.generatedEntries())];
+  const ExerciseEntry& first =
+      choice.entries()[static_cast<std::size_t>(choice.generatedEntries())];
   EXPECT_EQ(first.name, "01 Home keys: a s h t n e o i");
   EXPECT_EQ(first.path.rfind(data, 0), 0u);
   // A lesson starts as any exercise does.

@@ -111,10 +111,9 @@ TEST(CommandLine, ArgvSkipsTheProgramNameAndStopsAtArgc) {
 TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
   const std::string help = HelpText(Program::kPellimore);
   EXPECT_TRUE(help.starts_with("Usage: pellimore [OPTION]... [FILE]\n"));
-  for (const char* text :
-       {"--layout NAME", "--layout=NAME", "--profile NAME", "--terminal", "-h, --help",
-        "-V, --version", "\n  --  ",
-        "$XDG_CONFIG_HOME/pellimore/", "$XDG_DATA_HOME/pellimore/exercises/"}) {
+  for (const char* text : {"--layout NAME", "--layout=NAME", "--profile NAME", "--terminal",
+                           "-h, --help", "-V, --version", "\n  --  ", "$XDG_CONFIG_HOME/pellimore/",
+                           "$XDG_DATA_HOME/pellimore/exercises/"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }
   for (int status : {kExitSuccess, kImportantFileMissingStatus, kExitUsage}) {

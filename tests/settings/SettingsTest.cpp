@@ -84,9 +84,12 @@ const LineCase kLines[] = {
     {"theme:auto", Unchanged},
     {"theme:Dark", Unchanged},
     {"col_bgnd:ffffff # white", [](CSettings& s) { s.col_bgnd = 0xFFFFFF, s.colours_set = true; }},
-    {"col_good:0x00ff00", [](CSettings& s) { s.col_good = RgbColour(0, 255, 0), s.colours_set = true; }},
-    {"col_bad:ff0000", [](CSettings& s) { s.col_bad = RgbColour(0, 0, 255), s.colours_set = true; }},
-    {"col_bad:0000ff", [](CSettings& s) { s.col_bad = RgbColour(255, 0, 0), s.colours_set = true; }},
+    {"col_good:0x00ff00",
+     [](CSettings& s) { s.col_good = RgbColour(0, 255, 0), s.colours_set = true; }},
+    {"col_bad:ff0000",
+     [](CSettings& s) { s.col_bad = RgbColour(0, 0, 255), s.colours_set = true; }},
+    {"col_bad:0000ff",
+     [](CSettings& s) { s.col_bad = RgbColour(255, 0, 0), s.colours_set = true; }},
     {"col_srce: \t0XAbC", [](CSettings& s) { s.col_srce = 0xABC, s.colours_set = true; }},
     {"col_caret:12zz", [](CSettings& s) { s.col_caret = 0x12; }},
     {"col_caret:0x", [](CSettings& s) { s.col_caret = 0; }},
@@ -205,8 +208,10 @@ TEST(SettingsTheme, ColourSetReplacesOnlyColoursTheFileDidNotSet) {
     bool desktopIsDark;
     bool dark;
   };
-  const Case cases[] = {{Theme::kAuto, false, false}, {Theme::kAuto, true, true},
-                        {Theme::kLight, true, false}, {Theme::kDark, false, true}};
+  const Case cases[] = {{Theme::kAuto, false, false},
+                        {Theme::kAuto, true, true},
+                        {Theme::kLight, true, false},
+                        {Theme::kDark, false, true}};
   for (const Case& c : cases) {
     EXPECT_EQ(WantsDarkColours(c.theme, c.desktopIsDark), c.dark)
         << static_cast<int>(c.theme) << c.desktopIsDark;
