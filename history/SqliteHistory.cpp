@@ -419,6 +419,20 @@ Status Refusal(const Identity& identity, const std::string& name) {
   return Status::Ok();
 }
 
+// Reads what the file holds into `identity`; a file that may not be read as it is fails with
+// Refusal's reason and sets `refused`.
+Status IdentifyAccepted(SqliteDatabase& db, const std::string& name, Identity& identity,
+                        bool& refused) {
+  if (Status status = Identify(db, identity); !status) {
+    return status;
+  }
+  if (Status refusal = Refusal(identity, name); !refusal) {
+    refused = true;
+    return refusal;
+  }
+  return Status::Ok();
+}
+
 // Keeps the first kMaxKeyWords entries of a word list read from a file.
 void CapWordList(std::string& list) {
   std::size_t at = 0;
@@ -612,12 +626,8 @@ Status SqliteHistory::Migrate() {
   // in the least.
   m_refused = false;
   Identity identity;
-  if (Status status = Identify(m_db, identity); !status) {
+  if (Status status = IdentifyAccepted(m_db, m_name, identity, m_refused); !status) {
     return status;
-  }
-  if (Status refused = Refusal(identity, m_name); !refused) {
-    m_refused = true;
-    return refused;
   }
   if (identity.kind != Identity::Kind::kOurs || identity.version != kSchemaVersion) {
     SqliteTransaction transaction(m_db);
@@ -625,12 +635,8 @@ Status SqliteHistory::Migrate() {
       return status;
     }
     // A second Pellimore may have made the file or brought it forward while this one waited.
-    if (Status status = Identify(m_db, identity); !status) {
+    if (Status status = IdentifyAccepted(m_db, m_name, identity, m_refused); !status) {
       return status;
-    }
-    if (Status refused = Refusal(identity, m_name); !refused) {
-      m_refused = true;
-      return refused;
     }
     if (identity.kind != Identity::Kind::kOurs || identity.version != kSchemaVersion) {
       for (int version = identity.version; version < kSchemaVersion; ++version) {

@@ -36,20 +36,6 @@ shoot() {
   echo "wrote $out/$2"
 }
 
-# A dialog from the screen's own pixels: read through its own window it comes back black.
-shoot_on_screen() {
-  xdotool mousemove 1599 1199
-  sleep 1
-  local info x y width height
-  info=$(xwininfo -id "$1")
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/.*Width: *//p' <<<"$info")
-  height=$(sed -n 's/.*Height: *//p' <<<"$info")
-  import -window root -crop "${width}x${height}+${x}+${y}" +repage "$out/$2"
-  echo "wrote $out/$2"
-}
-
 # The window: the wizard opens on the layout's course; lesson 1 is selected and started.
 "$exe" --layout "$layout" &
 pid=$!

@@ -39,20 +39,6 @@ shoot() {
   echo "wrote $out/$2"
 }
 
-# A dialog from the screen's own pixels: read through its own window it comes back black.
-shoot_on_screen() {
-  xdotool mousemove 1599 1999
-  sleep 1
-  local info x y width height
-  info=$(xwininfo -id "$1")
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/.*Width: *//p' <<<"$info")
-  height=$(sed -n 's/.*Height: *//p' <<<"$info")
-  import -window root -crop "${width}x${height}+${x}+${y}" +repage "$out/$2"
-  echo "wrote $out/$2"
-}
-
 # The window: the first exercise, typed part way with a few slips.
 window_run() {
   QT_SCALE_FACTOR=$1 "$exe" &

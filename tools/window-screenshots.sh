@@ -40,20 +40,6 @@ shoot() {
   echo "wrote $out/$2"
 }
 
-# The screen's own pixels under the window: dialogs read back black through their own.
-shoot_on_screen() {
-  xdotool mousemove 1919 1079
-  sleep 0.8
-  local info x y width height
-  info=$(xwininfo -id "$1")
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/.*Width: *//p' <<<"$info")
-  height=$(sed -n 's/.*Height: *//p' <<<"$info")
-  import -window root -crop "${width}x${height}+${x}+${y}" +repage "$out/$2"
-  echo "wrote $out/$2"
-}
-
 take() {
   local theme=$1 scale=$2
   local name=window-$theme-scale$scale

@@ -10,9 +10,9 @@ failures=0
 tree() {
   local root=$work/$1
   shift
-  for spec in "$@"; do
-    mkdir -p "$root/$(dirname "${spec%%=*}")"
-    printf '%s\n' "${spec#*=}" > "$root/${spec%%=*}"
+  for entry in "$@"; do
+    mkdir -p "$root/$(dirname "${entry%%=*}")"
+    printf '%s\n' "${entry#*=}" > "$root/${entry%%=*}"
   done
   echo "$root"
 }

@@ -23,3 +23,20 @@ window_of() {
   echo "$(basename "$0"): no window '$1' came up" >&2
   exit 1
 }
+
+# Writes the window $1 to "$out/$2" from the screen's own pixels: a dialog read back through
+# its own window comes back black. The pointer goes to the screen's far corner first, so
+# that no tooltip or hover stands on the picture.
+shoot_on_screen() {
+  local screen_width screen_height info x y width height
+  read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+  xdotool mousemove $((screen_width - 1)) $((screen_height - 1))
+  sleep 1
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/.*Width: *//p' <<<"$info")
+  height=$(sed -n 's/.*Height: *//p' <<<"$info")
+  import -window root -crop "${width}x${height}+${x}+${y}" +repage "$out/$2"
+  echo "wrote $out/$2"
+}
