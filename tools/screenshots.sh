@@ -59,32 +59,13 @@ click_into() {
   sleep 0.5
 }
 
-# The same from the screen's own pixels: the dialogs read back black through their own
-# window, though they show on the screen.
-# The visible window of the program whose title is exactly $1.
-titled() {
-  local id
-  for id in $(xdotool search --onlyvisible --pid "$pid" --name . 2>/dev/null); do
-    if [[ "$(xdotool getwindowname "$id")" == "$1" ]]; then
-      echo "$id"
-    fi
-  done | tail -1
-}
-
-shoot_on_screen() {
+# A dialog from the screen's own pixels (x-session.sh's shoot_on_screen): read back through
+# its own window, a dialog comes back black.
+shoot_dialog() {
   local file
   file=$(picture "$2")
   [[ -n "$file" ]] || return 0
-  xdotool mousemove 1279 899
-  sleep 0.5
-  local info x y width height
-  info=$(xwininfo -id "$(titled "$(in_language "$1")")")
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-  width=$(sed -n 's/.*Width: *//p' <<<"$info")
-  height=$(sed -n 's/.*Height: *//p' <<<"$info")
-  import -window root -crop "${width}x${height}+${x}+${y}" +repage "$file"
-  echo "wrote $file (${width}x${height}+${x}+${y})"
+  shoot_on_screen "$1" "${file#"$out/"}"
 }
 
 shoot() {
@@ -130,8 +111,10 @@ shoot "$main" typing-line-end.png
 xdotool key Escape
 sheet=$(window_of "$sheet_title")
 sleep 1
-shoot_on_screen Statistics end-sheet.png
-click_into "$sheet" 20 20
+shoot_dialog "$sheet" end-sheet.png
+# The keyboard to the sheet without a click, which would open its top left choice.
+xdotool windowfocus "$sheet"
+sleep 0.5
 xdotool key Escape
 
 # Two more goes at the same exercise, a little faster each time, for the Progress page.
@@ -149,12 +132,13 @@ if [[ -n "$(picture progress.png)" ]]; then
     xdotool key Escape
     sheet=$(window_of "$sheet_title")
     sleep 0.8
-    click_into "$sheet" 20 20
+    xdotool windowfocus "$sheet"
+    sleep 0.5
     if [[ "$go" == *ninety-one ]]; then
       xdotool key alt+p
       progress=$(window_of "^$(in_language_pattern Progress)\$")
       sleep 1.5
-      shoot_on_screen Progress progress.png
+      shoot_dialog "$progress" progress.png
       xdotool key Escape
       sleep 0.5
     fi
