@@ -49,7 +49,8 @@ for file in lib/pellimore/config.txt lib/pellimore/fingers.txt \
   share/applications/org.brackenfold.pellimore.desktop \
   share/metainfo/org.brackenfold.pellimore.metainfo.xml \
   share/icons/hicolor/scalable/apps/pellimore.svg share/icons/hicolor/48x48/apps/pellimore.png \
-  share/man/man1/pellimore.1.gz share/man/de/man1/pellimore.1.gz share/man/es/man1/pellimore.1.gz \
+  share/man/man1/pellimore.1.gz share/man/man1/pellimore-terminal.1.gz \
+  share/man/de/man1/pellimore.1.gz share/man/es/man1/pellimore.1.gz \
   share/man/fr/man1/pellimore.1.gz \
   share/doc/pellimore/copyright share/doc/pellimore/changelog.gz; do
   [[ -f "$usr/$file" ]] || fail "not installed: /usr/$file"
