@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built folder and checks it: the desktop
-# entry and the AppStream metainfo validated, then lintian over the whole package, which
-# must report no error.
+# entry and the AppStream metainfo validated, then lintian over the whole package (the
+# translated manual pages among it), which must report no error.
 # Usage: tools/build-package.sh BUILD_DIR   (make package runs it on build/package)
 set -euo pipefail
 
@@ -16,8 +16,9 @@ for tool in desktop-file-validate appstreamcli cpack dpkg-shlibdeps file lintian
   }
 done
 
-desktop-file-validate "$root/gui/app/org.brackenfold.pellimore.desktop"
-appstreamcli validate --no-net "$root/packaging/org.brackenfold.pellimore.metainfo.xml"
+# As the build made them, with every language's translations merged in.
+desktop-file-validate "$build/po/desktop/org.brackenfold.pellimore.desktop"
+appstreamcli validate --no-net "$build/po/desktop/org.brackenfold.pellimore.metainfo.xml"
 
 rm -f "$build"/pellimore_*.deb
 (cd "$build" && cpack -G DEB)

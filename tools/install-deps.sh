@@ -35,6 +35,7 @@ run_set=(
   xkb-data
   fonts-dejavu-core
   gettext
+  po4a
   qt6-translations-l10n
 )
 

@@ -7,8 +7,12 @@
 #   docs/screenshots/window-THEME-scaleN-next.png      the wizard after the end sheet: the
 #                                                      exercise done ticked, the next selected
 #   docs/screenshots/window-THEME-scale1-ended.png     the window once that wizard is cancelled
-# and docs/screenshots/typing-dark.png for the README.
+# and docs/screenshots/typing-dark.png for the README. In another language the same pictures
+# named with the language in front (docs/screenshots/de-window-light-scale2-wizard.png), to see
+# that its longer texts fit at both scales.
 # Usage: tools/window-screenshots.sh [path/to/pellimore]   (default: build/dev/bin/pellimore)
+#        SCREENSHOT_LANGUAGES="de fr" THEMES=light tools/window-screenshots.sh   in German and
+#        French (en: English), the light theme alone
 # Needs xvfb-run, xdotool and ImageMagick's import (tools/install-deps.sh test).
 set -euo pipefail
 
@@ -19,13 +23,19 @@ out=$root/docs/screenshots
 if [[ "${PELLIMORE_SCREENSHOTS_INSIDE:-}" != 1 ]]; then
   [[ -x "$exe" ]] || { echo "window-screenshots.sh: no program at $exe (build it first)" >&2; exit 1; }
   export PELLIMORE_SCREENSHOTS_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$exe"
+  for language in ${SCREENSHOT_LANGUAGES:-en}; do
+    SCREENSHOT_LANGUAGE=$language xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$exe"
+  done
+  exit 0
 fi
 
 mkdir -p "$out"
 pid=
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 source "$root/tools/lib/x-session.sh"
+use_screenshot_language
+wizard_title="^$(in_language_pattern "Choose source exercise")\$"
+sheet_title="^(end|$(in_language_pattern "Statistics"))\$"
 
 # Gives a window the keyboard: with no window manager, a click on it is what does that.
 click_into() {
@@ -42,7 +52,7 @@ shoot() {
 
 take() {
   local theme=$1 scale=$2
-  local name=window-$theme-scale$scale
+  local name=${picture_prefix}window-$theme-scale$scale
   scratch=$(mktemp -d)
   use_scratch_folders
   mkdir -p "$XDG_CONFIG_HOME/pellimore"
@@ -53,7 +63,7 @@ take() {
   pid=$!
 
   local wizard main sheet progress
-  wizard=$(window_of '^Choose source exercise$')
+  wizard=$(window_of "$wizard_title")
   xdotool windowfocus "$wizard"
   sleep 0.5
   shoot_on_screen "$wizard" "$name-wizard.png"
@@ -65,7 +75,7 @@ take() {
   sleep 1.2
   shoot "$main" "$name-typing.png"
   xdotool key Escape
-  sheet=$(window_of '^(end|Statistics)$')
+  sheet=$(window_of "$sheet_title")
   sleep 1
   shoot_on_screen "$sheet" "$name-end-sheet.png"
   xdotool windowfocus "$sheet"
@@ -75,16 +85,16 @@ take() {
   # keyboard's box: the keyboard is handed over instead.)
   xdotool windowfocus "$sheet"
   sleep 0.5
-  xdotool key alt+c
+  xdotool key "alt+$(mnemonic_of Close)"
   sleep 2
-  wizard=$(window_of '^Choose source exercise$')
+  wizard=$(window_of "$wizard_title")
   shoot_on_screen "$wizard" "$name-next.png"
   # Cancel: the window says how to go on. At twice the pixels the wizard, without a window
   # manager, does not take the keyboard from xdotool here; that picture is taken at one.
   if [[ $scale == 1 ]]; then
     xdotool windowfocus "$wizard"
     sleep 0.5
-    xdotool key alt+c
+    xdotool key "alt+$(mnemonic_of "&Cancel")"
     sleep 1.5
     shoot "$main" "$name-ended.png"
   fi
@@ -98,4 +108,6 @@ for theme in ${THEMES:-light dark}; do
     take "$theme" "$scale"
   done
 done
-cp "$out/window-dark-scale1-typing.png" "$out/typing-dark.png"
+if [[ -z "$picture_prefix" && -f "$out/window-dark-scale1-typing.png" ]]; then
+  cp "$out/window-dark-scale1-typing.png" "$out/typing-dark.png"
+fi

@@ -11,6 +11,9 @@ endif()
 foreach(path lib/pellimore/pellimore lib/pellimore/config.txt lib/pellimore/fingers.txt
              lib/pellimore/exercises lib/pellimore/languages/en-US.txt lib/pellimore/languages/fr.txt
              share/applications/org.brackenfold.pellimore.desktop
+             share/metainfo/org.brackenfold.pellimore.metainfo.xml
+             share/man/man1/pellimore.1.gz share/man/de/man1/pellimore.1.gz
+             share/man/es/man1/pellimore.1.gz share/man/fr/man1/pellimore.1.gz
              share/icons/hicolor/scalable/apps/pellimore.svg)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
@@ -35,7 +38,8 @@ foreach(program pellimore pellimore-terminal)
 endforeach()
 
 file(READ "${PREFIX}/share/applications/org.brackenfold.pellimore.desktop" entry)
-foreach(line "Exec=pellimore" "Icon=pellimore" "Name=Pellimore")
+foreach(line "Exec=pellimore" "Icon=pellimore" "Name=Pellimore" "Comment[de]=" "Comment[es]="
+             "Comment[fr]=")
   string(FIND "${entry}" "${line}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "desktop entry lacks ${line}")

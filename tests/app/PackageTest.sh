@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder, unpacks it into a scratch root as dpkg
 # would install it, and runs the installed program from there: --version, the manual page
-# against --help, the desktop entry and metainfo validated, and a start-up under Xvfb that
-# shows the start wizard, which it can only do after finding its files.
+# against --help (and the German, French and Spanish pages), the desktop entry and metainfo
+# validated and translated, and a start-up under Xvfb that shows the start wizard, which it
+# can only do after finding its files.
 # Usage: PackageTest.sh BUILD_DIR SCRATCH_DIR VERSION
 # Ends with 77 (skipped) where a program it needs is missing; tools/install-deps.sh test
 # installs them all.
@@ -48,7 +49,9 @@ for file in lib/pellimore/config.txt lib/pellimore/fingers.txt \
   share/applications/org.brackenfold.pellimore.desktop \
   share/metainfo/org.brackenfold.pellimore.metainfo.xml \
   share/icons/hicolor/scalable/apps/pellimore.svg share/icons/hicolor/48x48/apps/pellimore.png \
-  share/man/man1/pellimore.1.gz \
+  share/man/man1/pellimore.1.gz share/man/man1/pellimore-terminal.1.gz \
+  share/man/de/man1/pellimore.1.gz share/man/es/man1/pellimore.1.gz \
+  share/man/fr/man1/pellimore.1.gz \
   share/doc/pellimore/copyright share/doc/pellimore/changelog.gz; do
   [[ -f "$usr/$file" ]] || fail "not installed: /usr/$file"
 done
@@ -76,10 +79,20 @@ status=0
 "$program" --no-such-option 2>/dev/null || status=$?
 [[ $status -eq 2 ]] || fail "an unknown option ended with $status, not 2"
 
-desktop-file-validate "$usr/share/applications/org.brackenfold.pellimore.desktop" ||
-  fail "desktop entry"
-appstreamcli validate --no-net "$usr/share/metainfo/org.brackenfold.pellimore.metainfo.xml" \
-  >/dev/null || fail "metainfo"
+entry=$usr/share/applications/org.brackenfold.pellimore.desktop
+metainfo=$usr/share/metainfo/org.brackenfold.pellimore.metainfo.xml
+desktop-file-validate "$entry" || fail "desktop entry"
+appstreamcli validate --no-net "$metainfo" >/dev/null || fail "metainfo"
+# Both speak every language shipped: a menu and a software centre in German show German.
+for language in de es fr; do
+  for key in GenericName Comment Keywords; do
+    grep -q "^$key\[$language\]=." "$entry" || fail "the desktop entry has no $key[$language]"
+  done
+  for element in summary p keyword; do
+    grep -q "<$element xml:lang=\"$language\">" "$metainfo" ||
+      fail "the metainfo has no $element in $language"
+  done
+done
 
 # Every option and exit status of --help is in the manual page as well.
 manual=$(MANWIDTH=200 man --warnings -l "$usr/share/man/man1/pellimore.1.gz" 2>&1) ||
@@ -92,6 +105,18 @@ statuses=$(sed -n '/^EXIT STATUS/,/^[A-Z]/p' <<<"$manual")
 for status in 0 1 2; do
   grep -qE "^ +$status  " <<<"$("$program" --help)" || fail "--help lacks exit status $status"
   grep -qE "^ +$status +[^ ]" <<<"$statuses" || fail "the manual page lacks exit status $status"
+done
+# The translated pages: without warnings, every option there, and in their own language (none
+# of the English page's description left in them).
+for language in de es fr; do
+  page=$usr/share/man/$language/man1/pellimore.1.gz
+  translated=$(MANWIDTH=200 man --warnings -l "$page" 2>&1) || fail "man ($language): $translated"
+  [[ "$translated" != *warning* ]] || fail "the $language manual page has warnings: $translated"
+  while read -r option; do
+    [[ "$translated" == *"$option"* ]] || fail "the $language manual page lacks $option"
+  done < <("$program" --help | grep -oE -- '(^| )--?[a-z]+' | tr -d ' ' | sort -u)
+  [[ "$translated" != *"Pellimore is a typing tutor"* ]] ||
+    fail "the $language manual page is in English"
 done
 
 # In the terminal, the installed program reads the user's own layouts, lists the course it

@@ -40,3 +40,46 @@ shoot_on_screen() {
   import -window root -crop "${width}x${height}+${x}+${y}" +repage "$out/$2"
   echo "wrote $out/$2"
 }
+
+# The language the program speaks in the pictures: SCREENSHOT_LANGUAGE (de, fr, es, or
+# en@pseudo; English when it is unset or "en"), whatever the desktop's own. A language's
+# pictures are named with it in front (de-wizard.png), English ones as they always were.
+# Call it before starting the program; `exe` is the program, beside its catalogues.
+use_screenshot_language() {
+  screenshot_language=${SCREENSHOT_LANGUAGE:-en}
+  export LANGUAGE=$screenshot_language LANG=C.UTF-8
+  unset LC_ALL LC_MESSAGES
+  picture_prefix=
+  if [[ $screenshot_language != en ]]; then
+    picture_prefix=$screenshot_language-
+  fi
+}
+
+# The text $1 as the program shows it in that language: its translation in the catalogue
+# beside the program, or the text itself where there is none.
+in_language() {
+  python3 - "$(dirname "$exe")/locale" "${screenshot_language:-en}" "$1" <<'PYTHON'
+import gettext
+import sys
+
+folder, language, text = sys.argv[1:]
+print(gettext.translation("pellimore", folder, languages=[language], fallback=True).gettext(text))
+PYTHON
+}
+
+# The same, written as a pattern for window_of that matches the text as it stands.
+in_language_pattern() {
+  in_language "$1" | sed 's/[][\.*^$+?(){}|]/\\&/g'
+}
+
+# The key that goes with Alt to press the button whose text is $1 in that language: the
+# letter after the "&" of its translation, or, for a text that the program gives an "&" in
+# front of (as the sheets do with Close and Start), its first letter.
+mnemonic_of() {
+  local text
+  text=$(in_language "$1")
+  if [[ "$text" == *"&"* ]]; then
+    text=${text#*&}
+  fi
+  printf '%s\n' "${text:0:1}" | tr '[:upper:]' '[:lower:]'
+}
