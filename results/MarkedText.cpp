@@ -1,6 +1,9 @@
 #include "results/MarkedText.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/Translate.h"
 
 namespace pellimore {
 
@@ -31,20 +34,29 @@ std::vector<std::vector<MarkedRun>> MarkTypedText(const CTypingExercise& exercis
 std::string VerdictLine(double wordsPerMinute, double accuracy,
                         const std::optional<double>& earlierBest, bool historyKept) {
   const long speed = std::lround(wordsPerMinute);
-  std::string line = std::to_string(speed) + " words per minute, " +
-                     std::to_string(std::lround(std::max(accuracy, 0.0))) + " % accurate";
+  const std::string accurate = std::to_string(std::lround(std::max(accuracy, 0.0)));
+  // TRANSLATORS: the end sheet's first line: the speed, then the share of right keystrokes.
+  std::string line = FillIn(
+      TranslatePlural("%s word per minute, %s %% accurate", "%s words per minute, %s %% accurate",
+                      static_cast<unsigned long>(std::max(speed, 0L))),
+      {std::to_string(speed), accurate});
   if (!historyKept) {
     return line;
   }
   if (!earlierBest) {
-    return line + ": your first go at this exercise";
+    // TRANSLATORS: follows the speed and accuracy of the end sheet's first line.
+    return line + Translate(": your first go at this exercise");
   }
   const long best = std::lround(*earlierBest);
   if (speed >= best) {
-    return line + ": your best on this exercise";
+    // TRANSLATORS: follows the speed and accuracy of the end sheet's first line.
+    return line + Translate(": your best on this exercise");
   }
-  return line + ": " + std::to_string(best - speed) + " short of your best, " +
-         std::to_string(best);
+  // TRANSLATORS: follows the speed and accuracy of the end sheet's first line: how many words
+  // per minute short of the best of the earlier goes, then that best.
+  return line + FillIn(TranslatePlural(": %s short of your best, %s", ": %s short of your best, %s",
+                                       static_cast<unsigned long>(best - speed)),
+                       {std::to_string(best - speed), std::to_string(best)});
 }
 
 }  // namespace pellimore

@@ -11,9 +11,11 @@
 
 namespace {
 
-const char* const kReportFilters[] = {"HTML Files (*.htm *.html)", "All Files (*)"};
+// TRANSLATORS: a save dialog's filters; the patterns in brackets stay as they are.
+const char* const kReportFilters[] = {QT_TR_NOOP("HTML Files (*.htm *.html)"),
+                                      QT_TR_NOOP("All Files (*)")};
 // A course is a file without an extension, named as the companion expects.
-const char* const kCourseFilters[] = {"Wrenlow courses (*)"};
+const char* const kCourseFilters[] = {QT_TR_NOOP("Wrenlow courses (*)")};
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -33,11 +35,11 @@ std::optional<std::string> CEndSheetHost::AskForPath(const pellimore::SaveReques
   QStringList filters;
   if (request.kind == pellimore::SaveKind::kReport) {
     for (const char* filter : kReportFilters) {
-      filters << QString::fromLatin1(filter);
+      filters << QObject::tr(filter);
     }
   } else {
     for (const char* filter : kCourseFilters) {
-      filters << QString::fromLatin1(filter);
+      filters << QObject::tr(filter);
     }
   }
   dialog.setNameFilters(filters);
@@ -74,7 +76,7 @@ pellimore::Status CEndSheetHost::OpenInViewer(const std::string& path) {
     // where the report is.
     pellimore::ShowMessageBox(
         pellimore::kAppTitle,
-        QStringLiteral("The report was saved as %1, but the browser could not open it: %2")
+        QObject::tr("The report was saved as %1, but the browser could not open it: %2")
             .arg(file, reason)
             .toStdString());
   });

@@ -65,7 +65,7 @@ void CStatisticsPage::buildControls() {
   m_summaryBox = new QPlainTextEdit;
   m_summaryBox->setObjectName(QStringLiteral("summary"));
   m_summaryBox->setReadOnly(true);
-  m_summaryBox->setAccessibleName(QStringLiteral("Summary"));
+  m_summaryBox->setAccessibleName(tr("Summary"));
   m_summaryBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_summaryBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_summaryBox->setFixedSize(units.size(kSummaryWidth, kSummaryHeight));
@@ -73,11 +73,11 @@ void CStatisticsPage::buildControls() {
   // figure as the learner walks through them.
   m_summaryBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
-  m_reportButton = new QPushButton(QStringLiteral("&Make Report..."));
+  m_reportButton = new QPushButton(tr("&Make Report..."));
   m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
-  m_courseButton = new QPushButton(QStringLiteral("Build &Exercise course..."));
+  m_courseButton = new QPushButton(tr("Build &Exercise course..."));
   m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
-  m_progressButton = new QPushButton(QStringLiteral("&Progress..."));
+  m_progressButton = new QPushButton(tr("&Progress..."));
   m_progressButton->setMinimumSize(units.size(kReportButtonWidth, kButtonHeight));
 
   auto* buttons = new QHBoxLayout;
@@ -101,7 +101,7 @@ void CStatisticsPage::buildControls() {
 
   m_typedText = new QTextBrowser;
   m_typedText->setObjectName(QStringLiteral("typedText"));
-  m_typedText->setAccessibleName(QStringLiteral("Your text, with the errors marked"));
+  m_typedText->setAccessibleName(tr("Your text, with the errors marked"));
   m_typedText->setFixedSize(units.size(kSummaryWidth, kTypedTextHeight));
   m_typedText->setLineWrapMode(QTextEdit::NoWrap);
 
@@ -109,7 +109,7 @@ void CStatisticsPage::buildControls() {
   m_note->setObjectName(QStringLiteral("note"));
   m_note->setWordWrap(true);
   m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  m_note->setAccessibleName(QStringLiteral("Note"));
+  m_note->setAccessibleName(tr("Note"));
   m_note->setMaximumWidth(units.x(kSummaryWidth));
   m_note->hide();
 
