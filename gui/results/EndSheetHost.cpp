@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <span>
 
 #include "gui/results/LoadCourseDialog.h"
 #include "gui/results/ViewerLauncher.h"
@@ -11,11 +12,26 @@
 
 namespace {
 
-// TRANSLATORS: a save dialog's filters; the patterns in brackets stay as they are.
-const char* const kReportFilters[] = {QT_TR_NOOP("HTML Files (*.htm *.html)"),
-                                      QT_TR_NOOP("All Files (*)")};
+// A save dialog's filter: its name, and the patterns the dialog matches, which stay as they
+// are in every language.
+struct Filter {
+  const char* name;
+  const char* patterns;
+};
+// TRANSLATORS: the kinds of file a save dialog lists.
+const Filter kReportFilters[] = {{QT_TR_NOOP("HTML Files"), "*.htm *.html"},
+                                 {QT_TR_NOOP("All Files"), "*"}};
 // A course is a file without an extension, named as the companion expects.
-const char* const kCourseFilters[] = {QT_TR_NOOP("Wrenlow courses (*)")};
+const Filter kCourseFilters[] = {{QT_TR_NOOP("Wrenlow courses"), "*"}};
+
+QStringList FilterList(std::span<const Filter> filters) {
+  QStringList list;
+  for (const Filter& filter : filters) {
+    list << QStringLiteral("%1 (%2)").arg(QObject::tr(filter.name),
+                                          QString::fromLatin1(filter.patterns));
+  }
+  return list;
+}
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -32,16 +48,9 @@ std::optional<std::string> CEndSheetHost::AskForPath(const pellimore::SaveReques
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QString::fromStdString(request.extension));
-  QStringList filters;
-  if (request.kind == pellimore::SaveKind::kReport) {
-    for (const char* filter : kReportFilters) {
-      filters << QObject::tr(filter);
-    }
-  } else {
-    for (const char* filter : kCourseFilters) {
-      filters << QObject::tr(filter);
-    }
-  }
+  const QStringList filters = request.kind == pellimore::SaveKind::kReport
+                                  ? FilterList(kReportFilters)
+                                  : FilterList(kCourseFilters);
   dialog.setNameFilters(filters);
   const QFileInfo offeredInfo(offered);
   dialog.setDirectory(offeredInfo.absolutePath());
