@@ -1,6 +1,7 @@
 #include "gui/results/StatisticsPage.h"
 #include "results/EndSheetTexts.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "gui/progress/ProgressPage.h"
@@ -39,6 +41,8 @@ constexpr int kButtonsIndent = 16;
 constexpr int kReportButtonWidth = 58, kCourseButtonWidth = 86, kButtonHeight = 14;
 // The labels of the summary end before this tab stop, so the figures line up after them.
 constexpr int kSummaryTabStop = 90;
+// The least room between a label of the summary and its figure.
+constexpr int kLabelGap = 4;
 
 QLabel* MakeText(const char* text, const DialogUnits& units) {
   auto* label = new QLabel(CoreText(text));
@@ -74,11 +78,17 @@ void CStatisticsPage::buildControls() {
   m_summaryBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
   m_reportButton = new QPushButton(tr("&Make Report..."));
-  m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
   m_courseButton = new QPushButton(tr("Build &Exercise course..."));
-  m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
   m_progressButton = new QPushButton(tr("&Progress..."));
-  m_progressButton->setMinimumSize(units.size(kReportButtonWidth, kButtonHeight));
+  // Never narrower than their places on the page, nor than their words, which run longer in
+  // other languages: a minimum below its words would let the layout cut a button on a
+  // crowded sheet.
+  for (const auto& [button, width] : {std::pair{m_reportButton, kReportButtonWidth},
+                                      {m_courseButton, kCourseButtonWidth},
+                                      {m_progressButton, kReportButtonWidth}}) {
+    button->setMinimumSize(std::max(units.x(width), button->sizeHint().width()),
+                           units.y(kButtonHeight));
+  }
 
   auto* buttons = new QHBoxLayout;
   // Under the texts, set in a little; beside the error keyboard the room goes to the keyboard.
@@ -219,10 +229,18 @@ void CStatisticsPage::initializePage() {
   showVerdict();
   showTypedText();
   m_summary = m_session.summary();
-  const DialogUnits units(m_summaryBox->font());
-  m_summaryBox->setTabStopDistance(units.x(kSummaryTabStop));
   QString text = QString::fromStdString(pellimore::Cp1252ToUtf8(m_summary));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The tab stop stands past the longest label, which in some languages runs past its place.
+  const DialogUnits units(m_summaryBox->font());
+  const QFontMetrics metrics(m_summaryBox->font());
+  int tabStop = units.x(kSummaryTabStop);
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    if (const qsizetype tab = line.indexOf(QLatin1Char('\t')); tab >= 0) {
+      tabStop = std::max(tabStop, metrics.horizontalAdvance(line.left(tab)) + units.x(kLabelGap));
+    }
+  }
+  m_summaryBox->setTabStopDistance(tabStop);
   m_summaryBox->setPlainText(text);
   // Read by a screen reader as the sheet opens, after its title: each figure a sentence.
   QString spoken;

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -285,6 +287,32 @@ class ResultsTranslationTest : public QObject {
     QVERIFY(!single.chartView()->chart()->title().isEmpty());
     const QStringList plain = PlainEnglishIn(single);
     QVERIFY2(plain.isEmpty(), qPrintable(plain.join('\n')));
+  }
+
+  // In German the summary's labels run longer, and its figures still line up after them; the
+  // buttons under it, longer too, show their whole words however little room the sheet has.
+  void endSheetFitsItsGermanWords() {
+    const Translated german(kGermanLocale, "de");
+    InstallTranslators();
+    FinishedSheet t;
+    QPlainTextEdit* summary = t.sheet->page()->summaryBox();
+    const QFontMetricsF metrics(summary->font());
+    int labels = 0;
+    for (const QString& line : summary->toPlainText().split(QLatin1Char('\n'))) {
+      if (line.contains(QLatin1Char('\t'))) {
+        const QString label = line.section(QLatin1Char('\t'), 0, 0);
+        QVERIFY2(metrics.horizontalAdvance(label) < summary->tabStopDistance(), qPrintable(label));
+        ++labels;
+      }
+    }
+    QCOMPARE(labels, 8);
+    t.sheet->resize(t.sheet->minimumSize());
+    QTest::qWait(0);
+    for (const QPushButton* button :
+         {t.sheet->page()->reportButton(), t.sheet->page()->courseButton(),
+          t.sheet->page()->progressButton()}) {
+      QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    }
   }
 
   // In German the figures take a decimal comma, and the chart's dates German month names
