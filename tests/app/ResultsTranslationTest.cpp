@@ -315,6 +315,26 @@ class ResultsTranslationTest : public QObject {
     }
   }
 
+  // The weak keys' headings run longest in Spanish ("Tiempo por pulsación"): in every
+  // language each has the width of its words, at the page's own size.
+  void weakKeysHeadingsFitInEveryLanguage() {
+    for (const char* language : {"de", "es", "fr"}) {
+      const Translated translated(kGermanLocale, language);
+      InstallTranslators();
+      History history;
+      ProgressPage page(&history.store, pellimore::Status::Ok(), History::Drill(),
+                        QStringLiteral("Drill"));
+      page.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&page));
+      const QHeaderView* header = page.weakKeysTable()->horizontalHeader();
+      for (int column = 0; column < header->count(); ++column) {
+        const QString heading = page.weakKeysTable()->horizontalHeaderItem(column)->text();
+        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(language), heading)));
+      }
+    }
+  }
+
   // In German the figures take a decimal comma, and the chart's dates German month names
   // in the German order, whatever the machine's locale.
   void progressPageNumbersAndDatesInGerman() {
