@@ -23,6 +23,7 @@ const Filter kReportFilters[] = {{QT_TR_NOOP("HTML Files"), "*.htm *.html"},
                                  {QT_TR_NOOP("All Files"), "*"}};
 // A course is a file without an extension, named as the companion expects.
 const Filter kCourseFilters[] = {{QT_TR_NOOP("Wrenlow courses"), "*"}};
+const Filter kCsvFilters[] = {{QT_TR_NOOP("CSV Files"), "*.csv"}, {QT_TR_NOOP("All Files"), "*"}};
 
 QStringList FilterList(std::span<const Filter> filters) {
   QStringList list;
@@ -48,9 +49,18 @@ std::optional<std::string> CEndSheetHost::AskForPath(const pellimore::SaveReques
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QString::fromStdString(request.extension));
-  const QStringList filters = request.kind == pellimore::SaveKind::kReport
-                                  ? FilterList(kReportFilters)
-                                  : FilterList(kCourseFilters);
+  QStringList filters;
+  switch (request.kind) {
+    case pellimore::SaveKind::kReport:
+      filters = FilterList(kReportFilters);
+      break;
+    case pellimore::SaveKind::kCourse:
+      filters = FilterList(kCourseFilters);
+      break;
+    case pellimore::SaveKind::kHistoryCsv:
+      filters = FilterList(kCsvFilters);
+      break;
+  }
   dialog.setNameFilters(filters);
   const QFileInfo offeredInfo(offered);
   dialog.setDirectory(offeredInfo.absolutePath());

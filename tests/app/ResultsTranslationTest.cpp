@@ -257,6 +257,25 @@ class ResultsTranslationTest : public QObject {
       QVERIFY2(!IsPlainEnglish(filter.left(filter.lastIndexOf(QStringLiteral(" (")))),
                qPrintable(filter));
     }
+
+    // The Progress page's export asks where the CSV goes, offering CSV files.
+    answerer.Expect<ProgressPage>([](ProgressPage* page) {
+      page->exportButton()->click();
+      page->reject();
+    });
+    answerer.Expect<QFileDialog>([&filters](QFileDialog* dialog) {
+      filters = dialog->nameFilters();
+      dialog->reject();
+    });
+    t.sheet->page()->OnProgress();
+    QVERIFY(answerer.unexpected().isEmpty());
+    QVERIFY(answerer.allAnswered());
+    QCOMPARE(filters.size(), 2);
+    QVERIFY2(filters.front().endsWith(QStringLiteral(" (*.csv)")), qPrintable(filters.front()));
+    for (const QString& filter : filters) {
+      QVERIFY2(!IsPlainEnglish(filter.left(filter.lastIndexOf(QStringLiteral(" (")))),
+               qPrintable(filter));
+    }
   }
 
   void progressPageShowsNoPlainEnglish() {
