@@ -62,9 +62,8 @@ struct KindChoice {
   const char* label;  // as the page names it
   const char* kind;   // null: every kind
 };
+// TRANSLATORS: the kinds of exercise the Progress page can be narrowed to.
 inline constexpr KindChoice kKindChoices[] = {
-    // TRANSLATORS: the kinds the Progress page narrows to, in lower case ("Show: all
-    // exercises, every kind"); the window writes the first letter large.
     {N_("every kind"), nullptr},
     {N_("exercises"), kExerciseKind},
     {N_("practice rounds"), kPracticeKind},

@@ -1,6 +1,5 @@
 #include "results/MarkedText.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/Translate.h"
@@ -34,29 +33,24 @@ std::vector<std::vector<MarkedRun>> MarkTypedText(const CTypingExercise& exercis
 std::string VerdictLine(double wordsPerMinute, double accuracy,
                         const std::optional<double>& earlierBest, bool historyKept) {
   const long speed = std::lround(wordsPerMinute);
-  const std::string accurate = std::to_string(std::lround(std::max(accuracy, 0.0)));
-  // TRANSLATORS: the end sheet's first line: the speed, then the share of right keystrokes.
-  std::string line = FillIn(
-      TranslatePlural("%s word per minute, %s %% accurate", "%s words per minute, %s %% accurate",
-                      static_cast<unsigned long>(std::max(speed, 0L))),
-      {std::to_string(speed), accurate});
+  // TRANSLATORS: the end sheet's line on the exercise: speed and accuracy, whole numbers;
+  // then, after a colon, how it compares with the best before.
+  const std::string line =
+      FillIn(Translate("%s words per minute, %s %% accurate"),
+             {std::to_string(speed), std::to_string(std::lround(std::max(accuracy, 0.0)))});
   if (!historyKept) {
     return line;
   }
   if (!earlierBest) {
-    // TRANSLATORS: follows the speed and accuracy of the end sheet's first line.
-    return line + Translate(": your first go at this exercise");
+    return FillIn(Translate("%s: your first go at this exercise"), {line});
   }
   const long best = std::lround(*earlierBest);
   if (speed >= best) {
-    // TRANSLATORS: follows the speed and accuracy of the end sheet's first line.
-    return line + Translate(": your best on this exercise");
+    return FillIn(Translate("%s: your best on this exercise"), {line});
   }
-  // TRANSLATORS: follows the speed and accuracy of the end sheet's first line: how many words
-  // per minute short of the best of the earlier goes, then that best.
-  return line + FillIn(TranslatePlural(": %s short of your best, %s", ": %s short of your best, %s",
-                                       static_cast<unsigned long>(best - speed)),
-                       {std::to_string(best - speed), std::to_string(best)});
+  // TRANSLATORS: %1$s is the line above, %2$s how many words per minute short, %3$s the best.
+  return FillIn(Translate("%s: %s short of your best, %s"),
+                {line, std::to_string(best - speed), std::to_string(best)});
 }
 
 }  // namespace pellimore
