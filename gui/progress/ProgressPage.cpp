@@ -320,12 +320,12 @@ void ProgressPage::showEvent(QShowEvent* event) {
 
 void ProgressPage::CreateChart() {
   auto* chart = new QChart;
+  chart->setLocale(LanguageLocale());
   // On a dark window the chart is dark too.
   if (IsDarkPalette(palette())) {
     chart->setTheme(QChart::ChartThemeDark);
   }
   chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->setLocale(LanguageLocale());
   m_speed = new QLineSeries(chart);
   m_speed->setName(tr("Words per minute"));
   m_accuracy = new QLineSeries(chart);
