@@ -68,9 +68,7 @@ constexpr std::size_t kMostTicks = 6;
 constexpr double kPercent = 100.0;
 constexpr int kSpaceCode = 32;
 constexpr int kFirstPrintable = 33;
-// Of the weak keys' table.
-constexpr int kRateColumn = 1;
-constexpr int kTimeColumn = 2;
+constexpr int kTimeColumn = 2;  // of the weak keys' table
 const char* const kUntimedText = QT_TR_NOOP(
     "No time: the key was typed right only first in an exercise or just after a "
     "Backspace, with no key before it to time it from");
@@ -379,10 +377,6 @@ void ProgressPage::CreateTables() {
   m_weakKeys->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_weakKeys->setTabKeyNavigation(false);
   m_weakKeys->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  // The figures' columns, whose headings run longest in some languages, as wide as their
-  // words; the key and the trend share the rest.
-  m_weakKeys->horizontalHeader()->setSectionResizeMode(kRateColumn, QHeaderView::ResizeToContents);
-  m_weakKeys->horizontalHeader()->setSectionResizeMode(kTimeColumn, QHeaderView::ResizeToContents);
   // Ten rows show before the table scrolls.
   m_weakKeys->setMinimumHeight(m_weakKeys->horizontalHeader()->sizeHint().height() +
                                kWeakKeysShown * m_weakKeys->verticalHeader()->defaultSectionSize() +

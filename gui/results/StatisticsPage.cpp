@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "gui/progress/ProgressPage.h"
@@ -78,17 +77,11 @@ void CStatisticsPage::buildControls() {
   m_summaryBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
   m_reportButton = new QPushButton(tr("&Make Report..."));
+  m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
   m_courseButton = new QPushButton(tr("Build &Exercise course..."));
+  m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
   m_progressButton = new QPushButton(tr("&Progress..."));
-  // Never narrower than their places on the page, nor than their words, which run longer in
-  // other languages: a minimum below its words would let the layout cut a button on a
-  // crowded sheet.
-  for (const auto& [button, width] : {std::pair{m_reportButton, kReportButtonWidth},
-                                      {m_courseButton, kCourseButtonWidth},
-                                      {m_progressButton, kReportButtonWidth}}) {
-    button->setMinimumSize(std::max(units.x(width), button->sizeHint().width()),
-                           units.y(kButtonHeight));
-  }
+  m_progressButton->setMinimumSize(units.size(kReportButtonWidth, kButtonHeight));
 
   auto* buttons = new QHBoxLayout;
   // Under the texts, set in a little; beside the error keyboard the room goes to the keyboard.

@@ -308,9 +308,8 @@ class ResultsTranslationTest : public QObject {
     QVERIFY2(plain.isEmpty(), qPrintable(plain.join('\n')));
   }
 
-  // In German the summary's labels run longer, and its figures still line up after them; the
-  // buttons under it, longer too, show their whole words however little room the sheet has.
-  void endSheetFitsItsGermanWords() {
+  // In German the summary's labels run longer, and its figures still line up after them.
+  void endSheetSummaryLinesUpInGerman() {
     const Translated german(kGermanLocale, "de");
     InstallTranslators();
     FinishedSheet t;
@@ -325,33 +324,6 @@ class ResultsTranslationTest : public QObject {
       }
     }
     QCOMPARE(labels, 8);
-    t.sheet->resize(t.sheet->minimumSize());
-    QTest::qWait(0);
-    for (const QPushButton* button :
-         {t.sheet->page()->reportButton(), t.sheet->page()->courseButton(),
-          t.sheet->page()->progressButton()}) {
-      QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
-    }
-  }
-
-  // The weak keys' headings run longest in Spanish ("Tiempo por pulsación"): in every
-  // language each has the width of its words, at the page's own size.
-  void weakKeysHeadingsFitInEveryLanguage() {
-    for (const char* language : {"de", "es", "fr"}) {
-      const Translated translated(kGermanLocale, language);
-      InstallTranslators();
-      History history;
-      ProgressPage page(&history.store, pellimore::Status::Ok(), History::Drill(),
-                        QStringLiteral("Drill"));
-      page.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&page));
-      const QHeaderView* header = page.weakKeysTable()->horizontalHeader();
-      for (int column = 0; column < header->count(); ++column) {
-        const QString heading = page.weakKeysTable()->horizontalHeaderItem(column)->text();
-        QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
-                 qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(language), heading)));
-      }
-    }
   }
 
   // In German the figures take a decimal comma, and the chart's dates German month names
