@@ -62,8 +62,8 @@ struct KindChoice {
   const char* label;  // as the page names it
   const char* kind;   // null: every kind
 };
-// TRANSLATORS: the kinds of exercise the Progress page can be narrowed to.
 inline constexpr KindChoice kKindChoices[] = {
+    // TRANSLATORS: the kinds of exercise the Progress page can be narrowed to.
     {N_("every kind"), nullptr},
     {N_("exercises"), kExerciseKind},
     {N_("practice rounds"), kPracticeKind},

@@ -33,9 +33,9 @@ std::vector<std::vector<MarkedRun>> MarkTypedText(const CTypingExercise& exercis
 std::string VerdictLine(double wordsPerMinute, double accuracy,
                         const std::optional<double>& earlierBest, bool historyKept) {
   const long speed = std::lround(wordsPerMinute);
-  // TRANSLATORS: the end sheet's line on the exercise: speed and accuracy, whole numbers;
-  // then, after a colon, how it compares with the best before.
   const std::string line =
+      // TRANSLATORS: the end sheet's line on the exercise: speed and accuracy, whole numbers;
+      // then, after a colon, how it compares with the best before.
       FillIn(Translate("%s words per minute, %s %% accurate"),
              {std::to_string(speed), std::to_string(std::lround(std::max(accuracy, 0.0)))});
   if (!historyKept) {
