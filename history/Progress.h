@@ -8,6 +8,7 @@
 #include "exercise/KeyStatistics.h"
 #include "history/HistoryStore.h"
 #include "platform/Status.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 
@@ -62,10 +63,11 @@ struct KindChoice {
   const char* kind;   // null: every kind
 };
 inline constexpr KindChoice kKindChoices[] = {
-    {"every kind", nullptr},
-    {"exercises", kExerciseKind},
-    {"practice rounds", kPracticeKind},
-    {"timed tests", kTestKind},
+    // TRANSLATORS: the kinds of exercise the Progress page can be narrowed to.
+    {N_("every kind"), nullptr},
+    {N_("exercises"), kExerciseKind},
+    {N_("practice rounds"), kPracticeKind},
+    {N_("timed tests"), kTestKind},
 };
 
 // The filter narrowed to the kind of kKindChoices[choice]; a choice outside them is every

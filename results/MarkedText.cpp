@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Translate.h"
+
 namespace pellimore {
 
 std::vector<std::vector<MarkedRun>> MarkTypedText(const CTypingExercise& exercise) {
@@ -31,20 +33,24 @@ std::vector<std::vector<MarkedRun>> MarkTypedText(const CTypingExercise& exercis
 std::string VerdictLine(double wordsPerMinute, double accuracy,
                         const std::optional<double>& earlierBest, bool historyKept) {
   const long speed = std::lround(wordsPerMinute);
-  std::string line = std::to_string(speed) + " words per minute, " +
-                     std::to_string(std::lround(std::max(accuracy, 0.0))) + " % accurate";
+  const std::string line =
+      // TRANSLATORS: the end sheet's line on the exercise: speed and accuracy, whole numbers;
+      // then, after a colon, how it compares with the best before.
+      FillIn(Translate("%s words per minute, %s %% accurate"),
+             {std::to_string(speed), std::to_string(std::lround(std::max(accuracy, 0.0)))});
   if (!historyKept) {
     return line;
   }
   if (!earlierBest) {
-    return line + ": your first go at this exercise";
+    return FillIn(Translate("%s: your first go at this exercise"), {line});
   }
   const long best = std::lround(*earlierBest);
   if (speed >= best) {
-    return line + ": your best on this exercise";
+    return FillIn(Translate("%s: your best on this exercise"), {line});
   }
-  return line + ": " + std::to_string(best - speed) + " short of your best, " +
-         std::to_string(best);
+  // TRANSLATORS: %1$s is the line above, %2$s how many words per minute short, %3$s the best.
+  return FillIn(Translate("%s: %s short of your best, %s"),
+                {line, std::to_string(best - speed), std::to_string(best)});
 }
 
 }  // namespace pellimore

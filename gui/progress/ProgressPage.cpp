@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -32,6 +33,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/Translate.h"
 
 // The history's types, by their own names.
 using pellimore::ChartPoint;
@@ -67,13 +69,33 @@ constexpr double kPercent = 100.0;
 constexpr int kSpaceCode = 32;
 constexpr int kFirstPrintable = 33;
 constexpr int kTimeColumn = 2;  // of the weak keys' table
-const char* const kUntimedText =
-    "No time: the key was typed right only first in an exercise or just after a Backspace, "
-    "with no key before it to time it from";
+const char* const kUntimedText = QT_TR_NOOP(
+    "No time: the key was typed right only first in an exercise or just after a "
+    "Backspace, with no key before it to time it from");
 
-const char* const kEmptyText =
-    "No exercises yet.\n\nOnce you have typed an exercise, its words per minute and accuracy "
-    "appear here as a chart, with the keys you miss most and the words you mistype.";
+const char* const kEmptyText = QT_TR_NOOP(
+    "No exercises yet.\n\nOnce you have typed an exercise, its words per minute and "
+    "accuracy appear here as a chart, with the keys you miss most and the words you "
+    "mistype.");
+
+// A sentence that holds a count, in the form the language uses for it (TranslatePlural),
+// with the count in the place of %1.
+QString Counted(const char* form, long count) {
+  return QString::fromUtf8(form).arg(count);
+}
+
+unsigned long Count(long count) {
+  return static_cast<unsigned long>(std::max(count, 0L));
+}
+
+// The chart's dates in the language the program speaks, whatever the machine's locale.
+QLocale LanguageLocale() {
+  const std::string& language = pellimore::TranslationLanguage();
+  if (language.empty()) {
+    return QLocale::c();
+  }
+  return QLocale(QString::fromStdString(language.substr(0, language.find('@'))));
+}
 
 // The step between an axis's ticks: 1, 2 or 5 times a power of ten, the smallest that numbers
 // no more than kMostTicks whole values over `span`.
@@ -102,8 +124,11 @@ void SetTimeRange(QDateTimeAxis* axis, const std::vector<ProgressPoint>& points)
   axis->setRange(QDateTime::fromMSecsSinceEpoch(first - room),
                  QDateTime::fromMSecsSinceEpoch(last + room));
   const qint64 shown = span + 2 * room;
-  axis->setFormat(shown <= kHourlyLabelsMs ? QStringLiteral("d MMM hh:mm")
-                                           : QStringLiteral("d MMM"));
+  // TRANSLATORS: the chart's dates, as a Qt date format (d day, MMM short month name, hh:mm
+  // the time); the month's name comes in your language.
+  axis->setFormat(shown <= kHourlyLabelsMs ? ProgressPage::tr("d MMM hh:mm")
+                                           // TRANSLATORS: the same without the time.
+                                           : ProgressPage::tr("d MMM"));
   axis->setTickCount(static_cast<int>(std::clamp<std::size_t>(points.size() + 1, 2, kMostTicks)));
 }
 
@@ -114,15 +139,20 @@ QString ChartSummary(const ProgressData& progress) {
     return ProgressPage::tr("No exercises yet.");
   }
   const ProgressPoint& last = progress.points.back();
-  QString summary = ProgressPage::tr("Last exercise: %1 words per minute, %2 % accurate.")
-                        .arg(std::lround(last.wordsPerMinute))
-                        .arg(std::lround(last.accuracy));
+  const long lastSpeed = std::lround(last.wordsPerMinute);
+  QString summary =
+      Counted(pellimore::TranslatePlural("Last exercise: %1 word per minute, %2 % accurate.",
+                                         "Last exercise: %1 words per minute, %2 % accurate.",
+                                         Count(lastSpeed)),
+              lastSpeed)
+          .arg(std::lround(last.accuracy));
   if (progress.bestIndex >= 0) {
-    summary +=
-        QLatin1Char(' ') +
-        ProgressPage::tr("Best: %1 words per minute.")
-            .arg(std::lround(
-                progress.points[static_cast<std::size_t>(progress.bestIndex)].wordsPerMinute));
+    const long best =
+        std::lround(progress.points[static_cast<std::size_t>(progress.bestIndex)].wordsPerMinute);
+    summary += QLatin1Char(' ') +
+               Counted(pellimore::TranslatePlural("Best: %1 word per minute.",
+                                                  "Best: %1 words per minute.", Count(best)),
+                       best);
   }
   if (progress.points.size() < 2) {
     return summary + QLatin1Char(' ') + ProgressPage::tr("Type one more exercise to see a trend.");
@@ -140,11 +170,17 @@ QString ChartSummary(const ProgressData& progress) {
   const long change = std::lround(later - earlier);
   if (change > 0) {
     return summary + QLatin1Char(' ') +
-           ProgressPage::tr("Trend: faster, by %1 words per minute.").arg(change);
+           Counted(
+               pellimore::TranslatePlural("Trend: faster, by %1 word per minute.",
+                                          "Trend: faster, by %1 words per minute.", Count(change)),
+               change);
   }
   if (change < 0) {
     return summary + QLatin1Char(' ') +
-           ProgressPage::tr("Trend: slower, by %1 words per minute.").arg(-change);
+           Counted(
+               pellimore::TranslatePlural("Trend: slower, by %1 word per minute.",
+                                          "Trend: slower, by %1 words per minute.", Count(-change)),
+               -change);
   }
   return summary + QLatin1Char(' ') + ProgressPage::tr("Trend: steady.");
 }
@@ -282,6 +318,7 @@ void ProgressPage::showEvent(QShowEvent* event) {
 
 void ProgressPage::CreateChart() {
   auto* chart = new QChart;
+  chart->setLocale(LanguageLocale());
   // On a dark window the chart is dark too.
   if (IsDarkPalette(palette())) {
     chart->setTheme(QChart::ChartThemeDark);
@@ -373,8 +410,14 @@ void ProgressPage::Reload() {
   m_stack->setCurrentIndex(any ? 1 : 0);
   m_keysBox->setTitle(
       m_scope->currentIndex() == 0
-          ? tr("Weakest keys, last %1 exercises").arg(kRecentExercises)
-          : tr("Weakest keys, last %1 times of this exercise").arg(kRecentExercises));
+          ? Counted(pellimore::TranslatePlural("Weakest keys, last %1 exercise",
+                                               "Weakest keys, last %1 exercises",
+                                               Count(kRecentExercises)),
+                    kRecentExercises)
+          : Counted(pellimore::TranslatePlural("Weakest keys, last %1 time of this exercise",
+                                               "Weakest keys, last %1 times of this exercise",
+                                               Count(kRecentExercises)),
+                    kRecentExercises));
   m_course->setEnabled(any);
   m_practise->setEnabled(any);
   m_export->setEnabled(m_store != nullptr);
@@ -400,13 +443,18 @@ void ProgressPage::ShowChart(const ProgressData& progress) {
     const ProgressPoint& best = progress.points[static_cast<std::size_t>(progress.bestIndex)];
     fastest = best.wordsPerMinute;
     m_best->append(static_cast<double>(best.endedAt) * kMillisecondsPerSecond, fastest);
-    m_best->setName(tr("Personal best: %1 wpm").arg(fastest, 0, 'f', 2));
+    m_best->setName(
+        tr("Personal best: %1 wpm").arg(QString::fromStdString(pellimore::UiNumber(fastest, 2))));
   }
   // An exercise not typed by hand (a paste) is never the best and does not set the scale,
   // where it would flatten every other point; the legend says so.
   if (progress.notTypedByHand > 0) {
-    m_best->setName(m_best->name() + tr(" (%n exercise(s) typed faster than by hand left out)",
-                                        nullptr, progress.notTypedByHand));
+    m_best->setName(
+        m_best->name() +
+        Counted(pellimore::TranslatePlural(" (%1 exercise typed faster than by hand left out)",
+                                           " (%1 exercises typed faster than by hand left out)",
+                                           Count(progress.notTypedByHand)),
+                progress.notTypedByHand));
   }
   // One exercise makes a point but no line yet.
   m_chartView->chart()->setTitle(
@@ -441,8 +489,9 @@ void ProgressPage::ShowWeakKeys(const ProgressData& progress) {
       time = tr("%1 ms").arg(key.recent.millisecondsPerPress, 0, 'f', 0);
     }
     const QStringList cells = {KeyName(key.code),
-                               tr("%1%").arg(key.recent.errorRate * kPercent, 0, 'f', 1), time,
-                               TrendText(key.trend)};
+                               tr("%1%").arg(QString::fromStdString(
+                                   pellimore::UiNumber(key.recent.errorRate * kPercent, 1))),
+                               time, TrendText(key.trend)};
     for (int column = 0; column < cells.size(); ++column) {
       m_weakKeys->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
@@ -459,7 +508,8 @@ void ProgressPage::ShowWords(const ProgressData& progress) {
   m_words->clear();
   for (const MistypedWord& word : progress.mistypedWords) {
     const QString times =
-        word.exercises == 1 ? tr("1 exercise") : tr("%1 exercises").arg(word.exercises);
+        Counted(pellimore::TranslatePlural("%1 exercise", "%1 exercises", Count(word.exercises)),
+                word.exercises);
     m_words->addItem(tr("%1 (%2)").arg(FromCp1252(word.word), times));
   }
 }
@@ -471,7 +521,9 @@ bool ProgressPage::ExportTo(const QString& path) {
   const Status status = ExportHistoryCsv(*m_store, path.toStdString());
   if (!status) {
     ShowNote(QString());
-    ShowMessageBox(kAppTitle, "The history could not be exported: " + status.reason());
+    ShowMessageBox(kAppTitle, tr("The history could not be exported: %1")
+                                  .arg(QString::fromStdString(status.reason()))
+                                  .toStdString());
     return false;
   }
   ShowNote(tr("History exported to %1.").arg(QDir::toNativeSeparators(path)));

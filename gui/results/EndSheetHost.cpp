@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <span>
 
 #include "gui/results/LoadCourseDialog.h"
 #include "gui/results/ViewerLauncher.h"
@@ -11,9 +12,27 @@
 
 namespace {
 
-const char* const kReportFilters[] = {"HTML Files (*.htm *.html)", "All Files (*)"};
+// A save dialog's filter: its name, and the patterns the dialog matches, which stay as they
+// are in every language.
+struct Filter {
+  const char* name;
+  const char* patterns;
+};
+// TRANSLATORS: the kinds of file a save dialog lists.
+const Filter kReportFilters[] = {{QT_TR_NOOP("HTML Files"), "*.htm *.html"},
+                                 {QT_TR_NOOP("All Files"), "*"}};
 // A course is a file without an extension, named as the companion expects.
-const char* const kCourseFilters[] = {"Wrenlow courses (*)"};
+const Filter kCourseFilters[] = {{QT_TR_NOOP("Wrenlow courses"), "*"}};
+const Filter kCsvFilters[] = {{QT_TR_NOOP("CSV Files"), "*.csv"}, {QT_TR_NOOP("All Files"), "*"}};
+
+QStringList FilterList(std::span<const Filter> filters) {
+  QStringList list;
+  for (const Filter& filter : filters) {
+    list << QStringLiteral("%1 (%2)").arg(QObject::tr(filter.name),
+                                          QString::fromLatin1(filter.patterns));
+  }
+  return list;
+}
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -31,14 +50,16 @@ std::optional<std::string> CEndSheetHost::AskForPath(const pellimore::SaveReques
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QString::fromStdString(request.extension));
   QStringList filters;
-  if (request.kind == pellimore::SaveKind::kReport) {
-    for (const char* filter : kReportFilters) {
-      filters << QString::fromLatin1(filter);
-    }
-  } else {
-    for (const char* filter : kCourseFilters) {
-      filters << QString::fromLatin1(filter);
-    }
+  switch (request.kind) {
+    case pellimore::SaveKind::kReport:
+      filters = FilterList(kReportFilters);
+      break;
+    case pellimore::SaveKind::kCourse:
+      filters = FilterList(kCourseFilters);
+      break;
+    case pellimore::SaveKind::kHistoryCsv:
+      filters = FilterList(kCsvFilters);
+      break;
   }
   dialog.setNameFilters(filters);
   const QFileInfo offeredInfo(offered);
@@ -74,7 +95,7 @@ pellimore::Status CEndSheetHost::OpenInViewer(const std::string& path) {
     // where the report is.
     pellimore::ShowMessageBox(
         pellimore::kAppTitle,
-        QStringLiteral("The report was saved as %1, but the browser could not open it: %2")
+        QObject::tr("The report was saved as %1, but the browser could not open it: %2")
             .arg(file, reason)
             .toStdString());
   });

@@ -129,8 +129,10 @@ QWidget* CErrorKeyboardView::picture() const {
 void CErrorKeyboardView::SetMeasure(pellimore::ErrorMeasure measure) {
   m_measure = measure;
   m_measureBox->setCurrentIndex(measure == pellimore::ErrorMeasure::kTimePerPress ? 1 : 0);
-  const QString caption = FromCp1252(pellimore::ErrorCaption(measure));
-  m_picture->setAccessibleName(caption);
+  // The picture's name is the caption it draws over the keys.
+  m_picture->setAccessibleName(measure == pellimore::ErrorMeasure::kTimePerPress
+                                   ? tr("Time per press of each key")
+                                   : tr("Error rate per key"));
   m_picture->setAccessibleDescription(WorstKeysText());
   m_picture->update();
 }

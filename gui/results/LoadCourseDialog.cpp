@@ -29,8 +29,9 @@ QString QuestionAsRichText() {
 
 CLoadCourseDialog::CLoadCourseDialog(QWidget* parent)
     : QDialog(parent),
-      m_yes(new QPushButton(QStringLiteral("&Yes"))),
-      m_no(new QPushButton(QStringLiteral("&No"))) {
+      // TRANSLATORS: the answers to whether the course goes to the companion now.
+      m_yes(new QPushButton(tr("&Yes"))),
+      m_no(new QPushButton(tr("&No"))) {
   setWindowTitle(CoreText(pellimore::kLoadCourseCaption));
   const DialogUnits units(font());
 

@@ -1,6 +1,7 @@
 #include "gui/results/StatisticsPage.h"
 #include "results/EndSheetTexts.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -39,6 +40,8 @@ constexpr int kButtonsIndent = 16;
 constexpr int kReportButtonWidth = 58, kCourseButtonWidth = 86, kButtonHeight = 14;
 // The labels of the summary end before this tab stop, so the figures line up after them.
 constexpr int kSummaryTabStop = 90;
+// The least room between a label of the summary and its figure.
+constexpr int kLabelGap = 4;
 
 QLabel* MakeText(const char* text, const DialogUnits& units) {
   auto* label = new QLabel(CoreText(text));
@@ -65,7 +68,7 @@ void CStatisticsPage::buildControls() {
   m_summaryBox = new QPlainTextEdit;
   m_summaryBox->setObjectName(QStringLiteral("summary"));
   m_summaryBox->setReadOnly(true);
-  m_summaryBox->setAccessibleName(QStringLiteral("Summary"));
+  m_summaryBox->setAccessibleName(tr("Summary"));
   m_summaryBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_summaryBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_summaryBox->setFixedSize(units.size(kSummaryWidth, kSummaryHeight));
@@ -73,11 +76,11 @@ void CStatisticsPage::buildControls() {
   // figure as the learner walks through them.
   m_summaryBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
-  m_reportButton = new QPushButton(QStringLiteral("&Make Report..."));
+  m_reportButton = new QPushButton(tr("&Make Report..."));
   m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
-  m_courseButton = new QPushButton(QStringLiteral("Build &Exercise course..."));
+  m_courseButton = new QPushButton(tr("Build &Exercise course..."));
   m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
-  m_progressButton = new QPushButton(QStringLiteral("&Progress..."));
+  m_progressButton = new QPushButton(tr("&Progress..."));
   m_progressButton->setMinimumSize(units.size(kReportButtonWidth, kButtonHeight));
 
   auto* buttons = new QHBoxLayout;
@@ -101,7 +104,7 @@ void CStatisticsPage::buildControls() {
 
   m_typedText = new QTextBrowser;
   m_typedText->setObjectName(QStringLiteral("typedText"));
-  m_typedText->setAccessibleName(QStringLiteral("Your text, with the errors marked"));
+  m_typedText->setAccessibleName(tr("Your text, with the errors marked"));
   m_typedText->setFixedSize(units.size(kSummaryWidth, kTypedTextHeight));
   m_typedText->setLineWrapMode(QTextEdit::NoWrap);
 
@@ -109,7 +112,7 @@ void CStatisticsPage::buildControls() {
   m_note->setObjectName(QStringLiteral("note"));
   m_note->setWordWrap(true);
   m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  m_note->setAccessibleName(QStringLiteral("Note"));
+  m_note->setAccessibleName(tr("Note"));
   m_note->setMaximumWidth(units.x(kSummaryWidth));
   m_note->hide();
 
@@ -219,10 +222,18 @@ void CStatisticsPage::initializePage() {
   showVerdict();
   showTypedText();
   m_summary = m_session.summary();
-  const DialogUnits units(m_summaryBox->font());
-  m_summaryBox->setTabStopDistance(units.x(kSummaryTabStop));
   QString text = QString::fromStdString(pellimore::Cp1252ToUtf8(m_summary));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The tab stop stands past the longest label, which in some languages runs past its place.
+  const DialogUnits units(m_summaryBox->font());
+  const QFontMetrics metrics(m_summaryBox->font());
+  int tabStop = units.x(kSummaryTabStop);
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    if (const qsizetype tab = line.indexOf(QLatin1Char('\t')); tab >= 0) {
+      tabStop = std::max(tabStop, metrics.horizontalAdvance(line.left(tab)) + units.x(kLabelGap));
+    }
+  }
+  m_summaryBox->setTabStopDistance(tabStop);
   m_summaryBox->setPlainText(text);
   // Read by a screen reader as the sheet opens, after its title: each figure a sentence.
   QString spoken;

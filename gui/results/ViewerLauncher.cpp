@@ -24,7 +24,8 @@ QString LastWords(QProcess& process) {
       return line->trimmed();
     }
   }
-  return QStringLiteral("it ended with exit status %1").arg(process.exitCode());
+  // TRANSLATORS: why the browser did not open the report, after "could not open it: ".
+  return QObject::tr("it ended with exit status %1").arg(process.exitCode());
 }
 
 }  // namespace
@@ -36,7 +37,7 @@ void CViewerLauncher::SetOpener(const QString& program) {
 pellimore::Status CViewerLauncher::Open(const QString& file, FailureHandler failed) {
   if (Opener().isEmpty()) {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
-      return pellimore::Status::Failure("no viewer could be started");
+      return pellimore::Status::Failure(QObject::tr("no viewer could be started").toStdString());
     }
     return pellimore::Status::Ok();
   }
