@@ -310,7 +310,7 @@ ExerciseInfo ReadExerciseInfo(ByteSource& source) {
   // whole and converted first.
   if (source.size() > kMaxExerciseFileBytes) {
     return Unreadable(
-        Status::Failure(TooLargeReason(source.name(), source.size(), kMaxExerciseFileBytes)));
+        TooLargeFailure(source.name(), source.size(), kMaxExerciseFileBytes));
   }
   InfoCounter counter;
   std::string block(std::clamp(source.size() + 1, kSmallestBlock, kReadBlock), '\0');
@@ -327,7 +327,7 @@ ExerciseInfo ReadExerciseInfo(ByteSource& source) {
     counted += got;
     if (counted > kMaxExerciseFileBytes) {
       return Unreadable(
-          Status::Failure(TooLargeReason(source.name(), counted, kMaxExerciseFileBytes)));
+          TooLargeFailure(source.name(), counted, kMaxExerciseFileBytes));
     }
     const std::string_view bytes(block.data(), got);
     if (!IsAscii(bytes)) {

@@ -56,7 +56,7 @@ void TextPieceReader::Open(ByteSource& source) {
   m_bytesRead = 0;
   if (source.size() > kMaxExerciseFileBytes) {
     m_failed = true;
-    m_status = Status::Failure(TooLargeReason(source.name(), source.size(), kMaxExerciseFileBytes));
+    m_status = TooLargeFailure(source.name(), source.size(), kMaxExerciseFileBytes);
   }
 }
 
@@ -103,7 +103,7 @@ bool TextPieceReader::Refill() {
     if (m_bytesRead > kMaxExerciseFileBytes) {
       m_failed = true;
       m_status =
-          Status::Failure(TooLargeReason(m_source->name(), m_bytesRead, kMaxExerciseFileBytes));
+          TooLargeFailure(m_source->name(), m_bytesRead, kMaxExerciseFileBytes);
       return false;
     }
     if (!m_convert) {

@@ -11,6 +11,8 @@
 
 #include "exercise/TypingExercise.h"
 #include "platform/ByteSource.h"
+#include "platform/CodePage.h"
+#include "platform/Translate.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 
@@ -210,6 +212,20 @@ Status ReadLanguageFolder(const std::string& folder, std::vector<LanguageData>& 
   std::stable_sort(languages.begin(), languages.end(),
                    [](const LanguageData& a, const LanguageData& b) { return a.code < b.code; });
   return outcome;
+}
+
+std::string LanguageDisplayName(const std::string& name) {
+  // TRANSLATORS: the languages of the shipped courses, as the start wizard lists them and a
+  // lesson names the language of its words.
+  static constexpr const char* kShipped[] = {
+      NC_("language", "English (American)"), NC_("language", "English (British)"),
+      NC_("language", "French"), NC_("language", "German"), NC_("language", "Spanish")};
+  for (const char* shipped : kShipped) {
+    if (name == shipped) {
+      return Utf8ToCp1252(TranslateIn("language", shipped));
+    }
+  }
+  return name;
 }
 
 }  // namespace pellimore

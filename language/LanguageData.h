@@ -56,4 +56,8 @@ Status ReadLanguageData(ByteSource& source, LanguageData& data);
 // Reads every "*.txt" of `folder` (data/languages beside the program), sorted by code.
 Status ReadLanguageFolder(const std::string& folder, std::vector<LanguageData>& languages);
 
+// A language's name (Windows-1252 bytes, in English as its file spells it) in the user's
+// language: the catalogue's name for a language that Pellimore ships, else the name as it is.
+std::string LanguageDisplayName(const std::string& name);
+
 }  // namespace pellimore
