@@ -47,7 +47,8 @@ Status OpenForReading(const std::string& path, FileHandle& file) {
     return Failure(path, EISDIR);
   }
   if (!S_ISREG(info.st_mode)) {
-    return Status::Failure(FillIn(Translate("%s is not a regular file"), {path}));
+    // TRANSLATORS: %s is a path that names a pipe, a device or the like.
+    return Status::Failure(FillIn(Translate("%s: not a regular file"), {path}));
   }
   return Status::Ok();
 }
