@@ -7,7 +7,8 @@
 
 namespace pellimore {
 
-// TRANSLATORS: the fingers as the keyboard guide's legend names them, beside their colours.
+// TRANSLATORS: the fingers as the keyboard guide's legend names them, beside their colours;
+// an entry holds about 12 letters.
 const std::array<const char*, kGuideFingers> kFingerNames = {
     NC_("finger", "left little"),  NC_("finger", "left ring"),  NC_("finger", "left middle"),
     NC_("finger", "left index"),   NC_("finger", "right index"), NC_("finger", "right middle"),
