@@ -316,7 +316,9 @@ Status Session::StartChosen() {
   if (choice.layout() >= 0) {
     m_layouts.Select(choice.layout());
   }
-  TakeExercise(std::move(exercise), entry->path, entry->name);
+  // Named by its file, as the history keeps it: a lesson is listed by its title in the
+  // user's language, while its file, and so its history, keeps one name in every language.
+  TakeExercise(std::move(exercise), entry->path, PathRemoveExtension(PathFindFileName(entry->path)));
   m_choice.reset();
   return Status::Ok();
 }

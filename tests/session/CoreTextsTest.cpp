@@ -21,6 +21,7 @@
 #include "language/LanguageData.h"
 #include "platform/CodePage.h"
 #include "platform/ManualClock.h"
+#include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/TextFile.h"
 #include "results/MarkedText.h"
@@ -29,6 +30,7 @@
 #include "session/PracticeRun.h"
 #include "session/Session.h"
 #include "tests/session/ScriptedHost.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/Translation.h"
 
@@ -400,6 +402,26 @@ TEST(CoreTextsTest, CourseLessonsSpeakTheLanguageAndKeepTheirFileNames) {
     EXPECT_EQ(PlainWords(Cp1252ToUtf8(description), {"French AZERTY"}), "")
         << Cp1252ToUtf8(description);
   }
+}
+
+// A lesson is listed by its German title and typed under its file's English name, which the
+// history keeps.
+TEST(CoreTextsTest, ALessonListedInGermanIsTypedUnderItsEnglishName) {
+  ScratchFolder folder;
+  const test_support::ScopedEnv configHome("XDG_CONFIG_HOME", folder.MakeFolder("config"));
+  const test_support::ScopedEnv dataHome("XDG_DATA_HOME", folder.MakeFolder("data"));
+  const Translated translated(kGermanLocale, "de");
+  Session session;
+  ASSERT_TRUE(session.ReadStartupFiles(ExecutableFolder()));
+  ChoiceModel& choice = session.BeginChoice();
+  ASSERT_GT(choice.courseLessons(), 0);
+  const ExerciseEntry& first =
+      choice.entries()[static_cast<std::size_t>(choice.generatedEntries())];
+  EXPECT_EQ(first.name, "01 Grundtasten: a s d f j k l ;");
+  EXPECT_EQ(PathFindFileName(first.path), "01 Home keys: a s d f j k l ;.txt");
+  choice.Select(choice.generatedEntries());
+  ASSERT_TRUE(session.StartChosen());
+  EXPECT_EQ(session.exerciseName(), "01 Home keys: a s d f j k l ;");
 }
 
 // The notes after the end sheet's actions name the file written, in the user's language.
