@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   }
 #else
   if (line.terminal) {
-    std::fprintf(stderr, "pellimore: %s\n", pellimore::Translate("this build has no terminal front end"));
+    std::fprintf(stderr, "pellimore: %s\n",
+                 pellimore::Translate("this build has no terminal front end"));
     return EXIT_FAILURE;
   }
 #endif

@@ -1009,7 +1009,8 @@ class LessonMaker {
     const int finger = model_.Of(ch).finger;
     return finger >= 0 && finger < kGuideFingers
                ? LessonWordsIn("finger striking", kSubjects[static_cast<std::size_t>(finger)])
-               : LessonWordsIn("finger striking", NC_("finger striking", "A finger of your choice"));
+               : LessonWordsIn("finger striking",
+                               NC_("finger striking", "A finger of your choice"));
   }
 
   // The finger that strikes `ch`, after "struck with".
@@ -1049,7 +1050,7 @@ class LessonMaker {
       // %2$s the dead key (with its modifiers), %3$s the key struck after it, %4$s the
       // finger ("the left middle finger").
       return LessonWordsWith(N_("%s takes two strokes: the dead key %s, then %s, struck with %s."),
-                       {name, deadKey, KeyWord(s.baseChar), FingerStriking(ch)});
+                             {name, deadKey, KeyWord(s.baseChar), FingerStriking(ch)});
     }
     // TRANSLATORS: %1$s is a finger ("The left index finger"), %2$s the key it strikes; the
     // clauses below follow, each after a comma, then a full stop.
@@ -1060,9 +1061,10 @@ class LessonMaker {
     if (home == ch) {
       sentence += LessonWords(N_(", its home key"));
     } else if (row >= 0 && homeRow >= 0 && home != 0) {
-      sentence += row < homeRow   ? LessonWordsWith(N_(", reaching up from %s"), {KeyWord(home)})
-                  : row > homeRow ? LessonWordsWith(N_(", reaching down from %s"), {KeyWord(home)})
-                                  : LessonWordsWith(N_(", reaching sideways from %s"), {KeyWord(home)});
+      sentence += row < homeRow ? LessonWordsWith(N_(", reaching up from %s"), {KeyWord(home)})
+                  : row > homeRow
+                      ? LessonWordsWith(N_(", reaching down from %s"), {KeyWord(home)})
+                      : LessonWordsWith(N_(", reaching sideways from %s"), {KeyWord(home)});
     }
     if (s.stroke.shift >= 0) {
       sentence += LessonWords(N_(", with Shift"));
@@ -1081,8 +1083,8 @@ class LessonMaker {
     // the lesson teaches follows.
     const std::string course =
         LessonWordsWith(N_("Lesson %s of %s of the %s course in %s: "),
-                  {std::to_string(number), std::to_string(count), fingers.m_name,
-                   LanguageDisplayName(language_.name)});
+                        {std::to_string(number), std::to_string(count), fingers.m_name,
+                         LanguageDisplayName(language_.name)});
     std::string intro;
     std::string how;
     switch (stage.kind) {
@@ -1105,13 +1107,16 @@ class LessonMaker {
       case StageKind::kCapitals:
         intro = course +
                 (stage.shiftSide == 0
-                     ? LessonWords(N_("capitals with the left Shift, for the letters of the right hand."))
-                     : LessonWords(N_("capitals with the right Shift, for the letters of the left hand.")));
+                     ? LessonWords(
+                           N_("capitals with the left Shift, for the letters of the right hand."))
+                     : LessonWords(
+                           N_("capitals with the right Shift, for the letters of the left hand.")));
         // TRANSLATORS: %s are the capitals of the lesson.
-        how = LessonWordsWith(N_("A capital is the letter's own key with Shift held down by the little "
-                           "finger of the other hand: %s. Press Shift, strike the letter, release "
-                           "Shift before the next key."),
-                        {JoinKeys(stage.chars)});
+        how = LessonWordsWith(
+            N_("A capital is the letter's own key with Shift held down by the little "
+               "finger of the other hand: %s. Press Shift, strike the letter, release "
+               "Shift before the next key."),
+            {JoinKeys(stage.chars)});
         break;
       case StageKind::kReview:
         intro = course + LessonWords(N_("phrases and sentences with every key taught."));
@@ -1124,7 +1129,8 @@ class LessonMaker {
         for (const unsigned char ch : stage.chars) {
           how += (how.empty() ? "" : " ") + HowToStrike(ch);
         }
-        how += " " + LessonWords(N_("Keep the other fingers on their home keys, and come straight back."));
+        how += " " + LessonWords(
+                         N_("Keep the other fingers on their home keys, and come straight back."));
         break;
       }
     }
@@ -1137,7 +1143,8 @@ class LessonMaker {
     if (stage.kind == StageKind::kHome) {
       newKeys = LessonWordsWith(N_("%s and the space bar"), {JoinKeys(stage.chars)});
     } else if (stage.kind == StageKind::kCapitals) {
-      newKeys = stage.shiftSide == 0 ? LessonWords(N_("the left Shift")) : LessonWords(N_("the right Shift"));
+      newKeys = stage.shiftSide == 0 ? LessonWords(N_("the left Shift"))
+                                     : LessonWords(N_("the right Shift"));
     } else if (stage.kind == StageKind::kReview) {
       newKeys = LessonWordsIn("new keys", NC_("new keys", "none"));
     } else {

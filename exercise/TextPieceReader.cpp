@@ -102,8 +102,7 @@ bool TextPieceReader::Refill() {
     m_bytesRead += n;
     if (m_bytesRead > kMaxExerciseFileBytes) {
       m_failed = true;
-      m_status =
-          TooLargeFailure(m_source->name(), m_bytesRead, kMaxExerciseFileBytes);
+      m_status = TooLargeFailure(m_source->name(), m_bytesRead, kMaxExerciseFileBytes);
       return false;
     }
     if (!m_convert) {

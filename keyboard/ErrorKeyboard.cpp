@@ -242,16 +242,17 @@ std::string TypedInsteadLine(const WorstKey& key) {
   const std::string name = Cp1252ToUtf8(TypedName(key.ch));
   if (key.instead.empty()) {
     // TRANSLATORS: a key missed, in the report's list: %1$s the key, %2$s the errors.
-    return Utf8ToCp1252(FillIn(TranslatePlural("%s: %s error", "%s: %s errors",
-                                               static_cast<unsigned long>(key.errors)),
-                               {name, std::to_string(key.errors)}));
+    return Utf8ToCp1252(FillIn(
+        TranslatePlural("%s: %s error", "%s: %s errors", static_cast<unsigned long>(key.errors)),
+        {name, std::to_string(key.errors)}));
   }
   std::string instead;
   for (std::size_t i = 0; i < key.instead.size(); ++i) {
     if (i > 0) {
       instead += Words(N_(", "));
     }
-    instead += TypedName(key.instead[i].first) + " " + std::to_string(key.instead[i].second) + kTimes;
+    instead +=
+        TypedName(key.instead[i].first) + " " + std::to_string(key.instead[i].second) + kTimes;
   }
   // TRANSLATORS: a key missed, in the report's list: %1$s the key, %2$s what was typed in
   // its place and how often ("e 3×, r 1×").

@@ -40,12 +40,12 @@ struct KeyLabel {
 // TRANSLATORS: the words on the keyboard guide's keys, as a keyboard of your language prints
 // them: short, to fit a key ("Strg" for Ctrl in German).
 constexpr KeyLabel kKeyLabels[] = {
-    {"TAB", NC_("key cap", "Tab")},     {"CAPS", NC_("key cap", "Caps")},
-    {"LFSH", NC_("key cap", "Shift")},  {"RTSH", NC_("key cap", "Shift")},
-    {"RTRN", NC_("key cap", "Enter")},  {"BKSP", NC_("key cap", "Back")},
-    {"LCTL", NC_("key cap", "Ctrl")},   {"RCTL", NC_("key cap", "Ctrl")},
-    {"LWIN", NC_("key cap", "Super")},  {"RWIN", NC_("key cap", "Super")},
-    {"LALT", NC_("key cap", "Alt")},    {"RALT", NC_("key cap", "AltGr")},
+    {"TAB", NC_("key cap", "Tab")},    {"CAPS", NC_("key cap", "Caps")},
+    {"LFSH", NC_("key cap", "Shift")}, {"RTSH", NC_("key cap", "Shift")},
+    {"RTRN", NC_("key cap", "Enter")}, {"BKSP", NC_("key cap", "Back")},
+    {"LCTL", NC_("key cap", "Ctrl")},  {"RCTL", NC_("key cap", "Ctrl")},
+    {"LWIN", NC_("key cap", "Super")}, {"RWIN", NC_("key cap", "Super")},
+    {"LALT", NC_("key cap", "Alt")},   {"RALT", NC_("key cap", "AltGr")},
     {"MENU", NC_("key cap", "Menu")},
 };
 
@@ -299,9 +299,10 @@ void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int f
     surface.FillRect(Inset(square, 1), FingerColour(finger));
   }
   const int y = entry.top + (entry.bottom - entry.top - surface.GetTextExtent("Ag").cy) / 2;
-  surface.TextOut(square.right + 2 * pad, y,
-                  Utf8ToCp1252(TranslateIn("finger", kFingerNames[static_cast<std::size_t>(finger)])),
-                  lit ? metrics.palette->litText : metrics.palette->text, background);
+  surface.TextOut(
+      square.right + 2 * pad, y,
+      Utf8ToCp1252(TranslateIn("finger", kFingerNames[static_cast<std::size_t>(finger)])),
+      lit ? metrics.palette->litText : metrics.palette->text, background);
 }
 
 void PaintGuide(DrawingSurface& surface, const GuideKeyboard& keyboard, const GuideMetrics& metrics,

@@ -10,9 +10,9 @@ namespace pellimore {
 // TRANSLATORS: the fingers as the keyboard guide's legend names them, beside their colours;
 // an entry holds about 12 letters.
 const std::array<const char*, kGuideFingers> kFingerNames = {
-    NC_("finger", "left little"),  NC_("finger", "left ring"),  NC_("finger", "left middle"),
-    NC_("finger", "left index"),   NC_("finger", "right index"), NC_("finger", "right middle"),
-    NC_("finger", "right ring"),   NC_("finger", "right little"), NC_("finger", "thumb")};
+    NC_("finger", "left little"), NC_("finger", "left ring"),    NC_("finger", "left middle"),
+    NC_("finger", "left index"),  NC_("finger", "right index"),  NC_("finger", "right middle"),
+    NC_("finger", "right ring"),  NC_("finger", "right little"), NC_("finger", "thumb")};
 
 namespace {
 
@@ -34,10 +34,14 @@ std::string FingerText(int finger) {
   // TRANSLATORS: the finger for the next key, in the keyboard guide's line ("Next: e, left
   // middle finger").
   static constexpr std::array<const char*, kGuideFingers> kFingers = {
-      NC_("guide", "left little finger"),  NC_("guide", "left ring finger"),
-      NC_("guide", "left middle finger"),  NC_("guide", "left index finger"),
-      NC_("guide", "right index finger"),  NC_("guide", "right middle finger"),
-      NC_("guide", "right ring finger"),   NC_("guide", "right little finger"),
+      NC_("guide", "left little finger"),
+      NC_("guide", "left ring finger"),
+      NC_("guide", "left middle finger"),
+      NC_("guide", "left index finger"),
+      NC_("guide", "right index finger"),
+      NC_("guide", "right middle finger"),
+      NC_("guide", "right ring finger"),
+      NC_("guide", "right little finger"),
       NC_("guide", "thumb")};
   return Utf8ToCp1252(TranslateIn("guide", kFingers[static_cast<std::size_t>(finger)]));
 }
@@ -50,7 +54,8 @@ std::string ModifierText(const GuideKeyboard& keyboard, const KeyStroke& stroke)
   const bool left =
       keyboard.m_keys[static_cast<std::size_t>(stroke.shift)].role == KeyRole::kLeftShift;
   if (stroke.altGr >= 0) {
-    return left ? Words(N_(", with left Shift and AltGr")) : Words(N_(", with right Shift and AltGr"));
+    return left ? Words(N_(", with left Shift and AltGr"))
+                : Words(N_(", with right Shift and AltGr"));
   }
   return left ? Words(N_(", with left Shift")) : Words(N_(", with right Shift"));
 }
@@ -124,8 +129,8 @@ std::string DescribeGuide(const GuideKeyboard& keyboard, const GuideState& state
   // TRANSLATORS: the keyboard guide's line: %s is the next character ("Next: e, left middle
   // finger, with right Shift"); what follows comes after commas.
   const std::string name = Cp1252ToUtf8(CharacterName(state.next.ch));
-  std::string text = Utf8ToCp1252(state.next.lineEnd
-                                      ? FillIn(Translate("Next: %s at the line end"), {name})
+  std::string text =
+      Utf8ToCp1252(state.next.lineEnd ? FillIn(Translate("Next: %s at the line end"), {name})
                                       : FillIn(Translate("Next: %s"), {name}));
   const CharacterStrokes& strokes = state.strokes;
   if (strokes.made && strokes.dead.key >= 0) {
@@ -133,13 +138,13 @@ std::string DescribeGuide(const GuideKeyboard& keyboard, const GuideState& state
     const GuideKey& baseKey = keyboard.m_keys[static_cast<std::size_t>(strokes.stroke.key)];
     // TRANSLATORS: a character made with a dead key: %1$s the dead key, %2$s its finger and
     // modifiers, %3$s the key after it, %4$s that key's finger and modifiers.
-    text += Utf8ToCp1252(FillIn(
-        Translate(", first the dead key %s (%s), then %s (%s)"),
-        {Cp1252ToUtf8(CharacterName(strokes.deadChar)),
-         Cp1252ToUtf8(FingerText(deadKey.finger) + ModifierText(keyboard, strokes.dead)),
-         Cp1252ToUtf8(CharacterName(strokes.baseChar)),
-         Cp1252ToUtf8(FingerText(state.finger != kNoFinger ? state.finger : baseKey.finger) +
-                      ModifierText(keyboard, strokes.stroke))}));
+    text += Utf8ToCp1252(
+        FillIn(Translate(", first the dead key %s (%s), then %s (%s)"),
+               {Cp1252ToUtf8(CharacterName(strokes.deadChar)),
+                Cp1252ToUtf8(FingerText(deadKey.finger) + ModifierText(keyboard, strokes.dead)),
+                Cp1252ToUtf8(CharacterName(strokes.baseChar)),
+                Cp1252ToUtf8(FingerText(state.finger != kNoFinger ? state.finger : baseKey.finger) +
+                             ModifierText(keyboard, strokes.stroke))}));
     return text;
   }
   if (const std::string finger = FingerText(state.finger); !finger.empty()) {

@@ -12,9 +12,9 @@
 #include "exercise/TypingExercise.h"
 #include "platform/ByteSource.h"
 #include "platform/CodePage.h"
-#include "platform/Translate.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Translate.h"
 #include "practice/PracticeRandom.h"
 #include "practice/RoundGenerator.h"
-#include "platform/Translate.h"
 #include "results/Summary.h"
 
 namespace pellimore {

@@ -108,18 +108,17 @@ std::string TestOutcomeText(const TestOutcome& outcome) {
   const TestResult& result = outcome.result;
   // TRANSLATORS: the line after a timed test; net, raw, accuracy and consistency, whole
   // numbers.
-  std::string text =
-      FillIn(Translate("Net %s wpm, raw %s wpm, %s %% accuracy, %s %% consistency."),
-             {Whole(result.netWordsPerMinute), Whole(result.rawWordsPerMinute),
-              Whole(result.accuracy), Whole(result.consistency)});
+  std::string text = FillIn(Translate("Net %s wpm, raw %s wpm, %s %% accuracy, %s %% consistency."),
+                            {Whole(result.netWordsPerMinute), Whole(result.rawWordsPerMinute),
+                             Whole(result.accuracy), Whole(result.consistency)});
   if (outcome.personalBest) {
     text += " " + (outcome.bestBefore
                        ? FillIn(Translate("A new personal best (was %s wpm)."),
                                 {Whole(outcome.bestBefore->netWordsPerMinute)})
                        : std::string(Translate("Your first of this kind: your best so far.")));
   } else if (outcome.bestBefore) {
-    text += " " + FillIn(Translate("Your best: %s wpm."),
-                         {Whole(outcome.bestBefore->netWordsPerMinute)});
+    text += " " +
+            FillIn(Translate("Your best: %s wpm."), {Whole(outcome.bestBefore->netWordsPerMinute)});
   }
   return text;
 }

@@ -233,7 +233,8 @@ ChoiceModel& Session::BeginChoice() {
 std::vector<ChoiceModel::GeneratedEntry> Session::PracticeChoices() const {
   std::vector<ChoiceModel::GeneratedEntry> choices;
   choices.push_back(
-      {.entry = {.name = Translate(kPracticeChoiceName), .path = std::string(kGeneratedPrefix) + "practice"},
+      {.entry = {.name = Translate(kPracticeChoiceName),
+                 .path = std::string(kGeneratedPrefix) + "practice"},
        .description = TranslateCp1252(
            N_("Practice that follows you: rounds of about a minute of words made of the letters "
               "you have so far, most of them with your weakest letter. The next letter joins "
@@ -318,7 +319,8 @@ Status Session::StartChosen() {
   }
   // Named by its file, as the history keeps it: a lesson is listed by its title in the
   // user's language, while its file, and so its history, keeps one name in every language.
-  TakeExercise(std::move(exercise), entry->path, PathRemoveExtension(PathFindFileName(entry->path)));
+  TakeExercise(std::move(exercise), entry->path,
+               PathRemoveExtension(PathFindFileName(entry->path)));
   m_choice.reset();
   return Status::Ok();
 }
@@ -557,11 +559,11 @@ std::optional<std::string> Session::ChooseSavePath(SessionHost& host, SaveReques
       return path;
     }
     // A repeated Enter must never overwrite a file: the question defaults to No.
-    const Question replace{.kind = QuestionKind::kReplaceFile,
-                           .caption = request.title,
-                           .text = FillIn(Translate("%s already exists.\nDo you want to replace it?"),
-                                          {path}),
-                           .defaultAnswer = false};
+    const Question replace{
+        .kind = QuestionKind::kReplaceFile,
+        .caption = request.title,
+        .text = FillIn(Translate("%s already exists.\nDo you want to replace it?"), {path}),
+        .defaultAnswer = false};
     if (host.AskYesNo(replace)) {
       return path;
     }
@@ -729,8 +731,8 @@ ActionOutcome Session::ExportHistory(SessionHost& host) {
   const Status written = ExportHistoryCsv(*store, *path);
   NoteWritten(SaveKind::kHistoryCsv, *path, written.ok());
   if (!written) {
-    host.ShowMessage(kAppTitle,
-                     FillIn(Translate("The history could not be exported: %s"), {written.reason()}));
+    host.ShowMessage(
+        kAppTitle, FillIn(Translate("The history could not be exported: %s"), {written.reason()}));
     return outcome;
   }
   outcome.written = true;

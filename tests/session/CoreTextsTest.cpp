@@ -135,10 +135,8 @@ GuideKey KeyNamed(const char* name) {
 
 TestOutcome Outcome(bool best, std::optional<double> before) {
   TestOutcome outcome;
-  outcome.result = {.netWordsPerMinute = 41.6,
-                    .rawWordsPerMinute = 44.2,
-                    .accuracy = 97.4,
-                    .consistency = 81.0};
+  outcome.result = {
+      .netWordsPerMinute = 41.6, .rawWordsPerMinute = 44.2, .accuracy = 97.4, .consistency = 81.0};
   outcome.personalBest = best;
   if (before) {
     outcome.bestBefore = TestRecord{.test = "60s-200-en",
@@ -213,7 +211,11 @@ const std::vector<TextCase>& TextCases() {
        .german = "e: getippt r 2×, w 1×",
        .values = {}},
       {.name = "KeyMissedAlone",
-       .text = [] { return Cp1252ToUtf8(TypedInsteadLine({.ch = ' ', .errors = 1, .strokes = 4, .instead = {}})); },
+       .text =
+           [] {
+             return Cp1252ToUtf8(
+                 TypedInsteadLine({.ch = ' ', .errors = 1, .strokes = 4, .instead = {}}));
+           },
        .english = "space: 1 error",
        .german = "Leerzeichen: 1 Fehler",
        .values = {}},
@@ -269,9 +271,7 @@ const std::vector<TextCase>& TextCases() {
        .values = {"a.txt"}},
       {.name = "FileNotMadeWithItsReason",
        .text =
-           [] {
-             return ReplaceFileContents("/nonexistent-pellimore/x.txt", "a").status.reason();
-           },
+           [] { return ReplaceFileContents("/nonexistent-pellimore/x.txt", "a").status.reason(); },
        .english = "Cannot create /nonexistent-pellimore/x.txt: {ENOENT}",
        .german = "/nonexistent-pellimore/x.txt kann nicht angelegt werden: {ENOENT}",
        .values = {"/nonexistent-pellimore/x.txt", "{ENOENT}"}},
@@ -378,8 +378,8 @@ TEST(CoreTextsTest, CourseLessonsSpeakTheLanguageAndKeepTheirFileNames) {
     const Course made = course();
     ASSERT_EQ(made.lessons.size(), english.lessons.size());
     EXPECT_EQ(Cp1252ToUtf8(made.lessons[0].title), c.firstTitle);
-    const std::string intro = Cp1252ToUtf8(made.lessons[0].description[0] + " " +
-                                           made.lessons[0].description[1]);
+    const std::string intro =
+        Cp1252ToUtf8(made.lessons[0].description[0] + " " + made.lessons[0].description[1]);
     EXPECT_TRUE(intro.starts_with(c.firstIntro)) << intro;
     for (std::size_t i = 0; i < made.lessons.size(); ++i) {
       EXPECT_EQ(made.lessons[i].FileName(static_cast<int>(i) + 1),
