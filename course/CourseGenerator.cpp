@@ -694,13 +694,13 @@ class LessonMaker {
   bool Typeable(std::string_view text) const { return BitsOf(text).Within(taught_); }
   bool HasNew(std::string_view text) const { return BitsOf(text).Meets(fresh_); }
 
-  // TRANSLATORS: a lesson's title, listed in the start wizard; no slash: the English title
-  // names the lesson's file.
   template <typename Language>
   std::string Title(const Stage& stage, Language words) const {
     const std::string keys = TitleKeys(stage.chars, words);
     switch (stage.kind) {
       case StageKind::kHome:
+        // TRANSLATORS: a lesson's title, listed in the start wizard; no slash: the English title
+        // names the lesson's file.
         return words(N_("Home keys: ")) + keys;
       case StageKind::kLetters:
         return words(N_("Letters: ")) + keys;
@@ -994,9 +994,9 @@ class LessonMaker {
 
   // The finger that strikes `ch`, as the subject of a sentence ("The left index finger").
   std::string FingerSubject(unsigned char ch) const {
-    // TRANSLATORS: the finger that strikes a key, at the start of a sentence in a lesson's
-    // description ("The left index finger strikes f").
     static constexpr std::array<const char*, kGuideFingers> kSubjects = {
+        // TRANSLATORS: the finger that strikes a key, at the start of a sentence in a lesson's
+        // description ("The left index finger strikes f").
         NC_("finger striking", "The left little finger"),
         NC_("finger striking", "The left ring finger"),
         NC_("finger striking", "The left middle finger"),
@@ -1015,9 +1015,9 @@ class LessonMaker {
 
   // The finger that strikes `ch`, after "struck with".
   std::string FingerStriking(unsigned char ch) const {
-    // TRANSLATORS: the finger that strikes a key, as the end of "..., then e, struck with
-    // the left middle finger."
     static constexpr std::array<const char*, kGuideFingers> kObjects = {
+        // TRANSLATORS: the finger that strikes a key, as the end of "..., then e, struck with
+        // the left middle finger."
         NC_("struck with", "the left little finger"),
         NC_("struck with", "the left ring finger"),
         NC_("struck with", "the left middle finger"),
@@ -1078,13 +1078,13 @@ class LessonMaker {
   std::vector<std::string> Describe(const Stage& stage, const CourseLesson& lesson,
                                     const KeyboardLayout& fingers, int number, int count) const {
     std::vector<std::string> out;
-    // TRANSLATORS: the start of a lesson's description: %1$s its number, %2$s the number of
-    // lessons, %3$s the keyboard layout, %4$s the language of its words ("French"); what
-    // the lesson teaches follows.
     const std::string course =
+        // TRANSLATORS: the start of a lesson's description: %1$s its number, %2$s the number of
+        // lessons, %3$s the keyboard layout, %4$s the language of its words ("French"); what
+        // the lesson teaches follows.
         LessonWordsWith(N_("Lesson %s of %s of the %s course in %s: "),
                         {std::to_string(number), std::to_string(count), fingers.m_name,
-                         LanguageDisplayName(language_.name)});
+                         LanguageDisplayName(language_.name, LanguageNameUse::kInSentence)});
     std::string intro;
     std::string how;
     switch (stage.kind) {
@@ -1095,8 +1095,8 @@ class LessonMaker {
         const std::vector<unsigned char> left(home.begin(), middle);
         const std::vector<unsigned char> right(middle, home.end());
         intro = course + LessonWords(N_("the home keys."));
-        // TRANSLATORS: %1$s are the home keys of the left hand, %2$s those of the right.
         how = LessonWordsWith(
+            // TRANSLATORS: %1$s are the home keys of the left hand, %2$s those of the right.
             N_("Rest the fingers of your left hand on %s and those of your right hand on %s with "
                "both thumbs over the space bar. At the end of each line press the space bar (or "
                "Enter) to go on to the next, as between two words. Type slowly and evenly; speed "
@@ -1111,8 +1111,8 @@ class LessonMaker {
                            N_("capitals with the left Shift, for the letters of the right hand."))
                      : LessonWords(
                            N_("capitals with the right Shift, for the letters of the left hand.")));
-        // TRANSLATORS: %s are the capitals of the lesson.
         how = LessonWordsWith(
+            // TRANSLATORS: %s are the capitals of the lesson.
             N_("A capital is the letter's own key with Shift held down by the little "
                "finger of the other hand: %s. Press Shift, strike the letter, release "
                "Shift before the next key."),
@@ -1138,9 +1138,9 @@ class LessonMaker {
     out.emplace_back();
     Wrap(how, out);
     out.emplace_back();
-    // TRANSLATORS: the keys a lesson adds, after "New keys: ".
     std::string newKeys;
     if (stage.kind == StageKind::kHome) {
+      // TRANSLATORS: the keys a lesson adds, after "New keys: ".
       newKeys = LessonWordsWith(N_("%s and the space bar"), {JoinKeys(stage.chars)});
     } else if (stage.kind == StageKind::kCapitals) {
       newKeys = stage.shiftSide == 0 ? LessonWords(N_("the left Shift"))

@@ -16,9 +16,9 @@ struct ShortLabel {
 };
 
 // The terminal's labels for the keys that print nothing: a few letters fit a key there.
-// TRANSLATORS: the terminal's keyboard guide: each word is cut to its key's width (3 to 6
-// letters), so the first letters must say what the key is.
 constexpr ShortLabel kShortLabels[] = {
+    // TRANSLATORS: the terminal's keyboard guide: each word is cut to its key's width (3 to 6
+    // letters), so the first letters must say what the key is.
     {"TAB", NC_("short key cap", "Tab")},    {"CAPS", NC_("short key cap", "Caps")},
     {"LFSH", NC_("short key cap", "Shift")}, {"RTSH", NC_("short key cap", "Shift")},
     {"RTRN", NC_("short key cap", "Ent")},   {"BKSP", NC_("short key cap", "Bksp")},

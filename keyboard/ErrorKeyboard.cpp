@@ -171,8 +171,8 @@ std::string ScaleLowText(const ErrorScale& scale) {
 }
 
 std::string ScaleHighText(const ErrorScale& scale) {
-  // TRANSLATORS: the top of the report's colour scale, "25% or more".
   return scale.measure == ErrorMeasure::kErrorRate
+             // TRANSLATORS: the top of the report's colour scale, "25% or more".
              ? Utf8ToCp1252(FillIn(Translate("%s or more"), {Percent(scale.high)}))
              : Milliseconds(scale.high);
 }
@@ -223,9 +223,9 @@ std::string TypedName(unsigned char ch) {
   if (ch == ' ') {
     return Utf8ToCp1252(TranslateIn("character", "space"));
   }
-  // TRANSLATORS: keys named in the report's list of keys missed most, as a keyboard of your
-  // language prints them ("Strg+%s" in German).
   if (ch == kTab) {
+    // TRANSLATORS: keys named in the report's list of keys missed most, as a keyboard of your
+    // language prints them ("Strg+%s" in German).
     return Utf8ToCp1252(TranslateIn("key", "Tab"));
   }
   if (ch < ' ') {

@@ -37,9 +37,9 @@ struct KeyLabel {
 };
 
 // What the keys that print nothing say on their caps.
-// TRANSLATORS: the words on the keyboard guide's keys, as a keyboard of your language prints
-// them: short, to fit a key ("Strg" for Ctrl in German).
 constexpr KeyLabel kKeyLabels[] = {
+    // TRANSLATORS: the words on the keyboard guide's keys, as a keyboard of your language prints
+    // them: short, to fit a key ("Strg" for Ctrl in German).
     {"TAB", NC_("key cap", "Tab")},    {"CAPS", NC_("key cap", "Caps")},
     {"LFSH", NC_("key cap", "Shift")}, {"RTSH", NC_("key cap", "Shift")},
     {"RTRN", NC_("key cap", "Enter")}, {"BKSP", NC_("key cap", "Back")},

@@ -7,9 +7,9 @@
 
 namespace pellimore {
 
-// TRANSLATORS: the fingers as the keyboard guide's legend names them, beside their colours;
-// an entry holds about 12 letters.
 const std::array<const char*, kGuideFingers> kFingerNames = {
+    // TRANSLATORS: the fingers as the keyboard guide's legend names them, beside their colours;
+    // an entry holds about 12 letters.
     NC_("finger", "left little"), NC_("finger", "left ring"),    NC_("finger", "left middle"),
     NC_("finger", "left index"),  NC_("finger", "right index"),  NC_("finger", "right middle"),
     NC_("finger", "right ring"),  NC_("finger", "right little"), NC_("finger", "thumb")};
@@ -31,9 +31,9 @@ std::string FingerText(int finger) {
   if (finger < 0 || finger >= kGuideFingers) {
     return {};
   }
-  // TRANSLATORS: the finger for the next key, in the keyboard guide's line ("Next: e, left
-  // middle finger").
   static constexpr std::array<const char*, kGuideFingers> kFingers = {
+      // TRANSLATORS: the finger for the next key, in the keyboard guide's line ("Next: e, left
+      // middle finger").
       NC_("guide", "left little finger"),
       NC_("guide", "left ring finger"),
       NC_("guide", "left middle finger"),
@@ -126,19 +126,19 @@ std::string DescribeGuide(const GuideKeyboard& keyboard, const GuideState& state
     // Stopped early or typed to its end: either way nothing more is typed.
     return Words(N_("The exercise has ended"));
   }
-  // TRANSLATORS: the keyboard guide's line: %s is the next character ("Next: e, left middle
-  // finger, with right Shift"); what follows comes after commas.
   const std::string name = Cp1252ToUtf8(CharacterName(state.next.ch));
   std::string text =
+      // TRANSLATORS: the keyboard guide's line: %s is the next character ("Next: e, left middle
+      // finger, with right Shift"); what follows comes after commas.
       Utf8ToCp1252(state.next.lineEnd ? FillIn(Translate("Next: %s at the line end"), {name})
                                       : FillIn(Translate("Next: %s"), {name}));
   const CharacterStrokes& strokes = state.strokes;
   if (strokes.made && strokes.dead.key >= 0) {
     const GuideKey& deadKey = keyboard.m_keys[static_cast<std::size_t>(strokes.dead.key)];
     const GuideKey& baseKey = keyboard.m_keys[static_cast<std::size_t>(strokes.stroke.key)];
-    // TRANSLATORS: a character made with a dead key: %1$s the dead key, %2$s its finger and
-    // modifiers, %3$s the key after it, %4$s that key's finger and modifiers.
     text += Utf8ToCp1252(
+        // TRANSLATORS: a character made with a dead key: %1$s the dead key, %2$s its finger and
+        // modifiers, %3$s the key after it, %4$s that key's finger and modifiers.
         FillIn(Translate(", first the dead key %s (%s), then %s (%s)"),
                {Cp1252ToUtf8(CharacterName(strokes.deadChar)),
                 Cp1252ToUtf8(FingerText(deadKey.finger) + ModifierText(keyboard, strokes.dead)),

@@ -16,9 +16,9 @@ namespace pellimore {
 namespace {
 
 // Symbols that speech engines skip or say differently at their usual punctuation level.
-// TRANSLATORS: "spoken" texts are what a screen reader says while the user types: a
-// character's name, the next character, a wrong key.
 constexpr std::array<std::pair<char, const char*>, 32> kSymbolNames = {{
+    // TRANSLATORS: "spoken" texts are what a screen reader says while the user types: a
+    // character's name, the next character, a wrong key.
     {' ', NC_("spoken", "space")},
     {',', NC_("spoken", "comma")},
     {'.', NC_("spoken", "period")},
@@ -136,8 +136,8 @@ std::string AnnounceAfterKey(SpeechDetail detail, const HeardKey& key,
     return {};
   }
   if (key.code == kBackspace) {
-    // TRANSLATORS: %s is the character to type next, as it is spoken ("next comma").
     return Utf8ToCp1252(
+        // TRANSLATORS: %s is the character to type next, as it is spoken ("next comma").
         FillIn(TranslateIn("spoken", "next %s"), {Cp1252ToUtf8(NextCharacter(position))}));
   }
   if (key.wrong) {

@@ -166,8 +166,8 @@ std::vector<ExerciseEntry> CourseLessons::Lessons(const CKeyboardGeometry& geome
   }
   const int language = FindLanguage(code);
   if (coursesFolder_.empty() || language < 0) {
-    // TRANSLATORS: %1$s is a language's code ("fr"), %2$s a keyboard layout.
     return fail(Status::Failure(
+        // TRANSLATORS: %1$s is a language's code ("fr"), %2$s a keyboard layout.
         FillIn(Translate("no course in %s for %s"), {code, Cp1252ToUtf8(layout.m_name)})));
   }
   const std::string made = LayoutBytes(geometry, layout);

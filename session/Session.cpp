@@ -818,8 +818,8 @@ Status Session::StartPracticeRound() {
   }
   const std::string text = m_practice.NextRound(m_practiceSeed++);
   if (text.empty()) {
-    // TRANSLATORS: %1$s is a language ("French"), %2$s a keyboard layout.
     return Status::Failure(
+        // TRANSLATORS: %1$s is a language ("French"), %2$s a keyboard layout.
         FillIn(Translate("There is nothing to practise: %s has no words for the letters of %s."),
                {Cp1252ToUtf8(language->name), Cp1252ToUtf8(layout->m_name)}));
   }
@@ -929,8 +929,8 @@ std::vector<std::string> Session::Profiles() const {
 
 Status Session::UseProfile(const std::string& name) {
   if (Status status = CheckProfileName(name); !status) {
-    // TRANSLATORS: %1$s is the profile's name, %2$s why it cannot be one.
     return Status::Failure(
+        // TRANSLATORS: %1$s is the profile's name, %2$s why it cannot be one.
         FillIn(Translate("There is no profile \"%s\": %s."), {name, status.reason()}));
   }
   // The folder is fixed at the first change, while the history path is still the default
