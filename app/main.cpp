@@ -10,6 +10,7 @@
 #include "platform/EndSignals.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "platform/Translate.h"
 #include "settings/CommandLine.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
   }
 #else
   if (line.terminal) {
-    std::fputs("pellimore: this build has no terminal front end\n", stderr);
+    std::fprintf(stderr, "pellimore: %s\n",
+                 pellimore::Translate("this build has no terminal front end"));
     return EXIT_FAILURE;
   }
 #endif

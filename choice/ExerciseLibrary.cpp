@@ -309,8 +309,7 @@ ExerciseInfo ReadExerciseInfo(ByteSource& source) {
   // file may be UTF-8, which can only be told from the whole file, so it is then read
   // whole and converted first.
   if (source.size() > kMaxExerciseFileBytes) {
-    return Unreadable(
-        Status::Failure(TooLargeReason(source.name(), source.size(), kMaxExerciseFileBytes)));
+    return Unreadable(TooLargeFailure(source.name(), source.size(), kMaxExerciseFileBytes));
   }
   InfoCounter counter;
   std::string block(std::clamp(source.size() + 1, kSmallestBlock, kReadBlock), '\0');
@@ -326,8 +325,7 @@ ExerciseInfo ReadExerciseInfo(ByteSource& source) {
     // The same limit as typing the exercise, for a file that grows while it is counted.
     counted += got;
     if (counted > kMaxExerciseFileBytes) {
-      return Unreadable(
-          Status::Failure(TooLargeReason(source.name(), counted, kMaxExerciseFileBytes)));
+      return Unreadable(TooLargeFailure(source.name(), counted, kMaxExerciseFileBytes));
     }
     const std::string_view bytes(block.data(), got);
     if (!IsAscii(bytes)) {

@@ -9,6 +9,7 @@
 #include "exercise/TypingExercise.h"
 #include "keyboard/KeyGuide.h"
 #include "platform/CodePage.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {
@@ -438,14 +439,49 @@ std::vector<Stage> PlanStages(const KeyModel& model, const GuideKeyboard& keyboa
   return stages;
 }
 
+// A lesson's words in the user's language, as Windows-1252 bytes like the rest of the lesson.
+std::string LessonWords(const char* text) {
+  return TranslateCp1252(text);
+}
+
+std::string LessonWordsIn(const char* context, const char* text) {
+  return Utf8ToCp1252(TranslateIn(context, text));
+}
+
+// `format` (to translate) filled in with Windows-1252 `values`, in Windows-1252.
+std::string LessonWordsWith(const char* format, std::initializer_list<std::string> values) {
+  std::vector<std::string> utf8;
+  for (const std::string& value : values) {
+    utf8.push_back(Cp1252ToUtf8(value));
+  }
+  std::string filled = Translate(format);
+  switch (utf8.size()) {
+    case 1:
+      filled = FillIn(filled, {utf8[0]});
+      break;
+    case 2:
+      filled = FillIn(filled, {utf8[0], utf8[1]});
+      break;
+    case 3:
+      filled = FillIn(filled, {utf8[0], utf8[1], utf8[2]});
+      break;
+    default:
+      filled = FillIn(filled, {utf8[0], utf8[1], utf8[2], utf8[3]});
+      break;
+  }
+  return Utf8ToCp1252(filled);
+}
+
 // How a character is written in a title or a list of keys: itself, or its name where a
-// file name or a description could not hold it.
-std::string TitleWord(unsigned char ch) {
+// file name or a description could not hold it. `words` gives the name in the language
+// wanted: the title of the file name stays English, the title shown is translated.
+template <typename Language>
+std::string TitleWord(unsigned char ch, Language words) {
   switch (ch) {
     case '=':
-      return "equals";
+      return words(N_("equals"));
     case '/':
-      return "slash";
+      return words(N_("slash"));
     default:
       return std::string(1, static_cast<char>(ch));
   }
@@ -454,19 +490,20 @@ std::string TitleWord(unsigned char ch) {
 std::string KeyWord(unsigned char ch) {
   switch (ch) {
     case ' ':
-      return "the space bar";
+      return LessonWords(N_("the space bar"));
     case '=':
-      return "the equals sign";
+      return LessonWords(N_("the equals sign"));
     default:
       return std::string(1, static_cast<char>(ch));
   }
 }
 
 // The characters for a title, which is also a file name: no slash.
-std::string TitleKeys(const std::vector<unsigned char>& chars) {
+template <typename Language>
+std::string TitleKeys(const std::vector<unsigned char>& chars, Language words) {
   std::string joined;
   for (const unsigned char ch : chars) {
-    joined += (joined.empty() ? "" : " ") + TitleWord(ch);
+    joined += (joined.empty() ? "" : " ") + TitleWord(ch, words);
   }
   return joined;
 }
@@ -513,7 +550,9 @@ std::string KeysUsed(const std::set<unsigned char>& used) {
   for (const unsigned char ch : rest) {
     add(KeyWord(ch));
   }
-  return out + (out.empty() ? "" : " and ") + "the space bar.";
+  return out.empty() ? LessonWords(N_("the space bar."))
+                     // TRANSLATORS: %s lists the keys of a lesson; the space bar closes the list.
+                     : LessonWordsWith(N_("%s and the space bar."), {out});
 }
 
 void Wrap(const std::string& paragraph, std::vector<std::string>& lines) {
@@ -612,7 +651,8 @@ class LessonMaker {
       fresh_.Add(ch);
     }
     stage_ = &stage;
-    lesson.title = Title(stage);
+    lesson.title = Title(stage, [](const char* text) { return TranslateCp1252(text); });
+    lesson.fileTitle = Title(stage, [](const char* text) { return std::string(text); });
 
     TextBuilder text(lesson.lines);
     if (stage.kind != StageKind::kReview) {
@@ -654,22 +694,27 @@ class LessonMaker {
   bool Typeable(std::string_view text) const { return BitsOf(text).Within(taught_); }
   bool HasNew(std::string_view text) const { return BitsOf(text).Meets(fresh_); }
 
-  std::string Title(const Stage& stage) const {
+  template <typename Language>
+  std::string Title(const Stage& stage, Language words) const {
+    const std::string keys = TitleKeys(stage.chars, words);
     switch (stage.kind) {
       case StageKind::kHome:
-        return "Home keys: " + TitleKeys(stage.chars);
+        // TRANSLATORS: a lesson's title, listed in the start wizard; no slash: the English title
+        // names the lesson's file.
+        return words(N_("Home keys: ")) + keys;
       case StageKind::kLetters:
-        return "Letters: " + TitleKeys(stage.chars);
+        return words(N_("Letters: ")) + keys;
       case StageKind::kCapitals:
-        return stage.shiftSide == 0 ? "Capitals: the left Shift" : "Capitals: the right Shift";
+        return stage.shiftSide == 0 ? words(N_("Capitals: the left Shift"))
+                                    : words(N_("Capitals: the right Shift"));
       case StageKind::kAccents:
-        return "Accents: " + TitleKeys(stage.chars);
+        return words(N_("Accents: ")) + keys;
       case StageKind::kDigits:
-        return "Digits: " + TitleKeys(stage.chars);
+        return words(N_("Digits: ")) + keys;
       case StageKind::kSymbols:
-        return "Symbols: " + TitleKeys(stage.chars);
+        return words(N_("Symbols: ")) + keys;
       case StageKind::kReview:
-        return "Review: phrases with every key";
+        return words(N_("Review: phrases with every key"));
     }
     return {};
   }
@@ -947,12 +992,45 @@ class LessonMaker {
     }
   }
 
-  std::string Finger(unsigned char ch) const {
+  // The finger that strikes `ch`, as the subject of a sentence ("The left index finger").
+  std::string FingerSubject(unsigned char ch) const {
+    static constexpr std::array<const char*, kGuideFingers> kSubjects = {
+        // TRANSLATORS: the finger that strikes a key, at the start of a sentence in a lesson's
+        // description ("The left index finger strikes f").
+        NC_("finger striking", "The left little finger"),
+        NC_("finger striking", "The left ring finger"),
+        NC_("finger striking", "The left middle finger"),
+        NC_("finger striking", "The left index finger"),
+        NC_("finger striking", "The right index finger"),
+        NC_("finger striking", "The right middle finger"),
+        NC_("finger striking", "The right ring finger"),
+        NC_("finger striking", "The right little finger"),
+        NC_("finger striking", "The thumb")};
     const int finger = model_.Of(ch).finger;
     return finger >= 0 && finger < kGuideFingers
-               ? "the " + std::string(kFingerNames[static_cast<std::size_t>(finger)]) +
-                     (finger == kThumb ? "" : " finger")
-               : "a finger of your choice";
+               ? LessonWordsIn("finger striking", kSubjects[static_cast<std::size_t>(finger)])
+               : LessonWordsIn("finger striking",
+                               NC_("finger striking", "A finger of your choice"));
+  }
+
+  // The finger that strikes `ch`, after "struck with".
+  std::string FingerStriking(unsigned char ch) const {
+    static constexpr std::array<const char*, kGuideFingers> kObjects = {
+        // TRANSLATORS: the finger that strikes a key, as the end of "..., then e, struck with
+        // the left middle finger."
+        NC_("struck with", "the left little finger"),
+        NC_("struck with", "the left ring finger"),
+        NC_("struck with", "the left middle finger"),
+        NC_("struck with", "the left index finger"),
+        NC_("struck with", "the right index finger"),
+        NC_("struck with", "the right middle finger"),
+        NC_("struck with", "the right ring finger"),
+        NC_("struck with", "the right little finger"),
+        NC_("struck with", "the thumb")};
+    const int finger = model_.Of(ch).finger;
+    return finger >= 0 && finger < kGuideFingers
+               ? LessonWordsIn("struck with", kObjects[static_cast<std::size_t>(finger)])
+               : LessonWordsIn("struck with", NC_("struck with", "a finger of your choice"));
   }
 
   // One sentence on how each new character is made.
@@ -961,30 +1039,38 @@ class LessonMaker {
     const CharacterStrokes& s = keys.strokes;
     const std::string name = KeyWord(ch);
     if (s.dead.key >= 0) {
-      std::string sentence = name + " takes two strokes: the dead key " + KeyWord(s.deadChar) +
-                             (s.dead.shift >= 0 ? " with Shift" : "") +
-                             (s.dead.altGr >= 0 ? " with AltGr" : "") + ", then " +
-                             KeyWord(s.baseChar) + ", struck with " + Finger(ch) + ".";
-      return sentence;
+      std::string deadKey = KeyWord(s.deadChar);
+      if (s.dead.shift >= 0) {
+        deadKey = LessonWordsWith(N_("%s with Shift"), {deadKey});
+      }
+      if (s.dead.altGr >= 0) {
+        deadKey = LessonWordsWith(N_("%s with AltGr"), {deadKey});
+      }
+      // TRANSLATORS: how a character made with a dead key is typed: %1$s the character,
+      // %2$s the dead key (with its modifiers), %3$s the key struck after it, %4$s the
+      // finger ("the left middle finger").
+      return LessonWordsWith(N_("%s takes two strokes: the dead key %s, then %s, struck with %s."),
+                             {name, deadKey, KeyWord(s.baseChar), FingerStriking(ch)});
     }
-    std::string sentence = Finger(ch);
-    sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
-    sentence += " strikes " + name;
+    // TRANSLATORS: %1$s is a finger ("The left index finger"), %2$s the key it strikes; the
+    // clauses below follow, each after a comma, then a full stop.
+    std::string sentence = LessonWordsWith(N_("%s strikes %s"), {FingerSubject(ch), name});
     const unsigned char home = model_.HomeOf(ch);
     const int row = model_.RowOf(ch);
     const int homeRow = home != 0 ? model_.RowOf(home) : -1;
     if (home == ch) {
-      sentence += ", its home key";
+      sentence += LessonWords(N_(", its home key"));
     } else if (row >= 0 && homeRow >= 0 && home != 0) {
-      sentence += row < homeRow   ? ", reaching up from " + KeyWord(home)
-                  : row > homeRow ? ", reaching down from " + KeyWord(home)
-                                  : ", reaching sideways from " + KeyWord(home);
+      sentence += row < homeRow ? LessonWordsWith(N_(", reaching up from %s"), {KeyWord(home)})
+                  : row > homeRow
+                      ? LessonWordsWith(N_(", reaching down from %s"), {KeyWord(home)})
+                      : LessonWordsWith(N_(", reaching sideways from %s"), {KeyWord(home)});
     }
     if (s.stroke.shift >= 0) {
-      sentence += ", with Shift";
+      sentence += LessonWords(N_(", with Shift"));
     }
     if (s.stroke.altGr >= 0) {
-      sentence += ", with AltGr held by the right thumb";
+      sentence += LessonWords(N_(", with AltGr held by the right thumb"));
     }
     return sentence + ".";
   }
@@ -992,8 +1078,13 @@ class LessonMaker {
   std::vector<std::string> Describe(const Stage& stage, const CourseLesson& lesson,
                                     const KeyboardLayout& fingers, int number, int count) const {
     std::vector<std::string> out;
-    const std::string course = "Lesson " + std::to_string(number) + " of " + std::to_string(count) +
-                               " of the " + fingers.m_name + " course in " + language_.name + ": ";
+    const std::string course =
+        // TRANSLATORS: the start of a lesson's description: %1$s its number, %2$s the number of
+        // lessons, %3$s the keyboard layout, %4$s the language of its words ("French"); what
+        // the lesson teaches follows.
+        LessonWordsWith(N_("Lesson %s of %s of the %s course in %s: "),
+                        {std::to_string(number), std::to_string(count), fingers.m_name,
+                         LanguageDisplayName(language_.name, LanguageNameUse::kInSentence)});
     std::string intro;
     std::string how;
     switch (stage.kind) {
@@ -1003,36 +1094,43 @@ class LessonMaker {
             home.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, home.size()));
         const std::vector<unsigned char> left(home.begin(), middle);
         const std::vector<unsigned char> right(middle, home.end());
-        intro = course + "the home keys.";
-        how = "Rest the fingers of your left hand on " + JoinKeys(left) +
-              " and those of your right hand on " + JoinKeys(right) +
-              " with both thumbs over the space bar. At the end of each line press the space "
-              "bar (or Enter) to go on to the next, as between two words. Type slowly and "
-              "evenly; speed comes later, on its own.";
+        intro = course + LessonWords(N_("the home keys."));
+        how = LessonWordsWith(
+            // TRANSLATORS: %1$s are the home keys of the left hand, %2$s those of the right.
+            N_("Rest the fingers of your left hand on %s and those of your right hand on %s with "
+               "both thumbs over the space bar. At the end of each line press the space bar (or "
+               "Enter) to go on to the next, as between two words. Type slowly and evenly; speed "
+               "comes later, on its own."),
+            {JoinKeys(left), JoinKeys(right)});
         break;
       }
       case StageKind::kCapitals:
-        intro = course + "capitals with the " +
-                (stage.shiftSide == 0 ? "left Shift, for the letters of the right hand."
-                                      : "right Shift, for the letters of the left hand.");
-        how =
-            "A capital is the letter's own key with Shift held down by the little finger of "
-            "the other hand: " +
-            JoinKeys(stage.chars) +
-            ". Press Shift, strike the letter, release Shift before the next key.";
+        intro = course +
+                (stage.shiftSide == 0
+                     ? LessonWords(
+                           N_("capitals with the left Shift, for the letters of the right hand."))
+                     : LessonWords(
+                           N_("capitals with the right Shift, for the letters of the left hand.")));
+        how = LessonWordsWith(
+            // TRANSLATORS: %s are the capitals of the lesson.
+            N_("A capital is the letter's own key with Shift held down by the little "
+               "finger of the other hand: %s. Press Shift, strike the letter, release "
+               "Shift before the next key."),
+            {JoinKeys(stage.chars)});
         break;
       case StageKind::kReview:
-        intro = course + "phrases and sentences with every key taught.";
-        how =
-            "Nothing new: type the phrases evenly, with the capitals and punctuation as "
-            "they stand.";
+        intro = course + LessonWords(N_("phrases and sentences with every key taught."));
+        how = LessonWords(
+            N_("Nothing new: type the phrases evenly, with the capitals and punctuation as they "
+               "stand."));
         break;
       default: {
-        intro = course + "new keys " + JoinKeys(stage.chars) + ".";
+        intro = course + LessonWordsWith(N_("new keys %s."), {JoinKeys(stage.chars)});
         for (const unsigned char ch : stage.chars) {
           how += (how.empty() ? "" : " ") + HowToStrike(ch);
         }
-        how += " Keep the other fingers on their home keys, and come straight back.";
+        how += " " + LessonWords(
+                         N_("Keep the other fingers on their home keys, and come straight back."));
         break;
       }
     }
@@ -1040,23 +1138,25 @@ class LessonMaker {
     out.emplace_back();
     Wrap(how, out);
     out.emplace_back();
-    std::string newKeys = "New keys: ";
+    std::string newKeys;
     if (stage.kind == StageKind::kHome) {
-      newKeys += JoinKeys(stage.chars) + " and the space bar";
+      // TRANSLATORS: the keys a lesson adds, after "New keys: ".
+      newKeys = LessonWordsWith(N_("%s and the space bar"), {JoinKeys(stage.chars)});
     } else if (stage.kind == StageKind::kCapitals) {
-      newKeys += stage.shiftSide == 0 ? "the left Shift" : "the right Shift";
+      newKeys = stage.shiftSide == 0 ? LessonWords(N_("the left Shift"))
+                                     : LessonWords(N_("the right Shift"));
     } else if (stage.kind == StageKind::kReview) {
-      newKeys += "none";
+      newKeys = LessonWordsIn("new keys", NC_("new keys", "none"));
     } else {
-      newKeys += JoinKeys(stage.chars);
+      newKeys = JoinKeys(stage.chars);
     }
-    Wrap(newKeys, out);
+    Wrap(LessonWordsWith(N_("New keys: %s"), {newKeys}), out);
     out.emplace_back();
     std::set<unsigned char> used;
     for (const std::string& line : lesson.lines) {
       used.insert(line.begin(), line.end());
     }
-    Wrap("Keys used: " + KeysUsed(used), out);
+    Wrap(LessonWordsWith(N_("Keys used: %s"), {KeysUsed(used)}), out);
     return out;
   }
 
@@ -1097,7 +1197,7 @@ std::string CourseLesson::FileText() const {
 std::string CourseLesson::FileName(int number) const {
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "%02d ", number);
-  return prefix + title + ".txt";
+  return prefix + fileTitle + ".txt";
 }
 
 std::string DefaultLanguageCode(const std::string& layoutName) {

@@ -25,9 +25,14 @@ inline constexpr std::size_t kMostNewCharacters = 3;
 
 // What a lesson teaches and what it holds, in Windows-1252 bytes.
 struct CourseLesson {
-  // "Home keys: a s d f j k l ;", "Letters: e i r", "Capitals: the left Shift".
+  // "Home keys: a s d f j k l ;", "Letters: e i r", "Capitals: the left Shift", in the user's
+  // language; as the lesson is listed.
   std::string title;
-  // The description's lines, as an exercise file holds them (no '=' in any).
+  // The same in English, whatever the language: the lesson's file keeps one name, so that
+  // its history and its best figures hold in every language.
+  std::string fileTitle;
+  // The description's lines, as an exercise file holds them (no '=' in any), in the user's
+  // language.
   std::vector<std::string> description;
   // The text's lines: each but the last ends with the one space that joins it to the next.
   std::vector<std::string> lines;

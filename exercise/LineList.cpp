@@ -5,6 +5,7 @@
 
 #include "exercise/TextPieceReader.h"
 #include "platform/ByteSource.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {
@@ -162,7 +163,8 @@ Status CLineList::ReadPieces(TextPieceReader& reader, const std::string& name) {
     return reader.status();
   }
   if (!separator) {
-    return Status::Failure(name + ": no separator line");
+    // TRANSLATORS: an exercise file without its "=" line; %s is its name.
+    return Status::Failure(FillIn(Translate("%s: no separator line"), {name}));
   }
   // Each line is appended before its piece is read, so a file that ends with a line feed
   // ends with an empty line.

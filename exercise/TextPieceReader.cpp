@@ -56,7 +56,7 @@ void TextPieceReader::Open(ByteSource& source) {
   m_bytesRead = 0;
   if (source.size() > kMaxExerciseFileBytes) {
     m_failed = true;
-    m_status = Status::Failure(TooLargeReason(source.name(), source.size(), kMaxExerciseFileBytes));
+    m_status = TooLargeFailure(source.name(), source.size(), kMaxExerciseFileBytes);
   }
 }
 
@@ -102,8 +102,7 @@ bool TextPieceReader::Refill() {
     m_bytesRead += n;
     if (m_bytesRead > kMaxExerciseFileBytes) {
       m_failed = true;
-      m_status =
-          Status::Failure(TooLargeReason(m_source->name(), m_bytesRead, kMaxExerciseFileBytes));
+      m_status = TooLargeFailure(m_source->name(), m_bytesRead, kMaxExerciseFileBytes);
       return false;
     }
     if (!m_convert) {

@@ -131,7 +131,8 @@ void History::Tell(const Status& notStored, const Status& kept) {
     m_lossShown = true;
     ShowMessageBox(kAppTitle,
                    HistorySaveFailureText(notStored.reason()) +
-                       "; the exercise could not be kept for later either: " + kept.reason());
+                       FillIn(Translate("; the exercise could not be kept for later either: %s"),
+                              {kept.reason()}));
   }
 }
 

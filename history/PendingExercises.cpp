@@ -412,8 +412,7 @@ Status ReadPendingExercise(const std::string& folder, const std::string& name,
     status = Status::Failure(FillIn(Translate("%s is not a regular file"), {path}));
   } else if (static_cast<std::uint64_t>(info.st_size) > kMaxPendingFileBytes) {
     never = true;
-    status = Status::Failure(
-        TooLargeReason(path, static_cast<std::uint64_t>(info.st_size), kMaxPendingFileBytes));
+    status = TooLargeFailure(path, static_cast<std::uint64_t>(info.st_size), kMaxPendingFileBytes);
   } else {
     char buffer[16384];
     for (;;) {
@@ -431,7 +430,7 @@ Status ReadPendingExercise(const std::string& folder, const std::string& name,
       text.append(buffer, static_cast<std::size_t>(got));
       if (text.size() > kMaxPendingFileBytes) {
         never = true;
-        status = Status::Failure(TooLargeReason(path, text.size(), kMaxPendingFileBytes));
+        status = TooLargeFailure(path, text.size(), kMaxPendingFileBytes);
         break;
       }
     }

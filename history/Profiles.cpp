@@ -9,6 +9,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Paths.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {
@@ -40,7 +41,8 @@ Status MakeFolder(const std::string& folder) {
     }
   }
   if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-    return Status::Failure("cannot make the folder " + folder + ": " + std::strerror(errno));
+    return Status::Failure(
+        FillIn(Translate("cannot make the folder %s: %s"), {folder, std::strerror(errno)}));
   }
   return Status::Ok();
 }
@@ -49,20 +51,20 @@ Status MakeFolder(const std::string& folder) {
 
 Status CheckProfileName(const std::string& name) {
   if (name.empty() || std::all_of(name.begin(), name.end(), [](char c) { return c == ' '; })) {
-    return Status::Failure("a profile needs a name");
+    return Status::Failure(Translate("a profile needs a name"));
   }
   if (name.size() > kLongestProfileName) {
-    return Status::Failure("a profile's name has at most " + std::to_string(kLongestProfileName) +
-                           " bytes");
+    return Status::Failure(FillIn(Translate("a profile's name has at most %s bytes"),
+                                  {std::to_string(kLongestProfileName)}));
   }
   if (!IsValidUtf8(name)) {
-    return Status::Failure("a profile's name must be UTF-8 text");
+    return Status::Failure(Translate("a profile's name must be UTF-8 text"));
   }
   if (std::any_of(name.begin(), name.end(), [](char c) {
         const auto code = static_cast<unsigned char>(c);
         return code < kFirstPrintable || code == kDelete;
       })) {
-    return Status::Failure("a profile's name holds no control characters");
+    return Status::Failure(Translate("a profile's name holds no control characters"));
   }
   return Status::Ok();
 }

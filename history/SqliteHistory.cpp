@@ -499,7 +499,9 @@ Status SqliteHistory::OpenCopyOf(std::string_view bytes) {
     return status;
   }
   m_db = std::move(db);
-  m_name = "the file";
+  // TRANSLATORS: a history read from memory, named in its messages where a path would be
+  // ("the file is another program's database").
+  m_name = TranslateIn("history without a path", "the file");
   if (Status status = Migrate(); !status) {
     m_db = SqliteDatabase();
     return status;
@@ -815,7 +817,7 @@ Status SqliteHistory::AddRoundOrTest(std::int64_t id, const HistoryEntry& entry)
 Status SqliteHistory::ForEachPracticeRound(const std::string& language, const std::string& layout,
                                            const std::function<bool(const StoredRound&)>& visit) {
   if (!m_db.isOpen()) {
-    return Status::Failure("the history is not open");
+    return Status::Failure(Translate("the history is not open"));
   }
   SqliteStatement statement;
   if (Status status = statement.Prepare(m_db, kRounds); !status) {
@@ -847,7 +849,7 @@ Status SqliteHistory::ForEachPracticeRound(const std::string& language, const st
 Status SqliteHistory::BestTest(const std::string& test, std::optional<TestRecord>& best) {
   best.reset();
   if (!m_db.isOpen()) {
-    return Status::Failure("the history is not open");
+    return Status::Failure(Translate("the history is not open"));
   }
   SqliteStatement statement;
   if (Status status = statement.Prepare(m_db, kBestTest); !status) {

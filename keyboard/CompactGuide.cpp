@@ -4,19 +4,28 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/CodePage.h"
+#include "platform/Translate.h"
+
 namespace pellimore {
 namespace {
 
 struct ShortLabel {
   std::string_view name;
-  std::string_view label;
+  const char* label;
 };
 
 // The terminal's labels for the keys that print nothing: a few letters fit a key there.
 constexpr ShortLabel kShortLabels[] = {
-    {"TAB", "Tab"},   {"CAPS", "Caps"}, {"LFSH", "Shift"}, {"RTSH", "Shift"}, {"RTRN", "Ent"},
-    {"BKSP", "Bksp"}, {"LCTL", "Ctl"},  {"RCTL", "Ctl"},   {"LWIN", "Sup"},   {"RWIN", "Sup"},
-    {"LALT", "Alt"},  {"RALT", "AGr"},  {"MENU", "Mnu"},
+    // TRANSLATORS: the terminal's keyboard guide: each word is cut to its key's width (3 to 6
+    // letters), so the first letters must say what the key is.
+    {"TAB", NC_("short key cap", "Tab")},    {"CAPS", NC_("short key cap", "Caps")},
+    {"LFSH", NC_("short key cap", "Shift")}, {"RTSH", NC_("short key cap", "Shift")},
+    {"RTRN", NC_("short key cap", "Ent")},   {"BKSP", NC_("short key cap", "Bksp")},
+    {"LCTL", NC_("short key cap", "Ctl")},   {"RCTL", NC_("short key cap", "Ctl")},
+    {"LWIN", NC_("short key cap", "Sup")},   {"RWIN", NC_("short key cap", "Sup")},
+    {"LALT", NC_("short key cap", "Alt")},   {"RALT", NC_("short key cap", "AGr")},
+    {"MENU", NC_("short key cap", "Mnu")},
 };
 
 // What a key shows in a few cells: a letter as its capital (plain and Shift levels being one
@@ -25,7 +34,9 @@ std::string Label(const GuideKey& key) {
   if (key.role != KeyRole::kCharacter) {
     const auto found = std::find_if(std::begin(kShortLabels), std::end(kShortLabels),
                                     [&](const ShortLabel& l) { return l.name == key.place.name; });
-    return found != std::end(kShortLabels) ? std::string(found->label) : std::string();
+    return found != std::end(kShortLabels)
+               ? Utf8ToCp1252(TranslateIn("short key cap", found->label))
+               : std::string();
   }
   const KeySymbol& plain = key.levels[0];
   const KeySymbol& shift = key.levels[1];

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/CodePage.h"
+#include "platform/Translate.h"
+
 namespace pellimore {
 namespace {
 
@@ -36,8 +39,14 @@ std::string Percent(double rate) {
 
 std::string Milliseconds(double ms) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.0f ms", ms);
-  return buffer;
+  std::snprintf(buffer, sizeof buffer, "%.0f", ms);
+  // TRANSLATORS: a time in whole milliseconds, at the end of the report's keyboard scale.
+  return Utf8ToCp1252(FillIn(Translate("%s ms"), {buffer}));
+}
+
+// Words of the keyboard pictures in the user's language, as Windows-1252 bytes.
+std::string Words(const char* text) {
+  return TranslateCp1252(text);
 }
 
 }  // namespace
@@ -118,7 +127,8 @@ KeyLook ErrorKeyLook(const KeyFigures& figures, const ErrorScale& scale,
 }
 
 std::string ErrorCaption(ErrorMeasure measure) {
-  return measure == ErrorMeasure::kErrorRate ? "Error rate per key" : "Time per press of each key";
+  return measure == ErrorMeasure::kErrorRate ? Words(N_("Error rate per key"))
+                                             : Words(N_("Time per press of each key"));
 }
 
 void PaintErrorKeyboard(DrawingSurface& surface, const GuideKeyboard& keyboard,
@@ -152,7 +162,8 @@ void PaintErrorKeyboard(DrawingSurface& surface, const GuideKeyboard& keyboard,
   x += surface.GetTextExtent(high).cx + 2 * metrics.margin;
   surface.FillRect({x, top, x + height, top + height}, metrics.palette->unassignedKey);
   x += height + metrics.margin;
-  surface.TextOut(x, textY, "not typed", metrics.palette->text, metrics.palette->background);
+  surface.TextOut(x, textY, Words(NC_("key", "not typed")), metrics.palette->text,
+                  metrics.palette->background);
 }
 
 std::string ScaleLowText(const ErrorScale& scale) {
@@ -160,8 +171,10 @@ std::string ScaleLowText(const ErrorScale& scale) {
 }
 
 std::string ScaleHighText(const ErrorScale& scale) {
-  return scale.measure == ErrorMeasure::kErrorRate ? Percent(scale.high) + " or more"
-                                                   : Milliseconds(scale.high);
+  return scale.measure == ErrorMeasure::kErrorRate
+             // TRANSLATORS: the top of the report's colour scale, "25% or more".
+             ? Utf8ToCp1252(FillIn(Translate("%s or more"), {Percent(scale.high)}))
+             : Milliseconds(scale.high);
 }
 
 std::vector<WorstKey> WorstKeys(const CKeyStatistics& stats) {
@@ -208,31 +221,42 @@ std::string TypedName(unsigned char ch) {
   constexpr unsigned char kDelete = 0x7F;
   constexpr unsigned char kControlLetters = 0x40;
   if (ch == ' ') {
-    return "space";
+    return Utf8ToCp1252(TranslateIn("character", "space"));
   }
   if (ch == kTab) {
-    return "Tab";
+    // TRANSLATORS: keys named in the report's list of keys missed most, as a keyboard of your
+    // language prints them ("Strg+%s" in German).
+    return Utf8ToCp1252(TranslateIn("key", "Tab"));
   }
   if (ch < ' ') {
-    return std::string("Ctrl+") + static_cast<char>(ch + kControlLetters);
+    return Utf8ToCp1252(FillIn(TranslateIn("key", "Ctrl+%s"),
+                               {std::string(1, static_cast<char>(ch + kControlLetters))}));
   }
   if (ch == kDelete) {
-    return "Del";
+    return Utf8ToCp1252(TranslateIn("key", "Del"));
   }
   return std::string(1, static_cast<char>(ch));
 }
 
 std::string TypedInsteadLine(const WorstKey& key) {
-  std::string line = TypedName(key.ch) + ":";
+  const std::string name = Cp1252ToUtf8(TypedName(key.ch));
   if (key.instead.empty()) {
-    return line + " " + std::to_string(key.errors) + (key.errors == 1 ? " error" : " errors");
+    // TRANSLATORS: a key missed, in the report's list: %1$s the key, %2$s the errors.
+    return Utf8ToCp1252(FillIn(
+        TranslatePlural("%s: %s error", "%s: %s errors", static_cast<unsigned long>(key.errors)),
+        {name, std::to_string(key.errors)}));
   }
-  line += " typed";
+  std::string instead;
   for (std::size_t i = 0; i < key.instead.size(); ++i) {
-    line += i == 0 ? " " : ", ";
-    line += TypedName(key.instead[i].first) + " " + std::to_string(key.instead[i].second) + kTimes;
+    if (i > 0) {
+      instead += Words(N_(", "));
+    }
+    instead +=
+        TypedName(key.instead[i].first) + " " + std::to_string(key.instead[i].second) + kTimes;
   }
-  return line;
+  // TRANSLATORS: a key missed, in the report's list: %1$s the key, %2$s what was typed in
+  // its place and how often ("e 3×, r 1×").
+  return Utf8ToCp1252(FillIn(Translate("%s: typed %s"), {name, Cp1252ToUtf8(instead)}));
 }
 
 }  // namespace pellimore

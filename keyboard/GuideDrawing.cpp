@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/CodePage.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 
@@ -32,15 +33,26 @@ constexpr std::array<int, kGuideFingers> kLegendOrder = {0, 1, 2, 3, kThumb, 4, 
 
 struct KeyLabel {
   std::string_view name;
-  std::string_view label;
+  const char* label;
 };
 
 // What the keys that print nothing say on their caps.
 constexpr KeyLabel kKeyLabels[] = {
-    {"TAB", "Tab"},   {"CAPS", "Caps"},  {"LFSH", "Shift"}, {"RTSH", "Shift"}, {"RTRN", "Enter"},
-    {"BKSP", "Back"}, {"LCTL", "Ctrl"},  {"RCTL", "Ctrl"},  {"LWIN", "Super"}, {"RWIN", "Super"},
-    {"LALT", "Alt"},  {"RALT", "AltGr"}, {"MENU", "Menu"},
+    // TRANSLATORS: the words on the keyboard guide's keys, as a keyboard of your language prints
+    // them: short, to fit a key ("Strg" for Ctrl in German).
+    {"TAB", NC_("key cap", "Tab")},    {"CAPS", NC_("key cap", "Caps")},
+    {"LFSH", NC_("key cap", "Shift")}, {"RTSH", NC_("key cap", "Shift")},
+    {"RTRN", NC_("key cap", "Enter")}, {"BKSP", NC_("key cap", "Back")},
+    {"LCTL", NC_("key cap", "Ctrl")},  {"RCTL", NC_("key cap", "Ctrl")},
+    {"LWIN", NC_("key cap", "Super")}, {"RWIN", NC_("key cap", "Super")},
+    {"LALT", NC_("key cap", "Alt")},   {"RALT", NC_("key cap", "AltGr")},
+    {"MENU", NC_("key cap", "Menu")},
 };
+
+// A cap's word in the user's language, as Windows-1252 bytes.
+std::string CapText(const KeyLabel& label) {
+  return Utf8ToCp1252(TranslateIn("key cap", label.label));
+}
 
 const KeyLabel* FindKeyLabel(const GuideKey& key) {
   const auto label = std::find_if(std::begin(kKeyLabels), std::end(kKeyLabels),
@@ -173,7 +185,7 @@ KeyLook GuideKeyLook(const GuideKey& key, KeyLight light, const GuideMetrics& me
 
 std::string KeyCapLabel(const GuideKey& key) {
   const KeyLabel* label = FindKeyLabel(key);
-  return label != nullptr ? std::string(label->label) : key.place.name;
+  return label != nullptr ? CapText(*label) : key.place.name;
 }
 
 void DrawKey(DrawingSurface& surface, const GuideMetrics& metrics, const GuideKey& key,
@@ -203,7 +215,7 @@ void DrawKey(DrawingSurface& surface, const GuideMetrics& metrics, const GuideKe
 
   if (key.role != KeyRole::kCharacter) {
     if (const KeyLabel* label = FindKeyLabel(key); label != nullptr) {
-      surface.TextOut(leftX, bottomY, label->label, look.text, look.fill);
+      surface.TextOut(leftX, bottomY, CapText(*label), look.text, look.fill);
     }
   } else {
     char plainByte = 0;
@@ -287,8 +299,10 @@ void DrawLegendEntry(DrawingSurface& surface, const GuideMetrics& metrics, int f
     surface.FillRect(Inset(square, 1), FingerColour(finger));
   }
   const int y = entry.top + (entry.bottom - entry.top - surface.GetTextExtent("Ag").cy) / 2;
-  surface.TextOut(square.right + 2 * pad, y, kFingerNames[static_cast<std::size_t>(finger)],
-                  lit ? metrics.palette->litText : metrics.palette->text, background);
+  surface.TextOut(
+      square.right + 2 * pad, y,
+      Utf8ToCp1252(TranslateIn("finger", kFingerNames[static_cast<std::size_t>(finger)])),
+      lit ? metrics.palette->litText : metrics.palette->text, background);
 }
 
 void PaintGuide(DrawingSurface& surface, const GuideKeyboard& keyboard, const GuideMetrics& metrics,

@@ -2,11 +2,17 @@
 
 #include <cstddef>
 
+#include "platform/CodePage.h"
+#include "platform/Translate.h"
+
 namespace pellimore {
 
 const std::array<const char*, kGuideFingers> kFingerNames = {
-    "left little",  "left ring",  "left middle",  "left index", "right index",
-    "right middle", "right ring", "right little", "thumb"};
+    // TRANSLATORS: the fingers as the keyboard guide's legend names them, beside their colours;
+    // an entry holds about 12 letters.
+    NC_("finger", "left little"), NC_("finger", "left ring"),    NC_("finger", "left middle"),
+    NC_("finger", "left index"),  NC_("finger", "right index"),  NC_("finger", "right middle"),
+    NC_("finger", "right ring"),  NC_("finger", "right little"), NC_("finger", "thumb")};
 
 namespace {
 
@@ -16,26 +22,42 @@ void Light(std::vector<KeyLight>& lights, int key, KeyLight light) {
   }
 }
 
+// The guide's words in the user's language, as Windows-1252 bytes like the rest of its line.
+std::string Words(const char* text) {
+  return TranslateCp1252(text);
+}
+
 std::string FingerText(int finger) {
   if (finger < 0 || finger >= kGuideFingers) {
     return {};
   }
-  return finger == kThumb ? "thumb"
-                          : std::string(kFingerNames[static_cast<std::size_t>(finger)]) + " finger";
+  static constexpr std::array<const char*, kGuideFingers> kFingers = {
+      // TRANSLATORS: the finger for the next key, in the keyboard guide's line ("Next: e, left
+      // middle finger").
+      NC_("guide", "left little finger"),
+      NC_("guide", "left ring finger"),
+      NC_("guide", "left middle finger"),
+      NC_("guide", "left index finger"),
+      NC_("guide", "right index finger"),
+      NC_("guide", "right middle finger"),
+      NC_("guide", "right ring finger"),
+      NC_("guide", "right little finger"),
+      NC_("guide", "thumb")};
+  return Utf8ToCp1252(TranslateIn("guide", kFingers[static_cast<std::size_t>(finger)]));
 }
 
 // ", with right Shift and AltGr" for the modifiers of a stroke.
 std::string ModifierText(const GuideKeyboard& keyboard, const KeyStroke& stroke) {
-  std::string text;
-  if (stroke.shift >= 0) {
-    const bool left =
-        keyboard.m_keys[static_cast<std::size_t>(stroke.shift)].role == KeyRole::kLeftShift;
-    text += left ? "left Shift" : "right Shift";
+  if (stroke.shift < 0) {
+    return stroke.altGr >= 0 ? Words(N_(", with AltGr")) : std::string();
   }
+  const bool left =
+      keyboard.m_keys[static_cast<std::size_t>(stroke.shift)].role == KeyRole::kLeftShift;
   if (stroke.altGr >= 0) {
-    text += text.empty() ? "AltGr" : " and AltGr";
+    return left ? Words(N_(", with left Shift and AltGr"))
+                : Words(N_(", with right Shift and AltGr"));
   }
-  return text.empty() ? text : ", with " + text;
+  return left ? Words(N_(", with left Shift")) : Words(N_(", with right Shift"));
 }
 
 }  // namespace
@@ -95,27 +117,34 @@ GuideState GuideFor(const GuideKeyboard& keyboard, const NextCharacter& next) {
 }
 
 std::string CharacterName(unsigned char ch) {
-  return ch == ' ' ? std::string("space") : std::string(1, static_cast<char>(ch));
+  return ch == ' ' ? Utf8ToCp1252(TranslateIn("character", "space"))
+                   : std::string(1, static_cast<char>(ch));
 }
 
 std::string DescribeGuide(const GuideKeyboard& keyboard, const GuideState& state) {
   if (!state.next.any) {
     // Stopped early or typed to its end: either way nothing more is typed.
-    return "The exercise has ended";
+    return Words(N_("The exercise has ended"));
   }
-  std::string text = "Next: " + CharacterName(state.next.ch);
-  if (state.next.lineEnd) {
-    text += " at the line end";
-  }
+  const std::string name = Cp1252ToUtf8(CharacterName(state.next.ch));
+  std::string text =
+      // TRANSLATORS: the keyboard guide's line: %s is the next character ("Next: e, left middle
+      // finger, with right Shift"); what follows comes after commas.
+      Utf8ToCp1252(state.next.lineEnd ? FillIn(Translate("Next: %s at the line end"), {name})
+                                      : FillIn(Translate("Next: %s"), {name}));
   const CharacterStrokes& strokes = state.strokes;
   if (strokes.made && strokes.dead.key >= 0) {
     const GuideKey& deadKey = keyboard.m_keys[static_cast<std::size_t>(strokes.dead.key)];
     const GuideKey& baseKey = keyboard.m_keys[static_cast<std::size_t>(strokes.stroke.key)];
-    text += ", first the dead key " + CharacterName(strokes.deadChar) + " (" +
-            FingerText(deadKey.finger) + ModifierText(keyboard, strokes.dead) + "), then " +
-            CharacterName(strokes.baseChar) + " (" +
-            FingerText(state.finger != kNoFinger ? state.finger : baseKey.finger) +
-            ModifierText(keyboard, strokes.stroke) + ")";
+    text += Utf8ToCp1252(
+        // TRANSLATORS: a character made with a dead key: %1$s the dead key, %2$s its finger and
+        // modifiers, %3$s the key after it, %4$s that key's finger and modifiers.
+        FillIn(Translate(", first the dead key %s (%s), then %s (%s)"),
+               {Cp1252ToUtf8(CharacterName(strokes.deadChar)),
+                Cp1252ToUtf8(FingerText(deadKey.finger) + ModifierText(keyboard, strokes.dead)),
+                Cp1252ToUtf8(CharacterName(strokes.baseChar)),
+                Cp1252ToUtf8(FingerText(state.finger != kNoFinger ? state.finger : baseKey.finger) +
+                             ModifierText(keyboard, strokes.stroke))}));
     return text;
   }
   if (const std::string finger = FingerText(state.finger); !finger.empty()) {
@@ -124,10 +153,10 @@ std::string DescribeGuide(const GuideKeyboard& keyboard, const GuideState& state
   if (strokes.made) {
     text += ModifierText(keyboard, strokes.stroke);
     if (state.next.lineEnd && keyboard.FindRole(KeyRole::kEnter) >= 0) {
-      text += ", or Enter";
+      text += Words(N_(", or Enter"));
     }
   } else if (keyboard.HasKeys()) {
-    text += ", no key on this layout";
+    text += Words(N_(", no key on this layout"));
   }
   return text;
 }

@@ -11,8 +11,10 @@
 
 #include "exercise/TypingExercise.h"
 #include "platform/ByteSource.h"
+#include "platform/CodePage.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {
@@ -210,6 +212,27 @@ Status ReadLanguageFolder(const std::string& folder, std::vector<LanguageData>& 
   std::stable_sort(languages.begin(), languages.end(),
                    [](const LanguageData& a, const LanguageData& b) { return a.code < b.code; });
   return outcome;
+}
+
+std::string LanguageDisplayName(const std::string& name, LanguageNameUse use) {
+  static constexpr const char* kListed[] = {
+      // TRANSLATORS: the languages of the shipped courses, as the start wizard lists them.
+      NC_("language", "English (American)"), NC_("language", "English (British)"),
+      NC_("language", "French"), NC_("language", "German"), NC_("language", "Spanish")};
+  static constexpr const char* kInSentence[] = {
+      // TRANSLATORS: the same inside a sentence, "Lesson 1 of 27 of the French AZERTY course in
+      // French: ...", where your language may spell it in small letters.
+      NC_("language in a sentence", "English (American)"),
+      NC_("language in a sentence", "English (British)"), NC_("language in a sentence", "French"),
+      NC_("language in a sentence", "German"), NC_("language in a sentence", "Spanish")};
+  const bool listed = use == LanguageNameUse::kListed;
+  const char* context = listed ? "language" : "language in a sentence";
+  for (const char* shipped : listed ? kListed : kInSentence) {
+    if (name == shipped) {
+      return Utf8ToCp1252(TranslateIn(context, shipped));
+    }
+  }
+  return name;
 }
 
 }  // namespace pellimore

@@ -56,4 +56,11 @@ Status ReadLanguageData(ByteSource& source, LanguageData& data);
 // Reads every "*.txt" of `folder` (data/languages beside the program), sorted by code.
 Status ReadLanguageFolder(const std::string& folder, std::vector<LanguageData>& languages);
 
+// A language's name (Windows-1252 bytes, in English as its file spells it) in the user's
+// language, as a list shows it or inside a sentence: the catalogue's name for a language that
+// Pellimore ships, else the name as it is.
+enum class LanguageNameUse { kListed, kInSentence };
+std::string LanguageDisplayName(const std::string& name,
+                                LanguageNameUse use = LanguageNameUse::kListed);
+
 }  // namespace pellimore

@@ -85,7 +85,7 @@ Status MemorySource::Rewind() {
 
 Status ReadRest(ByteSource& source, std::string& bytes, std::size_t limit) {
   if (source.size() > limit) {
-    return Status::Failure(TooLargeReason(source.name(), source.size(), limit));
+    return TooLargeFailure(source.name(), source.size(), limit);
   }
   const std::size_t before = bytes.size();
   std::size_t used = before;
@@ -112,7 +112,7 @@ Status ReadRest(ByteSource& source, std::string& bytes, std::size_t limit) {
     // A file that grows while it is read is stopped at the limit all the same.
     if (used - before > limit) {
       bytes.resize(before);
-      return Status::Failure(TooLargeReason(source.name(), used - before, limit));
+      return TooLargeFailure(source.name(), used - before, limit);
     }
   }
 }

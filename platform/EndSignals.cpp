@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/Translate.h"
+
 namespace pellimore {
 namespace {
 
@@ -41,7 +43,7 @@ Status WatchEndSignals() {
     return Status::Ok();
   }
   if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    return Status::Failure(std::string("signal pipe: ") + std::strerror(errno));
+    return Status::Failure(FillIn(Translate("signal pipe: %s"), {std::strerror(errno)}));
   }
   struct sigaction action {};
   action.sa_handler = OnEndSignal;

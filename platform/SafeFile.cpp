@@ -11,6 +11,7 @@
 #include <random>
 
 #include "platform/Paths.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 
@@ -42,8 +43,13 @@ ssize_t DoWrite(int fd, const void* data, std::size_t size) {
   return hook ? hook(fd, data, size) : ::write(fd, data, size);
 }
 
-std::string Reason(const std::string& what, const std::string& path, int error) {
-  return what + " " + path + ": " + std::strerror(error);
+// TRANSLATORS: why a file could not be saved: %1$s is its path, %2$s the system's reason.
+constexpr const char* kCannotCreate = N_("Cannot create %s: %s");
+constexpr const char* kCannotWrite = N_("Cannot write %s: %s");
+constexpr const char* kCannotReplace = N_("Cannot replace %s: %s");
+
+std::string Reason(const char* what, const std::string& path, int error) {
+  return FillIn(Translate(what), {path, std::strerror(error)});
 }
 
 FileWriteResult Failed(bool opened, int error, std::string reason) {
@@ -124,16 +130,16 @@ FileWriteResult ReplaceFileContents(const std::string& requested, std::string_vi
   }
   std::string_view name = PathFindFileName(path);
   if (path.empty() || name.empty()) {
-    return Failed(false, EISDIR, Reason("Cannot create", path, EISDIR));
+    return Failed(false, EISDIR, Reason(kCannotCreate, path, EISDIR));
   }
   struct stat existing {};
   if (::stat(path.c_str(), &existing) == 0) {
     if (S_ISDIR(existing.st_mode)) {
-      return Failed(false, EISDIR, Reason("Cannot create", path, EISDIR));
+      return Failed(false, EISDIR, Reason(kCannotCreate, path, EISDIR));
     }
     if (::access(path.c_str(), W_OK) != 0) {
       const int error = errno;
-      return Failed(false, error, Reason("Cannot create", path, error));
+      return Failed(false, error, Reason(kCannotCreate, path, error));
     }
   }
   std::string folder = PathRemoveFileSpec(path);
@@ -145,7 +151,7 @@ FileWriteResult ReplaceFileContents(const std::string& requested, std::string_vi
   const int fd = OpenTemporary(folder, name, tempPath);
   if (fd < 0) {
     const int error = errno;
-    return Failed(false, error, Reason("Cannot create", path, error));
+    return Failed(false, error, Reason(kCannotCreate, path, error));
   }
 
   auto abandon = [&](int error, const char* what) {
@@ -163,7 +169,7 @@ FileWriteResult ReplaceFileContents(const std::string& requested, std::string_vi
       // A write that makes no progress without an error is a full disk.
       const int error = written < 0 ? errno : ENOSPC;
       ::close(fd);
-      return abandon(error, "Cannot write");
+      return abandon(error, kCannotWrite);
     }
     done += static_cast<std::size_t>(written);
   }
@@ -172,17 +178,17 @@ FileWriteResult ReplaceFileContents(const std::string& requested, std::string_vi
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
     const int error = errno;
     ::close(fd);
-    return abandon(error, "Cannot write");
+    return abandon(error, kCannotWrite);
   }
   if (::close(fd) != 0) {
-    return abandon(errno, "Cannot write");
+    return abandon(errno, kCannotWrite);
   }
   // An existing file keeps its permissions when it is replaced.
   if (S_ISREG(existing.st_mode)) {
     ::chmod(tempPath.c_str(), existing.st_mode & 07777);
   }
   if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-    return abandon(errno, "Cannot replace");
+    return abandon(errno, kCannotReplace);
   }
   FileWriteResult result;
   result.opened = true;

@@ -9,6 +9,7 @@
 
 #include "platform/ByteSource.h"
 #include "platform/CodePage.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {
@@ -46,7 +47,8 @@ Status OpenForReading(const std::string& path, FileHandle& file) {
     return Failure(path, EISDIR);
   }
   if (!S_ISREG(info.st_mode)) {
-    return Status::Failure(path + ": not a regular file");
+    // TRANSLATORS: %s is a path that names a pipe, a device or the like.
+    return Status::Failure(FillIn(Translate("%s: not a regular file"), {path}));
   }
   return Status::Ok();
 }
@@ -74,14 +76,18 @@ std::string DropCarriageReturns(std::string_view text) {
 std::string TooLargeReason(const std::string& name, std::uint64_t size, std::size_t limit) {
   constexpr std::uint64_t kMegabyte = std::uint64_t{1024} * 1024;
   const std::uint64_t megabytes = (size + kMegabyte - 1) / kMegabyte;
-  return name + " is too large (" + std::to_string(megabytes) + " MB; at most " +
-         std::to_string(limit / kMegabyte) + " MB)";
+  // TRANSLATORS: a file refused for its size; the sizes are whole megabytes: "notes.txt is
+  // too large (5 MB; at most 4 MB)".
+  return FillIn(Translate("%s is too large (%s MB; at most %s MB)"),
+                {name, std::to_string(megabytes), std::to_string(limit / kMegabyte)});
+}
+
+Status TooLargeFailure(const std::string& name, std::uint64_t size, std::size_t limit) {
+  return Status::Failure(TooLargeReason(name, size, limit), StatusKind::kTooLarge);
 }
 
 bool IsTooLarge(const Status& status) {
-  const std::string& reason = status.reason();
-  return !status.ok() && reason.find(" is too large (") != std::string::npos &&
-         reason.ends_with(" MB)");
+  return status.kind() == StatusKind::kTooLarge;
 }
 
 Status ReadTextFile(const std::string& path, std::string& text, std::size_t limit) {

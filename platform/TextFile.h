@@ -39,10 +39,13 @@ inline constexpr std::size_t kMaxSettingsFileBytes = std::size_t{4} * 1024 * 102
 inline constexpr std::size_t kMaxExerciseFileBytes = std::size_t{64} * 1024 * 1024;
 
 // Why a file of `size` bytes is refused for passing `limit`: "<name> is too large (N MB; at
-// most M MB)", in whole megabytes (MiB), N rounded up.
+// most M MB)", in whole megabytes (MiB), N rounded up, in the user's language.
 std::string TooLargeReason(const std::string& name, std::uint64_t size, std::size_t limit);
 
-// True when a failure is a file refused by TooLargeReason.
+// A failure of kind kTooLarge whose reason is TooLargeReason's.
+Status TooLargeFailure(const std::string& name, std::uint64_t size, std::size_t limit);
+
+// True when a failure is a file refused for its size (TooLargeFailure).
 bool IsTooLarge(const Status& status);
 
 // What some editors put in front of a UTF-8 file.

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Translate.h"
+
 namespace pellimore {
 
 namespace {
@@ -59,13 +61,14 @@ Status CheckFolder(const std::string& folder) {
     return Status::Failure(folder + ": " + ErrorText(errno));
   }
   if (!S_ISDIR(info.st_mode)) {
-    return Status::Failure(folder + ": not a directory");
+    return Status::Failure(FillIn(Translate("%s: not a directory"), {folder}));
   }
   if (info.st_uid != ::geteuid()) {
-    return Status::Failure(folder + ": owned by another user");
+    return Status::Failure(FillIn(Translate("%s: owned by another user"), {folder}));
   }
   if ((info.st_mode & 07777) != kFolderMode) {
-    return Status::Failure(folder + ": mode is not 0700, so others could reach the messages");
+    return Status::Failure(
+        FillIn(Translate("%s: mode is not 0700, so others could reach the messages"), {folder}));
   }
   return Status::Ok();
 }
@@ -90,11 +93,11 @@ Status OpenThreadSocket(std::uint32_t threadId, bool createFolder, ThreadSocket&
   }
   opened.path = ThreadSocketPath(folder, threadId);
   if (!MakeAddress(opened.path, opened.address)) {
-    return Status::Failure(opened.path + ": path too long for a socket");
+    return Status::Failure(FillIn(Translate("%s: path too long for a socket"), {opened.path}));
   }
   opened.fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (opened.fd < 0) {
-    return Status::Failure("thread messages: " + ErrorText(errno));
+    return Status::Failure(FillIn(Translate("thread messages: %s"), {ErrorText(errno)}));
   }
   return Status::Ok();
 }
@@ -160,7 +163,7 @@ ThreadMessageReceiver::~ThreadMessageReceiver() {
 
 Status ThreadMessageReceiver::Open() {
   if (m_fd >= 0) {
-    return Status::Failure("thread messages: already open");
+    return Status::Failure(Translate("thread messages: already open"));
   }
   const std::uint32_t threadId = CurrentThreadId();
   ThreadSocket opened;
@@ -174,7 +177,7 @@ Status ThreadMessageReceiver::Open() {
   if (::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
     const int error = errno;
     ::close(fd);
-    return Status::Failure("thread messages: " + ErrorText(error));
+    return Status::Failure(FillIn(Translate("thread messages: %s"), {ErrorText(error)}));
   }
   // Thread ids are unique among live threads, so a socket at our name is a leftover of an
   // ended one. Only a socket is removed; anything else at that name makes bind fail.
@@ -195,10 +198,10 @@ Status ThreadMessageReceiver::Open() {
 
 Status ThreadMessageReceiver::Publish(const std::string& name) {
   if (m_fd < 0) {
-    return Status::Failure("thread messages: not open");
+    return Status::Failure(Translate("thread messages: not open"));
   }
   if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
-    return Status::Failure("thread messages: bad name \"" + name + "\"");
+    return Status::Failure(FillIn(Translate("thread messages: bad name \"%s\""), {name}));
   }
   const std::string folder = PathOfFolder();
   const std::string link = folder + "/" + name;
@@ -274,7 +277,7 @@ Status ThreadMessageSender::Connect(std::uint32_t threadId) {
     m_fd = -1;
   }
   if (threadId == 0) {
-    return Status::Failure("thread messages: no thread");
+    return Status::Failure(Translate("thread messages: no thread"));
   }
   ThreadSocket opened;
   if (Status status = OpenThreadSocket(threadId, false, opened); !status) {
@@ -286,8 +289,9 @@ Status ThreadMessageSender::Connect(std::uint32_t threadId) {
       0) {
     const int error = errno;
     ::close(fd);
-    return Status::Failure("thread " + std::to_string(threadId) +
-                           " takes no messages: " + ErrorText(error));
+    // TRANSLATORS: %1$s is a thread's number, %2$s the system's reason.
+    return Status::Failure(FillIn(Translate("thread %s takes no messages: %s"),
+                                  {std::to_string(threadId), ErrorText(error)}));
   }
   m_fd = fd;
   return Status::Ok();
@@ -295,7 +299,7 @@ Status ThreadMessageSender::Connect(std::uint32_t threadId) {
 
 Status ThreadMessageSender::Post(const ThreadMessage& message) {
   if (m_fd < 0) {
-    return Status::Failure("thread messages: not connected");
+    return Status::Failure(Translate("thread messages: not connected"));
   }
   unsigned char data[kThreadMessageSize];
   PutLittleEndian(data, message.message);
@@ -309,23 +313,23 @@ Status ThreadMessageSender::Post(const ThreadMessage& message) {
       return Status::Ok();
     }
     if (sent >= 0) {
-      return Status::Failure("thread messages: message cut short");
+      return Status::Failure(Translate("thread messages: message cut short"));
     }
     if (errno == EINTR) {
       continue;
     }
     if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      return Status::Failure("thread messages: " + ErrorText(errno));
+      return Status::Failure(FillIn(Translate("thread messages: %s"), {ErrorText(errno)}));
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
-      return Status::Failure("thread messages: the receiver's queue stayed full");
+      return Status::Failure(Translate("thread messages: the receiver's queue stayed full"));
     }
     pollfd waiting{m_fd, POLLOUT, 0};
     const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()) + 1);
     if (ready < 0 && errno != EINTR) {
-      return Status::Failure("thread messages: " + ErrorText(errno));
+      return Status::Failure(FillIn(Translate("thread messages: %s"), {ErrorText(errno)}));
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Translate.h"
 #include "practice/PracticeRandom.h"
 #include "practice/RoundGenerator.h"
 #include "results/Summary.h"
@@ -37,17 +38,33 @@ std::string TestKind::Key() const {
   return std::to_string(seconds) + "s-" + TextKey(text) + "-" + language;
 }
 
-std::string TestKind::Label() const {
-  const std::string time = std::to_string(seconds) + " s, ";
+namespace {
+
+// TRANSLATORS: a timed test's kind: its length in seconds and the words it is made of.
+constexpr const char* kCommon200Label = N_("%s s, 200 common words");
+constexpr const char* kCommon1000Label = N_("%s s, 1,000 common words");
+constexpr const char* kProseLabel = N_("%s s, prose");
+
+const char* LabelFormat(TestText text) {
   switch (text) {
     case TestText::kCommon200:
-      return time + "200 common words";
+      return kCommon200Label;
     case TestText::kCommon1000:
-      return time + "1,000 common words";
+      return kCommon1000Label;
     case TestText::kProse:
-      return time + "prose";
+      return kProseLabel;
   }
-  return time;
+  return kCommon200Label;
+}
+
+}  // namespace
+
+std::string TestKind::Name() const {
+  return FillIn(LabelFormat(text), {std::to_string(seconds)});
+}
+
+std::string TestKind::Label() const {
+  return FillIn(Translate(LabelFormat(text)), {std::to_string(seconds)});
 }
 
 bool ParseTestKey(const std::string& key, TestKind& kind) {

@@ -25,8 +25,12 @@ struct TestKind {
   // The kind as the history keeps it ("60s-200-en", "30s-prose-fr"): stable from one
   // version to the next.
   std::string Key() const;
-  // The kind as the learner reads it ("60 s, 200 common words"), the language aside.
+  // The kind as the learner reads it ("60 s, 200 common words"), the language aside, in the
+  // user's language (UTF-8).
   std::string Label() const;
+  // The same in English, as the test's exercise is named in the history and the report: a
+  // name that does not change with the language the program speaks.
+  std::string Name() const;
   Tick Milliseconds() const { return static_cast<Tick>(seconds) * 1000; }
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/SafeFile.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 
@@ -21,8 +22,9 @@ constexpr std::size_t kWordLineMaximum = 40;
 constexpr int kMinimumWordPasses = 2;
 constexpr int kMinimumWordsForLines = 2;
 
-constexpr const char* kOpenFailed = "File could not be opened: %d\n";
-constexpr const char* kWriteFailed = "File could not be written: %d\n";
+// TRANSLATORS: a course file that could not be made; %d is the cause's code.
+constexpr const char* kOpenFailed = N_("File could not be opened: %d\n");
+constexpr const char* kWriteFailed = N_("File could not be written: %d\n");
 
 // printf into a buffer, appended by the length of the text produced.
 template <typename... Args>
@@ -190,8 +192,8 @@ Status WriteCourse(const CKeyStatistics& stats, const std::string& path,
   const FileWriteResult result =
       ReplaceFileContents(path, BuildCourseText(stats, layouts, shuffle));
   if (!result.status) {
-    char message[64];
-    std::snprintf(message, sizeof message, result.opened ? kWriteFailed : kOpenFailed,
+    char message[256];
+    std::snprintf(message, sizeof message, Translate(result.opened ? kWriteFailed : kOpenFailed),
                   FileCauseCode(result.error));
     ShowMessageBox(kAppTitle, message);
   }

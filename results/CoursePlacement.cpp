@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ThreadMessages.h"
+#include "platform/Translate.h"
 #include "platform/UserFolders.h"
 
 namespace pellimore {
@@ -32,7 +33,7 @@ std::string CompanionCoursesFolder(const std::string& executablePath) {
   if (!PathIsDirectory(folder)) {
     folder = PathAppend(base, kCompanionSpanishName);
     if (!PathIsDirectory(folder)) {
-      ShowMessageBox(kAppTitle, kCompanionMissing);
+      ShowMessageBox(kAppTitle, Translate(kCompanionMissing));
     }
   }
   return PathAppend(folder, kCoursesFolder);

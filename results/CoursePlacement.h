@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Status.h"
+#include "platform/Translate.h"
 #include "settings/Settings.h"
 
 namespace pellimore {
@@ -16,7 +17,8 @@ inline constexpr std::uint32_t kCoursePathMessage = 0x408;
 
 inline constexpr const char* kCompanionName = "Wrenlow";
 inline constexpr const char* kCompanionSpanishName = "Wrenlow Espa\xC3\xB1ol";  // UTF-8 path
-inline constexpr const char* kCompanionMissing = "Sorry - can't find Wrenlow. Please reinstall it!";
+inline constexpr const char* kCompanionMissing =
+    N_("Sorry - can't find Wrenlow. Please reinstall it!");
 
 // A user's name made safe as one file name: every '/' becomes '_'. A name that is empty,
 // "." or ".." gives an empty result, and callers fall back to their default name.

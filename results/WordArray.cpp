@@ -1,12 +1,14 @@
 #include "results/Course.h"
 
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 
 namespace {
 
-constexpr const char* kOutOfRange = "STRING OUT OF RANGE!!!";
+// TRANSLATORS: an error inside the course's making that should never be seen.
+constexpr const char* kOutOfRange = N_("STRING OUT OF RANGE!!!");
 constexpr const char* kBadString = "bad string";
 
 }  // namespace
@@ -17,7 +19,7 @@ bool WordArray::InRange(long long index) const {
   if (index >= 0 && index < static_cast<long long>(m_words.size())) {
     return true;
   }
-  ShowMessageBox(kAppTitle, kOutOfRange);
+  ShowMessageBox(kAppTitle, Translate(kOutOfRange));
   return false;
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "exercise/TypingExercise.h"
+#include "platform/CodePage.h"
+#include "platform/Translate.h"
 #include "results/Summary.h"
 
 namespace pellimore {
@@ -15,17 +17,40 @@ namespace {
 
 // Symbols that speech engines skip or say differently at their usual punctuation level.
 constexpr std::array<std::pair<char, const char*>, 32> kSymbolNames = {{
-    {' ', "space"},         {',', "comma"},        {'.', "period"},
-    {';', "semicolon"},     {':', "colon"},        {'\'', "apostrophe"},
-    {'"', "quote"},         {'-', "hyphen"},       {'!', "exclamation mark"},
-    {'?', "question mark"}, {'(', "left paren"},   {')', "right paren"},
-    {'/', "slash"},         {'\\', "backslash"},   {'&', "ampersand"},
-    {'@', "at sign"},       {'#', "number sign"},  {'$', "dollar"},
-    {'%', "percent"},       {'^', "caret"},        {'*', "star"},
-    {'+', "plus"},          {'=', "equals"},       {'_', "underscore"},
-    {'`', "grave"},         {'~', "tilde"},        {'[', "left bracket"},
-    {']', "right bracket"}, {'{', "left brace"},   {'}', "right brace"},
-    {'<', "less than"},     {'>', "greater than"},
+    // TRANSLATORS: "spoken" texts are what a screen reader says while the user types: a
+    // character's name, the next character, a wrong key.
+    {' ', NC_("spoken", "space")},
+    {',', NC_("spoken", "comma")},
+    {'.', NC_("spoken", "period")},
+    {';', NC_("spoken", "semicolon")},
+    {':', NC_("spoken", "colon")},
+    {'\'', NC_("spoken", "apostrophe")},
+    {'"', NC_("spoken", "quote")},
+    {'-', NC_("spoken", "hyphen")},
+    {'!', NC_("spoken", "exclamation mark")},
+    {'?', NC_("spoken", "question mark")},
+    {'(', NC_("spoken", "left paren")},
+    {')', NC_("spoken", "right paren")},
+    {'/', NC_("spoken", "slash")},
+    {'\\', NC_("spoken", "backslash")},
+    {'&', NC_("spoken", "ampersand")},
+    {'@', NC_("spoken", "at sign")},
+    {'#', NC_("spoken", "number sign")},
+    {'$', NC_("spoken", "dollar")},
+    {'%', NC_("spoken", "percent")},
+    {'^', NC_("spoken", "caret")},
+    {'*', NC_("spoken", "star")},
+    {'+', NC_("spoken", "plus")},
+    {'=', NC_("spoken", "equals")},
+    {'_', NC_("spoken", "underscore")},
+    {'`', NC_("spoken", "grave")},
+    {'~', NC_("spoken", "tilde")},
+    {'[', NC_("spoken", "left bracket")},
+    {']', NC_("spoken", "right bracket")},
+    {'{', NC_("spoken", "left brace")},
+    {'}', NC_("spoken", "right brace")},
+    {'<', NC_("spoken", "less than")},
+    {'>', NC_("spoken", "greater than")},
 }};
 
 // Windows-1252 capitals: A-Z and the accented ones from 0xC0 to 0xDE but the multiplication
@@ -46,7 +71,7 @@ std::string_view WordAt(std::string_view line, int column) {
 
 std::string NextCharacter(const SpokenPosition& position) {
   if (position.column < 0 || static_cast<std::size_t>(position.column) >= position.line.size()) {
-    return "end of line";
+    return TranslateCp1252(NC_("spoken", "end of line"));
   }
   return SpokenCharacter(static_cast<unsigned char>(position.line[position.column]));
 }
@@ -84,14 +109,16 @@ SpokenPosition PositionOf(const CTypingExercise& exercise) {
 std::string SpokenCharacter(unsigned char ch) {
   for (const auto& [symbol, name] : kSymbolNames) {
     if (static_cast<unsigned char>(symbol) == ch) {
-      return name;
+      return TranslateCp1252(TranslateIn("spoken", name));
     }
   }
   if (IsCapital(ch)) {
-    return std::string("capital ") + static_cast<char>(ch);
+    // TRANSLATORS: %s is a capital letter ("capital E").
+    return Utf8ToCp1252(FillIn(TranslateIn("spoken", "capital %s"),
+                               {Cp1252ToUtf8(std::string(1, static_cast<char>(ch)))}));
   }
   if (ch == '\t') {
-    return "tab";
+    return TranslateCp1252(NC_("spoken", "tab"));
   }
   return std::string(1, static_cast<char>(ch));
 }
@@ -109,10 +136,14 @@ std::string AnnounceAfterKey(SpeechDetail detail, const HeardKey& key,
     return {};
   }
   if (key.code == kBackspace) {
-    return "next " + NextCharacter(position);
+    return Utf8ToCp1252(
+        // TRANSLATORS: %s is the character to type next, as it is spoken ("next comma").
+        FillIn(TranslateIn("spoken", "next %s"), {Cp1252ToUtf8(NextCharacter(position))}));
   }
   if (key.wrong) {
-    return "wrong, expected " + SpokenCharacter(key.expected);
+    // TRANSLATORS: %s is the character that was expected, as it is spoken.
+    return Utf8ToCp1252(FillIn(TranslateIn("spoken", "wrong, expected %s"),
+                               {Cp1252ToUtf8(SpokenCharacter(key.expected))}));
   }
   if (key.movedLine) {
     return std::string(position.line);
@@ -129,11 +160,15 @@ std::string AnnounceAfterKey(SpeechDetail detail, const HeardKey& key,
 
 std::string AnnounceFigures(int elapsedSeconds, int errors, int wordsPerMinute,
                             int accuracyPercent) {
-  char text[160];
-  std::snprintf(text, sizeof text, "Time %d:%02d, %d %s, %d words per minute, %d percent accurate",
-                elapsedSeconds / 60, elapsedSeconds % 60, errors, errors == 1 ? "error" : "errors",
-                wordsPerMinute, accuracyPercent);
-  return text;
+  char time[32];
+  std::snprintf(time, sizeof time, "%d:%02d", elapsedSeconds / 60, elapsedSeconds % 60);
+  // TRANSLATORS: the figures a screen reader says on demand; %1$s is the time (1:05),
+  // %2$s the errors, %3$s the words per minute, %4$s the accuracy in percent.
+  return FillIn(TranslatePlural("Time %s, %s error, %s words per minute, %s percent accurate",
+                                "Time %s, %s errors, %s words per minute, %s percent accurate",
+                                static_cast<unsigned long>(std::max(errors, 0))),
+                {time, std::to_string(errors), std::to_string(wordsPerMinute),
+                 std::to_string(accuracyPercent)});
 }
 
 }  // namespace pellimore

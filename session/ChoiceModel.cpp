@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "platform/CodePage.h"
+#include "platform/Translate.h"
 #include "session/CourseLessons.h"
 
 namespace pellimore {
@@ -35,7 +36,7 @@ ChoiceModel::ChoiceModel(const std::vector<std::string>& exercisesFolders,
       m_layoutNames(layouts.Names()) {
   if (m_lessons != nullptr) {
     for (const LanguageData& language : m_lessons->languages()) {
-      m_languageNames.push_back(language.name);
+      m_languageNames.push_back(LanguageDisplayName(language.name));
     }
   }
   m_layout = -1;
@@ -221,7 +222,7 @@ std::string ChoiceModel::unreadableText() const {
   if (m_selected < 0 || m_info.status.ok()) {
     return {};
   }
-  return kExerciseUnreadable + m_info.status.reason();
+  return Translate(kExerciseUnreadable) + m_info.status.reason();
 }
 
 void ChoiceModel::PickLayout(int index) {
@@ -259,9 +260,9 @@ std::string ChoiceModel::startRefusal() const {
     return unreadableText();
   }
   if (!m_info.hasSeparator) {
-    return kNoSeparatorLine;
+    return Translate(kNoSeparatorLine);
   }
-  return m_info.charactersToType > 0 ? std::string() : std::string(kNothingToType);
+  return m_info.charactersToType > 0 ? std::string() : std::string(Translate(kNothingToType));
 }
 
 void ChoiceModel::PickLayoutNamed(const std::string& name) {

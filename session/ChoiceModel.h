@@ -8,6 +8,7 @@
 
 #include "choice/ExerciseLibrary.h"
 #include "keyboard/KeyboardGeometry.h"
+#include "platform/Translate.h"
 #include "settings/KeyboardLayouts.h"
 
 namespace pellimore {
@@ -139,12 +140,12 @@ class ChoiceModel {
 inline constexpr const char* kGeneratedPrefix = "pellimore:";
 
 // Shown before the reason why a selected exercise cannot be read.
-inline constexpr const char* kExerciseUnreadable = "This exercise cannot be read: ";
+inline constexpr const char* kExerciseUnreadable = N_("This exercise cannot be read: ");
 // Why a readable exercise cannot be started.
 inline constexpr const char* kNoSeparatorLine =
-    "This exercise cannot be started: it has no separator line (a line that begins with "
-    "\"=\"), so it has no text to type.";
+    N_("This exercise cannot be started: it has no separator line (a line that begins with "
+       "\"=\"), so it has no text to type.");
 inline constexpr const char* kNothingToType =
-    "This exercise cannot be started: there is nothing to type after its separator line.";
+    N_("This exercise cannot be started: there is nothing to type after its separator line.");
 
 }  // namespace pellimore

@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/TextFile.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {
@@ -165,7 +166,9 @@ std::vector<ExerciseEntry> CourseLessons::Lessons(const CKeyboardGeometry& geome
   }
   const int language = FindLanguage(code);
   if (coursesFolder_.empty() || language < 0) {
-    return fail(Status::Failure("no course in " + code + " for " + layout.m_name));
+    return fail(Status::Failure(
+        // TRANSLATORS: %1$s is a language's code ("fr"), %2$s a keyboard layout.
+        FillIn(Translate("no course in %s for %s"), {code, Cp1252ToUtf8(layout.m_name)})));
   }
   const std::string made = LayoutBytes(geometry, layout);
   const auto key = std::make_pair(layout.m_name, code);
@@ -194,7 +197,9 @@ std::vector<ExerciseEntry> CourseLessons::Lessons(const CKeyboardGeometry& geome
       }
     }
     names.insert(fileName);
-    entries.push_back({fileName.substr(0, fileName.size() - kLessonExtension.size()), path});
+    // Listed by its title in the user's language; the file keeps its English name.
+    const std::string shown = lesson.FileName(static_cast<int>(i) + 1).substr(0, 3) + lesson.title;
+    entries.push_back({Cp1252ToUtf8(shown), path});
   }
   // Lessons of an older course (a changed layout or language file) would be listed among
   // the new ones.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/CodePage.h"
+#include "platform/Translate.h"
 #include "practice/PracticeHistory.h"
 #include "results/Summary.h"
 
@@ -81,35 +82,43 @@ std::string Letters(const std::vector<unsigned char>& letters) {
 }  // namespace
 
 std::string RoundReportText(const RoundReport& report, const PracticeState& state) {
-  std::string text = Whole(report.wordsPerMinute) + " wpm, " + Whole(report.accuracy) + " % right.";
+  // TRANSLATORS: the line after a practice round, one sentence at a time; %s are whole
+  // numbers, then letters ("k v mastered.").
+  std::string text = FillIn(Translate("%s wpm, %s %% right."),
+                            {Whole(report.wordsPerMinute), Whole(report.accuracy)});
   if (!report.change.mastered.empty()) {
-    text += " " + Letters(report.change.mastered) + " mastered.";
+    text += " " + FillIn(Translate("%s mastered."), {Letters(report.change.mastered)});
   }
   if (!report.change.unmastered.empty()) {
-    text += " " + Letters(report.change.unmastered) + " slipped back.";
+    text += " " + FillIn(Translate("%s slipped back."), {Letters(report.change.unmastered)});
   }
   if (report.change.unlocked >= 0) {
-    text += " New letter: " + LetterText(static_cast<unsigned char>(report.change.unlocked)) + ".";
+    text += " " + FillIn(Translate("New letter: %s."),
+                         {LetterText(static_cast<unsigned char>(report.change.unlocked))});
   }
   if (const int next = state.NextLetter(); next >= 0) {
-    text += " Next: " + LetterText(static_cast<unsigned char>(next)) + ".";
+    text += " " + FillIn(Translate("Next: %s."), {LetterText(static_cast<unsigned char>(next))});
   } else {
-    text += " Every letter is in play.";
+    text += " " + std::string(Translate("Every letter is in play."));
   }
   return text;
 }
 
 std::string TestOutcomeText(const TestOutcome& outcome) {
   const TestResult& result = outcome.result;
-  std::string text = "Net " + Whole(result.netWordsPerMinute) + " wpm, raw " +
-                     Whole(result.rawWordsPerMinute) + " wpm, " + Whole(result.accuracy) +
-                     " % accuracy, " + Whole(result.consistency) + " % consistency.";
+  // TRANSLATORS: the line after a timed test; net, raw, accuracy and consistency, whole
+  // numbers.
+  std::string text = FillIn(Translate("Net %s wpm, raw %s wpm, %s %% accuracy, %s %% consistency."),
+                            {Whole(result.netWordsPerMinute), Whole(result.rawWordsPerMinute),
+                             Whole(result.accuracy), Whole(result.consistency)});
   if (outcome.personalBest) {
-    text += outcome.bestBefore ? " A new personal best (was " +
-                                     Whole(outcome.bestBefore->netWordsPerMinute) + " wpm)."
-                               : " Your first of this kind: your best so far.";
+    text += " " + (outcome.bestBefore
+                       ? FillIn(Translate("A new personal best (was %s wpm)."),
+                                {Whole(outcome.bestBefore->netWordsPerMinute)})
+                       : std::string(Translate("Your first of this kind: your best so far.")));
   } else if (outcome.bestBefore) {
-    text += " Your best: " + Whole(outcome.bestBefore->netWordsPerMinute) + " wpm.";
+    text += " " +
+            FillIn(Translate("Your best: %s wpm."), {Whole(outcome.bestBefore->netWordsPerMinute)});
   }
   return text;
 }

@@ -36,6 +36,11 @@ namespace {
 
 constexpr const char* kReportExtension = "html";
 constexpr const char* kHistoryCsvName = "pellimore-history.csv";
+constexpr const char* kHistoryNotRead = N_("The history could not be read: %s");
+// The titles of the save dialogs, the actions' names on the end sheet and in the menus.
+constexpr const char* kMakeReportTitle = N_("Make Report");
+constexpr const char* kBuildCourseTitle = N_("Build Exercise course");
+constexpr const char* kExportCsvTitle = N_("Export CSV");
 
 // Reports and courses hold names as Windows-1252 bytes, like the file text.
 std::string AsFileText(const std::string& name) {
@@ -228,12 +233,13 @@ ChoiceModel& Session::BeginChoice() {
 std::vector<ChoiceModel::GeneratedEntry> Session::PracticeChoices() const {
   std::vector<ChoiceModel::GeneratedEntry> choices;
   choices.push_back(
-      {.entry = {.name = kPracticeChoiceName, .path = std::string(kGeneratedPrefix) + "practice"},
-       .description =
-           "Practice that follows you: rounds of about a minute of words made of the letters "
-           "you have so far, most of them with your weakest letter. The next letter joins "
-           "when every letter is at your target speed with few enough errors. Enter starts "
-           "the next round. What you learn is kept in your history."});
+      {.entry = {.name = Translate(kPracticeChoiceName),
+                 .path = std::string(kGeneratedPrefix) + "practice"},
+       .description = TranslateCp1252(
+           N_("Practice that follows you: rounds of about a minute of words made of the letters "
+              "you have so far, most of them with your weakest letter. The next letter joins "
+              "when every letter is at your target speed with few enough errors. Enter starts "
+              "the next round. What you learn is kept in your history."))});
   struct Test {
     int seconds;
     TestText text;
@@ -243,12 +249,18 @@ std::vector<ChoiceModel::GeneratedEntry> Session::PracticeChoices() const {
                           Test{60, TestText::kCommon1000}, Test{60, TestText::kProse}}) {
     const TestKind kind{.seconds = test.seconds, .text = test.text, .language = ""};
     choices.push_back(
-        {.entry = {.name = "Timed test: " + kind.Label(),
+        // TRANSLATORS: an entry of the exercise list; %s is the test's kind, "60 s, prose".
+        {.entry = {.name = FillIn(Translate("Timed test: %s"), {kind.Label()}),
                    .path = std::string(kGeneratedPrefix) + "test:" + kind.Key()},
-         .description = "Type as much as you can in " + std::to_string(test.seconds) +
-                        " seconds, counted from your first key. The result is your speed less "
-                        "the errors you leave, your accuracy and how steady you were, beside "
-                        "your best of this kind of test."});
+         .description = Utf8ToCp1252(FillIn(
+             TranslatePlural("Type as much as you can in %s second, counted from your first key. "
+                             "The result is your speed less the errors you leave, your accuracy "
+                             "and how steady you were, beside your best of this kind of test.",
+                             "Type as much as you can in %s seconds, counted from your first key. "
+                             "The result is your speed less the errors you leave, your accuracy "
+                             "and how steady you were, beside your best of this kind of test.",
+                             static_cast<unsigned long>(test.seconds)),
+             {std::to_string(test.seconds)}))});
   }
   return choices;
 }
@@ -305,7 +317,10 @@ Status Session::StartChosen() {
   if (choice.layout() >= 0) {
     m_layouts.Select(choice.layout());
   }
-  TakeExercise(std::move(exercise), entry->path, entry->name);
+  // Named by its file, as the history keeps it: a lesson is listed by its title in the
+  // user's language, while its file, and so its history, keeps one name in every language.
+  TakeExercise(std::move(exercise), entry->path,
+               PathRemoveExtension(PathFindFileName(entry->path)));
   m_choice.reset();
   return Status::Ok();
 }
@@ -324,7 +339,7 @@ Status Session::StartGenerated(const std::string& what) {
   if (choice.layout() >= 0) {
     m_layouts.Select(choice.layout());
   }
-  Status started = Status::Failure("there is no such exercise");
+  Status started = Status::Failure(Translate("there is no such exercise"));
   constexpr std::string_view kTest = "test:";
   if (what == "practice") {
     started = StartPracticeRound();
@@ -335,7 +350,7 @@ Status Session::StartGenerated(const std::string& what) {
   if (!started) {
     // As for a file that cannot be read: nothing changes and the choice stays open.
     m_layouts.Select(previousLayout);
-    return Status::Failure(kExerciseNotRead + started.reason());
+    return Status::Failure(Translate(kExerciseNotRead) + started.reason());
   }
   m_choice.reset();
   return Status::Ok();
@@ -544,10 +559,11 @@ std::optional<std::string> Session::ChooseSavePath(SessionHost& host, SaveReques
       return path;
     }
     // A repeated Enter must never overwrite a file: the question defaults to No.
-    const Question replace{.kind = QuestionKind::kReplaceFile,
-                           .caption = request.title,
-                           .text = path + " already exists.\nDo you want to replace it?",
-                           .defaultAnswer = false};
+    const Question replace{
+        .kind = QuestionKind::kReplaceFile,
+        .caption = request.title,
+        .text = FillIn(Translate("%s already exists.\nDo you want to replace it?"), {path}),
+        .defaultAnswer = false};
     if (host.AskYesNo(replace)) {
       return path;
     }
@@ -559,8 +575,8 @@ ActionOutcome Session::MakeReport(SessionHost& host) {
   ActionOutcome outcome;
   const std::optional<std::string> path = ChooseSavePath(
       host, {.kind = SaveKind::kReport,
-             .title = "Make Report",
-             .note = "Save the typing report as an HTML file.",
+             .title = Translate(kMakeReportTitle),
+             .note = Translate("Save the typing report as an HTML file."),
              .offered = BuildReportPath(m_settings, m_userName) + "." + kReportExtension,
              .extension = kReportExtension});
   if (!path) {
@@ -578,11 +594,12 @@ ActionOutcome Session::MakeReport(SessionHost& host) {
     return outcome;
   }
   outcome.written = true;
-  outcome.note = "Report saved as " + *path;
   if (Status opened = host.OpenInViewer(AbsolutePath(*path)); opened) {
-    outcome.note += " and opened in your viewer.";
+    outcome.note = FillIn(Translate("Report saved as %s and opened in your viewer."), {*path});
   } else {
-    outcome.note += "; it could not be opened: " + opened.reason();
+    // TRANSLATORS: %1$s is the report's path, %2$s why the viewer could not open it.
+    outcome.note = FillIn(Translate("Report saved as %s; it could not be opened: %s"),
+                          {*path, opened.reason()});
   }
   return outcome;
 }
@@ -595,8 +612,8 @@ ActionOutcome Session::SaveCourse(SessionHost& host, const CKeyStatistics& keys)
   ActionOutcome outcome;
   const std::optional<std::string> path =
       ChooseSavePath(host, {.kind = SaveKind::kCourse,
-                            .title = "Build Exercise course",
-                            .note = "Save the exercise course for Wrenlow.",
+                            .title = Translate(kBuildCourseTitle),
+                            .note = Translate("Save the exercise course for Wrenlow."),
                             .offered = BuildCoursePath(m_settings, m_userName, ExecutablePath()),
                             .extension = ""});
   if (!path) {
@@ -608,11 +625,11 @@ ActionOutcome Session::SaveCourse(SessionHost& host, const CKeyStatistics& keys)
   const Status written = WriteCourse(keys, *path, m_layouts);
   NoteWritten(SaveKind::kCourse, *path, written.ok());
   if (!written) {
-    outcome.note = "The course could not be saved: " + written.reason();
+    outcome.note = FillIn(Translate("The course could not be saved: %s"), {written.reason()});
     return outcome;
   }
   outcome.written = true;
-  outcome.note = "Course saved as " + *path + ".";
+  outcome.note = FillIn(Translate("Course saved as %s."), {*path});
   if (m_companionThreadId == 0) {
     return outcome;
   }
@@ -625,9 +642,11 @@ ActionOutcome Session::SaveCourse(SessionHost& host, const CKeyStatistics& keys)
   }
   // A companion that has gone away cannot be told; the course stays saved either way.
   if (Status sent = SendPathToCompanion(*path, m_companionThreadId); sent) {
-    outcome.note = "Course saved as " + *path + " and sent to Wrenlow.";
+    outcome.note = FillIn(Translate("Course saved as %s and sent to Wrenlow."), {*path});
   } else {
-    outcome.note = "Course saved as " + *path + "; Wrenlow could not be reached: " + sent.reason();
+    // TRANSLATORS: %1$s is the course's path, %2$s why the companion could not be told.
+    outcome.note = FillIn(Translate("Course saved as %s; Wrenlow could not be reached: %s"),
+                          {*path, sent.reason()});
   }
   return outcome;
 }
@@ -685,7 +704,7 @@ ActionOutcome Session::BuildCourseFromHistory(SessionHost& host) {
   }
   if (!why) {
     ActionOutcome outcome;
-    outcome.note = "The history could not be read: " + why.reason();
+    outcome.note = FillIn(Translate(kHistoryNotRead), {why.reason()});
     return outcome;
   }
   return SaveCourse(host, *keys);
@@ -696,13 +715,13 @@ ActionOutcome Session::ExportHistory(SessionHost& host) {
   Status why = Status::Ok();
   HistoryStore* store = history().Store(why);
   if (store == nullptr) {
-    outcome.note = "The history could not be read: " + why.reason();
+    outcome.note = FillIn(Translate(kHistoryNotRead), {why.reason()});
     return outcome;
   }
   const std::optional<std::string> path =
       ChooseSavePath(host, {.kind = SaveKind::kHistoryCsv,
-                            .title = "Export CSV",
-                            .note = "Save every exercise of the history as CSV.",
+                            .title = Translate(kExportCsvTitle),
+                            .note = Translate("Save every exercise of the history as CSV."),
                             .offered = PathAppend(DocumentsFolder(), kHistoryCsvName),
                             .extension = "csv"});
   if (!path) {
@@ -712,11 +731,12 @@ ActionOutcome Session::ExportHistory(SessionHost& host) {
   const Status written = ExportHistoryCsv(*store, *path);
   NoteWritten(SaveKind::kHistoryCsv, *path, written.ok());
   if (!written) {
-    host.ShowMessage(kAppTitle, "The history could not be exported: " + written.reason());
+    host.ShowMessage(
+        kAppTitle, FillIn(Translate("The history could not be exported: %s"), {written.reason()}));
     return outcome;
   }
   outcome.written = true;
-  outcome.note = "History exported to " + *path + ".";
+  outcome.note = FillIn(Translate("History exported to %s."), {*path});
   return outcome;
 }
 
@@ -728,16 +748,17 @@ Status Session::StartPractice() {
   Status why = Status::Ok();
   HistoryStore* store = history().Store(why);
   if (store == nullptr) {
-    return Status::Failure("The history could not be read: " + why.reason());
+    return Status::Failure(FillIn(Translate(kHistoryNotRead), {why.reason()}));
   }
   std::random_device seed;
   std::mt19937 shuffle(seed());
   std::string drills;
   if (Status built = BuildPracticeText(*store, m_layouts, shuffle, drills); !built) {
-    return Status::Failure("The history could not be read: " + built.reason());
+    return Status::Failure(FillIn(Translate(kHistoryNotRead), {built.reason()}));
   }
   if (drills.empty()) {
-    return Status::Failure("There is nothing to practise yet: no exercise has been kept.");
+    return Status::Failure(
+        Translate("There is nothing to practise yet: no exercise has been kept."));
   }
   // An exercise file of its own making: a description, the separator, then the drills.
   const std::string file = std::string(kPracticeName) + "\n=====\n" + drills;
@@ -781,11 +802,13 @@ Status Session::StartPracticeRound() {
   const KeyboardLayout* layout = layoutInUse();
   const LanguageData* language = practiceLanguage();
   if (layout == nullptr) {
-    return Status::Failure("There is nothing to practise on: fingers.txt holds no layout.");
+    return Status::Failure(
+        Translate("There is nothing to practise on: fingers.txt holds no layout."));
   }
   if (language == nullptr) {
-    return Status::Failure("There is nothing to practise: no language file could be read from " +
-                           PathAppend(m_startupFolder, kLanguagesFolder) + ".");
+    return Status::Failure(
+        FillIn(Translate("There is nothing to practise: no language file could be read from %s."),
+               {PathAppend(m_startupFolder, kLanguagesFolder)}));
   }
   Status why = Status::Ok();
   HistoryStore* store = m_settings.history ? history().Store(why) : nullptr;
@@ -795,9 +818,10 @@ Status Session::StartPracticeRound() {
   }
   const std::string text = m_practice.NextRound(m_practiceSeed++);
   if (text.empty()) {
-    return Status::Failure("There is nothing to practise: " + Cp1252ToUtf8(language->name) +
-                           " has no words for the letters of " + Cp1252ToUtf8(layout->m_name) +
-                           ".");
+    return Status::Failure(
+        // TRANSLATORS: %1$s is a language ("French"), %2$s a keyboard layout.
+        FillIn(Translate("There is nothing to practise: %s has no words for the letters of %s."),
+               {Cp1252ToUtf8(language->name), Cp1252ToUtf8(layout->m_name)}));
   }
   return TakeGenerated(kPracticeRoundPrefix + Cp1252ToUtf8(layout->m_name), text,
                        ExerciseKind::kPracticeRound);
@@ -829,18 +853,20 @@ Status Session::StartWeakKeysPractice() {
 Status Session::StartTimedTest(const TestKind& asked) {
   const LanguageData* language = practiceLanguage();
   if (language == nullptr) {
-    return Status::Failure("There is no test to take: no language file could be read from " +
-                           PathAppend(m_startupFolder, kLanguagesFolder) + ".");
+    return Status::Failure(
+        FillIn(Translate("There is no test to take: no language file could be read from %s."),
+               {PathAppend(m_startupFolder, kLanguagesFolder)}));
   }
   TestKind kind = asked;
   kind.language = language->code;
   const std::string text = TimedTestText(*language, kind, m_practiceSeed++);
   if (text.empty()) {
-    return Status::Failure("There is no test to take: " + Cp1252ToUtf8(language->name) +
-                           " has no words.");
+    // TRANSLATORS: %s is a language ("French").
+    return Status::Failure(FillIn(Translate("There is no test to take: %s has no words."),
+                                  {Cp1252ToUtf8(language->name)}));
   }
   if (Status taken =
-          TakeGenerated(kTimedTestPrefix + kind.Label() + ", " + Cp1252ToUtf8(language->name), text,
+          TakeGenerated(kTimedTestPrefix + kind.Name() + ", " + Cp1252ToUtf8(language->name), text,
                         ExerciseKind::kTimedTest);
       !taken) {
     return taken;
@@ -903,7 +929,9 @@ std::vector<std::string> Session::Profiles() const {
 
 Status Session::UseProfile(const std::string& name) {
   if (Status status = CheckProfileName(name); !status) {
-    return Status::Failure("There is no profile \"" + name + "\": " + status.reason() + ".");
+    return Status::Failure(
+        // TRANSLATORS: %1$s is the profile's name, %2$s why it cannot be one.
+        FillIn(Translate("There is no profile \"%s\": %s."), {name, status.reason()}));
   }
   // The folder is fixed at the first change, while the history path is still the default
   // profile's.
@@ -912,11 +940,12 @@ Status Session::UseProfile(const std::string& name) {
         PathRemoveFileSpec(m_historyPath.empty() ? DefaultHistoryPath() : m_historyPath);
   }
   if (m_profilesFolder.empty()) {
-    return Status::Failure("There is no profile \"" + name +
-                           "\": no home folder is known to keep it in.");
+    return Status::Failure(FillIn(
+        Translate("There is no profile \"%s\": no home folder is known to keep it in."), {name}));
   }
   if (Status made = CreateProfile(m_profilesFolder, name, m_accountName); !made) {
-    return Status::Failure("The profile \"" + name + "\" could not be made: " + made.reason());
+    return Status::Failure(
+        FillIn(Translate("The profile \"%s\" could not be made: %s"), {name, made.reason()}));
   }
   m_userName = name;
   m_historyPath = ProfileHistoryPath(m_profilesFolder, name, m_accountName);

@@ -35,6 +35,7 @@
 #include "keyboard/KeyboardGeometry.h"
 #include "platform/Clock.h"
 #include "platform/Status.h"
+#include "platform/Translate.h"
 #include "results/Summary.h"
 #include "session/ChoiceModel.h"
 #include "session/CourseLessons.h"
@@ -115,7 +116,7 @@ inline constexpr const char* kTimedTestPrefix = "Test: ";
 // The folder of language files beside the program.
 inline constexpr const char* kLanguagesFolder = "languages";
 // The name of practice in the list of the start wizard.
-inline constexpr const char* kPracticeChoiceName = "Practice";
+inline constexpr const char* kPracticeChoiceName = N_("Practice");
 
 class Session {
  public:

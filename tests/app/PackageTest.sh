@@ -128,8 +128,9 @@ mkdir -p "$XDG_CONFIG_HOME/pellimore" "$XDG_DATA_HOME/pellimore/exercises"
 last=$(cd "$usr/lib/pellimore/exercises" && ls | sort | tail -1)
 printf 'My own first steps\n=====\nfff jjj\n' >"$XDG_DATA_HOME/pellimore/exercises/$last"
 socket=$scratch/tmux.socket
+# In English whatever the machine's language: the lessons are listed by their titles in it.
 tmux -S "$socket" new-session -d -x 100 -y 40 \
-  "TERM=xterm-256color '$program' --terminal; sleep 60"
+  "LC_ALL=C.UTF-8 LANGUAGE= TERM=xterm-256color '$program' --terminal; sleep 60"
 screen=
 for _ in $(seq 100); do
   screen=$(tmux -S "$socket" capture-pane -p)

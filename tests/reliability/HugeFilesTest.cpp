@@ -20,6 +20,7 @@
 #include "settings/Settings.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/Translation.h"
 
 namespace pellimore {
 namespace {
@@ -66,6 +67,34 @@ TEST(HugeFiles, AHugeSettingsFileEndsTheStartWithItsSizeRatherThanAFreeze) {
   EXPECT_FALSE(session.ReadStartupFiles(folder.path()).ok());
   SetMessageBoxHandler({});
   EXPECT_EQ(messages, std::vector<std::string>{settings + " is too large (2048 MB; at most 4 MB)"});
+}
+
+// In German too: a file too large is told apart by the kind of its failure, not by its
+// English words, so the start still shows the size in place of the missing file's message.
+TEST(HugeFiles, AHugeSettingsFileIsToldInTheUsersLanguage) {
+  test_support::ScratchFolder folder;
+  const test_support::ScopedEnv config("XDG_CONFIG_HOME", folder.MakeFolder("config"));
+  const std::string settings = folder.Write("config.txt", "font_size:12\n");
+  folder.Write("fingers.txt", "English\n");
+  ASSERT_EQ(::truncate(settings.c_str(), std::int64_t{2} << 30), 0);
+  const test_support::Translated german(test_support::kGermanLocale, "de");
+  std::vector<std::string> messages;
+  SetMessageBoxHandler(
+      [&](const std::string&, const std::string& text) { messages.push_back(text); });
+  Session session;
+  const Status status = session.ReadStartupFiles(folder.path());
+  SetMessageBoxHandler({});
+  EXPECT_TRUE(IsTooLarge(status)) << status.reason();
+  EXPECT_EQ(messages,
+            std::vector<std::string>{settings + " ist zu groß (2048 MB; höchstens 4 MB)"});
+}
+
+// Only a failure made as too large is one: a reason that merely reads like it is not.
+TEST(HugeFiles, TooLargeIsAKindOfFailureNotAWording) {
+  EXPECT_TRUE(IsTooLarge(TooLargeFailure("a.txt", 5u << 20, 4u << 20)));
+  EXPECT_FALSE(IsTooLarge(Status::Failure("a.txt is too large (5 MB; at most 4 MB)")));
+  EXPECT_FALSE(IsTooLarge(Status::Ok()));
+  EXPECT_FALSE(Status::Failure("x", StatusKind::kOk).ok());
 }
 
 TEST(HugeFiles, TheSizeIsToldInWholeMegabytesRoundedUp) {
