@@ -15,6 +15,11 @@ Status ReadCourseStanding(HistoryStore& store, CourseStanding& standing) {
         }
         std::erase(read.endedInOrder, entry.exerciseName);
         read.endedInOrder.push_back(entry.exerciseName);
+        if (EndedEarly(entry.completion)) {
+          read.lastEndedEarly.insert(entry.exerciseName);
+        } else {
+          read.lastEndedEarly.erase(entry.exerciseName);
+        }
       });
   if (!status) {
     standing = {};
@@ -22,18 +27,6 @@ Status ReadCourseStanding(HistoryStore& store, CourseStanding& standing) {
   }
   standing = std::move(read);
   return status;
-}
-
-int NextExercise(const std::vector<std::string>& names, const CourseStanding& standing) {
-  for (auto ended = standing.endedInOrder.crbegin(); ended != standing.endedInOrder.crend();
-       ++ended) {
-    const auto listed = std::find(names.begin(), names.end(), *ended);
-    if (listed != names.end()) {
-      const int index = static_cast<int>(listed - names.begin());
-      return std::min(index + 1, static_cast<int>(names.size()) - 1);
-    }
-  }
-  return -1;
 }
 
 }  // namespace pellimore
