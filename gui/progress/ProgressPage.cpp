@@ -41,6 +41,7 @@
 using pellimore::ChartPoint;
 using pellimore::Cp1252ToUtf8;
 using pellimore::ExerciseFilter;
+using pellimore::FillIn;
 using pellimore::HistoryStore;
 using pellimore::kAppTitle;
 using pellimore::kRecentExercises;
@@ -50,7 +51,9 @@ using pellimore::ProgressData;
 using pellimore::ProgressPoint;
 using pellimore::ShowMessageBox;
 using pellimore::Status;
+using pellimore::TranslatePlural;
 using pellimore::Trend;
+using pellimore::UiNumber;
 using pellimore::WeakKey;
 
 namespace {
@@ -195,15 +198,15 @@ QString ChartSummary(const ProgressData& progress) {
   QString summary = SpeedSummary(progress);
   if (progress.endedEarly > 0) {
     const auto count = static_cast<unsigned long>(progress.endedEarly);
+    const char* said = TranslatePlural(
+        // TRANSLATORS: said by a screen reader after the chart's summary; %s is the number
+        // of exercises stopped early, drawn as hollow rings.
+        "%s exercise ended before the end of its text; its point on the chart is hollow.",
+        "%s exercises ended before the end of their text; their points on the chart are "
+        "hollow.",
+        count);
     summary += QLatin1Char(' ') +
-               QString::fromStdString(pellimore::FillIn(
-                   pellimore::TranslatePlural(
-                       "%s exercise ended before the end of its text; its point on the chart "
-                       "is hollow.",
-                       "%s exercises ended before the end of their text; their points on the "
-                       "chart are hollow.",
-                       count),
-                   {pellimore::UiNumber(static_cast<double>(count), 0)}));
+               QString::fromStdString(FillIn(said, {UiNumber(static_cast<double>(count), 0)}));
   }
   return summary;
 }
@@ -347,6 +350,8 @@ void ProgressPage::CreateChart() {
     chart->setTheme(QChart::ChartThemeDark);
   }
   chart->legend()->setAlignment(Qt::AlignBottom);
+  // A label the legend has to shorten is read whole when pointed at.
+  chart->legend()->setShowToolTips(true);
   m_speed = new QLineSeries(chart);
   m_speed->setName(tr("Words per minute"));
   m_accuracy = new QLineSeries(chart);
@@ -360,7 +365,9 @@ void ProgressPage::CreateChart() {
   // speed line: drawn as any other, but told apart, by shape as much as by colour.
   m_endedEarly = new QScatterSeries(chart);
   m_endedEarly->setObjectName(QStringLiteral("endedEarlySeries"));
-  m_endedEarly->setName(tr("Ended before the end of the text"));
+  // TRANSLATORS: the chart legend's entry for the hollow rings of the exercises that were
+  // stopped (Stop, Escape) before their text was typed to its end.
+  m_endedEarly->setName(tr("Ended early"));
   m_endedEarly->setMarkerShape(QScatterSeries::MarkerShapeCircle);
   m_endedEarly->setMarkerSize(kEndedEarlyMarkerSize);
   chart->addSeries(m_speed);

@@ -196,7 +196,7 @@ class ProgressPageTest : public QObject {
             page.chartView()->chart()->legend()->markers(page.endedEarlySeries());
         QCOMPARE(markers.size(), 1);
         QCOMPARE(markers.front()->isVisible(), !c.rings.isEmpty());
-        QCOMPARE(markers.front()->label(), QStringLiteral("Ended before the end of the text"));
+        QCOMPARE(markers.front()->label(), QStringLiteral("Ended early"));
         // Hollow: a ring in the speed line's colour, nothing inside, a ring in the legend too.
         QCOMPARE(page.endedEarlySeries()->pen().color(), page.speedSeries()->color());
         QCOMPARE(page.endedEarlySeries()->brush().style(), Qt::NoBrush);
