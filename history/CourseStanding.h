@@ -14,7 +14,8 @@
 namespace pellimore {
 
 struct CourseStanding {
-  // The best words per minute of every exercise ended at least once, by its name.
+  // The best words per minute of every exercise typed to its end at least once (or ended
+  // before the history kept how far), by its name: the exercises done.
   std::map<std::string, double> bestWordsPerMinute;
   // The names of the exercises ended, each once, in the order each was last ended.
   std::vector<std::string> endedInOrder;

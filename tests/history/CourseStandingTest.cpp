@@ -31,18 +31,20 @@ TEST_F(CourseStandingTest, KeepsTheBestOfEachAndTheOrderOfTheLastEnds) {
 }
 
 // How each exercise ended last: early (below its whole text), typed to its end, or not
-// known (stored before the history kept it), which counts as typed to its end.
+// known (stored before the history kept it), which counts as typed to its end; and the best
+// speed of those done.
 TEST_F(CourseStandingTest, KnowsWhichExercisesEndedEarlyTheLastTime) {
   struct Stored {
     const char* name;
     std::optional<double> completion;
+    double wordsPerMinute;
   };
   const Stored stored[] = {
-      {"01 Home row", 0.25}, {"01 Home row", 1.0}, {"02 Top row", 1.0},
-      {"02 Top row", 0.5},   {"03 Old row", {}},   {"04 Once", 0.999},
+      {"01 Home row", 0.25, 60}, {"01 Home row", 1.0, 30}, {"02 Top row", 1.0, 20},
+      {"02 Top row", 0.5, 50},   {"03 Old row", {}, 25},   {"04 Once", 0.999, 40},
   };
   for (const Stored& s : stored) {
-    HistoryEntry entry = Entry(s.name, 30, 95);
+    HistoryEntry entry = Entry(s.name, s.wordsPerMinute, 95);
     entry.completion = s.completion;
     Add(store_, entry, {});
   }
@@ -51,6 +53,11 @@ TEST_F(CourseStandingTest, KnowsWhichExercisesEndedEarlyTheLastTime) {
   EXPECT_EQ(standing.lastEndedEarly, (std::set<std::string>{"02 Top row", "04 Once"}));
   EXPECT_EQ(standing.endedInOrder,
             (std::vector<std::string>{"01 Home row", "02 Top row", "03 Old row", "04 Once"}));
+  // Done, with their best, are only those typed to their end (or from before it was kept):
+  // a few characters and Escape is no speed on an exercise.
+  EXPECT_EQ(
+      standing.bestWordsPerMinute,
+      (std::map<std::string, double>{{"01 Home row", 30}, {"02 Top row", 20}, {"03 Old row", 25}}));
 }
 
 }  // namespace
