@@ -242,8 +242,8 @@ LastExercise Session::LastExerciseIn(const ChoiceModel& choice) const {
   if (last.entry >= 0) {
     return last;
   }
-  // None on screen that is listed (the first choice of a run): the listed exercise ended
-  // last in the history, and how it ended.
+  // None on screen that is listed (the first choice of a run, or a text from elsewhere): the
+  // listed exercise ended last in the history, and how it ended.
   for (auto ended = m_standing.endedInOrder.crbegin(); ended != m_standing.endedInOrder.crend();
        ++ended) {
     last.entry = find([&](const ExerciseEntry& entry) { return entry.name == *ended; });
