@@ -31,16 +31,19 @@ std::vector<ChartPoint> ThinPoints(const std::vector<ProgressPoint>& points, int
     double speed = 0.0;
     double accuracy = 0.0;
     double endedAt = 0.0;
+    std::size_t early = 0;
     for (std::size_t i = start; i < end; ++i) {
       speed += points[i].wordsPerMinute;
       accuracy += points[i].accuracy;
       endedAt += static_cast<double>(points[i].endedAt);
+      early += points[i].endedEarly ? 1 : 0;
     }
     const auto count = static_cast<double>(end - start);
     thinned.push_back({.x = (static_cast<double>(start + end - 1) / 2.0) + 1.0,
                        .endedAt = endedAt / count,
                        .wordsPerMinute = speed / count,
-                       .accuracy = accuracy / count});
+                       .accuracy = accuracy / count,
+                       .endedEarly = 2 * early > end - start});
   }
   return thinned;
 }

@@ -14,6 +14,9 @@ struct ChartPoint {
   double endedAt = 0.0;
   double wordsPerMinute = 0.0;
   double accuracy = 0.0;
+  // The exercise ended before its end (ProgressPoint::endedEarly); for a run, more than half
+  // of its exercises did.
+  bool endedEarly = false;
 };
 
 // The points of a chart at most `most` wide: a longer history is drawn as the means of runs

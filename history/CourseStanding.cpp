@@ -8,13 +8,21 @@ Status ReadCourseStanding(HistoryStore& store, CourseStanding& standing) {
   CourseStanding read;
   const Status status =
       store.ForEachEntry(ExerciseFilter::All(), [&read](const HistoryEntry& entry) {
-        auto [best, added] =
-            read.bestWordsPerMinute.try_emplace(entry.exerciseName, entry.figures.wordsPerMinute);
-        if (!added) {
-          best->second = std::max(best->second, entry.figures.wordsPerMinute);
+        // A few characters and Escape is no exercise done, and no speed on it.
+        if (!EndedEarly(entry.completion)) {
+          auto [best, added] =
+              read.bestWordsPerMinute.try_emplace(entry.exerciseName, entry.figures.wordsPerMinute);
+          if (!added) {
+            best->second = std::max(best->second, entry.figures.wordsPerMinute);
+          }
         }
         std::erase(read.endedInOrder, entry.exerciseName);
         read.endedInOrder.push_back(entry.exerciseName);
+        if (EndedEarly(entry.completion)) {
+          read.lastEndedEarly.insert(entry.exerciseName);
+        } else {
+          read.lastEndedEarly.erase(entry.exerciseName);
+        }
       });
   if (!status) {
     standing = {};
@@ -22,18 +30,6 @@ Status ReadCourseStanding(HistoryStore& store, CourseStanding& standing) {
   }
   standing = std::move(read);
   return status;
-}
-
-int NextExercise(const std::vector<std::string>& names, const CourseStanding& standing) {
-  for (auto ended = standing.endedInOrder.crbegin(); ended != standing.endedInOrder.crend();
-       ++ended) {
-    const auto listed = std::find(names.begin(), names.end(), *ended);
-    if (listed != names.end()) {
-      const int index = static_cast<int>(listed - names.begin());
-      return std::min(index + 1, static_cast<int>(names.size()) - 1);
-    }
-  }
-  return -1;
 }
 
 }  // namespace pellimore

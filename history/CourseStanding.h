@@ -4,6 +4,7 @@
 // for the start wizard to mark the exercises done and to offer the next one.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,19 +14,17 @@
 namespace pellimore {
 
 struct CourseStanding {
-  // The best words per minute of every exercise ended at least once, by its name.
+  // The best words per minute of every exercise typed to its end at least once (or ended
+  // before the history kept how far), by its name: the exercises done.
   std::map<std::string, double> bestWordsPerMinute;
   // The names of the exercises ended, each once, in the order each was last ended.
   std::vector<std::string> endedInOrder;
+  // Those of them whose last end came before the end of their text (EndedEarly).
+  std::set<std::string> lastEndedEarly;
 };
 
 // Reads the standing of every stored exercise; a store that cannot be read says why and
 // leaves the standing empty.
 Status ReadCourseStanding(HistoryStore& store, CourseStanding& standing);
-
-// The index in `names` (the exercises as listed) of the exercise to offer next: the one
-// after the listed exercise ended last, or that one again when it is the last of the list;
-// -1 when none of the listed exercises has been ended (a first start, or only practice).
-int NextExercise(const std::vector<std::string>& names, const CourseStanding& standing);
 
 }  // namespace pellimore

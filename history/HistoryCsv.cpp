@@ -11,10 +11,11 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 constexpr int kDecimals = 2;
+constexpr double kPercent = 100.0;
 constexpr const char* kHeader =
     "Date,User,Exercise,Text hash,Layout,Characters typed,Words typed,Errors made,"
     "Errors uncorrected,Accuracy (%),Time (s),Words per minute,Characters per minute,"
-    "Typed by hand";
+    "Typed by hand,Completion (%)";
 
 // A spreadsheet takes a cell that starts with one of these as a formula: a file or user named
 // "=HYPERLINK(...)" would run as one when the export is opened. Such a text gets a leading
@@ -98,6 +99,12 @@ void AppendRow(std::string& csv, const HistoryEntry& entry) {
   }
   // "no" for an exercise typed faster than a person types (a paste).
   csv += entry.typedByHand ? ",yes" : ",no";
+  // How much of the text was typed (of a timed test, of its time): 100.00 for one typed to
+  // its end. Empty where that is not known, for an exercise stored before it was kept.
+  csv += ',';
+  if (entry.completion) {
+    AppendNumber(csv, *entry.completion * kPercent);
+  }
   csv += kLineEnd;
 }
 

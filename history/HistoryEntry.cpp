@@ -79,7 +79,21 @@ HistoryEntry MakeHistoryEntry(const CTypingExercise& exercise, std::time_t ended
   entry.layoutName = std::move(layoutName);
   entry.figures = ComputeFigures(exercise);
   entry.typedByHand = TypedByHand(exercise.keyStats());
+  entry.completion = ExerciseCompletion(exercise);
   return entry;
+}
+
+double ExerciseCompletion(const CTypingExercise& exercise) {
+  const std::int32_t total = exercise.totalChars();
+  const std::int32_t passed = exercise.charsPassed();
+  if (total <= 0 || passed >= total) {
+    return 1.0;
+  }
+  return static_cast<double>(std::max(passed, 0)) / static_cast<double>(total);
+}
+
+bool EndedEarly(const std::optional<double>& completion) {
+  return completion.has_value() && *completion < 1.0;
 }
 
 bool TypedByHand(const CKeyStatistics& keys) {

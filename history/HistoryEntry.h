@@ -48,6 +48,12 @@ struct HistoryEntry {
   // is never a personal best and counts in no key's figures.
   bool typedByHand = true;
   std::string kind = kExerciseKind;
+  // How much of the exercise was done, 0 to 1: the characters passed of its text's, exactly 1
+  // once the text was typed to its end (ExerciseCompletion); of a timed test, the share of its
+  // time, or of its text when that ran out first. Below 1: the exercise ended early (Stop,
+  // Escape, closing the window). None for an exercise stored before the history kept this:
+  // how far it went is not known.
+  std::optional<double> completion;
   std::optional<PracticeRoundRecord> practice;  // a practice round's; stored, not read back here
   std::optional<TestRecord> test;               // a timed test's
 };
@@ -71,7 +77,15 @@ void DecodePresses(std::string_view bytes, std::vector<Press>& presses);
 // since stored entries are matched by it.
 std::string TextHash(const CLineList& sourceLines);
 
-// The entry of a finished exercise at `endedAt`, figures included.
+// The share of the exercise's text the position has passed, 0 to 1: exactly 1 once it has
+// passed the end, and for a text with nothing to type.
+double ExerciseCompletion(const CTypingExercise& exercise);
+
+// True for an exercise known to have ended before its end: a completion below 1. One whose
+// completion is not known (stored before it was kept) counts as finished, as it always did.
+bool EndedEarly(const std::optional<double>& completion);
+
+// The entry of a finished exercise at `endedAt`, figures and completion included.
 HistoryEntry MakeHistoryEntry(const CTypingExercise& exercise, std::time_t endedAt,
                               std::string userName, std::string exerciseName,
                               std::string layoutName);

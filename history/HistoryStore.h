@@ -38,6 +38,7 @@ struct ProgressPoint {
   double wordsPerMinute = 0.0;
   double accuracy = 0.0;    // per cent
   bool typedByHand = true;  // see HistoryEntry::typedByHand
+  bool endedEarly = false;  // known to have ended before its end (EndedEarly)
 };
 
 // The exercises a learner has typed, oldest first. A store never costs the caller the

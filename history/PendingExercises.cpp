@@ -228,6 +228,11 @@ std::string FormatPendingExercise(const HistoryEntry& entry, const CKeyStatistic
   if (!entry.kind.empty()) {
     out += "\nkind " + Hex(entry.kind);
   }
+  // A file without it was written before completion was kept: not known.
+  if (entry.completion) {
+    out += "\ncompletion ";
+    AppendNumber(out, *entry.completion);
+  }
   if (entry.practice) {
     out += "\npractice " + Hex(entry.practice->language) + " " +
            std::to_string(entry.practice->lettersInPlay) + " " +
@@ -306,6 +311,11 @@ Status ParsePendingExercise(std::string_view text, HistoryEntry& entry, CKeyStat
     } else if (f[0] == "kind" && field >= 7 && f.size() == 2 && !seenKind) {
       seenKind = true;
       ok = Unhex(f[1], entry.kind);
+      --field;
+    } else if (f[0] == "completion" && field >= 7 && f.size() == 2 && !entry.completion) {
+      double completion = 0.0;
+      ok = ParseNumber(f[1], completion) && completion >= 0.0 && completion <= 1.0;
+      entry.completion = completion;
       --field;
     } else if (f[0] == "practice" && field >= 7 && f.size() == 4 && !entry.practice) {
       PracticeRoundRecord round;

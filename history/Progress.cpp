@@ -74,6 +74,9 @@ Status ReadPoints(HistoryStore& store, const ExerciseFilter& filter, ProgressDat
   return store.ForEachPoint(filter, [&](const ProgressPoint& point) {
     progress.points.push_back(point);
     const auto index = static_cast<int>(progress.points.size()) - 1;
+    if (point.endedEarly) {
+      ++progress.endedEarly;
+    }
     if (!point.typedByHand) {
       ++progress.notTypedByHand;
       return;

@@ -51,6 +51,7 @@ struct ProgressData {
   // The point of the highest words per minute typed by hand; -1: none.
   int bestIndex = -1;
   int notTypedByHand = 0;         // the points not typed by hand, left out of the best and the keys
+  int endedEarly = 0;             // the points of exercises that ended before their end
   std::vector<WeakKey> weakKeys;  // weakest first
   std::vector<MistypedWord> mistypedWords;  // most often first
 

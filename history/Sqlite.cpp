@@ -241,6 +241,14 @@ void SqliteStatement::BindDouble(int index, double value) {
   sqlite3_bind_double(m_statement, index, value);
 }
 
+void SqliteStatement::BindOptionalDouble(int index, const std::optional<double>& value) {
+  if (value) {
+    sqlite3_bind_double(m_statement, index, *value);
+  } else {
+    sqlite3_bind_null(m_statement, index);
+  }
+}
+
 void SqliteStatement::BindText(int index, std::string_view text) {
   sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
@@ -287,6 +295,13 @@ std::int64_t SqliteStatement::ColumnInt(int index) const {
 }
 
 double SqliteStatement::ColumnDouble(int index) const {
+  return sqlite3_column_double(m_statement, index);
+}
+
+std::optional<double> SqliteStatement::ColumnOptionalDouble(int index) const {
+  if (sqlite3_column_type(m_statement, index) == SQLITE_NULL) {
+    return std::nullopt;
+  }
   return sqlite3_column_double(m_statement, index);
 }
 

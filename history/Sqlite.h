@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -106,6 +107,8 @@ class SqliteStatement {
   // Text and blobs are copied by SQLite, so the argument need not outlive the call.
   void BindText(int index, std::string_view text);
   void BindBlob(int index, std::string_view bytes);
+  // A number, or NULL for none.
+  void BindOptionalDouble(int index, const std::optional<double>& value);
 
   // The outcome of one step: a row to read, the end, or a failure with its reason.
   enum class StepResult { kRow, kDone, kFailed };
@@ -136,6 +139,8 @@ class SqliteStatement {
 
   std::int64_t ColumnInt(int index) const;
   double ColumnDouble(int index) const;
+  // None for NULL.
+  std::optional<double> ColumnOptionalDouble(int index) const;
   // The column's bytes, valid until the next step; NULL reads as empty.
   std::string_view ColumnBytes(int index) const;
 

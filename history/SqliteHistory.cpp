@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -34,6 +35,9 @@ constexpr const char* kFileName = "history.sqlite";
 // than a person types (a paste); those of an older file count as typed by hand. Version 6
 // keeps each exercise's kind, the presses of practice rounds in order (practice is rebuilt
 // from them) and the results of timed tests; older exercises are all of the exercise kind.
+// Version 7 keeps how much of each exercise was done (HistoryEntry::completion); for the
+// exercises of an older file that is not known, and stays NULL: they count as finished, as
+// they did, and the export leaves their cell empty.
 constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
     "CREATE TABLE exercises ("
     " id INTEGER PRIMARY KEY,"
@@ -87,13 +91,15 @@ constexpr const char* kMigrations[SqliteHistory::kSchemaVersion] = {
     " accuracy REAL NOT NULL,"
     " consistency REAL NOT NULL);"
     "CREATE INDEX test_results_by_test ON test_results (test, net_wpm);",
+
+    "ALTER TABLE exercises ADD COLUMN completion REAL;",
 };
 
 constexpr const char* kInsertEntry =
     "INSERT INTO exercises (ended_at, user_name, exercise_name, text_hash, layout_name,"
     " characters_typed, words_typed, errors_made, errors_remaining, accuracy, elapsed_ms,"
-    " words_per_minute, characters_per_minute, typed_by_hand, kind)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
+    " words_per_minute, characters_per_minute, typed_by_hand, kind, completion)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)";
 
 constexpr const char* kInsertKey =
     "INSERT INTO key_figures (exercise_id, code, correct, errors, total_time, typed_instead,"
@@ -109,12 +115,12 @@ constexpr const char* kEntries =
     "SELECT id, ended_at, substr(user_name, 1, 1024), substr(exercise_name, 1, 1024),"
     " substr(text_hash, 1, 1024), substr(layout_name, 1, 1024), characters_typed, words_typed,"
     " errors_made, errors_remaining, accuracy, elapsed_ms, words_per_minute,"
-    " characters_per_minute, typed_by_hand, substr(kind, 1, 64) FROM exercises %where%"
-    " ORDER BY id";
+    " characters_per_minute, typed_by_hand, substr(kind, 1, 64), completion FROM exercises"
+    " %where% ORDER BY id";
 
 constexpr const char* kPoints =
-    "SELECT id, ended_at, words_per_minute, accuracy, typed_by_hand FROM exercises %where%"
-    " ORDER BY id";
+    "SELECT id, ended_at, words_per_minute, accuracy, typed_by_hand, completion FROM exercises"
+    " %where% ORDER BY id";
 
 // The exercises are picked newest first, and their figures handed on oldest first. IN
 // rather than a join: it makes SQLite look each picked exercise up by the key of
@@ -210,6 +216,16 @@ std::int32_t CountColumn(const SqliteStatement& statement, int column) {
   const std::int64_t value = statement.ColumnInt(column);
   return static_cast<std::int32_t>(
       std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+// A completion read back from the file: within 0 to 1, and none for NULL or a value that is
+// no number at all, which a file from elsewhere may hold.
+std::optional<double> CompletionColumn(const SqliteStatement& statement, int column) {
+  const std::optional<double> value = statement.ColumnOptionalDouble(column);
+  if (!value || std::isnan(*value)) {
+    return std::nullopt;
+  }
+  return std::clamp(*value, 0.0, 1.0);
 }
 
 // `format` names the file with its first "%s" and the system's reason with its second.
@@ -468,6 +484,7 @@ Status VisitEntries(SqliteStatement& statement,
     figures.charactersPerMinute = statement.ColumnDouble(13);
     entry.typedByHand = statement.ColumnInt(14) != 0;
     entry.kind = statement.ColumnBytes(15);
+    entry.completion = CompletionColumn(statement, 16);
     visit(entry);
   });
 }
@@ -733,6 +750,7 @@ Status SqliteHistory::AddInTransaction(const HistoryEntry& entry, const CKeyStat
   insertEntry.BindDouble(13, figures.charactersPerMinute);
   insertEntry.BindInt(14, entry.typedByHand ? 1 : 0);
   insertEntry.BindText(15, entry.kind);
+  insertEntry.BindOptionalDouble(16, entry.completion);
   if (Status status = insertEntry.Run(); !status) {
     return status;
   }
@@ -885,7 +903,8 @@ Status SqliteHistory::ForEachPoint(const ExerciseFilter& filter,
            .endedAt = static_cast<std::time_t>(statement.ColumnInt(1)),
            .wordsPerMinute = statement.ColumnDouble(2),
            .accuracy = statement.ColumnDouble(3),
-           .typedByHand = statement.ColumnInt(4) != 0});
+           .typedByHand = statement.ColumnInt(4) != 0,
+           .endedEarly = EndedEarly(CompletionColumn(statement, 5))});
   });
 }
 

@@ -20,7 +20,7 @@ namespace pellimore {
 class SqliteHistory : public HistoryStore {
  public:
   // The version this program writes, and the number of its migrations.
-  static constexpr int kSchemaVersion = 6;
+  static constexpr int kSchemaVersion = 7;
   // What marks a file as a history of Pellimore's: "Plmr".
   static constexpr std::int32_t kApplicationId = 0x506C6D72;
   // Long enough for a second Pellimore to finish storing its exercise.

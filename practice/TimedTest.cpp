@@ -127,6 +127,22 @@ std::string TimedTestText(const LanguageData& language, const TestKind& kind, st
   return JoinIntoLines(words);
 }
 
+double TestCompletion(const CTypingExercise& exercise, Tick milliseconds) {
+  const std::int32_t total = exercise.totalChars();
+  if (milliseconds == 0 || total <= 0 || exercise.charsPassed() >= total) {
+    return 1.0;
+  }
+  const Tick taken =
+      exercise.startTime() == 0 ? 0 : static_cast<Tick>(exercise.endTime() - exercise.startTime());
+  if (taken >= milliseconds) {
+    return 1.0;
+  }
+  const double ofTime = static_cast<double>(taken) / static_cast<double>(milliseconds);
+  const double ofText =
+      static_cast<double>(std::max(exercise.charsPassed(), 0)) / static_cast<double>(total);
+  return std::max(ofTime, ofText);
+}
+
 TestResult ScoreTimedTest(const CTypingExercise& exercise, Tick milliseconds) {
   TestResult result;
   if (exercise.startTime() == 0) {

@@ -49,6 +49,11 @@ struct TestResult {
   double consistency = 0.0;        // per cent: 100 less the spread of speed over the seconds
 };
 
+// How much of a finished test that was given `milliseconds` was done, 0 to 1: the share of
+// its time, or of its text when that was typed to its end first. A test that ran its whole
+// time is done: 1.
+double TestCompletion(const CTypingExercise& exercise, Tick milliseconds);
+
 // The result of a finished test that was given `milliseconds`: the time taken is that, or
 // less when the text ran out first.
 TestResult ScoreTimedTest(const CTypingExercise& exercise, Tick milliseconds);

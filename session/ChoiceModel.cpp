@@ -43,6 +43,22 @@ ChoiceModel::ChoiceModel(const std::vector<std::string>& exercisesFolders,
   PickLayout(m_layoutNames.empty() ? -1 : 0);
 }
 
+int EntryToSelect(int entryCount, int offered, const LastExercise& last) {
+  if (entryCount <= 0) {
+    return -1;
+  }
+  if (offered >= 0 && offered < entryCount) {
+    return offered;
+  }
+  if (last.entry < 0 || last.entry >= entryCount) {
+    return 0;
+  }
+  if (last.typedToEnd && !last.repeats) {
+    return std::min(last.entry + 1, entryCount - 1);
+  }
+  return last.entry;
+}
+
 std::string ChoiceModel::languageCode() const {
   if (m_lessons == nullptr || m_language < 0) {
     return {};

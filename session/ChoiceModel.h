@@ -136,6 +136,21 @@ class ChoiceModel {
   int m_layout = -1;
 };
 
+// What a new choice knows of the exercise typed last, to select the one it leads on to.
+struct LastExercise {
+  int entry = -1;           // its index in the choice's entries; -1: none, or not listed
+  bool typedToEnd = false;  // it ended at the end of its text
+  bool repeats = false;     // practice or a timed test: the same entry draws a new one
+};
+
+// The entry a choice opens on, one rule for both front ends, so that Enter starts at once:
+// the one the command line named (`offered`, in the first choice of a run; -1: none); else,
+// after an exercise typed to its end, the next of the list (at the end of the list, the last
+// again), so that a course goes on; after one that ended early (Stop, Escape, closing the
+// window) or was left by Ctrl+N, the same again; after practice or a test, the same entry
+// again, however it ended; with none, the first entry. -1 for an empty list.
+int EntryToSelect(int entryCount, int offered, const LastExercise& last);
+
 // The path of an entry that no file holds begins with this.
 inline constexpr const char* kGeneratedPrefix = "pellimore:";
 

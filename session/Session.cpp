@@ -22,6 +22,7 @@
 #include "platform/Translate.h"
 #include "platform/UserFolders.h"
 #include "practice/GuideTints.h"
+#include "practice/TimedTest.h"
 #include "results/Course.h"
 #include "results/CoursePlacement.h"
 #include "results/EndSheetTexts.h"
@@ -187,47 +188,72 @@ ChoiceModel& Session::BeginChoice() {
   if (!practice().languages().empty()) {
     m_choice->OfferGenerated(PracticeChoices());
   }
-  int selected = -1;
+  int offered = -1;
   if (!m_offeredExercise.empty()) {
-    const int offered = m_choice->Offer(m_offeredExercise);
+    const int listed = m_choice->Offer(m_offeredExercise);
     if (m_selectOffered) {
-      selected = offered;
+      offered = listed;
       m_selectOffered = false;
     }
   }
-  // Enter starts something at once: the exercise just typed (again, after Ctrl+N), else
-  // the first of the list.
-  const std::vector<ExerciseEntry>& entries = m_choice->entries();
-  for (std::size_t i = 0; selected < 0 && i < entries.size(); ++i) {
-    if (!m_exercisePath.empty() && entries[i].path == m_exercisePath) {
-      selected = static_cast<int>(i);
+  // The exercises done, for a front end to mark, and the one ended last, which the first
+  // choice of a run leads on from.
+  m_standing = {};
+  if (m_settings.history) {
+    Status why = Status::Ok();
+    if (HistoryStore* store = history().Store(why); store != nullptr) {
+      ReadCourseStanding(*store, m_standing);
     }
   }
-  // After a practice round or a test, the same again.
-  if (selected < 0 && m_kind != ExerciseKind::kFile) {
+  m_choice->Select(EntryToSelect(static_cast<int>(m_choice->entries().size()), offered,
+                                 LastExerciseIn(*m_choice)));
+  if (m_offeredLayout >= 0) {
+    m_choice->PickLayout(m_offeredLayout);
+  }
+  m_choice->OfferProfiles(Profiles(), m_userName);
+  return *m_choice;
+}
+
+LastExercise Session::LastExerciseIn(const ChoiceModel& choice) const {
+  const std::vector<ExerciseEntry>& entries = choice.entries();
+  const auto find = [&](const auto& matches) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (matches(entries[i])) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  };
+  LastExercise last;
+  // The exercise on screen, ended or not (Ctrl+N while it runs).
+  if (m_kind != ExerciseKind::kFile) {
     std::string again = std::string(kGeneratedPrefix) + "practice";
     if (m_kind == ExerciseKind::kTimedTest && m_practice.test()) {
       TestKind kind = *m_practice.test();
       kind.language.clear();
       again = std::string(kGeneratedPrefix) + "test:" + kind.Key();
     }
-    for (std::size_t i = 0; selected < 0 && i < entries.size(); ++i) {
-      if (entries[i].path == again) {
-        selected = static_cast<int>(i);
-      }
+    last.entry = find([&](const ExerciseEntry& entry) { return entry.path == again; });
+    last.repeats = true;
+  } else if (!m_exercisePath.empty()) {
+    last.entry = find([&](const ExerciseEntry& entry) { return entry.path == m_exercisePath; });
+    last.typedToEnd = m_exercise->finished() && !m_exercise->stoppedBeforeEnd();
+  }
+  if (last.entry >= 0) {
+    return last;
+  }
+  // None on screen that is listed (the first choice of a run, or a text from elsewhere): the
+  // listed exercise ended last in the history, and how it ended.
+  for (auto ended = m_standing.endedInOrder.crbegin(); ended != m_standing.endedInOrder.crend();
+       ++ended) {
+    last.entry = find([&](const ExerciseEntry& entry) { return entry.name == *ended; });
+    if (last.entry >= 0) {
+      last.typedToEnd = !m_standing.lastEndedEarly.contains(*ended);
+      last.repeats = false;
+      return last;
     }
   }
-  if (selected < 0 && !entries.empty()) {
-    selected = 0;
-  }
-  if (selected >= 0) {
-    m_choice->Select(selected);
-  }
-  if (m_offeredLayout >= 0) {
-    m_choice->PickLayout(m_offeredLayout);
-  }
-  m_choice->OfferProfiles(Profiles(), m_userName);
-  return *m_choice;
+  return {};
 }
 
 std::vector<ChoiceModel::GeneratedEntry> Session::PracticeChoices() const {
@@ -689,6 +715,8 @@ void Session::RecordInHistory() {
                             .rawWordsPerMinute = outcome.result.rawWordsPerMinute,
                             .accuracy = outcome.result.accuracy,
                             .consistency = outcome.result.consistency};
+    // A test asks for its time, not its text, which is more than anyone types in it.
+    entry.completion = TestCompletion(*m_exercise, outcome.kind.Milliseconds());
   }
   // Record shows its own message, once a run, when the exercise must wait to be stored; the end
   // sheet opens all the same.

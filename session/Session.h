@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "exercise/TypingExercise.h"
+#include "history/CourseStanding.h"
 #include "history/History.h"
 #include "keyboard/GuideKeyboard.h"
 #include "keyboard/KeyboardGeometry.h"
@@ -153,11 +154,16 @@ class Session {
 
   // --- Choosing
 
-  // Opens a choice: a fresh model with the first layout picked and an exercise selected:
-  // the one the command line named (in the first choice), else the exercise on screen when
-  // it is listed, else the first one.
+  // Opens a choice: a fresh model with the first layout picked and an exercise selected by
+  // EntryToSelect: the one the command line named (in the first choice); else, from the
+  // exercise on screen when it is listed (else, in the first choice of a run, the listed one
+  // ended last in the history), the next one when it was typed to its end and the same one
+  // when it ended early or still runs; else the first one.
   // A running exercise's clock stops until the choice is cancelled.
   ChoiceModel& BeginChoice();
+  // The exercises of the history ended, their best speeds and how each ended last, as the
+  // last BeginChoice read them; empty with the history off or unreadable.
+  const CourseStanding& courseStanding() const { return m_standing; }
   // What the command line asks of the choices of this run: the exercise file `path` listed
   // in every choice (selected in the first, so that the layout can still be picked) and
   // the layout named `layoutName` (the locale's bytes) picked in every choice. A name that
@@ -360,6 +366,8 @@ class Session {
   void RecordInHistory();
   // Learns from a practice round, scores a test, when one ends.
   void EndPracticeOrTest();
+  // What the choice knows of the exercise typed last (EntryToSelect).
+  LastExercise LastExerciseIn(const ChoiceModel& choice) const;
   // The entries that no file holds, listed first in a choice when there are languages.
   std::vector<ChoiceModel::GeneratedEntry> PracticeChoices() const;
   // Start pressed on such an entry ("practice", "test:KEY"), as StartChosen.
@@ -392,6 +400,7 @@ class Session {
   std::string m_exerciseName;
 
   std::unique_ptr<ChoiceModel> m_choice;
+  CourseStanding m_standing;
   int m_pauses = 0;
   Tick m_pausedAt = 0;
   bool m_endedToldListeners = false;

@@ -126,7 +126,18 @@ void MeasureLineHeight(TextLayout& layout, DrawingSurface& surface, const CSetti
   const int measuring = surface.GetTextExtent(kLineHeightSample).cy;
   surface.SelectTextFont(settings.font_name, settings.font_size);
   const int text = surface.GetTextExtent(kLineHeightSample).cy;
-  layout.lineHeight = UsableHeight(std::max(measuring, text));
+  layout.lineHeight = RowSpacing(measuring, text, settings.font_size);
+}
+
+int RowSpacing(int measuringHeight, int textHeight, int textTenths) {
+  std::int64_t scaled = measuringHeight;
+  if (textTenths > 0) {
+    // Rounded to the nearest pixel, in whole numbers: the same spacing on every machine.
+    scaled = (std::int64_t{measuringHeight} * textTenths + kMeasuredTextTenths / 2) /
+             kMeasuredTextTenths;
+  }
+  const std::int64_t limit = std::numeric_limits<int>::max();
+  return UsableHeight(std::max(static_cast<int>(std::min(scaled, limit)), textHeight));
 }
 
 CaretPosition LocateCaret(const CTypingExercise& exercise, TextLayout& layout,

@@ -47,6 +47,10 @@ inline constexpr std::string_view kLineHeightSample = "AgfylQ";
 // The measuring font: the face and size (tenths of a point) the row spacing is taken from.
 inline constexpr const char* kMeasuringFontFace = "MS Serif";
 inline constexpr int kMeasuringFontTenths = 180;
+// The typing size the measuring font's height is the row spacing of: 14-point text on rows
+// as high as 18-point serif. At any other size the spacing is scaled with it, so that a
+// smaller text has closer rows and a shorter caret, and a larger one wider rows.
+inline constexpr int kMeasuredTextTenths = 140;
 
 // Where the caret stands, in pixels from the text origin.
 struct CaretPosition {
@@ -82,10 +86,17 @@ Colour LineEndMarkColour(const CSettings& settings);
 // npos. Once typed, the cell follows the rules of any typed character.
 std::size_t LineEndMarkColumn(std::string_view source, std::size_t typedLength);
 
-// Measures the row spacing if the layout has none yet (lineHeight -1): the taller of the
-// sample in the measuring font and in the typing font, so that rows never overlap however
-// large the typing font is. With the default font the measuring font is the taller.
-// Leaves the typing font current.
+// The row spacing for text of `textTenths` tenths of a point: the height of the sample in
+// the measuring font, scaled from kMeasuredTextTenths to that size (rounded to the nearest
+// pixel), or the sample's height in the typing font itself when that is taller, so that rows
+// never overlap. A size of 0 or less (the platform's own size) takes the measuring font's
+// height as it is. Never below one pixel.
+int RowSpacing(int measuringHeight, int textHeight, int textTenths);
+
+// Measures the row spacing if the layout has none yet (lineHeight -1), by RowSpacing from the
+// sample in the measuring font and in the typing font of the settings. With the default font
+// and size the measuring font's height is the spacing. Measuring is for a new exercise or a
+// new size, never for a key. Leaves the typing font current.
 void MeasureLineHeight(TextLayout& layout, DrawingSurface& surface, const CSettings& settings);
 
 // The caret position for the exercise's position: y = line x lineHeight, x = the width of

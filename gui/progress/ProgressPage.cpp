@@ -22,6 +22,8 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
@@ -39,6 +41,7 @@
 using pellimore::ChartPoint;
 using pellimore::Cp1252ToUtf8;
 using pellimore::ExerciseFilter;
+using pellimore::FillIn;
 using pellimore::HistoryStore;
 using pellimore::kAppTitle;
 using pellimore::kRecentExercises;
@@ -48,7 +51,9 @@ using pellimore::ProgressData;
 using pellimore::ProgressPoint;
 using pellimore::ShowMessageBox;
 using pellimore::Status;
+using pellimore::TranslatePlural;
 using pellimore::Trend;
+using pellimore::UiNumber;
 using pellimore::WeakKey;
 
 namespace {
@@ -63,6 +68,8 @@ constexpr qint64 kLeastTimeRoomMs = 3600 * 1000;
 constexpr qint64 kHourlyLabelsMs = 2 * 24 * 3600 * 1000LL;
 constexpr int kWeakKeysShown = 10;
 constexpr int kBestMarkerSize = 12;
+constexpr int kEndedEarlyMarkerSize = 11;
+constexpr int kEndedEarlyRingWidth = 2;
 // The most ticks an axis of the chart numbers.
 constexpr std::size_t kMostTicks = 6;
 constexpr double kPercent = 100.0;
@@ -134,7 +141,7 @@ void SetTimeRange(QDateTimeAxis* axis, const std::vector<ProgressPoint>& points)
 
 // What the chart shows, for a screen reader: the last and the best speed, and the trend of
 // the later half of the exercises against the earlier half.
-QString ChartSummary(const ProgressData& progress) {
+QString SpeedSummary(const ProgressData& progress) {
   if (progress.points.empty()) {
     return ProgressPage::tr("No exercises yet.");
   }
@@ -183,6 +190,25 @@ QString ChartSummary(const ProgressData& progress) {
                -change);
   }
   return summary + QLatin1Char(' ') + ProgressPage::tr("Trend: steady.");
+}
+
+// The summary a screen reader hears, with how many of the exercises drawn ended early, as
+// their hollow points show.
+QString ChartSummary(const ProgressData& progress) {
+  QString summary = SpeedSummary(progress);
+  if (progress.endedEarly > 0) {
+    const auto count = static_cast<unsigned long>(progress.endedEarly);
+    const char* said = TranslatePlural(
+        // TRANSLATORS: said by a screen reader after the chart's summary; %s is the number
+        // of exercises stopped early, drawn as hollow rings.
+        "%s exercise ended before the end of its text; its point on the chart is hollow.",
+        "%s exercises ended before the end of their text; their points on the chart are "
+        "hollow.",
+        count);
+    summary += QLatin1Char(' ') +
+               QString::fromStdString(FillIn(said, {UiNumber(static_cast<double>(count), 0)}));
+  }
+  return summary;
 }
 
 // Ticks on multiples of a whole step, so that the labels, printed without decimals, are the
@@ -324,6 +350,8 @@ void ProgressPage::CreateChart() {
     chart->setTheme(QChart::ChartThemeDark);
   }
   chart->legend()->setAlignment(Qt::AlignBottom);
+  // A label the legend has to shorten is read whole when pointed at.
+  chart->legend()->setShowToolTips(true);
   m_speed = new QLineSeries(chart);
   m_speed->setName(tr("Words per minute"));
   m_accuracy = new QLineSeries(chart);
@@ -333,9 +361,26 @@ void ProgressPage::CreateChart() {
   m_accuracy->setPointsVisible(true);
   m_best = new QScatterSeries(chart);
   m_best->setMarkerSize(kBestMarkerSize);
+  // An exercise that ended before the end of its text (Stop, Escape) is a hollow ring on the
+  // speed line: drawn as any other, but told apart, by shape as much as by colour.
+  m_endedEarly = new QScatterSeries(chart);
+  m_endedEarly->setObjectName(QStringLiteral("endedEarlySeries"));
+  // TRANSLATORS: the chart legend's entry for the hollow rings of the exercises that were
+  // stopped (Stop, Escape) before their text was typed to its end.
+  m_endedEarly->setName(tr("Ended early"));
+  m_endedEarly->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  m_endedEarly->setMarkerSize(kEndedEarlyMarkerSize);
   chart->addSeries(m_speed);
   chart->addSeries(m_accuracy);
   chart->addSeries(m_best);
+  chart->addSeries(m_endedEarly);
+  // After the theme has given the speed line its colour: a ring in it, empty inside, and the
+  // legend shows the ring as it is drawn.
+  m_endedEarly->setPen(QPen(m_speed->color(), kEndedEarlyRingWidth));
+  m_endedEarly->setBrush(Qt::NoBrush);
+  for (QLegendMarker* marker : chart->legend()->markers(m_endedEarly)) {
+    marker->setShape(QLegend::MarkerShapeFromSeries);
+  }
 
   // Along time, so that the days between exercises show as the gaps they were.
   auto* exercises = new QDateTimeAxis(chart);
@@ -350,7 +395,8 @@ void ProgressPage::CreateChart() {
   chart->addAxis(speed, Qt::AlignLeft);
   chart->addAxis(accuracy, Qt::AlignRight);
   for (QAbstractSeries* series :
-       {static_cast<QAbstractSeries*>(m_speed), static_cast<QAbstractSeries*>(m_best)}) {
+       {static_cast<QAbstractSeries*>(m_speed), static_cast<QAbstractSeries*>(m_best),
+        static_cast<QAbstractSeries*>(m_endedEarly)}) {
     series->attachAxis(exercises);
     series->attachAxis(speed);
   }
@@ -429,14 +475,23 @@ void ProgressPage::Reload() {
 void ProgressPage::ShowChart(const ProgressData& progress) {
   QList<QPointF> speed;
   QList<QPointF> accuracy;
+  QList<QPointF> endedEarly;
   double lowest = kPercent;
   for (const ChartPoint& point : ThinPoints(progress.points, kMostChartPoints)) {
     speed.append({point.endedAt * kMillisecondsPerSecond, point.wordsPerMinute});
     accuracy.append({point.endedAt * kMillisecondsPerSecond, point.accuracy});
+    if (point.endedEarly) {
+      endedEarly.append(speed.back());
+    }
     lowest = std::min(lowest, point.accuracy);
   }
   m_speed->replace(speed);
   m_accuracy->replace(accuracy);
+  m_endedEarly->replace(endedEarly);
+  // The legend names the ring only where the chart draws one.
+  for (QLegendMarker* marker : m_chartView->chart()->legend()->markers(m_endedEarly)) {
+    marker->setVisible(!endedEarly.isEmpty());
+  }
   m_best->clear();
   double fastest = 0.0;
   if (progress.bestIndex >= 0) {

@@ -20,10 +20,10 @@ class QStackedWidget;
 class QTableWidget;
 
 // Words per minute and accuracy over time, for all exercises or the current one, with the
-// personal best marked; the weakest keys of the recent exercises with their trend, and the
-// words mistyped most often. Its buttons build a course from the history, start a practice
-// of the weak keys (both handled by whoever opened the page) and export the history as CSV;
-// a line above them says what became of the course or the export.
+// personal best marked and the exercises that ended early drawn hollow; the weakest keys of the
+// recent exercises with their trend, and the words mistyped most often. Its buttons build a course
+// from the history, start a practice of the weak keys (both handled by whoever opened the page) and
+// export the history as CSV; a line above them says what became of the course or the export.
 class ProgressPage : public QDialog {
   Q_OBJECT
 
@@ -42,6 +42,8 @@ class ProgressPage : public QDialog {
   QLineSeries* speedSeries() const { return m_speed; }
   QLineSeries* accuracySeries() const { return m_accuracy; }
   QScatterSeries* bestSeries() const { return m_best; }
+  // The hollow points of the exercises that ended before the end of their text.
+  QScatterSeries* endedEarlySeries() const { return m_endedEarly; }
   QComboBox* scopeBox() const { return m_scope; }
   QComboBox* kindBox() const { return m_kind; }
   QTableWidget* weakKeysTable() const { return m_weakKeys; }
@@ -95,6 +97,7 @@ class ProgressPage : public QDialog {
   QLineSeries* m_speed = nullptr;
   QLineSeries* m_accuracy = nullptr;
   QScatterSeries* m_best = nullptr;
+  QScatterSeries* m_endedEarly = nullptr;
   QTableWidget* m_weakKeys = nullptr;
   QGroupBox* m_keysBox = nullptr;
   QListWidget* m_words = nullptr;

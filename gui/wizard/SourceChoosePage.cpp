@@ -233,11 +233,9 @@ void CSourceChoosePage::fillExerciseList() {
   if (choice() == nullptr) {
     return;
   }
-  // The exercises done are marked from the history: a tick, and the best speed.
-  pellimore::Status why = pellimore::Status::Ok();
-  if (pellimore::HistoryStore* store = m_session.history().Store(why); store != nullptr) {
-    pellimore::ReadCourseStanding(*store, m_standing);
-  }
+  // The exercises done are marked from the history, as the session read it for the choice: a
+  // tick, and the best speed.
+  const pellimore::CourseStanding& standing = m_session.courseStanding();
   const QIcon tick = TickIcon(*m_exerciseList);
   int widest = 0;
   for (const pellimore::ExerciseEntry& entry : choice()->entries()) {
@@ -245,8 +243,8 @@ void CSourceChoosePage::fillExerciseList() {
     const QString name = QFile::decodeName(QByteArray::fromStdString(entry.name));
     auto* item = new QListWidgetItem(name, m_exerciseList);
     item->setToolTip(name);
-    if (const auto best = m_standing.bestWordsPerMinute.find(entry.name);
-        best != m_standing.bestWordsPerMinute.end()) {
+    if (const auto best = standing.bestWordsPerMinute.find(entry.name);
+        best != standing.bestWordsPerMinute.end()) {
       const QString speed = tr("best %1 wpm").arg(std::lround(best->second));
       item->setIcon(tick);
       item->setText(QStringLiteral("%1 \u2014 %2").arg(name, speed));
@@ -308,13 +306,9 @@ void CSourceChoosePage::initializePage() {
     m_layoutBox->setCurrentIndex(choice()->layout());
   }
   showLanguage();
-  // The course goes on: after an exercise typed to its end (or stopped), the one after it;
-  // at the first choice of a run, the one after the exercise ended last in the history. The
-  // session selects the exercise just typed, or the first, for Enter to start at once.
-  leadOnInTheCourse();
   refillExerciseList();
   // The choice opens with an exercise selected (one named on the command line, the next of
-  // the course).
+  // the course after one typed to its end, the same again after one ended early).
   if (choice()->selected() >= 0) {
     m_exerciseList->setCurrentRow(choice()->selected());
   }
@@ -325,33 +319,6 @@ void CSourceChoosePage::ShowSelection() {
   if (QListWidgetItem* item = m_exerciseList->currentItem();
       item != nullptr && item->isSelected()) {
     m_exerciseList->scrollToItem(item, QAbstractItemView::PositionAtCenter);
-  }
-}
-
-void CSourceChoosePage::leadOnInTheCourse() {
-  pellimore::ChoiceModel* model = choice();
-  const int selected = model->selected();
-  const std::vector<pellimore::ExerciseEntry>& entries = model->entries();
-  std::vector<std::string> names;
-  for (const pellimore::ExerciseEntry& entry : entries) {
-    names.push_back(entry.name);
-  }
-  pellimore::CourseStanding standing;
-  if (!m_session.exercisePath().empty()) {
-    // Only an exercise of a file that has ended leads on; one left by Ctrl+N is typed again.
-    const bool justTyped = selected >= 0 && entries[static_cast<std::size_t>(selected)].path ==
-                                                m_session.exercisePath();
-    if (!justTyped || !m_session.exercise().finished()) {
-      return;
-    }
-    standing.endedInOrder.push_back(entries[static_cast<std::size_t>(selected)].name);
-  } else if (selected == 0) {
-    standing = m_standing;
-  } else {
-    return;
-  }
-  if (const int next = pellimore::NextExercise(names, standing); next >= 0 && next != selected) {
-    model->Select(next);
   }
 }
 

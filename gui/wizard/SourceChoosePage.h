@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "history/CourseStanding.h"
-
 class CTypeSheet;
 class QComboBox;
 class QLabel;
@@ -69,9 +67,6 @@ class CSourceChoosePage : public QWizardPage {
   void refillExerciseList();
   // The languages the course can be in, with the choice's picked.
   void showLanguage();
-  // Selects the next exercise of the course where the choice holds the one just ended, or
-  // at the first choice of a run the one after the exercise ended last in the history.
-  void leadOnInTheCourse();
   // Shows the selected exercise's description (or why it cannot be read) and the three
   // counts in their controls, and offers "Start" as the choice allows.
   void showFields();
@@ -84,7 +79,6 @@ class CSourceChoosePage : public QWizardPage {
 
   pellimore::Session& m_session;
   bool m_startAllowed = false;
-  pellimore::CourseStanding m_standing;
 
   QListWidget* m_exerciseList = nullptr;
   QPlainTextEdit* m_descriptionBox = nullptr;

@@ -155,6 +155,43 @@ class FlowTest : public QObject {
     QCOMPARE(t.exercise().keyStats().m_errorCount, 0);
   }
 
+  // Closing the end sheet leads on to the wizard, at the exercise after the one typed when it
+  // was typed to its end, at the same one when it was ended early.
+  void theWizardAfterTheEndSheetFollowsHowTheExerciseEnded_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("ending");  // 0: the last key, 1: Stop, 2: Escape
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("typed to its end") << QStringLiteral("ab cd") << 0 << QStringLiteral("Then");
+    QTest::newRow("stopped part way") << QStringLiteral("ab") << 1 << QStringLiteral("Short");
+    QTest::newRow("Escape part way") << QStringLiteral("ab c") << 2 << QStringLiteral("Short");
+  }
+
+  void theWizardAfterTheEndSheetFollowsHowTheExerciseEnded() {
+    QFETCH(QString, typed);
+    QFETCH(int, ending);
+    QFETCH(QString, offered);
+    ProgramUnderTest t;
+    t.Start();
+    QString summary;
+    t.answerer.Expect<CEndSheet>(CloseEndSheet(summary));
+    QString selected;
+    t.answerer.Expect<CTypeSheet>([&selected](CTypeSheet* sheet) {
+      const QList<QListWidgetItem*> items = sheet->page()->exerciseList()->selectedItems();
+      selected = items.isEmpty() ? QString() : items.front()->text();
+      sheet->reject();
+    });
+    t.Type(typed.toLatin1().constData());
+    if (ending == 1) {
+      t.ClickStop();
+    } else if (ending == 2) {
+      t.Press(Qt::Key_Escape);
+    }
+    QTRY_VERIFY(t.answerer.allAnswered());
+    t.VerifyAnswered();
+    // An exercise ended early is not done: no tick and no best speed beside its name.
+    QCOMPARE(selected, offered);
+  }
+
   void theEndSheetsProgressPageShowsTheExerciseAndStartsAPractice() {
     ProgramUnderTest t;
     t.app.m_session.SetHistoryPath(

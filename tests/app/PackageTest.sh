@@ -129,8 +129,9 @@ last=$(cd "$usr/lib/pellimore/exercises" && ls | sort | tail -1)
 printf 'My own first steps\n=====\nfff jjj\n' >"$XDG_DATA_HOME/pellimore/exercises/$last"
 socket=$scratch/tmux.socket
 # In English whatever the machine's language: the lessons are listed by their titles in it.
+# The program's own id, kept by the shell it replaces, so that its end can be waited for.
 tmux -S "$socket" new-session -d -x 100 -y 40 \
-  "LC_ALL=C.UTF-8 LANGUAGE= TERM=xterm-256color '$program' --terminal; sleep 60"
+  "sh -c 'echo \$\$ >\"$scratch/terminal.pid\"; LC_ALL=C.UTF-8 LANGUAGE= TERM=xterm-256color exec \"$program\" --terminal'; sleep 60"
 screen=
 for _ in $(seq 100); do
   screen=$(tmux -S "$socket" capture-pane -p)
@@ -151,6 +152,12 @@ done
 tmux -S "$socket" kill-server
 [[ "$screen" == *"My Own Layout"* && "$screen" == *"My own first steps"* ]] ||
   fail "the terminal did not show the user's own layout and exercise: $screen"
+# The choice read the history, which the program closes as it ends: its files go only then.
+terminal_pid=$(cat "$scratch/terminal.pid" 2>/dev/null || true)
+for _ in $(seq 100); do
+  [[ -n "$terminal_pid" ]] && kill -0 "$terminal_pid" 2>/dev/null || break
+  sleep 0.1
+done
 rm -r "$XDG_CONFIG_HOME/pellimore" "$XDG_DATA_HOME/pellimore"
 
 # The installed program starts on a display and shows its start wizard.

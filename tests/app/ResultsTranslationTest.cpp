@@ -288,8 +288,9 @@ class ResultsTranslationTest : public QObject {
       page.scopeBox()->setCurrentIndex(scope);
       page.show();
       const QStringList texts = ShownTexts(page);
-      // The chart, the headers and the tooltip of the untimed key were reached.
-      QVERIFY2(texts.filter(QStringLiteral(" legend: ")).size() == 3, qPrintable(texts.join('\n')));
+      // The chart (speed, accuracy, the best and the rings of exercises ended early), the
+      // headers and the tooltip of the untimed key were reached.
+      QVERIFY2(texts.filter(QStringLiteral(" legend: ")).size() == 4, qPrintable(texts.join('\n')));
       QVERIFY2(texts.filter(QStringLiteral(" header: ")).size() == 4, qPrintable(texts.join('\n')));
       QVERIFY2(!texts.filter(QStringLiteral(" cell tooltip: ")).isEmpty(),
                qPrintable(texts.join('\n')));

@@ -44,6 +44,33 @@ TEST(ThinPoints, DrawsALongHistoryAsTheMeansOfRunsAtTheirMiddle) {
   EXPECT_DOUBLE_EQ(points[2].endedAt, 7000);
 }
 
+// A point is marked as ended early when its exercise was, a run when most of its were.
+TEST(ThinPoints, MarksThePointsOfExercisesThatEndedEarly) {
+  struct Case {
+    const char* name;
+    std::vector<bool> early;
+    int most;
+    std::vector<bool> marked;
+  };
+  const Case cases[] = {
+      {"point for point", {false, true, false, true}, 10, {false, true, false, true}},
+      {"runs of two: a half is not most", {true, false, true, true}, 2, {false, true}},
+      {"runs of three", {true, true, false, false, false, true, true}, 3, {true, false, true}},
+      {"none", {false, false, false}, 1, {false}},
+  };
+  for (const Case& c : cases) {
+    std::vector<ProgressPoint> points = Points(std::vector<double>(c.early.size(), 30));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      points[i].endedEarly = c.early[i];
+    }
+    std::vector<bool> marked;
+    for (const ChartPoint& point : ThinPoints(points, c.most)) {
+      marked.push_back(point.endedEarly);
+    }
+    EXPECT_EQ(marked, c.marked) << c.name;
+  }
+}
+
 // The bits of each cell of a chart row, read back from its UTF-8.
 std::vector<unsigned> Cells(const std::string& row) {
   std::vector<unsigned> cells;

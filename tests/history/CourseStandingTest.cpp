@@ -30,28 +30,34 @@ TEST_F(CourseStandingTest, KeepsTheBestOfEachAndTheOrderOfTheLastEnds) {
   EXPECT_EQ(standing.endedInOrder, (std::vector<std::string>{"01 Home row", "02 Top row"}));
 }
 
-TEST(CourseStanding, NextIsTheOneAfterTheListedExerciseEndedLast) {
-  const std::vector<std::string> names = {"01 Home row", "02 Top row", "03 Bottom row"};
-  struct Case {
+// How each exercise ended last: early (below its whole text), typed to its end, or not
+// known (stored before the history kept it), which counts as typed to its end; and the best
+// speed of those done.
+TEST_F(CourseStandingTest, KnowsWhichExercisesEndedEarlyTheLastTime) {
+  struct Stored {
     const char* name;
-    std::vector<std::string> ended;
-    int next;
+    std::optional<double> completion;
+    double wordsPerMinute;
   };
-  const Case cases[] = {
-      {.name = "first start", .ended = {}, .next = -1},
-      {.name = "after the first", .ended = {"01 Home row"}, .next = 1},
-      {.name = "the last ended counts", .ended = {"02 Top row", "01 Home row"}, .next = 1},
-      // A practice or an exercise no longer listed is passed over for the one before it.
-      {.name = "practice after", .ended = {"01 Home row", "Practise weak keys"}, .next = 1},
-      {.name = "only practice", .ended = {"Practise weak keys"}, .next = -1},
-      // After the last of the course, the last again.
-      {.name = "the end of the course", .ended = {"03 Bottom row"}, .next = 2},
+  const Stored stored[] = {
+      {"01 Home row", 0.25, 60}, {"01 Home row", 1.0, 30}, {"02 Top row", 1.0, 20},
+      {"02 Top row", 0.5, 50},   {"03 Old row", {}, 25},   {"04 Once", 0.999, 40},
   };
-  for (const Case& c : cases) {
-    CourseStanding standing;
-    standing.endedInOrder = c.ended;
-    EXPECT_EQ(NextExercise(names, standing), c.next) << c.name;
+  for (const Stored& s : stored) {
+    HistoryEntry entry = Entry(s.name, s.wordsPerMinute, 95);
+    entry.completion = s.completion;
+    Add(store_, entry, {});
   }
+  CourseStanding standing;
+  ASSERT_TRUE(ReadCourseStanding(store_, standing).ok());
+  EXPECT_EQ(standing.lastEndedEarly, (std::set<std::string>{"02 Top row", "04 Once"}));
+  EXPECT_EQ(standing.endedInOrder,
+            (std::vector<std::string>{"01 Home row", "02 Top row", "03 Old row", "04 Once"}));
+  // Done, with their best, are only those typed to their end (or from before it was kept):
+  // a few characters and Escape is no speed on an exercise.
+  EXPECT_EQ(
+      standing.bestWordsPerMinute,
+      (std::map<std::string, double>{{"01 Home row", 30}, {"02 Top row", 20}, {"03 Old row", 25}}));
 }
 
 }  // namespace

@@ -91,6 +91,11 @@ TEST_F(HistoryExportTest, WritesOneRowAnExerciseAfterTheHeader) {
   third.userName = "@me";
   third.layoutName = "-1+2";
   third.typedByHand = false;
+  // The last column: typed to the end, ended at 150 of 954 characters, and not known (an
+  // exercise stored before completion was kept).
+  first.completion = 1.0;
+  second.completion = 150.0 / 954.0;
+  third.completion.reset();
   Add(store_, first, {KeyLine('a').Right(1)});
   Add(store_, second, {KeyLine('a').Right(1)});
   Add(store_, third, {KeyLine('a').Right(1)});

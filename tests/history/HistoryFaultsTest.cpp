@@ -582,6 +582,62 @@ TEST(PendingExercises, APracticeRoundAndATestReadBackWithWhatTheyAdd) {
   EXPECT_EQ(back.kind, kExerciseKind);
 }
 
+// How much of an exercise was done waits with it, to the last bit; a file written before
+// that was kept reads as not known, and one with a figure outside 0 to 1 as no exercise.
+TEST(PendingExercises, TheCompletionWaitsWithTheExercise) {
+  struct Case {
+    const char* name;
+    std::optional<double> completion;
+  };
+  const Case cases[] = {
+      {"not known", std::nullopt},   {"nothing typed", 0.0},
+      {"150 of 954", 150.0 / 954.0}, {"a test stopped at a third", 1.0 / 3.0},
+      {"typed to the end", 1.0},
+  };
+  const auto keys = Statistics(kMissedT);
+  for (const Case& c : cases) {
+    HistoryEntry entry = Entry("02 Top row", 30, 99);
+    entry.completion = c.completion;
+    HistoryEntry back;
+    back.completion = 0.5;
+    auto backKeys = std::make_unique<CKeyStatistics>();
+    const std::string text = FormatPendingExercise(entry, *keys);
+    ASSERT_TRUE(ParsePendingExercise(text, back, *backKeys).ok()) << c.name;
+    EXPECT_EQ(back.completion, c.completion) << c.name;
+    EXPECT_EQ(text.find("\ncompletion ") != std::string::npos, c.completion.has_value()) << c.name;
+  }
+
+  // As the Pellimore before completion wrote it.
+  const std::string older =
+      "Pellimore exercise waiting to be stored, version 1\n"
+      "ended_at 1800000000\n"
+      "user_name 416461\n"
+      "exercise_name 3032\n"
+      "text_hash 6162\n"
+      "layout_name 5553\n"
+      "figures 150 30 2 1 98.5 60000 60 30 150\n"
+      "error_count 2\n"
+      "key 97 10 2 1200 1 115:2 - 2c6173732c\n"
+      "end\n";
+  HistoryEntry back;
+  auto backKeys = std::make_unique<CKeyStatistics>();
+  ASSERT_TRUE(ParsePendingExercise(older, back, *backKeys).ok());
+  EXPECT_EQ(back.exerciseName, "02");
+  EXPECT_EQ(back.figures.charactersTyped, 150);
+  EXPECT_EQ(backKeys->m_records['a'].m_errors, 2);
+  EXPECT_FALSE(back.completion.has_value());
+
+  HistoryEntry done = Entry("02 Top row", 30, 99);
+  done.completion = 0.25;
+  const std::string whole = FormatPendingExercise(done, *keys);
+  for (const char* wrong : {"1.5", "-0.25", "nan", "x", "0.25 0.5", "0.25\ncompletion 0.5"}) {
+    std::string text = whole;
+    const std::string line = "\ncompletion 0.25";
+    text.replace(text.find(line), line.size(), std::string("\ncompletion ") + wrong);
+    EXPECT_FALSE(ParsePendingExercise(text, back, *backKeys).ok()) << wrong;
+  }
+}
+
 TEST(PendingExercises, AFileCutShortOrChangedIsNotTakenForAnExercise) {
   const std::string whole = FormatPendingExercise(Entry("One", 30, 99), *Statistics(kMissedT));
   std::vector<std::pair<std::string, std::string>> spoilt;

@@ -232,6 +232,100 @@ TEST_F(HistoryStoreTest, BringsAFileOfTheFirstSchemaForwardKeepingWhatItHeld) {
       << "a history from before the mark gets it";
 }
 
+// Each schema after the first, as the Pellimore of that version brought a file to it: the
+// statement that makes version v + 1 of version v is kSchemaSteps[v - 1].
+const char* const kSchemaSteps[] = {
+    "ALTER TABLE key_figures ADD COLUMN typed_before BLOB NOT NULL DEFAULT x'';"
+    "CREATE INDEX exercises_by_exercise ON exercises (exercise_name, text_hash, id);",
+    "ALTER TABLE key_figures ADD COLUMN untimed INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE key_figures SET untimed = correct WHERE total_time = 0;",
+    "CREATE TABLE kept_exercises (name TEXT PRIMARY KEY) WITHOUT ROWID;",
+    "ALTER TABLE exercises ADD COLUMN typed_by_hand INTEGER NOT NULL DEFAULT 1;",
+    "ALTER TABLE exercises ADD COLUMN kind TEXT NOT NULL DEFAULT '';"
+    "CREATE INDEX exercises_by_kind ON exercises (kind, id);"
+    "CREATE TABLE practice_rounds (exercise_id INTEGER PRIMARY KEY REFERENCES exercises (id)"
+    " ON DELETE CASCADE, language TEXT NOT NULL, layout TEXT NOT NULL,"
+    " letters_in_play INTEGER NOT NULL, presses BLOB NOT NULL);"
+    "CREATE INDEX practice_rounds_by_course ON practice_rounds (language, layout, exercise_id);"
+    "CREATE TABLE test_results (exercise_id INTEGER PRIMARY KEY REFERENCES exercises (id)"
+    " ON DELETE CASCADE, test TEXT NOT NULL, net_wpm REAL NOT NULL, raw_wpm REAL NOT NULL,"
+    " accuracy REAL NOT NULL, consistency REAL NOT NULL);"
+    "CREATE INDEX test_results_by_test ON test_results (test, net_wpm);",
+};
+
+// A file of every earlier schema keeps its exercise, whose completion is not known (it counts
+// as finished and exports as an empty cell), and takes new exercises with theirs.
+TEST_F(HistoryStoreTest, BringsAFileOfEveryEarlierSchemaForwardWithItsCompletionUnknown) {
+  for (int version = 1; version < SqliteHistory::kSchemaVersion; ++version) {
+    SCOPED_TRACE("schema version " + std::to_string(version));
+    ::unlink(path_.c_str());
+    ::unlink((path_ + "-wal").c_str());
+    ::unlink((path_ + "-shm").c_str());
+    folder_.MakeFolder("data/pellimore");
+    {
+      RawDatabase raw(path_);
+      raw.Execute(kFirstSchema);
+      for (int step = 1; step < version; ++step) {
+        raw.Execute(kSchemaSteps[step - 1]);
+      }
+      // Versions from 4 on were marked as Pellimore's.
+      const std::string mark =
+          std::string(version >= 4 ? "PRAGMA application_id = 1349283186;" : "") +
+          "PRAGMA user_version = " + std::to_string(version) + ";";
+      raw.Execute(mark.c_str());
+    }
+    SqliteHistory store;
+    OpenStore(store);
+    HistoryEntry stopped = Entry("02 Top row", 20, 90);
+    stopped.completion = 150.0 / 954.0;
+    HistoryEntry finished = Entry("03 Bottom row", 25, 95);
+    finished.completion = 1.0;
+    Add(store, stopped, kMissedT);
+    Add(store, finished, kMissedT);
+
+    const std::vector<HistoryEntry> entries = Entries(store);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].exerciseName, "01 Home row");
+    EXPECT_DOUBLE_EQ(entries[0].figures.wordsPerMinute, 16.0);
+    EXPECT_FALSE(entries[0].completion.has_value());
+    ASSERT_TRUE(entries[1].completion.has_value());
+    EXPECT_DOUBLE_EQ(*entries[1].completion, 150.0 / 954.0);
+    EXPECT_EQ(entries[2].completion, std::optional<double>(1.0));
+
+    std::vector<bool> early;
+    ASSERT_TRUE(store
+                    .ForEachPoint(ExerciseFilter::All(),
+                                  [&](const ProgressPoint& p) { early.push_back(p.endedEarly); })
+                    .ok());
+    EXPECT_EQ(early, (std::vector<bool>{false, true, false}));
+    RawDatabase raw(path_);
+    EXPECT_EQ(raw.Text("PRAGMA user_version"), std::to_string(SqliteHistory::kSchemaVersion));
+  }
+}
+
+// A completion from a file of elsewhere is kept within 0 and 1.
+TEST_F(HistoryStoreTest, ReadsACompletionOutsideItsRangeWithinIt) {
+  SqliteHistory store;
+  OpenStore(store);
+  Add(store, Entry("One", 30, 99), kMissedT);
+  {
+    RawDatabase raw(path_);
+    raw.Execute(
+        "INSERT INTO exercises SELECT NULL, ended_at, user_name, exercise_name, text_hash,"
+        " layout_name, characters_typed, words_typed, errors_made, errors_remaining, accuracy,"
+        " elapsed_ms, words_per_minute, characters_per_minute, typed_by_hand, kind, 7.5"
+        " FROM exercises;"
+        "INSERT INTO exercises SELECT NULL, ended_at, user_name, exercise_name, text_hash,"
+        " layout_name, characters_typed, words_typed, errors_made, errors_remaining, accuracy,"
+        " elapsed_ms, words_per_minute, characters_per_minute, typed_by_hand, kind, -2"
+        " FROM exercises WHERE id = 1;");
+  }
+  const std::vector<HistoryEntry> entries = Entries(store);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[1].completion, std::optional<double>(1.0));
+  EXPECT_EQ(entries[2].completion, std::optional<double>(0.0));
+}
+
 // Files the store must refuse without changing a byte of them.
 struct ForeignFile {
   const char* name;
@@ -246,9 +340,9 @@ const ForeignFile kForeignFiles[] = {
            RawDatabase raw(path);
            raw.Execute(
                "CREATE TABLE exercises (id INTEGER PRIMARY KEY, future BLOB);"
-               "PRAGMA application_id = 1349283186; PRAGMA user_version = 7;");
+               "PRAGMA application_id = 1349283186; PRAGMA user_version = 8;");
          },
-     .reason = "written by a newer Pellimore (schema version 7)"},
+     .reason = "written by a newer Pellimore (schema version 8)"},
     {.name = "Garbage",
      .make = [](const std::string& path) { WriteBytes(path, std::string(8192, 'x')); },
      .reason = "file is not a database"},

@@ -12,12 +12,15 @@
 #include <QTableWidget>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 #include <QtTest>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "gui/progress/ProgressPage.h"
 #include "history/SqliteHistory.h"
@@ -140,6 +143,72 @@ class ProgressPageTest : public QObject {
     const auto* speedAxis = static_cast<QValueAxis*>(page.speedSeries()->attachedAxes().value(1));
     QVERIFY(speedAxis != nullptr);
     QVERIFY2(speedAxis->max() < 100, qPrintable(QString::number(speedAxis->max())));
+  }
+
+  // An exercise that ended before the end of its text is drawn on the speed line as the
+  // others, with a hollow ring over its point that the legend names and the summary counts;
+  // one whose completion is not known (stored before it was kept) is drawn as finished.
+  void exercisesThatEndedEarlyAreHollowPoints() {
+    struct Case {
+      const char* name;
+      std::vector<std::optional<double>> completions;
+      QList<QPointF> rings;
+      const char* said;  // the summary's last sentence; empty: none about it
+    };
+    const double first = At(kFirstDay), second = At(kFirstDay + kDay);
+    const double third = At(kFirstDay + 4 * kDay);
+    const Case cases[] = {
+        {"all typed to their end", {1.0, 1.0, 1.0}, {}, ""},
+        {"not known", {std::nullopt, std::nullopt, 1.0}, {}, ""},
+        {"one stopped early",
+         {1.0, 150.0 / 954.0, 1.0},
+         {{second, 45}},
+         "1 exercise ended before the end of its text; its point on the chart is hollow."},
+        {"two",
+         {0.5, 1.0, 0.999},
+         {{first, 30}, {third, 40}},
+         "2 exercises ended before the end of their text; their points on the chart are "
+         "hollow."},
+    };
+    for (const Case& c : cases) {
+      init();
+      const struct {
+        const char* name;
+        double speed;
+        double accuracy;
+        std::time_t at;
+      } exercises[] = {{"Drill", 30, 91, kFirstDay},
+                       {"Prose", 45, 96, kFirstDay + kDay},
+                       {"Drill", 40, 99, kFirstDay + 4 * kDay}};
+      for (std::size_t i = 0; i < std::size(exercises); ++i) {
+        HistoryEntry entry =
+            Entry(exercises[i].name, exercises[i].speed, exercises[i].accuracy, exercises[i].at);
+        entry.completion = c.completions[i];
+        Add(entry, {KeyLine('e').Right(9, 900)});
+      }
+      {
+        ProgressPage page(m_store.get(), Status::Ok(), Drill(), QStringLiteral("Drill"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(Points(page.speedSeries()).size(), 3);
+        QCOMPARE(Points(page.endedEarlySeries()), c.rings);
+        const QList<QLegendMarker*> markers =
+            page.chartView()->chart()->legend()->markers(page.endedEarlySeries());
+        QCOMPARE(markers.size(), 1);
+        QCOMPARE(markers.front()->isVisible(), !c.rings.isEmpty());
+        QCOMPARE(markers.front()->label(), QStringLiteral("Ended early"));
+        // Hollow: a ring in the speed line's colour, nothing inside, a ring in the legend too.
+        QCOMPARE(page.endedEarlySeries()->pen().color(), page.speedSeries()->color());
+        QCOMPARE(page.endedEarlySeries()->brush().style(), Qt::NoBrush);
+        QCOMPARE(page.endedEarlySeries()->markerShape(), QScatterSeries::MarkerShapeCircle);
+        QCOMPARE(markers.front()->shape(), QLegend::MarkerShapeFromSeries);
+        QVERIFY2(page.chartSummary().startsWith(QStringLiteral("Last exercise: ")), c.name);
+        QVERIFY2(page.chartSummary().endsWith(QString::fromUtf8(c.said)) &&
+                     page.chartSummary().contains(QStringLiteral("ended before")) == (*c.said != 0),
+                 qPrintable(page.chartSummary()));
+      }
+      cleanup();
+    }
   }
 
   void thisExerciseShowsItsOwnPointsAndBest() {

@@ -112,5 +112,33 @@ TEST(TimedTestTest, NetRawAccuracyAndConsistency) {
   EXPECT_EQ(ScoreTimedTest(untouched, 15'000).rawWordsPerMinute, 0.0);
 }
 
+// A test is done when its time is up, whatever is left of its text; stopped before, it is
+// done by the share of its time, or of its text when that is more.
+TEST(TimedTestTest, ItsCompletionIsOfItsTimeOrOfItsText) {
+  struct Case {
+    const char* name;
+    std::size_t textLength;
+    std::size_t keys;  // typed a quarter of a second apart
+    Tick endAfter;     // from the first key
+    double completion;
+  };
+  const Case kCases[] = {
+      {"its whole time", 100, 40, 15'000, 1.0},
+      {"stopped at five seconds of fifteen", 100, 20, 5'000, 1.0 / 3.0},
+      {"stopped with most of its text typed", 24, 18, 5'000, 0.75},
+      {"its text typed to the end", 8, 8, 2'000, 1.0},
+      {"stopped at the first key", 100, 1, 0, 0.01},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock(1000);
+    CTypingExercise exercise;
+    std::vector<Tick> gaps(c.keys, 250);
+    gaps.front() = 0;
+    TypeTest(exercise, clock, std::string(c.textLength, 'a'), gaps, "", c.endAfter);
+    EXPECT_NEAR(TestCompletion(exercise, 15'000), c.completion, 1e-12);
+  }
+}
+
 }  // namespace
 }  // namespace pellimore

@@ -235,5 +235,31 @@ TEST(ChoiceModel, AMissingFolderAndNoLayoutsOfferNothing) {
   EXPECT_FALSE(model.startAllowed());
 }
 
+// The one rule both front ends open a choice by.
+TEST(EntryToSelect, LeadsOnAfterAnExerciseTypedToItsEndAndRepeatsOneEndedEarly) {
+  struct Case {
+    const char* name;
+    int entries;
+    int offered;
+    LastExercise last;
+    int expected;
+  };
+  const Case cases[] = {
+      {"nothing typed yet", 5, -1, {}, 0},
+      {"nothing listed", 0, -1, {.entry = 2, .typedToEnd = true}, -1},
+      {"typed to its end", 5, -1, {.entry = 2, .typedToEnd = true}, 3},
+      {"ended early", 5, -1, {.entry = 2, .typedToEnd = false}, 2},
+      {"the last of the list typed to its end", 5, -1, {.entry = 4, .typedToEnd = true}, 4},
+      {"practice, however it ended", 5, -1, {.entry = 0, .typedToEnd = true, .repeats = true}, 0},
+      {"a test stopped early", 5, -1, {.entry = 1, .repeats = true}, 1},
+      {"the command line's file first", 5, 3, {.entry = 0, .typedToEnd = true}, 3},
+      {"an offer past the list", 5, 7, {.entry = 1}, 1},
+      {"a last one past the list", 5, -1, {.entry = 9, .typedToEnd = true}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EntryToSelect(c.entries, c.offered, c.last), c.expected) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace pellimore

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,30 @@ std::string WeakKeys(const ProgressData& progress) {
     keys += static_cast<char>(key.code);
   }
   return keys;
+}
+
+// Each exercise is kept with how much of its text was typed: all of it, or, ended by Escape
+// part way, the characters passed of the text's.
+TEST_F(HistoryActionsTest, EachExerciseIsKeptWithHowMuchOfItWasDone) {
+  Type("Drill.txt", "the q");
+  Type("Words.txt", "zebra jazz");
+  Type("Drill.txt", "");
+  Status why = Status::Ok();
+  HistoryStore* store = session_.history().Store(why);
+  ASSERT_NE(store, nullptr) << why.reason();
+  std::vector<std::optional<double>> done;
+  ASSERT_TRUE(
+      store
+          ->ForEachEntry(ExerciseFilter::All(),
+                         [&](const HistoryEntry& entry) { done.push_back(entry.completion); })
+          .ok());
+  // "the q" of "the quiet fox"; nothing typed keeps nothing.
+  EXPECT_EQ(done, (std::vector<std::optional<double>>{5.0 / 13.0, 1.0}));
+  const ProgressData progress = Progress();
+  EXPECT_EQ(progress.endedEarly, 1);
+  ASSERT_EQ(progress.points.size(), 2u);
+  EXPECT_TRUE(progress.points[0].endedEarly);
+  EXPECT_FALSE(progress.points[1].endedEarly);
 }
 
 TEST_F(HistoryActionsTest, ThreeExercisesTypedAreThreePointsWithTheKeysMissedInAll) {

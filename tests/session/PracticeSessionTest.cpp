@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -238,7 +239,24 @@ TEST_F(PracticeSessionTest, ATestIsStoredWithItsKindAndBeatsOnlyABestOfTheSameKi
   ASSERT_EQ(entries.size(), 4u);
   for (const HistoryEntry& entry : entries) {
     EXPECT_EQ(entry.kind, kTestKind);
+    // Each ran its whole time: done, though most of its text was left.
+    EXPECT_EQ(entry.completion, std::optional<double>(1.0));
   }
+}
+
+// A test stopped before its time is up ended early, by the share of its time that ran.
+TEST_F(PracticeSessionTest, ATestStoppedBeforeItsTimeEndedEarly) {
+  ASSERT_TRUE(session_.StartTimedTest({.seconds = 15, .text = TestText::kCommon200}));
+  for (int key = 0; key < 25; ++key) {
+    TypeTestKey(session_, session_.nextCharacter());
+    clock_.Advance(200);
+  }
+  ASSERT_TRUE(session_.Stop());
+  const std::vector<HistoryEntry> entries = Stored(session_);
+  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_TRUE(entries[0].completion.has_value());
+  EXPECT_NEAR(*entries[0].completion, 5.0 / 15.0, 1e-9);
+  EXPECT_TRUE(EndedEarly(entries[0].completion));
 }
 
 TEST_F(PracticeSessionTest, EachProfileHasItsOwnHistoryAndPracticeAndTheDefaultKeepsTodays) {

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "choice/ChoiceTexts.h"
+#include "history/SqliteHistory.h"
 #include "platform/ManualClock.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScratchFolder.h"
@@ -26,6 +29,8 @@ class SessionTest : public ::testing::Test {
     folder_.Write("exercises/First.txt", "One\n=\nab\ncd\n");
     folder_.Write("exercises/Second.txt", "Two\n=\nxyz\n");
     session_.SetExercisesFolder(folder_.File("exercises"));
+    // A history of the test's own: what other tests stored must not lead its choices on.
+    session_.SetHistoryPath(folder_.File("data/history.sqlite"));
     ASSERT_TRUE(session_.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt"));
     ASSERT_GE(session_.layouts().m_count, 3);
   }
@@ -126,6 +131,109 @@ TEST_F(SessionTest, ANewChoiceOpensAtTheExerciseJustTyped) {
   Start(1);
   EXPECT_EQ(session_.BeginChoice().selected(), 1);
   EXPECT_EQ(session_.choice()->selectedEntry()->name, "Second");
+}
+
+// A course goes on: after an exercise typed to its end a new choice opens at the next one;
+// after one that ended early, or that Ctrl+N leaves while it runs, at the same one again.
+TEST(SessionChoice, OpensAtTheNextExerciseOrTheSameAgainAsTheLastEnded) {
+  struct Case {
+    const char* name;
+    int started;       // -1: none this run
+    const char* keys;  // typed into it
+    bool stop;         // then Stop, as the button, closing or Ctrl+E
+    int expected;
+  };
+  const Case cases[] = {
+      {"typed to its end", 0, "aaa", false, 1},
+      {"typed to its end, wrongly", 0, "axa", false, 1},
+      {"Escape part way", 0, "a\x1b", false, 0},
+      {"Escape as the first key", 0, "\x1b", false, 0},
+      {"Stop part way", 1, "b", true, 1},
+      {"Ctrl+N while it runs", 1, "b", false, 1},
+      {"Ctrl+N before a key", 2, "", false, 2},
+      {"the last of the list typed to its end", 2, "ccc", false, 2},
+      {"the first choice of a run", -1, "", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock(5000);
+    ScratchFolder folder;
+    folder.MakeFolder("exercises");
+    folder.Write("exercises/01 Home.txt", "One\n=\naaa\n");
+    folder.Write("exercises/02 Top.txt", "Two\n=\nbbb\n");
+    folder.Write("exercises/03 Bottom.txt", "Three\n=\nccc\n");
+    Session session;
+    session.SetExercisesFolder(folder.File("exercises"));
+    session.SetHistoryPath(folder.File("data/history.sqlite"));
+    if (c.started >= 0) {
+      session.BeginChoice().Select(c.started);
+      ASSERT_TRUE(session.StartChosen());
+      for (const char* key = c.keys; *key != '\0'; ++key) {
+        clock.Advance(300);
+        session.Type(static_cast<unsigned char>(*key));
+      }
+      if (c.stop) {
+        EXPECT_TRUE(session.Stop());
+      }
+    }
+    EXPECT_EQ(session.BeginChoice().selected(), c.expected);
+  }
+}
+
+// The first choice of a run leads on from the listed exercise ended last in the history, as
+// it ended: typed to its end (or before completion was kept), the next; ended early, again.
+TEST(SessionChoice, TheFirstChoiceOfARunLeadsOnFromTheHistory) {
+  struct Ended {
+    const char* name;
+    std::optional<double> completion;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Ended> ended;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a first start", {}, 0},
+      {"after the first", {{"01 Home", 1.0}}, 1},
+      {"the last ended counts", {{"02 Top", 1.0}, {"01 Home", 1.0}}, 1},
+      {"the last ended early", {{"01 Home", 1.0}, {"02 Top", 0.4}}, 1},
+      {"ended early before, to its end since", {{"02 Top", 0.4}, {"02 Top", 1.0}}, 2},
+      {"ended before completion was kept", {{"01 Home", std::nullopt}}, 1},
+      // Practice, or an exercise no longer listed, is passed over for the one before it.
+      {"practice after", {{"01 Home", 1.0}, {"Practice: US QWERTY", 0.5}}, 1},
+      {"only practice", {{"Practice: US QWERTY", 1.0}}, 0},
+      {"the end of the course", {{"03 Bottom", 1.0}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    folder.MakeFolder("exercises");
+    folder.Write("exercises/01 Home.txt", "One\n=\naaa\n");
+    folder.Write("exercises/02 Top.txt", "Two\n=\nbbb\n");
+    folder.Write("exercises/03 Bottom.txt", "Three\n=\nccc\n");
+    const std::string path = folder.File("data/history.sqlite");
+    {
+      SqliteHistory store;
+      ASSERT_TRUE(store.Open(path).ok());
+      const auto keys = std::make_unique<CKeyStatistics>();
+      for (const Ended& ended : c.ended) {
+        HistoryEntry entry;
+        entry.exerciseName = ended.name;
+        entry.completion = ended.completion;
+        ASSERT_TRUE(store.Add(entry, *keys).ok());
+      }
+    }
+    Session session;
+    session.SetExercisesFolder(folder.File("exercises"));
+    session.SetHistoryPath(path);
+    EXPECT_EQ(session.BeginChoice().selected(), c.expected);
+    // With the history off nothing of it leads on.
+    Session off;
+    off.SetExercisesFolder(folder.File("exercises"));
+    off.SetHistoryPath(path);
+    off.settings().history = false;
+    EXPECT_EQ(off.BeginChoice().selected(), 0);
+  }
 }
 
 // Both front ends take --layout through the session: a name in another case picks the one

@@ -412,14 +412,15 @@ TEST(TerminalSession, TypingAnExerciseThroughReportCourseAndCompanion) {
   session.Type("zz");
   EXPECT_FALSE(session.WaitFor("zz", 300ms));
 
-  // Ctrl+N: cancelling keeps the finished exercise; Start gives a fresh one.
+  // Ctrl+N: cancelling keeps the finished exercise; Start gives a fresh one. Short was typed
+  // to its end, so the choice opens at the exercise after it.
   session.Keys({"C-n"});
   ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
   session.Keys({"Escape"});
   ASSERT_TRUE(session.WaitFor("ab c_")) << session.Screen();
   session.Keys({"C-n"});
-  ASSERT_TRUE(session.WaitFor("Choose source exercise")) << session.Screen();
-  session.Keys({"Up", "Enter"});
+  ASSERT_TRUE(session.WaitFor("the space typed between them")) << session.Screen();
+  session.Keys({"Up", "Up", "Enter"});
   ASSERT_TRUE(session.WaitFor("Second - Pellimore")) << session.Screen();
   session.Type("xq");
   ASSERT_TRUE(session.WaitFor("    xqz")) << session.Screen();

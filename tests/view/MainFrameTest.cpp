@@ -294,6 +294,33 @@ class MainFrameTest : public QObject {
     QVERIFY(fresh.app.m_session.settings().font_size < kept);
   }
 
+  // Down to the smallest size and up to the largest, the rows go with the text: closer than
+  // the default's at 6 points, wider at 72, and the keys beyond either end change nothing.
+  void rowsFollowTheTextSizeToEitherEnd() {
+    QSettings(QStringLiteral("Brackenfold"), QStringLiteral("Pellimore")).clear();
+    FrameUnderTest t;
+    t.Start("Lesson 3.txt");
+    t.frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.frame));
+    const int defaultRows = t.frame.view().layout().lineHeight;
+    const auto press = [&](Qt::Key key, int times) {
+      for (int i = 0; i < times; ++i) {
+        QTest::keyClick(&t.frame.view(), key, Qt::ControlModifier);
+      }
+      return t.frame.view().layout().lineHeight;
+    };
+    const int smallest = press(Qt::Key_Minus, 40);
+    QCOMPARE(t.app.m_session.settings().font_size, 60);
+    QVERIFY(smallest * 2 < defaultRows);
+    QCOMPARE(press(Qt::Key_Minus, 1), smallest);
+    const int largest = press(Qt::Key_Plus, 40);
+    QCOMPARE(t.app.m_session.settings().font_size, 720);
+    QVERIFY(largest > defaultRows * 4);
+    QCOMPARE(press(Qt::Key_Plus, 1), largest);
+    QVERIFY(t.exercise().typedLines().GetLine(0).empty());
+    QSettings(QStringLiteral("Brackenfold"), QStringLiteral("Pellimore")).clear();
+  }
+
   void windowHasTheViewAndTheBarAndNoMenu() {
     FrameUnderTest t;
     t.frame.show();

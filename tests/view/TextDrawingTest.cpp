@@ -343,6 +343,60 @@ INSTANTIATE_TEST_SUITE_P(Fonts, LineHeight,
                                            HeightCase{"tallerTypingFont", 30, 30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The measuring font's height is the spacing of 14-point text; other sizes scale it, and a
+// typing font taller than that spaces the rows by its own height.
+TEST(LineHeight, FollowsTheTypingSize) {
+  struct Case {
+    const char* name;
+    int measuring;
+    int text;
+    int tenths;
+    int expected;
+  };
+  const Case cases[] = {
+      {.name = "the size it was laid out for",
+       .measuring = 28,
+       .text = 22,
+       .tenths = 140,
+       .expected = 28},
+      {.name = "the smallest size", .measuring = 28, .text = 9, .tenths = 60, .expected = 12},
+      {.name = "rounded down", .measuring = 28, .text = 13, .tenths = 80, .expected = 16},
+      {.name = "rounded to the nearest",
+       .measuring = 24,
+       .text = 9,
+       .tenths = 60,
+       .expected = 10},  // 10.29
+      {.name = "a half rounds up", .measuring = 28, .text = 5, .tenths = 35, .expected = 7},
+      {.name = "the largest size", .measuring = 28, .text = 112, .tenths = 720, .expected = 144},
+      {.name = "a tall face at the default size",
+       .measuring = 28,
+       .text = 30,
+       .tenths = 140,
+       .expected = 30},
+      {.name = "a tall face at a small size",
+       .measuring = 28,
+       .text = 14,
+       .tenths = 60,
+       .expected = 14},
+      {.name = "the platform's own size", .measuring = 28, .text = 15, .tenths = 0, .expected = 28},
+      {.name = "nothing measured", .measuring = 0, .text = 0, .tenths = 140, .expected = 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RowSpacing(c.measuring, c.text, c.tenths), c.expected) << c.name;
+  }
+}
+
+TEST(LineHeight, IsMeasuredAtTheSettingsSize) {
+  CSettings settings = TestSettings();
+  settings.font_size = 60;
+  TextLayout layout;
+  RecordingSurface surface = MakeSurface({0, 0, 750, 600}, 9);
+  MeasureLineHeight(layout, surface, settings);
+  // 24 for 14 points is 10 for 6 points: the caret is as high as the row.
+  EXPECT_EQ(layout.lineHeight, 10);
+  EXPECT_EQ(surface.calls.at(surface.calls.size() - 2), "SelectTextFont(Face,60)");
+}
+
 TEST(LineHeight, OnceMeasuredItStaysWhateverTheFont) {
   CTypingExercise exercise;
   TextLayout layout{.lineHeight = 24};

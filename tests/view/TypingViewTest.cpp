@@ -467,6 +467,70 @@ class TypingViewTest : public QObject {
     QVERIFY((image.pixel(caretX + 5, bottom) | 0xFF000000u) != caret);
   }
 
+  // Ctrl+plus and Ctrl+minus change the typing size: at every size the rows stand as far
+  // apart as the font needs and no farther, the caret runs from the top of its row through
+  // the text to the next row, and at the default size everything stands as it always has.
+  void rowsAndCaretFollowTheTextSize() {
+    struct Case {
+      const char* name;
+      int tenths;
+    };
+    const Case cases[] = {
+        {"the smallest", 60}, {"small", 80},  {"ten points", 100}, {"the default", 140},
+        {"eighteen", 180},    {"large", 280}, {"very large", 480}, {"the largest", 720},
+    };
+    for (const Case& c : cases) {
+      ViewUnderTest t({"ab cd", "ef gh"});
+      t.view.resize(900, 600);
+      t.settings.font_size = c.tenths;
+      t.view.TextSizeChanged();
+      t.Type(Chars("a"));
+      t.Paint();
+
+      QtDrawingSurface measure(nullptr, t.view.viewport(), {});
+      measure.SelectMeasuringFont();
+      const int measuring = measure.GetTextExtent(pellimore::kLineHeightSample).cy;
+      measure.SelectTextFont(t.settings.font_name, c.tenths);
+      QFont font(QString::fromStdString(t.settings.font_name));
+      font.setPointSizeF(c.tenths / 10.0);
+      const QFontMetrics metrics(QFont(font, t.view.viewport()));
+      const int lineSpacing = metrics.lineSpacing();
+      const int pitch = t.view.layout().lineHeight;
+      QVERIFY2(pitch >= lineSpacing, c.name);
+      QVERIFY2(pitch * 2 <= lineSpacing * 3, c.name);
+      if (c.tenths == pellimore::kMeasuredTextTenths) {
+        QCOMPARE(pitch, measuring);
+      }
+
+      // The second row's text begins one pitch below the first's, and nothing is drawn
+      // between the bottom of the first row's text and it.
+      const QImage image = OnScreen(t.view);
+      const int top = pellimore::kTextTop;
+      const int textHeight = measure.GetTextExtent("e").cy;
+      const int rowWidth = measure.GetTextExtent("ef gh").cx;
+      const QRect secondRow(pellimore::kTextLeft, top + pitch, rowWidth, textHeight);
+      QVERIFY2(ColoursIn(image, secondRow) != QSet<QRgb>{Rgb(kBackground)}, c.name);
+      const QRect caret = CaretInViewport(t);
+      if (pitch > textHeight + 1) {
+        const QRect gap(QPoint(caret.right() + 1, top + textHeight),
+                        QPoint(pellimore::kTextLeft + rowWidth, top + pitch - 1));
+        QVERIFY2(ColoursIn(image, gap) == QSet<QRgb>{Rgb(kBackground)}, c.name);
+      }
+
+      // The caret after the "a": its bar covers the text's height, its serifs stand at the
+      // top of the row and at the top of the next, and nothing of it is drawn beyond.
+      QCOMPARE(caret.top(), top);
+      QCOMPARE(caret.bottom(), top + pitch);
+      const int caretX = caret.left() + pellimore::kCaretSerifHalfWidth;
+      const QRgb colour = Rgb(pellimore::kCaretColour);
+      QCOMPARE(image.pixel(caretX, top + textHeight - 1) | 0xFF000000u, colour);
+      QCOMPARE(image.pixel(caretX - pellimore::kCaretSerifHalfWidth, top + pitch) | 0xFF000000u,
+               colour);
+      QVERIFY2((image.pixel(caretX, top + pitch + 1) | 0xFF000000u) != colour, c.name);
+      QVERIFY2((image.pixel(caretX, top - 1) | 0xFF000000u) != colour, c.name);
+    }
+  }
+
   void caretLeftOnAnotherRowIsErased() {
     // A view taller than the document never scrolls, so the key after the Backspace is a
     // current-row repaint although the caret stood at the end of the row above.
