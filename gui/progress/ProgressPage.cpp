@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -291,9 +292,9 @@ ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilte
   contentLayout->setContentsMargins(0, 0, 0, 0);
   m_stack->addWidget(content);
   // On a screen too small for the page its chart and tables scroll; the buttons stay.
-  auto* scroller = new CFittingScrollArea(this);
-  scroller->setWidget(m_stack);
-  layout->addWidget(scroller, 1);
+  m_scroller = new CFittingScrollArea(this);
+  m_scroller->setWidget(m_stack);
+  layout->addWidget(m_scroller, 1);
 
   CreateChart();
   contentLayout->addWidget(m_chartView, 1);
@@ -338,7 +339,17 @@ void ProgressPage::showEvent(QShowEvent* event) {
   // to a third of the room, so that the tables and the buttons stay on the screen.
   const QSize room = RoomOnScreen(*this);
   m_chartView->setMinimumHeight(std::min(kChartHeight, room.height() / 3));
-  resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+  // Where the screen has the room, the page is as large as its chart and tables need, so
+  // that none of them scrolls: what still scrolls once the page is laid out at the size it
+  // asks for (beside a note wrapped onto more lines than it asked for) is given the room.
+  resize(
+      size().expandedTo(sizeHint()).boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+  layout()->activate();
+  const QSize scrolled(m_scroller->horizontalScrollBar()->maximum(),
+                       m_scroller->verticalScrollBar()->maximum());
+  if (!scrolled.isNull()) {
+    resize((size() + scrolled).boundedTo(room));
+  }
   CentreOnParent(*this);
 }
 
@@ -423,6 +434,15 @@ void ProgressPage::CreateTables() {
   m_weakKeys->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_weakKeys->setTabKeyNavigation(false);
   m_weakKeys->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // The columns share the width alike: the table is wide enough for its longest title in
+  // each of them, whatever the language.
+  int widestTitle = 0;
+  for (int column = 0; column < m_weakKeys->columnCount(); ++column) {
+    widestTitle = std::max(widestTitle, m_weakKeys->horizontalHeader()->sectionSizeHint(column));
+  }
+  m_weakKeys->setMinimumWidth(m_weakKeys->columnCount() * widestTitle +
+                              m_weakKeys->verticalScrollBar()->sizeHint().width() +
+                              2 * m_weakKeys->frameWidth());
   // Ten rows show before the table scrolls.
   m_weakKeys->setMinimumHeight(m_weakKeys->horizontalHeader()->sizeHint().height() +
                                kWeakKeysShown * m_weakKeys->verticalHeader()->defaultSectionSize() +

@@ -16,6 +16,7 @@ class QLineSeries;
 class QListWidget;
 class QPushButton;
 class QScatterSeries;
+class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
 
@@ -92,6 +93,7 @@ class ProgressPage : public QDialog {
   QComboBox* m_scope = nullptr;
   QComboBox* m_kind = nullptr;  // in kKindChoices
   QStackedWidget* m_stack = nullptr;
+  QScrollArea* m_scroller = nullptr;
   QLabel* m_empty = nullptr;
   QChartView* m_chartView = nullptr;
   QLineSeries* m_speed = nullptr;

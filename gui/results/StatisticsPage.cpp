@@ -77,7 +77,8 @@ void CStatisticsPage::buildControls() {
   m_summaryBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
   m_reportButton = new QPushButton(tr("&Make Report..."));
-  m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
+  m_reportButton->setFixedSize(
+      ButtonSizeForText(*m_reportButton, units.size(kReportButtonWidth, kButtonHeight)));
   m_courseButton = new QPushButton(tr("Build &Exercise course..."));
   m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
   m_progressButton = new QPushButton(tr("&Progress..."));
