@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -419,6 +421,26 @@ void ProgressPage::CreateChart() {
   m_chartView->setMinimumHeight(kChartHeight);
   // A screen reader finds the chart by its name and hears what it shows in its description.
   m_chartView->setAccessibleName(tr("Progress chart"));
+  connect(chart, &QChart::plotAreaChanged, this, &ProgressPage::keepAxisTitlesWhole);
+}
+
+void ProgressPage::keepAxisTitlesWhole(const QRectF& plot) {
+  // The axes at the sides are titled along the plot's height, and the chart cuts a title
+  // longer than that: the chart grows by what the longest lacks, and the page with it
+  // where the screen has the room.
+  int longest = 0;
+  for (const QAbstractAxis* axis : m_chartView->chart()->axes(Qt::Vertical)) {
+    longest =
+        std::max(longest, QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText()));
+  }
+  const int missing = longest - static_cast<int>(std::floor(plot.height()));
+  if (missing <= 0) {
+    return;
+  }
+  m_chartView->setMinimumHeight(m_chartView->height() + missing);
+  if (isVisible()) {
+    resize(QSize(width(), height() + missing).boundedTo(RoomOnScreen(*this)));
+  }
 }
 
 void ProgressPage::CreateTables() {

@@ -3,6 +3,7 @@
 // Windowed program: the Progress page, drawn from the history store.
 
 #include <QDialog>
+#include <QRectF>
 #include <QString>
 
 #include "history/HistoryStore.h"
@@ -82,6 +83,7 @@ class ProgressPage : public QDialog {
 
  private:
   void CreateChart();
+  void keepAxisTitlesWhole(const QRectF& plot);
   void CreateTables();
   void CreateButtons();
   void ShowChart(const pellimore::ProgressData& progress);

@@ -149,6 +149,8 @@ class TextFitTest : public QObject {
       m_clipped << QStringLiteral("%1 never showed").arg(window.metaObject()->className());
       return;
     }
+    // Twice: what the first round lays out (a chart's plot) may ask for more room.
+    QApplication::processEvents();
     QApplication::processEvents();
     const QString name = QString::fromLatin1(window.metaObject()->className());
     m_checked << name;

@@ -26,6 +26,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <algorithm>
 #include <cmath>
 
@@ -116,6 +119,9 @@ class Finder {
                        [menu](QAction* a) { return menu->actionGeometry(a); });
     } else if (const auto* dock = qobject_cast<const QDockWidget*>(&widget)) {
       CheckDockTitle(*dock);
+    } else if (const auto* chart = qobject_cast<const QChartView*>(&widget)) {
+      CheckAxisTitles(*chart);
+      return;
     } else if (const auto* scroller = qobject_cast<const QScrollArea*>(&widget)) {
       CheckScrolled(*scroller);
       return;
@@ -488,6 +494,25 @@ class Finder {
     Short(dock, option.title, QStringLiteral("title"),
           needed - (upright ? room.height() : room.width()),
           upright ? Qt::Vertical : Qt::Horizontal);
+  }
+
+  // A chart titles each axis along it and elides a title longer than the plot.
+  void CheckAxisTitles(const QChartView& view) {
+    const QChart* chart = view.chart();
+    if (chart == nullptr) {
+      return;
+    }
+    const QRectF plot = chart->plotArea();
+    for (const QAbstractAxis* axis : chart->axes()) {
+      if (!axis->isVisible() || !axis->isTitleVisible() || axis->titleText().isEmpty()) {
+        continue;
+      }
+      const int needed = QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText());
+      const qreal along = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();
+      Short(view, axis->titleText(), QStringLiteral("axis title"),
+            needed - static_cast<int>(std::floor(along)),
+            axis->orientation() == Qt::Vertical ? Qt::Vertical : Qt::Horizontal);
+    }
   }
 
   void CheckScrolled(const QScrollArea& area) {
