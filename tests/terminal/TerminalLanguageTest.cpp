@@ -74,8 +74,8 @@ TEST(TerminalLanguage, PseudoLanguageTextsShowWhole) {
   ASSERT_TRUE(StartIn(session, "en@pseudo"));
   ASSERT_TRUE(session.WaitFor("[Çhööšé šöürçé éxérçíšé ~~~~~~]")) << session.Screen();
   EXPECT_TRUE(session.WaitFor("[Šéléçt áñ éxérçíšé")) << session.Screen();
-  // The instructions' padding ends in a group of seven, with the closing bracket.
-  EXPECT_TRUE(session.WaitFor(" ~~~~~~~]")) << session.Screen();
+  EXPECT_TRUE(session.WaitFor("~~~~~~~~~~ ~~~~~~~~~~ ~~~~~~~~~~ ~~~~~~~~~~ ~~~~~~~~~~ ~~~~~~~~]"))
+      << session.Screen();
 
   ASSERT_TRUE(TypeShortAndEnd(session, "[Tháñk ýöü för üšíñg Péllímöré! ~~~~~~~~~]"));
   const std::string screen = session.Screen();
