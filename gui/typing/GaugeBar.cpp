@@ -172,9 +172,13 @@ QWidget* CGaugeBar::createGauges() {
        .figure = m_accuracyFigure,
        .objectName = "accuracyFigure"}};
   // Wide enough for the largest figure, so that the gauges do not move as the figures grow.
-  const int figureWidth = std::max({fontMetrics().horizontalAdvance(tr("%1 %").arg(100)),
-                                    fontMetrics().horizontalAdvance(tr("%1 wpm").arg(888)),
-                                    fontMetrics().horizontalAdvance(QStringLiteral("\u2014"))});
+  // Measured as a label draws its text, whose last pixel a rounded advance may leave out.
+  const auto drawnWidth = [this](const QString& text) {
+    return fontMetrics().size(0, text).width();
+  };
+  const int figureWidth =
+      std::max({drawnWidth(tr("%1 %").arg(100)), drawnWidth(tr("%1 wpm").arg(888)),
+                drawnWidth(QStringLiteral("\u2014"))});
   int r = 0;
   for (const Row& row : rows) {
     auto* label = new QLabel(row.name);

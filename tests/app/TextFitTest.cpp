@@ -1,8 +1,9 @@
 // Every window of the program in a language whose words run longer than English (German,
-// and the test language that brackets and pads every text), at the scale the test runs at
-// (QT_SCALE_FACTOR) on a 1920 x 1080 screen: at its default size each shows every label,
-// button, field, box, title and header whole. The language comes from PELLIMORE_FIT_LANGUAGE
-// ("de" or "en@pseudo"); the test runs once for each language and scale.
+// French, Spanish, and the test language that brackets and pads every text), at the scale
+// the test runs at (QT_SCALE_FACTOR) on a 1920 x 1080 screen: at its default size each shows
+// every label, button, field, box, title and header whole. The language comes from
+// PELLIMORE_FIT_LANGUAGE ("de", "fr", "es" or "en@pseudo"); the test runs once for each
+// language and scale. In German, Qt's own standard buttons are German too.
 
 #include <QAbstractButton>
 #include <QApplication>
