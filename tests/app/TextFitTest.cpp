@@ -7,15 +7,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <clocale>
 #include <fstream>
 #include <functional>
@@ -384,6 +389,57 @@ class TextFitTest : public QObject {
             << "scale" << qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
     // The language is in use: a text of each catalogue reads as it does there.
     QVERIFY(QCoreApplication::translate("CMainFrame", "Quit") != QLatin1String("Quit"));
+  }
+
+  // The check itself, on a window of widgets made too small for their texts, each beside
+  // one of the same text at the size it asks for: only the small ones are named.
+  void theCheckNamesEachWidgetTooSmallAndNoOther() {
+    QDialog window;
+    auto* grid = new QGridLayout(&window);
+    const QString longText = QStringLiteral("A text far too long for a small widget");
+    int row = 0;
+    const auto pair = [&](QWidget* small, QWidget* whole, int width) {
+      small->setObjectName(QStringLiteral("small%1").arg(row));
+      small->setFixedWidth(width);
+      grid->addWidget(small, row, 0);
+      grid->addWidget(whole, row, 1);
+      ++row;
+    };
+    pair(new QPushButton(longText), new QPushButton(longText), 60);
+    pair(new QLabel(longText), new QLabel(longText), 60);
+    pair(new QCheckBox(longText), new QCheckBox(longText), 60);
+    pair(new QGroupBox(longText), new QGroupBox(longText), 60);
+    auto* edit = new QLineEdit(longText);
+    pair(edit, new QLineEdit(QStringLiteral("Short")), 60);
+    auto* box = new QComboBox;
+    box->addItems({QStringLiteral("Short"), longText});
+    auto* wholeBox = new QComboBox;
+    wholeBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    wholeBox->addItems({QStringLiteral("Short"), longText});
+    pair(box, wholeBox, 90);
+    // A sentence that wraps onto more lines than its label is high.
+    auto* wrapped = new QLabel(longText + QLatin1Char(' ') + longText);
+    wrapped->setWordWrap(true);
+    wrapped->setFixedHeight(wrapped->fontMetrics().height());
+    auto* wholeWrapped = new QLabel(longText);
+    wholeWrapped->setWordWrap(true);
+    pair(wrapped, wholeWrapped, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+
+    QStringList named;
+    for (const pellimore::test_support::ClippedText& clipped : FindClippedTexts(window)) {
+      QVERIFY2(clipped.widget.contains(QLatin1String("'small")), qPrintable(clipped.widget));
+      QVERIFY(clipped.shortfall > 0);
+      named << clipped.widget.section(QLatin1Char(' '), 0, 1);
+    }
+    for (int small = 0; small < row; ++small) {
+      const QString name = QStringLiteral("'small%1'").arg(small);
+      QVERIFY2(std::any_of(named.begin(), named.end(),
+                           [&](const QString& one) { return one.endsWith(name); }),
+               qPrintable(name + QStringLiteral(" not named, only: ") + named.join(", ")));
+    }
   }
 
   void everyTextShowsWhole_data() {
