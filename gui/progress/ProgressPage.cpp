@@ -62,6 +62,8 @@ using pellimore::WeakKey;
 namespace {
 
 constexpr int kChartHeight = 300;
+// What a chart's text item keeps at either end of an axis title.
+constexpr int kAxisTitleMargin = 4;
 constexpr double kMillisecondsPerSecond = 1000.0;
 // The room left beside the first and the last point: a part of the time shown, at least an
 // hour.
@@ -426,14 +428,14 @@ void ProgressPage::CreateChart() {
 
 void ProgressPage::keepAxisTitlesWhole(const QRectF& plot) {
   // The axes at the sides are titled along the plot's height, and the chart cuts a title
-  // longer than that: the chart grows by what the longest lacks, and the page with it
-  // where the screen has the room.
+  // longer than that (a text item, with its document's margin at either end): the chart
+  // grows by what the longest lacks, and the page with it where the screen has the room.
   int longest = 0;
   for (const QAbstractAxis* axis : m_chartView->chart()->axes(Qt::Vertical)) {
     longest =
         std::max(longest, QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText()));
   }
-  const int missing = longest - static_cast<int>(std::floor(plot.height()));
+  const int missing = longest + 2 * kAxisTitleMargin - static_cast<int>(std::floor(plot.height()));
   if (missing <= 0) {
     return;
   }

@@ -42,6 +42,8 @@ constexpr int kLineEditTextMargin = 2;
 constexpr int kComboTextMargin = 1;
 // Between an icon and the text beside it, as the styles draw a button's or a box's icon.
 constexpr int kIconSpacing = 4;
+// A chart's text item keeps this much at either end of its text.
+constexpr int kChartTextMargin = 4;
 // A text shown in the report is cut to this many characters.
 constexpr int kReportedLength = 60;
 
@@ -496,7 +498,8 @@ class Finder {
           upright ? Qt::Vertical : Qt::Horizontal);
   }
 
-  // A chart titles each axis along it and elides a title longer than the plot.
+  // A chart titles each axis along it and elides a title longer than the plot, less the
+  // margin its text item keeps at either end.
   void CheckAxisTitles(const QChartView& view) {
     const QChart* chart = view.chart();
     if (chart == nullptr) {
@@ -507,7 +510,8 @@ class Finder {
       if (!axis->isVisible() || !axis->isTitleVisible() || axis->titleText().isEmpty()) {
         continue;
       }
-      const int needed = QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText());
+      const int needed = QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText()) +
+                         2 * kChartTextMargin;
       const qreal along = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();
       Short(view, axis->titleText(), QStringLiteral("axis title"),
             needed - static_cast<int>(std::floor(along)),
