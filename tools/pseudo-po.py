@@ -20,6 +20,8 @@ PROTECTED = re.compile(
     r"%[-+ #0]*(?:\d+|\*)?(?:\.\d+)?(?:hh|h|ll|l|L|z|j|t)?[diouxXeEfFgGcsp%]"
     r"|%\d+|%n|<[^<>]*>|&[a-z]+;|[\n\t]"
 )
+# The most tildes that stand together in the padding.
+PADDING_GROUP = 10
 
 
 def pseudo(text):
@@ -33,7 +35,11 @@ def pseudo(text):
         last = match.end()
     pieces.append(text[last:].translate(ACCENTS))
     body = "".join(pieces)
-    padding = "~" * max(1, math.ceil(len(text) * 0.4) - 3)
+    tildes = max(1, math.ceil(len(text) * 0.4) - 3)
+    # In groups, so that the padding of a long text wraps as the words of a longer
+    # translation do, rather than standing as one word wider than any window.
+    padding = " ".join("~" * min(PADDING_GROUP, tildes - start)
+                       for start in range(0, tildes, PADDING_GROUP))
     # A text that starts or ends a line keeps the break outside the brackets.
     head = ""
     while body.startswith("\n"):

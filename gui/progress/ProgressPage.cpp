@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,9 +17,11 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -59,6 +62,8 @@ using pellimore::WeakKey;
 namespace {
 
 constexpr int kChartHeight = 300;
+// What a chart's text item keeps at either end of an axis title.
+constexpr int kAxisTitleMargin = 4;
 constexpr double kMillisecondsPerSecond = 1000.0;
 // The room left beside the first and the last point: a part of the time shown, at least an
 // hour.
@@ -291,9 +296,9 @@ ProgressPage::ProgressPage(HistoryStore* store, const Status& why, ExerciseFilte
   contentLayout->setContentsMargins(0, 0, 0, 0);
   m_stack->addWidget(content);
   // On a screen too small for the page its chart and tables scroll; the buttons stay.
-  auto* scroller = new CFittingScrollArea(this);
-  scroller->setWidget(m_stack);
-  layout->addWidget(scroller, 1);
+  m_scroller = new CFittingScrollArea(this);
+  m_scroller->setWidget(m_stack);
+  layout->addWidget(m_scroller, 1);
 
   CreateChart();
   contentLayout->addWidget(m_chartView, 1);
@@ -338,7 +343,17 @@ void ProgressPage::showEvent(QShowEvent* event) {
   // to a third of the room, so that the tables and the buttons stay on the screen.
   const QSize room = RoomOnScreen(*this);
   m_chartView->setMinimumHeight(std::min(kChartHeight, room.height() / 3));
-  resize(size().boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+  // Where the screen has the room, the page is as large as its chart and tables need, so
+  // that none of them scrolls: what still scrolls once the page is laid out at the size it
+  // asks for (beside a note wrapped onto more lines than it asked for) is given the room.
+  resize(
+      size().expandedTo(sizeHint()).boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room)));
+  layout()->activate();
+  const QSize scrolled(m_scroller->horizontalScrollBar()->maximum(),
+                       m_scroller->verticalScrollBar()->maximum());
+  if (!scrolled.isNull()) {
+    resize((size() + scrolled).boundedTo(room));
+  }
   CentreOnParent(*this);
 }
 
@@ -408,6 +423,26 @@ void ProgressPage::CreateChart() {
   m_chartView->setMinimumHeight(kChartHeight);
   // A screen reader finds the chart by its name and hears what it shows in its description.
   m_chartView->setAccessibleName(tr("Progress chart"));
+  connect(chart, &QChart::plotAreaChanged, this, &ProgressPage::keepAxisTitlesWhole);
+}
+
+void ProgressPage::keepAxisTitlesWhole(const QRectF& plot) {
+  // The axes at the sides are titled along the plot's height, and the chart cuts a title
+  // longer than that (a text item, with its document's margin at either end): the chart
+  // grows by what the longest lacks, and the page with it where the screen has the room.
+  int longest = 0;
+  for (const QAbstractAxis* axis : m_chartView->chart()->axes(Qt::Vertical)) {
+    longest =
+        std::max(longest, QFontMetrics(axis->titleFont()).horizontalAdvance(axis->titleText()));
+  }
+  const int missing = longest + 2 * kAxisTitleMargin - static_cast<int>(std::floor(plot.height()));
+  if (missing <= 0) {
+    return;
+  }
+  m_chartView->setMinimumHeight(m_chartView->height() + missing);
+  if (isVisible()) {
+    resize(QSize(width(), height() + missing).boundedTo(RoomOnScreen(*this)));
+  }
 }
 
 void ProgressPage::CreateTables() {
@@ -423,6 +458,15 @@ void ProgressPage::CreateTables() {
   m_weakKeys->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_weakKeys->setTabKeyNavigation(false);
   m_weakKeys->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // The columns share the width alike: the table is wide enough for its longest title in
+  // each of them, whatever the language.
+  int widestTitle = 0;
+  for (int column = 0; column < m_weakKeys->columnCount(); ++column) {
+    widestTitle = std::max(widestTitle, m_weakKeys->horizontalHeader()->sectionSizeHint(column));
+  }
+  m_weakKeys->setMinimumWidth(m_weakKeys->columnCount() * widestTitle +
+                              m_weakKeys->verticalScrollBar()->sizeHint().width() +
+                              2 * m_weakKeys->frameWidth());
   // Ten rows show before the table scrolls.
   m_weakKeys->setMinimumHeight(m_weakKeys->horizontalHeader()->sizeHint().height() +
                                kWeakKeysShown * m_weakKeys->verticalHeader()->defaultSectionSize() +

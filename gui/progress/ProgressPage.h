@@ -3,6 +3,7 @@
 // Windowed program: the Progress page, drawn from the history store.
 
 #include <QDialog>
+#include <QRectF>
 #include <QString>
 
 #include "history/HistoryStore.h"
@@ -16,6 +17,7 @@ class QLineSeries;
 class QListWidget;
 class QPushButton;
 class QScatterSeries;
+class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
 
@@ -81,6 +83,7 @@ class ProgressPage : public QDialog {
 
  private:
   void CreateChart();
+  void keepAxisTitlesWhole(const QRectF& plot);
   void CreateTables();
   void CreateButtons();
   void ShowChart(const pellimore::ProgressData& progress);
@@ -92,6 +95,7 @@ class ProgressPage : public QDialog {
   QComboBox* m_scope = nullptr;
   QComboBox* m_kind = nullptr;  // in kKindChoices
   QStackedWidget* m_stack = nullptr;
+  QScrollArea* m_scroller = nullptr;
   QLabel* m_empty = nullptr;
   QChartView* m_chartView = nullptr;
   QLineSeries* m_speed = nullptr;

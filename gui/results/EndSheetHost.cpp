@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 #include <span>
 
 #include "gui/results/LoadCourseDialog.h"
@@ -32,6 +36,27 @@ QStringList FilterList(std::span<const Filter> filters) {
                                           QString::fromLatin1(filter.patterns));
   }
   return list;
+}
+
+// Qt's list of files makes its columns narrower than their titles in a language with
+// longer words ("Änderungsdatum"): once the dialog is laid out, each column is made as
+// wide as its title, and the dialog wider by what that adds.
+void WidenForColumnTitles(QFileDialog& dialog) {
+  QTreeView* files = dialog.findChild<QTreeView*>();
+  if (files == nullptr) {
+    return;
+  }
+  QHeaderView* header = files->header();
+  for (int section = 0; section < header->count(); ++section) {
+    if (!header->isSectionHidden(section)) {
+      header->resizeSection(
+          section, std::max(header->sectionSize(section), header->sectionSizeHint(section)));
+    }
+  }
+  const int missing = header->length() - files->viewport()->width();
+  if (missing > 0) {
+    dialog.resize(dialog.width() + missing, dialog.height());
+  }
 }
 
 QString FromUtf8(const std::string& text) {
@@ -65,6 +90,7 @@ std::optional<std::string> CEndSheetHost::AskForPath(const pellimore::SaveReques
   const QFileInfo offeredInfo(offered);
   dialog.setDirectory(offeredInfo.absolutePath());
   dialog.selectFile(offeredInfo.fileName());
+  QTimer::singleShot(0, &dialog, [&dialog] { WidenForColumnTitles(dialog); });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }

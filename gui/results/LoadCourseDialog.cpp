@@ -40,8 +40,13 @@ CLoadCourseDialog::CLoadCourseDialog(QWidget* parent)
   question->setWordWrap(true);
   question->setMinimumSize(units.size(kTextWidth, kTextHeight));
 
+  // Both of the template's size, or as wide as the longer word of a translation needs.
+  QSize buttonSize = units.size(kButtonWidth, kButtonHeight);
   for (QPushButton* button : {m_no, m_yes}) {
-    button->setFixedSize(units.size(kButtonWidth, kButtonHeight));
+    buttonSize = ButtonSizeForText(*button, buttonSize);
+  }
+  for (QPushButton* button : {m_no, m_yes}) {
+    button->setFixedSize(buttonSize);
   }
   m_yes->setDefault(true);
   connect(m_yes, &QPushButton::clicked, this, &QDialog::accept);

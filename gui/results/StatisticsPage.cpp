@@ -77,11 +77,15 @@ void CStatisticsPage::buildControls() {
   m_summaryBox->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
 
   m_reportButton = new QPushButton(tr("&Make Report..."));
-  m_reportButton->setFixedSize(units.size(kReportButtonWidth, kButtonHeight));
+  m_reportButton->setFixedSize(
+      ButtonSizeForText(*m_reportButton, units.size(kReportButtonWidth, kButtonHeight)));
   m_courseButton = new QPushButton(tr("Build &Exercise course..."));
-  m_courseButton->setMinimumSize(units.size(kCourseButtonWidth, kButtonHeight));
+  // However little room the sheet has, neither is squeezed below its words.
+  m_courseButton->setMinimumSize(
+      ButtonSizeForText(*m_courseButton, units.size(kCourseButtonWidth, kButtonHeight)));
   m_progressButton = new QPushButton(tr("&Progress..."));
-  m_progressButton->setMinimumSize(units.size(kReportButtonWidth, kButtonHeight));
+  m_progressButton->setMinimumSize(
+      ButtonSizeForText(*m_progressButton, units.size(kReportButtonWidth, kButtonHeight)));
 
   auto* buttons = new QHBoxLayout;
   // Under the texts, set in a little; beside the error keyboard the room goes to the keyboard.

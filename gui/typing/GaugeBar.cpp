@@ -13,6 +13,8 @@
 
 #include "gui/pictures/DigitPictures.h"
 #include "gui/typing/DigitDisplay.h"
+#include "gui/widgets/DialogPlacement.h"
+#include "gui/widgets/DialogUnits.h"
 #include "view/Gauges.h"
 
 namespace {
@@ -98,7 +100,8 @@ CGaugeBar::CGaugeBar(const CDigitPictures& pictures, QWidget* parent)
   m_layout->addWidget(m_gauges);
   m_stop = new QPushButton(tr("Stop"));
   m_stop->setObjectName(QStringLiteral("stopButton"));
-  m_stop->setFixedSize(kStopWidth, kStopHeight);
+  // Of the template's size, or wider where the word for Stop is longer.
+  m_stop->setFixedSize(ButtonSizeForText(*m_stop, QSize(kStopWidth, kStopHeight)));
   // Typing goes to the view; a click on Stop must not take the keyboard away from it.
   m_stop->setFocusPolicy(Qt::NoFocus);
   connect(m_stop, &QPushButton::clicked, this, &CGaugeBar::stopClicked);
@@ -169,9 +172,13 @@ QWidget* CGaugeBar::createGauges() {
        .figure = m_accuracyFigure,
        .objectName = "accuracyFigure"}};
   // Wide enough for the largest figure, so that the gauges do not move as the figures grow.
-  const int figureWidth = std::max({fontMetrics().horizontalAdvance(tr("%1 %").arg(100)),
-                                    fontMetrics().horizontalAdvance(tr("%1 wpm").arg(888)),
-                                    fontMetrics().horizontalAdvance(QStringLiteral("\u2014"))});
+  // Measured as a label draws its text, whose last pixel a rounded advance may leave out.
+  const auto drawnWidth = [this](const QString& text) {
+    return fontMetrics().size(0, text).width();
+  };
+  const int figureWidth =
+      std::max({drawnWidth(tr("%1 %").arg(100)), drawnWidth(tr("%1 wpm").arg(888)),
+                drawnWidth(QStringLiteral("\u2014"))});
   int r = 0;
   for (const Row& row : rows) {
     auto* label = new QLabel(row.name);
@@ -322,10 +329,13 @@ void CGaugeBar::arrangeFor(Qt::DockWidgetArea area) {
     gauge->setMaximumWidth(upright ? kNarrowGaugeWidth : kGaugeWidth);
   }
   // Along the top or bottom edge the title bar stands at the side, like a gripper, and
-  // takes no height from the view; floating, the bar is a window with its title on top.
+  // takes no height from the view, where the bar is tall enough for the whole title (a
+  // longer word than "Gauges" stands on top); floating, the bar is a window with its title
+  // on top.
   const bool alongEdge = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
-  setFeatures(alongEdge ? features() | QDockWidget::DockWidgetVerticalTitleBar
-                        : features() & ~QDockWidget::DockWidgetVerticalTitleBar);
+  setFeatures(alongEdge && m_panel->sizeHint().height() >= DockTitleLengthBeside(*this)
+                  ? features() | QDockWidget::DockWidgetVerticalTitleBar
+                  : features() & ~QDockWidget::DockWidgetVerticalTitleBar);
   // At a side the main window would keep the width the bar had along the bottom edge and
   // leave the view a strip; the bar is only as wide as its column of contents.
   m_panel->setMaximumWidth(upright ? m_panel->sizeHint().width() : QWIDGETSIZE_MAX);

@@ -377,6 +377,15 @@ void CMainFrame::keepLeastLines() {
   // the keyboard guide gives up its size first.
   m_view->setMinimumHeight(CPellimoreView::kLeastLines * lineHeight + lineHeight / 2 + frame +
                            scrollBar);
+  // However far the guide comes down, its title beside it shows whole, where the screen
+  // has the room for that as well as for the lines.
+  m_guide->setMinimumHeight(0);
+  const int least = m_guide->minimumSizeHint().height();
+  const int withTitle = std::max(least, DockTitleLengthBeside(*m_guideBar));
+  layout()->invalidate();
+  if (minimumSizeHint().height() + withTitle - least <= RoomOnScreen(*this).height()) {
+    m_guide->setMinimumHeight(withTitle);
+  }
 }
 
 void CMainFrame::ShowNewExercise() {

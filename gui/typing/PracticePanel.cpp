@@ -43,6 +43,9 @@ CPracticePanel::CPracticePanel(pellimore::Session& session, QWidget* parent)
   m_info = new QLabel(this);
   m_info->setObjectName(QStringLiteral("practiceInfo"));
   m_info->setWordWrap(true);
+  // The dock it stands in asks its contents for no height for their width: the line is
+  // kept as high as its wrapped text at the width it has.
+  m_info->installEventFilter(this);
   m_next = new QPushButton(tr("&Next round"), this);
   m_next->setObjectName(QStringLiteral("nextRound"));
   m_figures = new QPushButton(tr("&Figures..."), this);
@@ -79,20 +82,29 @@ void CPracticePanel::createSettings() {
   m_punctuation = new QCheckBox(tr("&Punctuation"), m_settings);
   m_pin = new QComboBox(m_settings);
   m_pin->setObjectName(QStringLiteral("pinnedLetter"));
+  // Filled only as a round ends, after the panel was first shown: the box follows its items.
+  m_pin->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   auto* targetLabel = new QLabel(tr("&Target"), m_settings);
   targetLabel->setBuddy(m_target);
   auto* gateLabel = new QLabel(tr("&Accuracy gate"), m_settings);
   gateLabel->setBuddy(m_gate);
   auto* pinLabel = new QLabel(tr("F&ocus"), m_settings);
   pinLabel->setBuddy(m_pin);
-  auto* row = new QHBoxLayout(m_settings);
-  row->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* widget :
-       std::initializer_list<QWidget*>{targetLabel, m_target, gateLabel, m_gate, m_capitals,
-                                       m_digits, m_punctuation, pinLabel, m_pin}) {
-    row->addWidget(widget);
+  // Two lines, the figures and the focus above the kinds of character: in one line the
+  // settings would be wider than the window in a language with longer words.
+  auto* rows = new QVBoxLayout(m_settings);
+  rows->setContentsMargins(0, 0, 0, 0);
+  const std::initializer_list<QWidget*> lines[] = {
+      {targetLabel, m_target, gateLabel, m_gate, pinLabel, m_pin},
+      {m_capitals, m_digits, m_punctuation}};
+  for (const std::initializer_list<QWidget*>& line : lines) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* widget : line) {
+      row->addWidget(widget);
+    }
+    row->addStretch();
+    rows->addLayout(row);
   }
-  row->addStretch();
   connect(m_target, &QSpinBox::valueChanged, this, &CPracticePanel::settingsChanged);
   connect(m_gate, &QSpinBox::valueChanged, this, &CPracticePanel::settingsChanged);
   for (QCheckBox* box : {m_capitals, m_digits, m_punctuation}) {
@@ -150,10 +162,26 @@ void CPracticePanel::Refresh(bool ended) {
     m_letters->setText(lettersText());
   }
   m_info->setText(test ? testText(ended) : practiceText(ended));
+  keepInfoWhole();
   m_next->setText(test ? tr("&Next test") : tr("&Next round"));
   m_next->setVisible(ended);
   m_figures->setVisible(ended);
   showSettings(ended && !test);
+}
+
+bool CPracticePanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_info && event->type() == QEvent::Resize) {
+    keepInfoWhole();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void CPracticePanel::keepInfoWhole() {
+  // Until the window is shown the line has no width of its own yet: a height for a
+  // passing width would stay the window's least.
+  if (m_info->isVisible() && m_info->width() > 0) {
+    m_info->setMinimumHeight(m_info->heightForWidth(m_info->width()));
+  }
 }
 
 void CPracticePanel::FocusNext() {

@@ -34,8 +34,11 @@ class CPracticePanel : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The round's line as high as its text needs at the line's width.
+  void keepInfoWhole();
   QString lettersText() const;
   QString practiceText(bool ended) const;
   QString testText(bool ended) const;

@@ -32,7 +32,7 @@ CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
   licence->setWordWrap(true);
   auto* ok = new QPushButton(QStringLiteral("OK"));
   ok->setDefault(true);
-  ok->setFixedSize(units.size(kButtonWidth, kButtonHeight));
+  ok->setFixedSize(ButtonSizeForText(*ok, units.size(kButtonWidth, kButtonHeight)));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* row = new QHBoxLayout(this);

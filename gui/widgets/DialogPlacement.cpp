@@ -1,8 +1,11 @@
 #include "gui/widgets/DialogPlacement.h"
 
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 #include <algorithm>
 
@@ -57,7 +60,16 @@ void FitToRoom(QWidget& dialog, QWidget* spare) {
       spare->hide();
     }
   }
-  const QSize wanted = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
+  QSize wanted = dialog.sizeHint().expandedTo(dialog.minimumSizeHint());
+  // Cut to the screen's height, the dialog's page scrolls down, and the scroll bar takes
+  // width of its own; cut to its width, height.
+  const int scrollBar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &dialog);
+  if (wanted.height() > room.height()) {
+    wanted.rwidth() += scrollBar;
+  }
+  if (wanted.width() > room.width()) {
+    wanted.rheight() += scrollBar;
+  }
   dialog.setMinimumSize(wanted.boundedTo(room));
   dialog.resize(dialog.minimumSize());
 }
@@ -94,4 +106,21 @@ QRect PlaceBeside(const QRect& window, const QSize& size, const QRect& screen) {
     }
   }
   return best;
+}
+
+int DockTitleLengthBeside(const QDockWidget& dock) {
+  QStyleOptionDockWidget option;
+  option.initFrom(&dock);
+  option.title = dock.windowTitle();
+  option.closable = dock.features().testFlag(QDockWidget::DockWidgetClosable);
+  option.movable = dock.features().testFlag(QDockWidget::DockWidgetMovable);
+  option.floatable = dock.features().testFlag(QDockWidget::DockWidgetFloatable);
+  option.verticalTitleBar = true;
+  // The buttons and margins take the same room of any length of title bar; this one is
+  // long enough to hold them.
+  const int length = QWIDGETSIZE_MAX / 2;
+  option.rect = QRect(0, 0, dock.fontMetrics().height(), length);
+  const QRect text =
+      dock.style()->subElementRect(QStyle::SE_DockWidgetTitleBarText, &option, &dock);
+  return dock.fontMetrics().horizontalAdvance(option.title) + length - text.height();
 }

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 
+class QDockWidget;
 class QWidget;
 
 // The largest size a window may take on the screen it opens on: the screen's available
@@ -25,3 +26,8 @@ void FitToRoom(QWidget& dialog, QWidget* spare = nullptr);
 // has the room, else to its left, else below or above it, else in the corner that covers
 // least of it; level with the window's top (or its left), kept on the screen.
 QRect PlaceBeside(const QRect& window, const QSize& size, const QRect& screen);
+
+// How tall a dock's contents must be for its title to show whole in a title bar beside them
+// (along the bottom edge, like a gripper): the title bar is as long as they are tall, and
+// the style keeps room in it for the dock's buttons.
+int DockTitleLengthBeside(const QDockWidget& dock);

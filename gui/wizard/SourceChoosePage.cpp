@@ -195,7 +195,10 @@ void CSourceChoosePage::buildControls() {
 
   m_languageBox = new QComboBox;
   m_languageBox->setObjectName(QStringLiteral("lessonLanguage"));
-  // As wide as the statistics above it: the page keeps its size whatever the names.
+  // As wide as the statistics above it, or as the longest name it has listed where a
+  // language names them at more length (showLanguage): it never narrows again, so the page
+  // keeps its size as another layout lists other names.
+  m_languageBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   m_languageBox->setFixedWidth(units.x(kStatisticsWidth));
   auto* languageLabel = new QLabel(QStringLiteral("Lesson lan&guage"));
   m_languageBox->setAccessibleName(QStringLiteral("Lesson language"));
@@ -281,6 +284,7 @@ void CSourceChoosePage::showLanguage() {
   for (const std::string& name : choice()->languageNames()) {
     m_languageBox->addItem(DisplayText(name));
   }
+  m_languageBox->setFixedWidth(std::max(m_languageBox->width(), m_languageBox->sizeHint().width()));
   m_languageBox->setCurrentIndex(choice()->language());
 }
 

@@ -74,7 +74,7 @@ TEST(TerminalLanguage, PseudoLanguageTextsShowWhole) {
   ASSERT_TRUE(StartIn(session, "en@pseudo"));
   ASSERT_TRUE(session.WaitFor("[Çhööšé šöürçé éxérçíšé ~~~~~~]")) << session.Screen();
   EXPECT_TRUE(session.WaitFor("[Šéléçt áñ éxérçíšé")) << session.Screen();
-  EXPECT_TRUE(session.WaitFor("~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~]"))
+  EXPECT_TRUE(session.WaitFor("~~~~~~~~~~ ~~~~~~~~~~ ~~~~~~~~~~ ~~~~~~~~~~ ~~~~~~~~~~ ~~~~~~~~]"))
       << session.Screen();
 
   ASSERT_TRUE(TypeShortAndEnd(session, "[Tháñk ýöü för üšíñg Péllímöré! ~~~~~~~~~]"));
