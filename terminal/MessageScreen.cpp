@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "platform/Translate.h"
 #include "terminal/ScreenText.h"
 
 namespace pellimore {
@@ -98,13 +99,16 @@ int RunDialog(EventSource& events, const std::string& caption, const std::string
 }  // namespace
 
 void ShowMessageScreen(EventSource& events, const std::string& caption, const std::string& text) {
-  RunDialog(events, caption, text, {L"OK"}, 0, 0);
+  RunDialog(events, caption, text, {TranslatedCells(N_("OK"))}, 0, 0);
 }
 
 bool AskQuestion(EventSource& events, const std::string& caption, const std::string& text,
                  bool defaultAnswer) {
   constexpr int kYes = 0, kNo = 1;
-  return RunDialog(events, caption, text, {L"Yes", L"No"}, kNo, defaultAnswer ? kYes : kNo) == kYes;
+  // TRANSLATORS: the answers of a question; the first letter of each presses it, so the two
+  // should start with different letters.
+  const std::vector<std::wstring> answers = {TranslatedCells(N_("Yes")), TranslatedCells(N_("No"))};
+  return RunDialog(events, caption, text, answers, kNo, defaultAnswer ? kYes : kNo) == kYes;
 }
 
 }  // namespace pellimore

@@ -1,8 +1,10 @@
 #include "terminal/ScreenText.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "platform/CodePage.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {
@@ -113,6 +115,61 @@ int CellWidth(std::wstring_view text) {
     width += w > 0 ? w : 0;
   }
   return width;
+}
+
+std::wstring TranslatedCells(const char* text) {
+  return CellsFromUtf8(Translate(text));
+}
+
+std::wstring PadToWidth(std::wstring_view text, int width) {
+  std::wstring padded(text);
+  padded.append(static_cast<std::size_t>(std::max(0, width - CellWidth(text))), L' ');
+  return padded;
+}
+
+std::wstring KeyHintText(const KeyHint& hint) {
+  const char* words =
+      hint.context != nullptr ? TranslateIn(hint.context, hint.words) : Translate(hint.words);
+  // TRANSLATORS: one hint of a help line at the bottom of the terminal: a key, as the
+  // keyboard labels it, and what it does ("Tab: next").
+  return CellsFromUtf8(FillIn(Translate(N_("%s: %s")), {Translate(hint.keys), words}));
+}
+
+std::wstring HintLine(std::span<const KeyHint> hints, int width) {
+  std::vector<std::wstring> parts;
+  parts.reserve(hints.size());
+  for (const KeyHint& hint : hints) {
+    parts.push_back(KeyHintText(hint));
+  }
+  constexpr std::wstring_view kSeparator = L"  ";
+  std::wstring whole;
+  for (const std::wstring& part : parts) {
+    whole += (whole.empty() ? L"" : std::wstring(kSeparator)) + part;
+  }
+  if (CellWidth(whole) <= width || parts.size() < 2) {
+    return JoinWhatFits(parts, kSeparator, width);
+  }
+  const std::wstring& last = parts.back();
+  const int room = width - CellWidth(last) - CellWidth(kSeparator);
+  const std::wstring first =
+      JoinWhatFits(std::span<const std::wstring>(parts).first(parts.size() - 1), kSeparator, room);
+  if (first.empty()) {
+    return CellWidth(last) <= width ? last : std::wstring();
+  }
+  return first + std::wstring(kSeparator) + last;
+}
+
+std::wstring JoinWhatFits(std::span<const std::wstring> parts, std::wstring_view separator,
+                          int width) {
+  std::wstring line;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::wstring candidate = i == 0 ? parts[i] : line + std::wstring(separator) + parts[i];
+    if (CellWidth(candidate) > width) {
+      break;
+    }
+    line = candidate;
+  }
+  return line;
 }
 
 std::vector<std::wstring> WrapText(std::wstring_view text, int width) {
@@ -277,10 +334,10 @@ bool BeginScreen(int minWidth, int minHeight, std::wstring_view title, CursorAtB
     curs_set(0);
   }
   if (COLS < minWidth || LINES < minHeight) {
-    const std::wstring message = L"The terminal is too small: Pellimore needs " +
-                                 std::to_wstring(minWidth) + L" x " + std::to_wstring(minHeight) +
-                                 L" (now " + std::to_wstring(COLS) + L" x " +
-                                 std::to_wstring(LINES) + L").";
+    const std::wstring message = CellsFromUtf8(
+        FillIn(Translate(N_("The terminal is too small: Pellimore needs %s x %s (now %s x %s).")),
+               {std::to_string(minWidth), std::to_string(minHeight), std::to_string(COLS),
+                std::to_string(LINES)}));
     curs_set(0);
     const auto lines = WrapText(message, COLS);
     for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) {
