@@ -26,37 +26,41 @@ constexpr const char* kTerminalChoiceInstructions =
 
 // The help line names the keys of the part that has the focus.
 constexpr KeyHint kListKeys[] = {
-    {"Up/Down", N_("choose")},    {"PgUp/PgDn", N_("page")}, {"0-9", N_("jump")},
-    {"Left/Right", N_("layout")}, {"Tab", N_("next")},       {"Enter", kStartText},
-    {"F1", N_("help")},
+    {"Up/Down", N_("choose")},
+    {"PgUp/PgDn", N_("page")},
+    {"0-9", N_("jump")},
+    {"Left/Right", N_("layout")},
+    {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, true},
+    {"F1", N_("help"), nullptr, true},
 };
 constexpr KeyHint kDescriptionKeys[] = {
     {"Up/Down, PgUp/PgDn", N_("scroll the description")},
     {"Tab", N_("next")},
-    {"Enter", kStartText},
-    {"Esc", N_("Cancel")},
-    {"F1", N_("help")},
+    {"Enter", kStartText, nullptr, true},
+    {"Esc", N_("Cancel"), nullptr, true},
+    {"F1", N_("help"), nullptr, true},
 };
 constexpr KeyHint kLayoutKeys[] = {
-    {"Left/Right", N_("layout")}, {"Tab", N_("next")}, {"Enter", kStartText},
-    {"Esc", N_("Cancel")},        {"F1", N_("help")},
+    {"Left/Right", N_("layout")},         {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, true}, {"Esc", N_("Cancel"), nullptr, true},
+    {"F1", N_("help"), nullptr, true},
 };
 constexpr KeyHint kProfileKeys[] = {
-    {"Left/Right", N_("learner")}, {"Tab", N_("next")}, {"Enter", kStartText},
-    {"Esc", N_("Cancel")},         {"F1", N_("help")},
+    {"Left/Right", N_("learner")},        {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, true}, {"Esc", N_("Cancel"), nullptr, true},
+    {"F1", N_("help"), nullptr, true},
 };
 constexpr KeyHint kLanguageKeys[] = {
-    {"Left/Right", N_("lesson language")},
-    {"Tab", N_("next")},
-    {"Enter", kStartText},
-    {"Esc", N_("Cancel")},
-    {"F1", N_("help")},
+    {"Left/Right", N_("lesson language")}, {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, true},  {"Esc", N_("Cancel"), nullptr, true},
+    {"F1", N_("help"), nullptr, true},
 };
 constexpr KeyHint kButtonKeys[] = {
     {"Left/Right, Tab", N_("next")},
     {"Enter, Space", N_("press")},
-    {"Esc", N_("Cancel")},
-    {"F1", N_("help")},
+    {"Esc", N_("Cancel"), nullptr, true},
+    {"F1", N_("help"), nullptr, true},
 };
 
 constexpr KeyHelp kChoiceKeys[] = {

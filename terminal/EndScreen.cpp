@@ -32,14 +32,15 @@ constexpr const char* kTerminalCourseIntroduction =
     N_("Tab to \"Build Exercise course...\" and press Enter to generate a series of exercises for "
        "the freeware Wrenlow program that will focus on problems picked up during your typing.");
 
+// P and T are told of nowhere else but in the help: they stay where the line is short.
 constexpr KeyHint kKeysHelp[] = {
     {"Tab", N_("next button")},
-    {"Enter", N_("press")},
-    {"P", N_("Progress")},
+    {"Enter", N_("press"), nullptr, true},
+    {"P", N_("Progress"), nullptr, true},
     // TRANSLATORS: a key's hint: T shows the keyboard by time per press or by errors.
-    {"T", N_("time/errors")},
-    {"Esc", kCloseText},
-    {"F1", N_("help")},
+    {"T", N_("time/errors"), nullptr, true},
+    {"Esc", kCloseText, nullptr, true},
+    {"F1", N_("help"), nullptr, true},
 };
 // Said in the help's place by a key that does nothing here, until the next key.
 constexpr const char* kCloseFirst =

@@ -84,7 +84,10 @@ int RunDialog(EventSource& events, const std::string& caption, const std::string
         } else if (!event.function && count > 1) {
           // The first letter of a button presses it, as its underlined letter would.
           for (int i = 0; i < count; ++i) {
-            if (std::towlower(labels[i][0]) == std::towlower(event.key)) {
+            const std::wstring& label = labels[static_cast<std::size_t>(i)];
+            const auto letter = std::find_if(label.begin(), label.end(),
+                                             [](wchar_t ch) { return std::iswalnum(ch) != 0; });
+            if (letter != label.end() && std::towlower(*letter) == std::towlower(event.key)) {
               return i;
             }
           }

@@ -58,9 +58,9 @@ bool EndsWord(char32_t ch) {
 }
 
 constexpr KeyHint kPromptKeys[] = {
-    {"Enter", N_("save")},
+    {"Enter", N_("save"), nullptr, true},
     {"Tab", N_("complete")},
-    {"Escape", N_("cancel")},
+    {"Escape", N_("cancel"), nullptr, true},
 };
 
 // Rows under the field for the names a second Tab lists.

@@ -17,9 +17,9 @@ const Colour kMasteredColour = RgbColour(0, 135, 0);
 
 constexpr KeyHint kNextKeys[] = {
     // TRANSLATORS: a key's hint after a practice round or a timed test: the next one.
-    {"Enter", NC_("next round", "next"), "next round"},
+    {"Enter", NC_("next round", "next"), "next round", true},
     // TRANSLATORS: a key's hint after a practice round: the end screen with its figures.
-    {"Esc", N_("figures")},
+    {"Esc", N_("figures"), nullptr, true},
     {"^N", N_("new exercise")},
 };
 

@@ -136,27 +136,37 @@ std::wstring KeyHintText(const KeyHint& hint) {
 }
 
 std::wstring HintLine(std::span<const KeyHint> hints, int width) {
+  constexpr std::wstring_view kSeparator = L"  ";
   std::vector<std::wstring> parts;
   parts.reserve(hints.size());
   for (const KeyHint& hint : hints) {
     parts.push_back(KeyHintText(hint));
   }
-  constexpr std::wstring_view kSeparator = L"  ";
-  std::wstring whole;
-  for (const std::wstring& part : parts) {
-    whole += (whole.empty() ? L"" : std::wstring(kSeparator)) + part;
+  // Room is kept for the hints that always show; the others show in their order while they
+  // fit beside them.
+  int room = width;
+  for (std::size_t i = 0; i < hints.size(); ++i) {
+    if (hints[i].kept) {
+      room -= CellWidth(parts[i]) + CellWidth(kSeparator);
+    }
   }
-  if (CellWidth(whole) <= width || parts.size() < 2) {
-    return JoinWhatFits(parts, kSeparator, width);
+  room += CellWidth(kSeparator);
+  std::vector<std::wstring> shown;
+  bool dropping = false;
+  for (std::size_t i = 0; i < hints.size(); ++i) {
+    if (hints[i].kept) {
+      shown.push_back(parts[i]);
+      continue;
+    }
+    const int needed = CellWidth(parts[i]) + CellWidth(kSeparator);
+    if (!dropping && needed <= room) {
+      shown.push_back(parts[i]);
+      room -= needed;
+    } else {
+      dropping = true;
+    }
   }
-  const std::wstring& last = parts.back();
-  const int room = width - CellWidth(last) - CellWidth(kSeparator);
-  const std::wstring first =
-      JoinWhatFits(std::span<const std::wstring>(parts).first(parts.size() - 1), kSeparator, room);
-  if (first.empty()) {
-    return CellWidth(last) <= width ? last : std::wstring();
-  }
-  return first + std::wstring(kSeparator) + last;
+  return JoinWhatFits(shown, kSeparator, width);
 }
 
 std::wstring JoinWhatFits(std::span<const std::wstring> parts, std::wstring_view separator,

@@ -49,14 +49,15 @@ struct KeyHint {
   const char* keys;
   const char* words;
   const char* context = nullptr;
+  bool kept = false;  // shown however little room the line has: Enter, Esc, the help
 };
 
 // One hint as it shows, "Tab: next", in the reader's language.
 std::wstring KeyHintText(const KeyHint& hint);
 
 // "Tab: next  Enter: Start  F1: help" in the reader's language, as much of it as fits in
-// `width` columns: where the whole line does not fit, whole hints are left out before the
-// last one (the way to the help), so that none shows cut.
+// `width` columns: where the whole line does not fit, whole hints are left out, from the
+// first that does not fit on, but for those kept, so that none shows cut.
 std::wstring HintLine(std::span<const KeyHint> hints, int width);
 
 // Parts of a line joined by `separator`, as many from the first on as fit in `width`
