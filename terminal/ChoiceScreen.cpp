@@ -26,41 +26,47 @@ constexpr const char* kTerminalChoiceInstructions =
 
 // The help line names the keys of the part that has the focus.
 constexpr KeyHint kListKeys[] = {
-    {"Up/Down", N_("choose")},
+    {"Up/Down", N_("choose"), nullptr, kPurposeHint},
     {"PgUp/PgDn", N_("page")},
     {"0-9", N_("jump")},
     {"Left/Right", N_("layout")},
     {"Tab", N_("next")},
-    {"Enter", kStartText, nullptr, true},
-    {"F1", N_("help"), nullptr, true},
+    {"Enter", kStartText, nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
 };
 constexpr KeyHint kDescriptionKeys[] = {
-    {"Up/Down, PgUp/PgDn", N_("scroll the description")},
+    {"Up/Down, PgUp/PgDn", N_("scroll the description"), nullptr, kPurposeHint},
     {"Tab", N_("next")},
-    {"Enter", kStartText, nullptr, true},
-    {"Esc", N_("Cancel"), nullptr, true},
-    {"F1", N_("help"), nullptr, true},
+    {"Enter", kStartText, nullptr, kLeavingHint},
+    {"Esc", N_("Cancel"), nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
 };
 constexpr KeyHint kLayoutKeys[] = {
-    {"Left/Right", N_("layout")},         {"Tab", N_("next")},
-    {"Enter", kStartText, nullptr, true}, {"Esc", N_("Cancel"), nullptr, true},
-    {"F1", N_("help"), nullptr, true},
+    {"Left/Right", N_("layout"), nullptr, kPurposeHint},
+    {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, kLeavingHint},
+    {"Esc", N_("Cancel"), nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
 };
 constexpr KeyHint kProfileKeys[] = {
-    {"Left/Right", N_("learner")},        {"Tab", N_("next")},
-    {"Enter", kStartText, nullptr, true}, {"Esc", N_("Cancel"), nullptr, true},
-    {"F1", N_("help"), nullptr, true},
+    {"Left/Right", N_("learner"), nullptr, kPurposeHint},
+    {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, kLeavingHint},
+    {"Esc", N_("Cancel"), nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
 };
 constexpr KeyHint kLanguageKeys[] = {
-    {"Left/Right", N_("lesson language")}, {"Tab", N_("next")},
-    {"Enter", kStartText, nullptr, true},  {"Esc", N_("Cancel"), nullptr, true},
-    {"F1", N_("help"), nullptr, true},
+    {"Left/Right", N_("lesson language"), nullptr, kPurposeHint},
+    {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, kLeavingHint},
+    {"Esc", N_("Cancel"), nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
 };
 constexpr KeyHint kButtonKeys[] = {
     {"Left/Right, Tab", N_("next")},
-    {"Enter, Space", N_("press")},
-    {"Esc", N_("Cancel"), nullptr, true},
-    {"F1", N_("help"), nullptr, true},
+    {"Enter, Space", N_("press"), nullptr, kPurposeHint},
+    {"Esc", N_("Cancel"), nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
 };
 
 constexpr KeyHelp kChoiceKeys[] = {

@@ -32,15 +32,16 @@ constexpr const char* kTerminalCourseIntroduction =
     N_("Tab to \"Build Exercise course...\" and press Enter to generate a series of exercises for "
        "the freeware Wrenlow program that will focus on problems picked up during your typing.");
 
-// P and T are told of nowhere else but in the help: they stay where the line is short.
+// P and T are told of nowhere else but in the help: they go before Tab where the line is
+// short.
 constexpr KeyHint kKeysHelp[] = {
-    {"Tab", N_("next button")},
-    {"Enter", N_("press"), nullptr, true},
-    {"P", N_("Progress"), nullptr, true},
+    {"Tab", N_("next button"), nullptr, kPlainHint},
+    {"Enter", N_("press"), nullptr, kLeavingHint},
+    {"P", N_("Progress")},
     // TRANSLATORS: a key's hint: T shows the keyboard by time per press or by errors.
-    {"T", N_("time/errors"), nullptr, true},
-    {"Esc", kCloseText, nullptr, true},
-    {"F1", N_("help"), nullptr, true},
+    {"T", N_("time/errors")},
+    {"Esc", kCloseText, nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
 };
 // Said in the help's place by a key that does nothing here, until the next key.
 constexpr const char* kCloseFirst =
@@ -286,10 +287,18 @@ class EndScreen {
     // spare.
     if (m_session.EndKeysAccepted() && y + noteRows <= LINES - 1) {
       const attr_t look = m_notice != nullptr ? A_BOLD : A_DIM;
+      // A notice too long for the row takes the rows above it too, up to the note's.
+      const std::vector<std::wstring> lines =
+          m_notice != nullptr ? WrapText(TranslatedCells(m_notice), COLS - 2)
+                              : std::vector<std::wstring>{HintLine(kKeysHelp, COLS - 2)};
+      const int free = y + (m_note.empty() ? 0 : noteRows);
+      const int first = std::max(free, LINES - static_cast<int>(lines.size()));
       attron(look);
-      PutText(LINES - 1, 1,
-              m_notice != nullptr ? TranslatedCells(m_notice) : HintLine(kKeysHelp, COLS - 2),
-              COLS - 2);
+      for (int row = first; row < LINES; ++row) {
+        move(row, 0);
+        clrtoeol();
+        PutText(row, 1, lines[static_cast<std::size_t>(row - first)], COLS - 2);
+      }
       attroff(look);
     }
     refresh();

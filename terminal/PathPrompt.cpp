@@ -58,9 +58,9 @@ bool EndsWord(char32_t ch) {
 }
 
 constexpr KeyHint kPromptKeys[] = {
-    {"Enter", N_("save"), nullptr, true},
+    {"Enter", N_("save"), nullptr, kLeavingHint},
     {"Tab", N_("complete")},
-    {"Escape", N_("cancel"), nullptr, true},
+    {"Escape", N_("cancel"), nullptr, kLeavingHint},
 };
 
 // Rows under the field for the names a second Tab lists.

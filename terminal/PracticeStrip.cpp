@@ -17,9 +17,9 @@ const Colour kMasteredColour = RgbColour(0, 135, 0);
 
 constexpr KeyHint kNextKeys[] = {
     // TRANSLATORS: a key's hint after a practice round or a timed test: the next one.
-    {"Enter", NC_("next round", "next"), "next round", true},
+    {"Enter", NC_("next round", "next"), "next round", kLeavingHint},
     // TRANSLATORS: a key's hint after a practice round: the end screen with its figures.
-    {"Esc", N_("figures"), nullptr, true},
+    {"Esc", N_("figures"), nullptr, kLeavingHint},
     {"^N", N_("new exercise")},
 };
 
@@ -219,12 +219,15 @@ void PracticeStrip::DrawTestLines(Session& session, int top, bool ended) {
   if (!ended) {
     const Tick left = session.TestTimeLeft();
     const unsigned long seconds = (left + 999) / 1000;
-    std::string time = FillIn(TranslatePlural("%s s left", "%s s left", seconds),
-                              {Number(static_cast<long>(seconds))});
+    parts.push_back(CellsFromUtf8(FillIn(TranslatePlural("%s s left", "%s s left", seconds),
+                                         {Number(static_cast<long>(seconds))})));
+    // Until the first key, a note follows the time where it fits.
     if (session.exercise().startTime() == 0) {
-      time += Translate(N_(" (the clock starts at your first key)"));
+      const std::wstring note = TranslatedCells(N_(" (the clock starts at your first key)"));
+      if (CellWidth(JoinWhatFits(parts, kPartGap, 1 << 20) + note) <= COLS - 2) {
+        parts.back() += note;
+      }
     }
-    parts.push_back(CellsFromUtf8(time));
   }
   PutLine(top, JoinWhatFits(parts, kPartGap, COLS - 2));
   std::wstring second;

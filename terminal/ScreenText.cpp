@@ -142,31 +142,31 @@ std::wstring HintLine(std::span<const KeyHint> hints, int width) {
   for (const KeyHint& hint : hints) {
     parts.push_back(KeyHintText(hint));
   }
-  // Room is kept for the hints that always show; the others show in their order while they
-  // fit beside them.
-  int room = width;
-  for (std::size_t i = 0; i < hints.size(); ++i) {
-    if (hints[i].kept) {
-      room -= CellWidth(parts[i]) + CellWidth(kSeparator);
+  std::vector<std::size_t> order(hints.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&hints](std::size_t a, std::size_t b) {
+    return hints[a].rank < hints[b].rank;
+  });
+  std::vector<bool> shown(hints.size(), false);
+  int used = 0;
+  bool any = false;
+  for (std::size_t i : order) {
+    const int cost = CellWidth(parts[i]) + (any ? CellWidth(kSeparator) : 0);
+    if (used + cost <= width) {
+      shown[i] = true;
+      used += cost;
+      any = true;
     }
   }
-  room += CellWidth(kSeparator);
-  std::vector<std::wstring> shown;
-  bool dropping = false;
-  for (std::size_t i = 0; i < hints.size(); ++i) {
-    if (hints[i].kept) {
-      shown.push_back(parts[i]);
-      continue;
-    }
-    const int needed = CellWidth(parts[i]) + CellWidth(kSeparator);
-    if (!dropping && needed <= room) {
-      shown.push_back(parts[i]);
-      room -= needed;
-    } else {
-      dropping = true;
+  std::wstring line;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (shown[i]) {
+      line += (line.empty() ? L"" : std::wstring(kSeparator)) + parts[i];
     }
   }
-  return JoinWhatFits(shown, kSeparator, width);
+  return line;
 }
 
 std::wstring JoinWhatFits(std::span<const std::wstring> parts, std::wstring_view separator,
