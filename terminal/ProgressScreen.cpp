@@ -369,7 +369,15 @@ class ProgressScreen {
     const std::wstring keys = JoinWhatFits(choices, L"   ", COLS - 4 - CellWidth(showing) - 6);
     PutText(1, 2, keys.empty() ? showing : showing + L"    (" + keys + L")", COLS - 4);
 
-    const int buttonsRow = LINES - 2;
+    std::wstring labels[kButtonCount];
+    ButtonFace faces[kButtonCount];
+    for (int i = 0; i < kButtonCount; ++i) {
+      labels[i] = TranslatedCells(kButtonLabels[i]);
+      faces[i] = {labels[i], m_focus == i, Enabled(i)};
+    }
+    const std::vector<std::span<const ButtonFace>> buttonRows = ButtonRows(faces);
+    // The buttons stand on the bottom rows, with a blank one under them where they take one.
+    const int buttonsRow = LINES - std::max(2, static_cast<int>(buttonRows.size()));
     if (m_progress.empty()) {
       const std::string text = m_problem.empty() ? Translate(kEmptyText) : m_problem;
       int y = 3;
@@ -402,23 +410,36 @@ class ProgressScreen {
       DrawTables(accuracyTop + kAccuracyRows + 1, buttonsRow - 1);
     }
     PutText(buttonsRow - 1, 2, CellsFromUtf8(m_note), COLS - 4);
-    std::wstring labels[kButtonCount];
-    ButtonFace faces[kButtonCount];
-    for (int i = 0; i < kButtonCount; ++i) {
-      labels[i] = TranslatedCells(kButtonLabels[i]);
-      faces[i] = {labels[i], m_focus == i, Enabled(i)};
-    }
-    // Too wide for one row (an 80-column terminal), "Export CSV..." and "Close" go to the
-    // bottom row, which is otherwise left blank.
-    const std::span<const ButtonFace> row(faces);
-    const bool oneRow = 2 + ButtonRowWidth(row) <= COLS - 2;
-    std::vector<CellRect> places = DrawButtonRow(buttonsRow, 2, oneRow ? row : row.first(kExport));
-    if (!oneRow) {
-      const std::vector<CellRect> rest = DrawButtonRow(buttonsRow + 1, 2, row.subspan(kExport));
-      places.insert(places.end(), rest.begin(), rest.end());
+    std::vector<CellRect> places;
+    for (std::size_t i = 0; i < buttonRows.size(); ++i) {
+      const std::vector<CellRect> row =
+          DrawButtonRow(buttonsRow + static_cast<int>(i), 2, buttonRows[i]);
+      places.insert(places.end(), row.begin(), row.end());
     }
     std::copy(places.begin(), places.end(), m_buttons.begin());
     refresh();
+  }
+
+  // The buttons' rows: all on one where they fit (a wide terminal); else "Export CSV..." and
+  // "Close" go to a second row, and a row still too wide for the terminal is parted further,
+  // a button to a row at the most.
+  static std::vector<std::span<const ButtonFace>> ButtonRows(std::span<const ButtonFace> faces) {
+    const int width = COLS - 4;
+    if (ButtonRowWidth(faces) <= width) {
+      return {faces};
+    }
+    std::vector<std::span<const ButtonFace>> rows;
+    for (const std::span<const ButtonFace> half : {faces.first(kExport), faces.subspan(kExport)}) {
+      std::size_t start = 0;
+      for (std::size_t end = 1; end <= half.size(); ++end) {
+        const bool last = end == half.size();
+        if (last || ButtonRowWidth(half.subspan(start, end + 1 - start)) > width) {
+          rows.push_back(half.subspan(start, end - start));
+          start = end;
+        }
+      }
+    }
+    return rows;
   }
 
   EventSource& m_events;

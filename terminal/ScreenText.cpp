@@ -215,9 +215,17 @@ std::vector<std::wstring> WrapText(std::wstring_view text, int width) {
         if (!line.empty()) {
           lines.push_back(line);
         }
+        // Cut by columns, so that a word of wide characters keeps to the width as well.
         while (CellWidth(word) > width) {
-          lines.push_back(word.substr(0, width));
-          word.erase(0, width);
+          std::size_t cut = 0;
+          int used = 0;
+          while (cut < word.size() && used + std::max(0, wcwidth(word[cut])) <= width) {
+            used += std::max(0, wcwidth(word[cut]));
+            ++cut;
+          }
+          cut = std::max<std::size_t>(cut, 1);
+          lines.push_back(word.substr(0, cut));
+          word.erase(0, cut);
         }
         line = word;
       }
