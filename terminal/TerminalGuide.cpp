@@ -27,8 +27,6 @@ void PutSwatch(TerminalSession& terminal, int y, int x, Colour colour) {
   SetStyle(stdscr, A_NORMAL, 0);
 }
 
-// Which finger strikes a key, by colour: "L ■little ■ring ■middle ■index  R ■index ..."; on a
-// terminal without colour, what reverse video and underline stand for.
 // The legend's words: the hands, and each finger's short name, or none for the right hand's
 // where the whole legend does not fit (its colours mirror the left hand's).
 struct FingerLegend {
@@ -64,6 +62,8 @@ FingerLegend LegendWords(bool rightHandNamed) {
   return legend;
 }
 
+// Which finger strikes a key, by colour: "Left ■little ■ring ■middle ■index  Right ■index ...";
+// on a terminal without colour, what reverse video and underline stand for.
 void DrawFingerLegend(TerminalSession& terminal, int y, int left) {
   if (terminal.depth() == ColourDepth::kMonochrome) {
     const std::wstring legend = TranslatedCells(
