@@ -74,9 +74,9 @@ constexpr KeyHelp kChoiceKeys[] = {
     {"PgUp, PgDn, Home, End",
      N_("page through the list; once Tab has moved to the description, scroll it")},
     // TRANSLATORS: in the keys' column of the help, for the digits of an exercise's number.
-    {N_("a number"), N_("the exercise of that number (29 for \"29 ...\")")},
+    {N_("a number"), N_("the exercise of that number (29 for \"29 ...\")"), true},
     // TRANSLATORS: in the keys' column of the help, for any letter key.
-    {N_("a letter"), N_("the next exercise whose name starts with it")},
+    {N_("a letter"), N_("the next exercise whose name starts with it"), true},
     {"Left, Right", N_("the keyboard layout; the lesson language once Tab has moved to it")},
     {"Tab, Shift+Tab", N_("the next part, the part before")},
     {"Enter", N_("Start (Cancel when it has the focus)")},

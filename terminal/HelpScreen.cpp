@@ -21,7 +21,11 @@ constexpr KeyHelp kEverywhere[] = {
     {"Ctrl+Z", N_("suspend until fg")},
 };
 
-constexpr KeyHint kBackHint[] = {{N_("Any key"), N_("back")}};
+constexpr KeyHint kBackHint[] = {{N_("Any key"), N_("back"), nullptr, kOtherHint, true}};
+
+std::wstring KeysCells(const KeyHelp& line) {
+  return line.keysAreWords ? TranslatedCells(line.keys) : CellsFromUtf8(line.keys);
+}
 
 void Draw(const char* title, std::span<const KeyHelp> keys) {
   std::vector<KeyHelp> lines(keys.begin(), keys.end());
@@ -33,14 +37,14 @@ void Draw(const char* title, std::span<const KeyHelp> keys) {
   }
   int keysWidth = kKeysWidth;
   for (const KeyHelp& line : lines) {
-    keysWidth = std::max(keysWidth, CellWidth(TranslatedCells(line.keys)));
+    keysWidth = std::max(keysWidth, CellWidth(KeysCells(line)));
   }
   keysWidth = std::min(keysWidth, std::max(kKeysWidth, (COLS - 6) / 3));
   const int meaningWidth = COLS - keysWidth - 6;
   int y = 2;
   const int bottom = LINES - 2;
   for (const KeyHelp& line : lines) {
-    const std::vector<std::wstring> key = WrapText(TranslatedCells(line.keys), keysWidth);
+    const std::vector<std::wstring> key = WrapText(KeysCells(line), keysWidth);
     const std::vector<std::wstring> meaning = WrapText(TranslatedCells(line.meaning), meaningWidth);
     const int rows = static_cast<int>(std::max(key.size(), meaning.size()));
     if (y + rows > bottom) {

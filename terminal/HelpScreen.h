@@ -6,12 +6,13 @@
 
 namespace pellimore {
 
-// One line of a screen's help: the keys, and what they do there, both UTF-8. The keys stand
-// as the keyboard labels them; where they are words instead ("a number") they are marked
-// with N_() and show translated, as the meaning always does.
+// One line of a screen's help: the keys, and what they do there (marked with N_()), both
+// UTF-8. The keys stand as the keyboard labels them; where they are words instead ("a
+// number") they are marked with N_() too and translated.
 struct KeyHelp {
   const char* keys;
   const char* meaning;
+  bool keysAreWords = false;
 };
 
 // The key that opens a screen's help on every screen; `?` does as well, except where it is

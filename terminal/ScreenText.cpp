@@ -132,7 +132,8 @@ std::wstring KeyHintText(const KeyHint& hint) {
       hint.context != nullptr ? TranslateIn(hint.context, hint.words) : Translate(hint.words);
   // TRANSLATORS: one hint of a help line at the bottom of the terminal: a key, as the
   // keyboard labels it, and what it does ("Tab: next").
-  return CellsFromUtf8(FillIn(Translate(N_("%s: %s")), {Translate(hint.keys), words}));
+  return CellsFromUtf8(FillIn(Translate(N_("%s: %s")),
+                              {hint.keysAreWords ? Translate(hint.keys) : hint.keys, words}));
 }
 
 std::wstring HintLine(std::span<const KeyHint> hints, int width) {

@@ -57,6 +57,7 @@ struct KeyHint {
   const char* words;
   const char* context = nullptr;
   int rank = kOtherHint;
+  bool keysAreWords = false;
 };
 
 // One hint as it shows, "Tab: next", in the reader's language.

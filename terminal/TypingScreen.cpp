@@ -88,7 +88,7 @@ std::wstring HintText(const TitleHint& hint) {
 
 constexpr KeyHelp kTypingKeys[] = {
     // TRANSLATORS: in the keys' column of the typing screen's help.
-    {N_("any character"), N_("typed at the caret, right or wrong")},
+    {N_("any character"), N_("typed at the caret, right or wrong"), true},
     {"Enter", N_("types a space")},
     {"Backspace", N_("takes back the last character")},
     {"Esc, Ctrl+E", N_("ends the exercise")},
