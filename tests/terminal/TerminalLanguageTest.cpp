@@ -119,12 +119,17 @@ struct ScreenStep {
   std::vector<std::string> keys;
   const char* german;
   const char* pseudo;
+  bool help = false;  // a screen's help, which ends with the keys that work everywhere
 };
 
 // The walk through every screen of the terminal, from the choice at start to a timed test.
 const ScreenStep kWalk[] = {
     {"choice, the list", {}, "Enter: Starten  F1: Hilfe", "[F1: [hélp ~] ~]"},
-    {"choice, its help", {"F1"}, "Tasten: Übung wählen", "[Kéýš: [çhööšíñg áñ éxérçíšé ~~~~~] ~]"},
+    {"choice, its help",
+     {"F1"},
+     "Tasten: Übung wählen",
+     "[Kéýš: [çhööšíñg áñ éxérçíšé ~~~~~] ~]",
+     true},
     {"choice, the description",
      {"Space", "Tab"},
      "Up/Down, PgUp/PgDn: Beschreibung rollen",
@@ -147,13 +152,13 @@ const ScreenStep kWalk[] = {
      {"C-e"},
      "Noch nichts getippt: nichts anzuhalten",
      "[Ñöthíñg týpéd ýét: ñöthíñg tö štöp ~~~~~~~~~~~]"},
-    {"typing, its help", {"F1"}, "Tasten: Tippen", "[Kéýš: [týpíñg ~] ~]"},
+    {"typing, its help", {"F1"}, "Tasten: Tippen", "[Kéýš: [týpíñg ~] ~]", true},
     {"typing, the gauge bar", {"Space", "a", "x"}, "[ Anhalten ^E ]", "[ [Štöp ^E ~] ]"},
     {"end",
      {"Escape"},
      "Enter: drücken  P: Fortschritt  T: Zeit/Fehler  Esc: Schließen  F1: Hilfe",
      "[Enter: [préšš ~] ~]"},
-    {"end, its help", {"F1"}, "Tasten: Ende der Übung", "[Kéýš: [thé éñd öf thé éxérçíšé"},
+    {"end, its help", {"F1"}, "Tasten: Ende der Übung", "[Kéýš: [thé éñd öf thé éxérçíšé", true},
     {"end, Esc first",
      {"Space", "C-n"},
      "Zuerst Esc: diese Seite schließen, dann Ctrl+N für eine neue Übung",
@@ -162,7 +167,7 @@ const ScreenStep kWalk[] = {
      {"P"},
      "[ Kurs aus dem Verlauf erstellen ]  [ Schwache Tasten üben ]",
      "[ [Büíld çöüršé fröm híštörý ~~~~~~~] ]"},
-    {"Progress, its help", {"F1"}, "Tasten: Fortschritt", "[Kéýš: [Prögréšš ~] ~]"},
+    {"Progress, its help", {"F1"}, "Tasten: Fortschritt", "[Kéýš: [Prögréšš ~] ~]", true},
     // Escape goes last in a step: a key sent right after it would read as Alt with that key.
     {"Progress again",
      {"Space"},
@@ -337,6 +342,11 @@ TEST_P(TerminalScreensIn, EveryScreenSpeaksTheLanguageWhole) {
     session.Keys(step.keys);
     const std::string marker = pseudo ? step.pseudo : step.german;
     ASSERT_TRUE(session.WaitFor(marker)) << "no \"" << marker << "\" on\n" << session.Screen();
+    // The help's last line shows, so that none of its lines was left out for want of rows.
+    if (step.help) {
+      const char* last = pseudo ? "[šüšpéñd üñtíl fg ~~~~]" : "anhalten bis fg";
+      EXPECT_NE(session.Screen().find(last), std::string::npos) << session.Screen();
+    }
     if (!pseudo) {
       continue;
     }
