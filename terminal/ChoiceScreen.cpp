@@ -707,10 +707,14 @@ class ChoiceScreen {
             CellsFromUtf8(UiNumber(info.characters, 0))};
   }
 
-  // The statistics' frame is wide enough for its longest label and count, with a column
-  // between them.
+  // TRANSLATORS: the title of the frame with an exercise's counts of lines, words and
+  // characters.
+  static std::wstring StatisticsTitle() { return TranslatedCells(N_("Statistics")); }
+
+  // The statistics' frame is wide enough for its title and for its longest label and count,
+  // with a column between them.
   int StatisticsWidth() const {
-    int widest = 0;
+    int widest = CellWidth(StatisticsTitle()) + 2;
     const auto counts = Counts();
     for (int i = 0; i < 3; ++i) {
       widest = std::max(widest, CellWidth(TranslatedCells(kCountLabels[i])) + 1 +
@@ -720,9 +724,7 @@ class ChoiceScreen {
   }
 
   void DrawStatistics(int top, int left, int width) {
-    // TRANSLATORS: the title of the frame with an exercise's counts of lines, words and
-    // characters.
-    DrawFrame(top, left, kStatisticsHeight, width, TranslatedCells(N_("Statistics")));
+    DrawFrame(top, left, kStatisticsHeight, width, StatisticsTitle());
     const auto counts = Counts();
     for (int i = 0; i < 3; ++i) {
       const std::wstring& number = counts[static_cast<std::size_t>(i)];
