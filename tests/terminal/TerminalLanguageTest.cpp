@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -178,7 +177,7 @@ const ScreenStep kWalk[] = {
      {"Enter"},
      "Enter: speichern  Tab: vervollständigen  Escape: abbrechen",
      "[Escape: [çáñçél ~] ~]"},
-    {"end, the report's note", {"Enter"}, "öffnen ließe", "ñö díšpláý"},
+    {"end, the report's note", {"Enter"}, "gibt keine Anzeige", "ñö díšpláý"},
     {"the question", {"Enter", "Enter"}, "[ Ja ]  [ Nein ]", "[ [Ñö ~] ]"},
     {"the path prompt again", {"Escape"}, "Tab: vervollständigen", "[Tab: [çömplété ~] ~]"},
     {"end once more", {"Escape"}, "Esc: Schließen  F1: Hilfe", "[Esc: [Çlöšé ~] ~]"},
@@ -186,7 +185,7 @@ const ScreenStep kWalk[] = {
     {"practice", {"C-n", "Home", "Enter"}, "Ziel 35 WpM, 95 % richtig", "[Léttérš ~]"},
     {"practice, the round's end",
      {"x", "Escape"},
-     "Enter: weiter  Esc: Zahlen  ^N: neue Übung",
+     "Enter: weiter  Esc: Zahlen",
      "[tárgét 35 wpm ~~~]"},
     {"timed test", {"C-n", "Home", "Down", "Enter"}, "Zeittest: 15 s", "[15 š léft ~]"},
 };
@@ -205,31 +204,20 @@ const std::set<std::string> kNotWords = {
     // the keyboard guide's caps
     "Bksp", "Caps", "Ent", "Ctl", "Sup", "Alt", "AGr", "Mnu"};
 
-// The core's own texts, which these screens show and which the core's catalogue entries are
-// still to come for: they are left out of the search for English. Each is found whole and
-// taken off the screen, so that a text of the terminal's own beside it is still seen.
-const char* const kCoreTexts[] = {
-    // the keyboard guide's line when the exercise is over
-    "The exercise has ended",
-    // the report's save prompt, and what became of the report
-    "Make Report",
-    "Save the typing report as an HTML file.",
-    "Report saved as",
-    "it could not be opened:",
-    // the practice's and the timed test's titles, and how the round went
+// The names a practice round and a timed test go by in the title bar, as the history keeps
+// them: names, as an exercise file's are, that stay as they are in every language.
+const char* const kExerciseNames[] = {
     "Practice: US QWERTY",
     "Test: 15 s, 200 common words, English (American)",
-    "wpm, 0 % right. Next: s.",
 };
 
-// The screen without its bracketed texts, which the test language shows for every text
-// that went through the catalogue, nor the paths and the user's name, which are not words.
-std::string PlainText(const std::string& screen, const std::string& user) {
-  // Inside a frame stand the exercises' names and descriptions and the summary: the
-  // exercises' own words and the core's. From the fourth column the typing screen draws the
-  // exercise's text.
+// The screen's rows without what stands inside a frame: the exercises' names and
+// descriptions and the summary, the exercises' own words and the core's, which a list cuts
+// with an ellipsis and a description scrolls, and without the exercise's text, which the
+// typing screen draws from the fourth column.
+std::vector<std::string> UnframedRows(const std::string& screen) {
   std::istringstream rows(screen);
-  std::string text;
+  std::vector<std::string> kept;
   const std::string side = "\u2502";
   for (std::string row; std::getline(rows, row);) {
     if (row.starts_with("    ") && row.size() > 4 && row[4] != ' ') {
@@ -239,21 +227,27 @@ std::string PlainText(const std::string& screen, const std::string& user) {
       const std::size_t close = row.find(side, open + side.size());
       row.erase(open, close == std::string::npos ? std::string::npos : close + side.size() - open);
     }
-    // The rows run on as one text, so that a text wrapped over two of them is found whole.
+    kept.push_back(row);
+  }
+  return kept;
+}
+
+// The screen without its bracketed texts, which the test language shows for every text
+// that went through the catalogue, nor the paths and the user's name, which are not words.
+std::string PlainText(const std::string& screen, const std::string& user) {
+  // The rows run on as one text, so that a text wrapped over two of them is found whole.
+  std::string text;
+  for (const std::string& row : UnframedRows(screen)) {
     std::istringstream words(row);
     for (std::string word; words >> word;) {
       text += word + " ";
     }
   }
-  for (const char* core : kCoreTexts) {
-    for (std::size_t at = text.find(core); at != std::string::npos; at = text.find(core)) {
-      text.replace(at, std::strlen(core), " ");
+  for (const char* name : kExerciseNames) {
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name)) {
+      text.replace(at, std::strlen(name), " ");
     }
   }
-  // The core's keyboard guide in words, "Next: a, left little finger", for any key.
-  static const std::regex kGuideLine(
-      R"(Next: \S+( at the line end)?, ((left|right) \w+ finger|thumb))");
-  text = std::regex_replace(text, kGuideLine, " ");
   std::string plain;
   int depth = 0;
   for (char ch : text) {
@@ -275,11 +269,15 @@ std::string PlainText(const std::string& screen, const std::string& user) {
   return kept;
 }
 
-// Every '[' of the screen closed by a ']' after it: a text cut at the screen's edge or at
-// its field loses its closing bracket.
+// Every '[' of the screen outside its frames closed by a ']' after it: a text cut at the
+// screen's edge or at its field loses its closing bracket.
 ::testing::AssertionResult BracketsClosed(const std::string& screen) {
   int depth = 0;
-  for (char ch : screen) {
+  std::string unframed;
+  for (const std::string& row : UnframedRows(screen)) {
+    unframed += row + "\n";
+  }
+  for (char ch : unframed) {
     depth += ch == '[' ? 1 : ch == ']' ? -1 : 0;
     if (depth < 0) {
       return ::testing::AssertionFailure() << "a ']' without its '['";
