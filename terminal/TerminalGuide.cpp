@@ -175,9 +175,9 @@ void TerminalGuide::DrawErrors(TerminalSession& terminal, const CKeyStatistics& 
   int y = top;
   // TRANSLATORS: after the error keyboard's caption: the key T shows the other measure.
   const std::wstring caption =
-      CellsFromCp1252(ErrorCaption(measure)) + L"  (T: " +
-      TranslatedCells(measure == ErrorMeasure::kErrorRate ? N_("time per press")
-                                                          : N_("error rate")) +
+      CellsFromCp1252(ErrorCaption(measure)) + L"  (" +
+      KeyHintText(
+          {"T", measure == ErrorMeasure::kErrorRate ? N_("time per press") : N_("error rate")}) +
       L")";
   PutText(y, left, caption, COLS - left);
   y += kCompactCaptionLines;
