@@ -2,7 +2,9 @@
 #include "choice/ChoiceTexts.h"
 
 #include <algorithm>
+#include <array>
 #include <cwctype>
+#include <span>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -23,31 +25,63 @@ constexpr const char* kTerminalChoiceInstructions =
        "it will appear below. Then press Enter to begin the typing exercise.");
 
 // The help line names the keys of the part that has the focus.
-constexpr const char* kListKeys =
-    "Up/Down: choose  PgUp/PgDn: page  0-9: jump  Left/Right: layout  Tab: next  "
-    "Enter: Start  F1: help";
-constexpr const char* kDescriptionKeys =
-    "Up/Down, PgUp/PgDn: scroll the description  Tab: next  Enter: Start  Esc: Cancel  F1: help";
-constexpr const char* kLayoutKeys =
-    "Left/Right: layout  Tab: next  Enter: Start  Esc: Cancel  F1: help";
-constexpr const char* kProfileKeys =
-    "Left/Right: learner  Tab: next  Enter: Start  Esc: Cancel  F1: help";
-constexpr const char* kLanguageKeys =
-    "Left/Right: lesson language  Tab: next  Enter: Start  Esc: Cancel  F1: help";
-constexpr const char* kButtonKeys =
-    "Left/Right, Tab: next  Enter, Space: press  Esc: Cancel  F1: help";
+constexpr KeyHint kListKeys[] = {
+    {"Up/Down", N_("choose"), nullptr, kPurposeHint},
+    {"PgUp/PgDn", N_("page")},
+    {"0-9", N_("jump")},
+    {"Left/Right", N_("layout")},
+    {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
+};
+constexpr KeyHint kDescriptionKeys[] = {
+    {"Up/Down, PgUp/PgDn", N_("scroll the description"), nullptr, kPurposeHint},
+    {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, kLeavingHint},
+    {"Esc", N_("Cancel"), nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
+};
+constexpr KeyHint kLayoutKeys[] = {
+    {"Left/Right", N_("layout"), nullptr, kPurposeHint},
+    {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, kLeavingHint},
+    {"Esc", N_("Cancel"), nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
+};
+constexpr KeyHint kProfileKeys[] = {
+    {"Left/Right", N_("learner"), nullptr, kPurposeHint},
+    {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, kLeavingHint},
+    {"Esc", N_("Cancel"), nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
+};
+constexpr KeyHint kLanguageKeys[] = {
+    {"Left/Right", N_("lesson language"), nullptr, kPurposeHint},
+    {"Tab", N_("next")},
+    {"Enter", kStartText, nullptr, kLeavingHint},
+    {"Esc", N_("Cancel"), nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
+};
+constexpr KeyHint kButtonKeys[] = {
+    {"Left/Right, Tab", N_("next")},
+    {"Enter, Space", N_("press"), nullptr, kPurposeHint},
+    {"Esc", N_("Cancel"), nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
+};
 
 constexpr KeyHelp kChoiceKeys[] = {
-    {L"Up, Down", L"choose an exercise"},
-    {L"PgUp, PgDn, Home, End",
-     L"page through the list; once Tab has moved to the description, scroll it"},
-    {L"a number", L"the exercise of that number (29 for \"29 ...\")"},
-    {L"a letter", L"the next exercise whose name starts with it"},
-    {L"Left, Right", L"the keyboard layout; the lesson language once Tab has moved to it"},
-    {L"Tab, Shift+Tab", L"the next part, the part before"},
-    {L"Enter", L"Start (Cancel when it has the focus)"},
-    {L"Space", L"press the button that has the focus"},
-    {L"Esc", L"Cancel"},
+    {"Up, Down", N_("choose an exercise")},
+    {"PgUp, PgDn, Home, End",
+     N_("page through the list; once Tab has moved to the description, scroll it")},
+    // TRANSLATORS: in the keys' column of the help, for the digits of an exercise's number.
+    {N_("a number"), N_("the exercise of that number (29 for \"29 ...\")"), true},
+    // TRANSLATORS: in the keys' column of the help, for any letter key.
+    {N_("a letter"), N_("the next exercise whose name starts with it"), true},
+    {"Left, Right", N_("the keyboard layout; the lesson language once Tab has moved to it")},
+    {"Tab, Shift+Tab", N_("the next part, the part before")},
+    {"Enter", N_("Start (Cancel when it has the focus)")},
+    {"Space", N_("press the button that has the focus")},
+    {"Esc", N_("Cancel")},
 };
 
 // Digits typed within this long of each other make one number.
@@ -59,6 +93,8 @@ constexpr int kStatisticsHeight = 5;  // the frame and three counts
 constexpr int kMinListHeight = kStatisticsHeight;
 constexpr int kListHeight = 14;  // twelve entries, before the description takes more rows
 constexpr int kMaxListWidth = 48;
+// Columns between the layout and the lesson language.
+constexpr int kLanguageGap = 3;
 constexpr int kMinDescriptionHeight = 3;
 constexpr int kDescriptionHeight = 5;  // three lines, enough for most descriptions
 constexpr int kMaxDescriptionHeight = 8;
@@ -175,7 +211,8 @@ class ChoiceScreen {
   // The keys that mean the same wherever the focus is; true when the key was one of them.
   bool OnScreenKey(const Event& event) {
     if (IsHelpKey(event)) {
-      ShowHelpScreen(m_events, L"choosing an exercise", kChoiceKeys);
+      // TRANSLATORS: the screen whose keys the help lists, after "Keys: ".
+      ShowHelpScreen(m_events, N_("choosing an exercise"), kChoiceKeys);
       return true;
     }
     if (event.IsChar(kEscapeKey)) {
@@ -293,7 +330,7 @@ class ChoiceScreen {
     }
   }
 
-  const char* KeysHelp() const {
+  std::span<const KeyHint> KeysHelp() const {
     switch (m_focus) {
       case Focus::kList:
         return kListKeys;
@@ -328,15 +365,18 @@ class ChoiceScreen {
     if (m_choice.profiles().empty()) {
       return 0;
     }
-    return CellWidth(L"Learner ") + CellWidth(L"< " + CellsFromUtf8(m_choice.profile()) + L" >");
+    return CellWidth(LearnerLabel()) + CellWidth(L"< " + CellsFromUtf8(m_choice.profile()) + L" >");
   }
+
+  // TRANSLATORS: the label before the learner's name on the choice screen.
+  static std::wstring LearnerLabel() { return TranslatedCells(N_("Learner")) + L" "; }
 
   void DrawProfile(int y, int x) {
     m_profileRect = {};
     if (m_choice.profiles().empty()) {
       return;
     }
-    const std::wstring label = L"Learner ";
+    const std::wstring label = LearnerLabel();
     const std::wstring combo = L"< " + CellsFromUtf8(m_choice.profile()) + L" >";
     if (x + CellWidth(label) + CellWidth(combo) > COLS - 2) {
       return;
@@ -390,7 +430,14 @@ class ChoiceScreen {
     const auto instructions = WrapText(CellsFromUtf8(Translate(kTerminalChoiceInstructions)),
                                        std::max(COLS, kMinWidth) - 4);
     const int instructionRows = static_cast<int>(instructions.size());
-    const int minHeight = kSingleRows + instructionRows + kMinListHeight + kMinDescriptionHeight;
+    // The lesson language stands beside the layout, or on a row of its own below it where
+    // the two do not fit side by side.
+    const int languageWidth = LanguageWidth();
+    const int layoutEnd = 2 + CellWidth(LayoutLabel()) + CellWidth(LayoutCombo());
+    const bool languageBeside =
+        languageWidth == 0 || layoutEnd + kLanguageGap + languageWidth <= COLS - 2;
+    const int minHeight = kSingleRows + instructionRows + kMinListHeight + kMinDescriptionHeight +
+                          (languageBeside ? 0 : 1);
     if (!BeginScreen(kMinWidth, minHeight, CellsFromUtf8(Translate(kChoiceTitle)))) {
       return;
     }
@@ -420,27 +467,26 @@ class ChoiceScreen {
       PutText(y++, 2, line, COLS - 4);
     }
     y += gapAfterInstructions;
-    PutText(y, 2, L"Exercise :", COLS - 4);
+    // TRANSLATORS: the label above the list of exercises on the choice screen.
+    const std::wstring exerciseLabel = TranslatedCells(N_("Exercise :"));
+    PutText(y, 2, exerciseLabel, COLS - 4);
     // The learner stands at the right of the label's row: the layout's row holds the lesson
     // language beside the layout, with no room left on 80 columns.
-    DrawProfile(y++, std::max(14, COLS - 2 - ProfileWidth()));
+    DrawProfile(y++, std::max({14, 2 + CellWidth(exerciseLabel) + 2, COLS - 2 - ProfileWidth()}));
 
     // The list and the statistics side by side, the description below them.
-    const int listWidth = std::min(kMaxListWidth, COLS - 4 - kStatisticsWidth - 2);
+    const int statisticsWidth = StatisticsWidth();
+    const int listWidth = std::min(kMaxListWidth, COLS - 4 - statisticsWidth - 2);
     DrawList(y, 2, listHeight, listWidth);
-    DrawStatistics(y, 2 + listWidth + 2);
+    DrawStatistics(y, 2 + listWidth + 2, statisticsWidth);
     y += listHeight;
     DrawDescription(y, descriptionHeight);
     y += descriptionHeight + gapBeforeLayout;
 
-    const std::wstring label = L"Keyboard layout ";
+    const std::wstring label = LayoutLabel();
     PutText(y, 2, label, COLS - 4);
     const int comboX = 2 + CellWidth(label);
-    const int layout = m_choice.layout();
-    const std::wstring layoutName =
-        layout >= 0 ? CellsFromCp1252(m_choice.layoutNames()[static_cast<std::size_t>(layout)])
-                    : std::wstring();
-    const std::wstring combo = L"< " + layoutName + L" >";
+    const std::wstring combo = LayoutCombo();
     if (m_focus == Focus::kLayout) {
       attron(A_REVERSE);
     }
@@ -449,17 +495,23 @@ class ChoiceScreen {
       attroff(A_REVERSE);
     }
     m_layoutRect = {y, comboX, comboWidth};
-    DrawLanguage(y, comboX + comboWidth + 3);
+    if (languageBeside) {
+      DrawLanguage(y, comboX + comboWidth + kLanguageGap);
+    } else {
+      DrawLanguage(++y, 2);
+    }
 
     y += 1 + gapBeforeButtons;
-    const ButtonFace buttons[] = {{L"Start", m_focus == Focus::kStart, startEnabled()},
-                                  {L"Cancel", m_focus == Focus::kCancel}};
+    const std::wstring startLabel = TranslatedCells(kStartText);
+    const std::wstring cancelLabel = TranslatedCells(N_("Cancel"));
+    const ButtonFace buttons[] = {{startLabel, m_focus == Focus::kStart, startEnabled()},
+                                  {cancelLabel, m_focus == Focus::kCancel}};
     const auto places = DrawButtonRow(y, COLS - 2 - ButtonRowWidth(buttons), buttons);
     m_startRect = places[0];
     m_cancelRect = places[1];
     if (showHelp) {
       attron(A_DIM);
-      PutText(LINES - 1, 1, CellsFromUtf8(KeysHelp()), COLS - 2);
+      PutText(LINES - 1, 1, HintLine(KeysHelp(), COLS - 2), COLS - 2);
       attroff(A_DIM);
     }
     PlaceCursor();
@@ -507,7 +559,35 @@ class ChoiceScreen {
                     m_descriptionFirst + m_descriptionRows < m_descriptionLines);
   }
 
-  // The marks on a frame's right end of its top and bottom rows: more above, more below.
+  // TRANSLATORS: the label before the keyboard layout's choice on the choice screen.
+  static std::wstring LayoutLabel() { return TranslatedCells(N_("Keyboard layout")) + L" "; }
+
+  std::wstring LayoutCombo() const {
+    const int layout = m_choice.layout();
+    const std::wstring layoutName =
+        layout >= 0 ? CellsFromCp1252(m_choice.layoutNames()[static_cast<std::size_t>(layout)])
+                    : std::wstring();
+    return L"< " + layoutName + L" >";
+  }
+
+  // TRANSLATORS: the label before the choice of the language of the lessons (the courses
+  // and practice) on the choice screen.
+  static std::wstring LanguageLabel() { return TranslatedCells(N_("Lesson language")) + L" "; }
+
+  std::wstring LanguageCombo() const {
+    const int language = m_choice.language();
+    return L"< " + CellsFromCp1252(m_choice.languageNames()[static_cast<std::size_t>(language)]) +
+           L" >";
+  }
+
+  // The columns of the lesson language's label and choice; 0 while there is none.
+  int LanguageWidth() const {
+    if (m_choice.language() < 0) {
+      return 0;
+    }
+    return CellWidth(LanguageLabel()) + CellWidth(LanguageCombo());
+  }
+
   // "Lesson language < French >" after the layout, while there are courses to list.
   void DrawLanguage(int y, int x) {
     m_languageRect = {};
@@ -515,15 +595,13 @@ class ChoiceScreen {
     if (language < 0 || x >= COLS - 2) {
       return;
     }
-    const std::wstring label = L"Lesson language ";
+    const std::wstring label = LanguageLabel();
     PutText(y, x, label, COLS - x - 2);
     const int comboX = x + CellWidth(label);
     if (comboX >= COLS - 2) {
       return;
     }
-    const std::wstring combo =
-        L"< " + CellsFromCp1252(m_choice.languageNames()[static_cast<std::size_t>(language)]) +
-        L" >";
+    const std::wstring combo = LanguageCombo();
     if (m_focus == Focus::kLanguage) {
       attron(A_REVERSE);
     }
@@ -534,6 +612,7 @@ class ChoiceScreen {
     m_languageRect = {y, comboX, width};
   }
 
+  // The marks on a frame's right end of its top and bottom rows: more above, more below.
   static void DrawScrollMarks(int topRow, int bottomRow, int x, bool above, bool below) {
     if (above) {
       mvaddnwstr(topRow, x, std::wstring(1, MoreAboveMark()).c_str(), 1);
@@ -581,7 +660,7 @@ class ChoiceScreen {
                     m_listFirst + m_listRows < count);
     if (m_choice.entries().empty()) {
       attron(A_DIM);
-      PutText(m_listTop, m_listLeft + 1, L"(no exercises)", m_listWidth - 2);
+      PutText(m_listTop, m_listLeft + 1, TranslatedCells(N_("(no exercises)")), m_listWidth - 2);
       attroff(A_DIM);
     }
   }
@@ -620,15 +699,38 @@ class ChoiceScreen {
     }
   }
 
-  void DrawStatistics(int top, int left) {
-    DrawFrame(top, left, kStatisticsHeight, kStatisticsWidth, L"Statistics");
+  // The counts' labels, and the counts as they show.
+  static constexpr const char* kCountLabels[3] = {N_("Lines"), N_("Words"), N_("Characters")};
+  std::array<std::wstring, 3> Counts() const {
     const ExerciseInfo& info = m_choice.info();
-    const int values[3] = {info.lines, info.words, info.characters};
-    const wchar_t* labels[3] = {L"Lines", L"Words", L"Characters"};
+    return {CellsFromUtf8(UiNumber(info.lines, 0)), CellsFromUtf8(UiNumber(info.words, 0)),
+            CellsFromUtf8(UiNumber(info.characters, 0))};
+  }
+
+  // TRANSLATORS: the title of the frame with an exercise's counts of lines, words and
+  // characters.
+  static std::wstring StatisticsTitle() { return TranslatedCells(N_("Statistics")); }
+
+  // The statistics' frame is wide enough for its title and for its longest label and count,
+  // with a column between them.
+  int StatisticsWidth() const {
+    int widest = CellWidth(StatisticsTitle()) + 2;
+    const auto counts = Counts();
     for (int i = 0; i < 3; ++i) {
-      PutText(top + 1 + i, left + 2, labels[i], 11);
-      const std::wstring number = std::to_wstring(values[i]);
-      PutText(top + 1 + i, left + kStatisticsWidth - 2 - CellWidth(number), number, 10);
+      widest = std::max(widest, CellWidth(TranslatedCells(kCountLabels[i])) + 1 +
+                                    CellWidth(counts[static_cast<std::size_t>(i)]));
+    }
+    return std::max(kStatisticsWidth, widest + 4);
+  }
+
+  void DrawStatistics(int top, int left, int width) {
+    DrawFrame(top, left, kStatisticsHeight, width, StatisticsTitle());
+    const auto counts = Counts();
+    for (int i = 0; i < 3; ++i) {
+      const std::wstring& number = counts[static_cast<std::size_t>(i)];
+      const int numberWidth = CellWidth(number);
+      PutText(top + 1 + i, left + 2, TranslatedCells(kCountLabels[i]), width - 5 - numberWidth);
+      PutText(top + 1 + i, left + width - 2 - numberWidth, number, numberWidth);
     }
   }
 

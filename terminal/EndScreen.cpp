@@ -32,23 +32,35 @@ constexpr const char* kTerminalCourseIntroduction =
     N_("Tab to \"Build Exercise course...\" and press Enter to generate a series of exercises for "
        "the freeware Wrenlow program that will focus on problems picked up during your typing.");
 
-constexpr const char* kKeysHelp =
-    "Tab: next button  Enter: press  P: Progress  T: time/errors  Esc: Close  F1: help";
+// P and T are told of nowhere else but in the help: they go before Tab where the line is
+// short.
+constexpr KeyHint kKeysHelp[] = {
+    {"Tab", N_("next button"), nullptr, kPlainHint},
+    {"Enter", N_("press"), nullptr, kLeavingHint},
+    {"P", N_("Progress")},
+    // TRANSLATORS: a key's hint: T shows the keyboard by time per press or by errors.
+    {"T", N_("time/errors")},
+    {"Esc", kCloseText, nullptr, kLeavingHint},
+    {"F1", N_("help"), nullptr, kLeavingHint},
+};
 // Said in the help's place by a key that does nothing here, until the next key.
-constexpr const char* kCloseFirst = "Esc first: close this screen, then Ctrl+N for a new exercise";
+constexpr const char* kCloseFirst =
+    N_("Esc first: close this screen, then Ctrl+N for a new exercise");
 
 constexpr KeyHelp kEndKeys[] = {
-    {L"Tab, Left, Right", L"the next button, the one before"},
-    {L"Enter, Space", L"press the button that has the focus (\"Make Report...\" at first)"},
-    {L"P", L"the Progress page: your exercises over time, the weakest keys"},
-    {L"T", L"where the errors were: by error rate or by time per press"},
-    {L"Esc", L"Close, back to the finished exercise (then Ctrl+N for a new one)"},
+    {"Tab, Left, Right", N_("the next button, the one before")},
+    {"Enter, Space", N_("press the button that has the focus (\"Make Report...\" at first)")},
+    {"P", N_("the Progress page: your exercises over time, the weakest keys")},
+    {"T", N_("where the errors were: by error rate or by time per press")},
+    {"Esc", N_("Close, back to the finished exercise (then Ctrl+N for a new one)")},
 };
 constexpr int kKeysPollMs = 50;
 
 enum Button { kReport, kCourse, kClose, kButtonCount };
-constexpr const wchar_t* kButtonLabels[kButtonCount] = {L"Make Report...",
-                                                        L"Build Exercise course...", L"Close"};
+// TRANSLATORS: the end screen's buttons; the texts above them name the first two, as
+// "Make Report..." and "Build Exercise course...".
+constexpr const char* kButtonLabels[kButtonCount] = {N_("Make Report..."),
+                                                     N_("Build Exercise course..."), kCloseText};
 
 // The summary's lines with the figures lined up after their labels, as the tab stop of
 // the windowed page does.
@@ -74,7 +86,7 @@ std::vector<std::wstring> SummaryLines(const std::string& summary) {
   std::size_t labelWidth = 0;
   for (const auto& row : rows) {
     if (!row.second.empty()) {
-      labelWidth = std::max(labelWidth, row.first.size());
+      labelWidth = std::max(labelWidth, static_cast<std::size_t>(CellWidth(row.first)));
     }
   }
   std::vector<std::wstring> lines;
@@ -82,7 +94,7 @@ std::vector<std::wstring> SummaryLines(const std::string& summary) {
   for (const auto& [label, value] : rows) {
     std::wstring& line = lines.emplace_back(label);
     if (!value.empty()) {
-      line.append(labelWidth + 2 - label.size(), L' ').append(value);
+      line = PadToWidth(label, static_cast<int>(labelWidth) + 2) + value;
     }
   }
   return lines;
@@ -123,7 +135,8 @@ class EndScreen {
       }
       m_notice = nullptr;
       if (IsHelpKey(event)) {
-        ShowHelpScreen(m_events, L"the end of the exercise", kEndKeys);
+        // TRANSLATORS: the screen whose keys the help lists, after "Keys: ".
+        ShowHelpScreen(m_events, N_("the end of the exercise"), kEndKeys);
         continue;
       }
       if (event.IsChar(CtrlKey('N'))) {
@@ -246,9 +259,13 @@ class EndScreen {
     // While the keys struck at the end are still dropped, the buttons are dim: they press
     // nothing yet.
     const bool live = m_session.EndKeysAccepted();
-    const ButtonFace pageButtons[] = {{kButtonLabels[kReport], m_focus == kReport, live},
-                                      {kButtonLabels[kCourse], m_focus == kCourse, live}};
-    const ButtonFace closeButton[] = {{kButtonLabels[kClose], m_focus == kClose, live}};
+    std::wstring labels[kButtonCount];
+    for (int i = 0; i < kButtonCount; ++i) {
+      labels[i] = TranslatedCells(kButtonLabels[i]);
+    }
+    const ButtonFace pageButtons[] = {{labels[kReport], m_focus == kReport, live},
+                                      {labels[kCourse], m_focus == kCourse, live}};
+    const ButtonFace closeButton[] = {{labels[kClose], m_focus == kClose, live}};
     const auto pagePlaces = DrawButtonRow(y, 2, pageButtons);
     const int closeX =
         std::max(2 + ButtonRowWidth(pageButtons) + 1, COLS - 2 - ButtonRowWidth(closeButton));
@@ -270,8 +287,18 @@ class EndScreen {
     // spare.
     if (m_session.EndKeysAccepted() && y + noteRows <= LINES - 1) {
       const attr_t look = m_notice != nullptr ? A_BOLD : A_DIM;
+      // A notice too long for the row takes the rows above it too, up to the note's.
+      const std::vector<std::wstring> lines =
+          m_notice != nullptr ? WrapText(TranslatedCells(m_notice), COLS - 2)
+                              : std::vector<std::wstring>{HintLine(kKeysHelp, COLS - 2)};
+      const int free = y + (m_note.empty() ? 0 : noteRows);
+      const int first = std::max(free, LINES - static_cast<int>(lines.size()));
       attron(look);
-      PutText(LINES - 1, 1, CellsFromUtf8(m_notice != nullptr ? m_notice : kKeysHelp), COLS - 2);
+      for (int row = first; row < LINES; ++row) {
+        move(row, 0);
+        clrtoeol();
+        PutText(row, 1, lines[static_cast<std::size_t>(row - first)], COLS - 2);
+      }
       attroff(look);
     }
     refresh();

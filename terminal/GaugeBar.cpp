@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/Translate.h"
 #include "terminal/Curses.h"
 #include "terminal/SevenSegment.h"
 #include "terminal/TerminalSession.h"
@@ -15,34 +16,73 @@ namespace {
 constexpr int kLargeHeight = 5;
 constexpr int kPlainHeight = 3;
 constexpr int kGap = 2;
-constexpr int kLabelWidth = 9;  // "Accuracy" and a space
-// "Accuracy 100%" and a space, "Speed 999 wpm": the labels with their figures.
-constexpr int kFigureLabelWidth = 14;
 // The gauges keep at least this width when the figures are shown beside them.
 constexpr int kGaugeWidthBesideFigures = 10;
 constexpr int kMinGaugeWidth = 10;
 constexpr int kEighths = 8;
 
-constexpr const wchar_t* kGaugeLabels[3] = {L"Progress", L"Speed", L"Accuracy"};
+constexpr const char* kGaugeLabels[3] = {N_("Progress"), N_("Speed"), N_("Accuracy")};
+// TRANSLATORS: the gauges' labels with their figures, where the bar has room for them: per
+// cent of the text typed, words per minute, per cent typed right.
+constexpr const char* kFigureLabels[3] = {N_("Progress %s%%"), N_("Speed %s wpm"),
+                                          N_("Accuracy %s%%")};
+// The widest figures the labels hold.
+constexpr int kWidestFigures[3] = {100, 999, 100};
 
 // Inner widths of the digit boxes: a space before and after every digit or colon.
 constexpr int kClockInner = 4 * (kSegmentDigitWidth + 1) + 2 + 1;
 constexpr int kErrorInner = 3 * (kSegmentDigitWidth + 1) + 1;
-constexpr int kPlainClockWidth = 11;  // "Time  mm:ss"
-constexpr int kPlainErrorWidth = 10;  // "Errors nnn"
+constexpr int kClockTextWidth = 5;  // "mm:ss"
+constexpr int kErrorTextWidth = 3;  // "nnn"
 
 wchar_t DigitChar(int index) {
   return index == kBlankDigit ? L' ' : static_cast<wchar_t>(L'0' + index);
 }
 
+// TRANSLATORS: the plain clock's and error count's labels, where the terminal is too small
+// for the large digits: "Time   1:05", "Errors   7".
+std::wstring TimeLabel() {
+  return TranslatedCells(N_("Time"));
+}
+std::wstring ErrorsLabel() {
+  return TranslatedCells(N_("Errors"));
+}
+
+// The columns before the plain clock and error count: the longer label, and a blank.
+int PlainLabelWidth() {
+  return std::max(CellWidth(TimeLabel()), CellWidth(ErrorsLabel()));
+}
+
+// "Time  mm:ss" over "Errors nnn", the clock's first digit standing for the blank.
+int PlainDigitsWidth() {
+  return PlainLabelWidth() + std::max(kClockTextWidth, 1 + kErrorTextWidth);
+}
+
+std::wstring GaugeLabel(int gauge, int figure, bool figures) {
+  if (!figures) {
+    return TranslatedCells(kGaugeLabels[gauge]);
+  }
+  return CellsFromUtf8(FillIn(Translate(kFigureLabels[gauge]), {UiNumber(figure, 0)}));
+}
+
+// The gauges' labels take the columns of the widest, and one blank before the button.
+int LabelWidth(bool figures) {
+  int width = 0;
+  for (int gauge = 0; gauge < 3; ++gauge) {
+    width = std::max(width, CellWidth(GaugeLabel(gauge, kWidestFigures[gauge], figures)));
+  }
+  return width + 1;
+}
+
 int StopWidth() {
-  return ButtonWidth(kStopLabel);
+  return ButtonWidth(StopLabel());
 }
 
 int FixedWidth(bool largeDigits) {
-  const int left = largeDigits ? kClockInner + 2 : std::max(kPlainClockWidth, kPlainErrorWidth);
+  const int left = largeDigits ? kClockInner + 2 : PlainDigitsWidth();
   const int right = largeDigits ? kErrorInner + 2 : 0;
-  return 1 + left + kGap + kLabelWidth + kGap + StopWidth() + (right > 0 ? kGap + right : 0) + 1;
+  return 1 + left + kGap + LabelWidth(false) + kGap + StopWidth() + (right > 0 ? kGap + right : 0) +
+         1;
 }
 
 void DrawGauge(int y, int x, int width, int position, const BarStyle& style) {
@@ -129,28 +169,18 @@ std::wstring ErrorText(int count) {
   return {DigitChar(digits.hundreds), DigitChar(digits.tens), DigitChar(digits.units)};
 }
 
-std::wstring GaugeLabel(int gauge, const BarValues& values, bool figures) {
-  if (!figures) {
-    return kGaugeLabels[gauge];
-  }
-  switch (gauge) {
-    case 0:
-      return L"Progress " + std::to_wstring(values.progressPercent) + L"%";
-    case 1:
-      return L"Speed " + std::to_wstring(values.wordsPerMinute) + L" wpm";
-    default:
-      break;
-  }
-  return L"Accuracy " + std::to_wstring(values.accuracyPercent) + L"%";
+std::wstring StopLabel() {
+  // TRANSLATORS: the Stop button of the typing screen, with the key that presses it.
+  return CellsFromUtf8(FillIn(Translate(N_("Stop %s")), {"^E"}));
 }
 
 CellRect DrawGaugeBar(const BarValues& values, const BarStyle& style, int top) {
   const bool large = style.largeDigits;
   const int height = GaugeBarHeight(large);
   // The figures take cells from the gauges, where the gauges keep enough of them.
-  const int extra = kFigureLabelWidth - kLabelWidth;
+  const int extra = LabelWidth(true) - LabelWidth(false);
   const bool figures = COLS - FixedWidth(large) - extra >= kGaugeWidthBesideFigures;
-  const int labelWidth = figures ? kFigureLabelWidth : kLabelWidth;
+  const int labelWidth = LabelWidth(figures);
   const int gaugeWidth = std::max(kMinGaugeWidth, COLS - FixedWidth(large) - (figures ? extra : 0));
   const int gaugeTop = large ? top + 1 : top;  // the three gauges, one a row
 
@@ -159,21 +189,26 @@ CellRect DrawGaugeBar(const BarValues& values, const BarStyle& style, int top) {
     DrawLargeClock(top, x, values.clockSeconds, style);
     x += kClockInner + 2;
   } else {
-    PutText(top, x, L"Time  " + ClockText(values.clockSeconds), kPlainClockWidth);
-    PutText(top + 1, x, L"Errors " + ErrorText(values.errorCount), kPlainErrorWidth);
-    x += std::max(kPlainClockWidth, kPlainErrorWidth);
+    const int labels = PlainLabelWidth();
+    PutText(top, x, PadToWidth(TimeLabel(), labels) + ClockText(values.clockSeconds),
+            PlainDigitsWidth());
+    PutText(top + 1, x, PadToWidth(ErrorsLabel(), labels + 1) + ErrorText(values.errorCount),
+            PlainDigitsWidth());
+    x += PlainDigitsWidth();
   }
   x += kGap;
 
   const int positions[3] = {values.progress, values.speed, values.accuracy};
+  const int shown[3] = {values.progressPercent, values.wordsPerMinute, values.accuracyPercent};
   for (int i = 0; i < 3; ++i) {
     DrawGauge(gaugeTop + i, x, gaugeWidth, positions[i], style);
-    PutText(gaugeTop + i, x + gaugeWidth + 1, GaugeLabel(i, values, figures), labelWidth);
+    PutText(gaugeTop + i, x + gaugeWidth + 1, GaugeLabel(i, shown[i], figures), labelWidth);
   }
   x += gaugeWidth + 1 + labelWidth + kGap - 1;
 
   const int stopY = top + height / 2;
-  const ButtonFace stopButton[] = {{kStopLabel}};
+  const std::wstring stopLabel = StopLabel();
+  const ButtonFace stopButton[] = {{stopLabel}};
   const CellRect stop = DrawButtonRow(stopY, x, stopButton)[0];
   x += stop.width + kGap;
 

@@ -32,7 +32,8 @@ struct BarStyle {
 
 // The key that stops a running exercise, as the bar names it.
 inline constexpr wint_t kStopKey = CtrlKey('E');
-inline constexpr const wchar_t* kStopLabel = L"Stop ^E";
+// The Stop button's label, "Stop ^E" in English.
+std::wstring StopLabel();
 
 int GaugeBarHeight(bool largeDigits);
 

@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "platform/Translate.h"
 #include "terminal/ScreenText.h"
 
 namespace pellimore {
@@ -83,7 +84,10 @@ int RunDialog(EventSource& events, const std::string& caption, const std::string
         } else if (!event.function && count > 1) {
           // The first letter of a button presses it, as its underlined letter would.
           for (int i = 0; i < count; ++i) {
-            if (std::towlower(labels[i][0]) == std::towlower(event.key)) {
+            const std::wstring& label = labels[static_cast<std::size_t>(i)];
+            const auto letter = std::find_if(label.begin(), label.end(),
+                                             [](wchar_t ch) { return std::iswalnum(ch) != 0; });
+            if (letter != label.end() && std::towlower(*letter) == std::towlower(event.key)) {
               return i;
             }
           }
@@ -98,13 +102,16 @@ int RunDialog(EventSource& events, const std::string& caption, const std::string
 }  // namespace
 
 void ShowMessageScreen(EventSource& events, const std::string& caption, const std::string& text) {
-  RunDialog(events, caption, text, {L"OK"}, 0, 0);
+  RunDialog(events, caption, text, {TranslatedCells(N_("OK"))}, 0, 0);
 }
 
 bool AskQuestion(EventSource& events, const std::string& caption, const std::string& text,
                  bool defaultAnswer) {
   constexpr int kYes = 0, kNo = 1;
-  return RunDialog(events, caption, text, {L"Yes", L"No"}, kNo, defaultAnswer ? kYes : kNo) == kYes;
+  // TRANSLATORS: the answers of a question; the first letter of each presses it, so the two
+  // should start with different letters.
+  const std::vector<std::wstring> answers = {TranslatedCells(N_("Yes")), TranslatedCells(N_("No"))};
+  return RunDialog(events, caption, text, answers, kNo, defaultAnswer ? kYes : kNo) == kYes;
 }
 
 }  // namespace pellimore

@@ -5,6 +5,7 @@
 
 #include "platform/PathCompletion.h"
 #include "platform/Paths.h"
+#include "platform/Translate.h"
 #include "platform/UserFolders.h"
 #include "terminal/ScreenText.h"
 
@@ -55,6 +56,12 @@ constexpr EditKey kEditKeys[] = {
 bool EndsWord(char32_t ch) {
   return ch == U'/' || ch == U' ';
 }
+
+constexpr KeyHint kPromptKeys[] = {
+    {"Enter", N_("save"), nullptr, kLeavingHint},
+    {"Tab", N_("complete")},
+    {"Escape", N_("cancel"), nullptr, kLeavingHint},
+};
 
 // Rows under the field for the names a second Tab lists.
 constexpr int kChoiceRowsWanted = 8;
@@ -186,10 +193,11 @@ std::optional<std::string> PromptForPath(EventSource& events, const std::string&
         }
         PutText(y++, 1, line, COLS - 2);
       }
-      PutText(y + 1, 1, L"File name:", COLS - 2);
+      // TRANSLATORS: the label above the field where a report's or course's path is typed.
+      PutText(y + 1, 1, TranslatedCells(N_("File name:")), COLS - 2);
       const int fieldY = y + 2;
       const int cursorX = DrawField(fieldY, 1, COLS - 2, editor);
-      PutText(fieldY + 2, 1, L"Enter: save  Tab: complete  Escape: cancel", COLS - 2);
+      PutText(fieldY + 2, 1, HintLine(kPromptKeys, COLS - 2), COLS - 2);
       const int rows = std::min(kChoiceRowsWanted, LINES - fieldY - 4);
       for (int row = 0; row < rows && row < static_cast<int>(choices.size()); ++row) {
         const bool more = row == rows - 1 && static_cast<int>(choices.size()) > rows;

@@ -1,8 +1,10 @@
 #include "terminal/ScreenText.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "platform/CodePage.h"
+#include "platform/Translate.h"
 
 namespace pellimore {
 namespace {
@@ -115,6 +117,72 @@ int CellWidth(std::wstring_view text) {
   return width;
 }
 
+std::wstring TranslatedCells(const char* text) {
+  return CellsFromUtf8(Translate(text));
+}
+
+std::wstring PadToWidth(std::wstring_view text, int width) {
+  std::wstring padded(text);
+  padded.append(static_cast<std::size_t>(std::max(0, width - CellWidth(text))), L' ');
+  return padded;
+}
+
+std::wstring KeyHintText(const KeyHint& hint) {
+  const char* words =
+      hint.context != nullptr ? TranslateIn(hint.context, hint.words) : Translate(hint.words);
+  // TRANSLATORS: one hint of a help line at the bottom of the terminal: a key, as the
+  // keyboard labels it, and what it does ("Tab: next").
+  return CellsFromUtf8(FillIn(Translate(N_("%s: %s")),
+                              {hint.keysAreWords ? Translate(hint.keys) : hint.keys, words}));
+}
+
+std::wstring HintLine(std::span<const KeyHint> hints, int width) {
+  constexpr std::wstring_view kSeparator = L"  ";
+  std::vector<std::wstring> parts;
+  parts.reserve(hints.size());
+  for (const KeyHint& hint : hints) {
+    parts.push_back(KeyHintText(hint));
+  }
+  std::vector<std::size_t> order(hints.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&hints](std::size_t a, std::size_t b) {
+    return hints[a].rank < hints[b].rank;
+  });
+  std::vector<bool> shown(hints.size(), false);
+  int used = 0;
+  bool any = false;
+  for (std::size_t i : order) {
+    const int cost = CellWidth(parts[i]) + (any ? CellWidth(kSeparator) : 0);
+    if (used + cost <= width) {
+      shown[i] = true;
+      used += cost;
+      any = true;
+    }
+  }
+  std::wstring line;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (shown[i]) {
+      line += (line.empty() ? L"" : std::wstring(kSeparator)) + parts[i];
+    }
+  }
+  return line;
+}
+
+std::wstring JoinWhatFits(std::span<const std::wstring> parts, std::wstring_view separator,
+                          int width) {
+  std::wstring line;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::wstring candidate = i == 0 ? parts[i] : line + std::wstring(separator) + parts[i];
+    if (CellWidth(candidate) > width) {
+      break;
+    }
+    line = candidate;
+  }
+  return line;
+}
+
 std::vector<std::wstring> WrapText(std::wstring_view text, int width) {
   std::vector<std::wstring> lines;
   if (width < 1) {
@@ -148,9 +216,17 @@ std::vector<std::wstring> WrapText(std::wstring_view text, int width) {
         if (!line.empty()) {
           lines.push_back(line);
         }
+        // Cut by columns, so that a word of wide characters keeps to the width as well.
         while (CellWidth(word) > width) {
-          lines.push_back(word.substr(0, width));
-          word.erase(0, width);
+          std::size_t cut = 0;
+          int used = 0;
+          while (cut < word.size() && used + std::max(0, wcwidth(word[cut])) <= width) {
+            used += std::max(0, wcwidth(word[cut]));
+            ++cut;
+          }
+          cut = std::max<std::size_t>(cut, 1);
+          lines.push_back(word.substr(0, cut));
+          word.erase(0, cut);
         }
         line = word;
       }
@@ -277,10 +353,10 @@ bool BeginScreen(int minWidth, int minHeight, std::wstring_view title, CursorAtB
     curs_set(0);
   }
   if (COLS < minWidth || LINES < minHeight) {
-    const std::wstring message = L"The terminal is too small: Pellimore needs " +
-                                 std::to_wstring(minWidth) + L" x " + std::to_wstring(minHeight) +
-                                 L" (now " + std::to_wstring(COLS) + L" x " +
-                                 std::to_wstring(LINES) + L").";
+    const std::wstring message = CellsFromUtf8(
+        FillIn(Translate(N_("The terminal is too small: Pellimore needs %s x %s (now %s x %s).")),
+               {std::to_string(minWidth), std::to_string(minHeight), std::to_string(COLS),
+                std::to_string(LINES)}));
     curs_set(0);
     const auto lines = WrapText(message, COLS);
     for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) {

@@ -36,6 +36,43 @@ std::wstring CellsFromUtf8(std::string_view utf8);
 // Columns taken by the text.
 int CellWidth(std::wstring_view text);
 
+// A text of the program's own, marked with N_(), in the reader's language as cells.
+std::wstring TranslatedCells(const char* text);
+
+// `text` followed by spaces up to `width` columns.
+std::wstring PadToWidth(std::wstring_view text, int width);
+
+// One hint of a help line: the keys as the keyboard labels them, which stay as they are
+// (where they are words instead, "Any key", they are marked with N_() and translated), and
+// what they do there, marked with N_() (or NC_() with its context).
+// The ranks of hints, the first kept first on a short line: what the part with the focus is
+// for, the keys that leave it (Enter, Esc, the help), the rest, and what is plain anyway.
+inline constexpr int kPurposeHint = 0;
+inline constexpr int kLeavingHint = 1;
+inline constexpr int kOtherHint = 2;
+inline constexpr int kPlainHint = 3;
+
+struct KeyHint {
+  const char* keys;
+  const char* words;
+  const char* context = nullptr;
+  int rank = kOtherHint;
+  bool keysAreWords = false;
+};
+
+// One hint as it shows, "Tab: next", in the reader's language.
+std::wstring KeyHintText(const KeyHint& hint);
+
+// "Tab: next  Enter: Start  F1: help" in the reader's language, as much of it as fits in
+// `width` columns: where the whole line does not fit, whole hints are left out, those of
+// the highest rank and the last first, so that none shows cut.
+std::wstring HintLine(std::span<const KeyHint> hints, int width);
+
+// Parts of a line joined by `separator`, as many from the first on as fit in `width`
+// columns; a part that does not fit is left out whole, with those after it.
+std::wstring JoinWhatFits(std::span<const std::wstring> parts, std::wstring_view separator,
+                          int width);
+
 // Breaks the text into lines of at most `width` columns at spaces, keeping its own line
 // breaks ('\n'; a '\r' is dropped).
 std::vector<std::wstring> WrapText(std::wstring_view text, int width);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "keyboard/GuideDrawing.h"
+#include "platform/CodePage.h"
+#include "platform/Translate.h"
 #include "terminal/Curses.h"
 #include "terminal/ScreenText.h"
 
@@ -25,25 +27,65 @@ void PutSwatch(TerminalSession& terminal, int y, int x, Colour colour) {
   SetStyle(stdscr, A_NORMAL, 0);
 }
 
-// Which finger strikes a key, by colour: "L ■little ■ring ■middle ■index  R ■index ..."; on a
-// terminal without colour, what reverse video and underline stand for.
+// The legend's words: the hands, and each finger's short name, or none for the right hand's
+// where the whole legend does not fit (its colours mirror the left hand's).
+struct FingerLegend {
+  std::wstring hands[3];  // before the left hand, the right hand and the thumb
+  std::wstring names[kGuideFingers];
+  int Width() const {
+    int width = 0;
+    for (const std::wstring& hand : hands) {
+      width += CellWidth(hand);
+    }
+    for (const std::wstring& name : names) {
+      width += 1 + CellWidth(name);
+    }
+    return width;
+  }
+};
+
+FingerLegend LegendWords(bool rightHandNamed) {
+  // TRANSLATORS: the short names of the fingers in the legend under the keyboard guide,
+  // after a swatch of each finger's colour: "Left ■little ■ring ■middle ■index  Right ■index".
+  static constexpr const char* kShortNames[kGuideFingers] = {
+      N_("little"), N_("ring"), N_("middle"), N_("index"), N_("index"),
+      N_("middle"), N_("ring"), N_("little"), N_("thumb")};
+  FingerLegend legend;
+  // TRANSLATORS: the hands in the legend under the keyboard guide.
+  legend.hands[0] = TranslatedCells(N_("Left")) + L" ";
+  legend.hands[1] = L" " + TranslatedCells(N_("Right")) + L" ";
+  legend.hands[2] = L" ";
+  for (int finger = 0; finger < kGuideFingers; ++finger) {
+    const bool named = rightHandNamed || finger < kGuideFingers / 2 || finger == kThumb;
+    legend.names[finger] = named ? TranslatedCells(kShortNames[finger]) + L" " : std::wstring();
+  }
+  return legend;
+}
+
+// Which finger strikes a key, by colour: "Left ■little ■ring ■middle ■index  Right ■index ...";
+// on a terminal without colour, what reverse video and underline stand for.
 void DrawFingerLegend(TerminalSession& terminal, int y, int left) {
   if (terminal.depth() == ColourDepth::kMonochrome) {
-    PutText(y, left, L"reverse: the key to strike, and Shift to hold; underline: a dead key first",
-            COLS - left);
+    const std::wstring legend = TranslatedCells(
+        N_("reverse: the key to strike, and Shift to hold; underline: a dead key first"));
+    PutText(y, std::min(left, std::max(0, COLS - CellWidth(legend))), legend, COLS);
     return;
   }
-  static constexpr const wchar_t* kShortNames[kGuideFingers] = {
-      L"little", L"ring", L"middle", L"index", L"index", L"middle", L"ring", L"little", L"thumb"};
-  int x = left;
+  // Where the legend is wider than the guide it starts further left, and without room for
+  // it the right hand's fingers go without their names.
+  FingerLegend legend = LegendWords(true);
+  if (legend.Width() > COLS) {
+    legend = LegendWords(false);
+  }
+  int x = std::min(left, std::max(0, COLS - legend.Width()));
   for (int finger = 0; finger < kGuideFingers && x < COLS - 2; ++finger) {
     if (finger == 0 || finger == kGuideFingers / 2 || finger == kThumb) {
-      const wchar_t* hand = finger == 0 ? L"Left " : finger == kThumb ? L" " : L" Right ";
+      const std::wstring& hand = legend.hands[finger == 0 ? 0 : finger == kThumb ? 2 : 1];
       x += PutText(y, x, hand, COLS - x);
     }
     PutSwatch(terminal, y, x, FingerColour(finger));
     x += 1;
-    x += PutText(y, x, std::wstring(kShortNames[finger]) + L" ", COLS - x);
+    x += PutText(y, x, legend.names[finger], COLS - x);
   }
 }
 
@@ -104,7 +146,11 @@ void TerminalGuide::DrawErrorLegend(TerminalSession& terminal, const CKeyStatist
   if (terminal.depth() == ColourDepth::kMonochrome) {
     const double middle = (scale.low + scale.high) / 2;
     const std::string past = ScaleLowText({.measure = measure, .low = middle});
-    PutText(y, left, L"reverse: above " + CellsFromCp1252(past) + L"   dim: not typed",
+    // TRANSLATORS: the legend of the error keyboard without colour; %s is a figure, as
+    // "10 %" or "250 ms".
+    PutText(y, left,
+            CellsFromUtf8(
+                FillIn(Translate(N_("reverse: above %s   dim: not typed")), {Cp1252ToUtf8(past)})),
             COLS - left);
     return;
   }
@@ -118,7 +164,8 @@ void TerminalGuide::DrawErrorLegend(TerminalSession& terminal, const CKeyStatist
   if (x < COLS) {
     PutSwatch(terminal, y, x++, kUnassignedKey);
   }
-  PutText(y, x, L" not typed", COLS - x);
+  // TRANSLATORS: after the swatch of the keys not typed, in the error keyboard's legend.
+  PutText(y, x, L" " + TranslatedCells(N_("not typed")), COLS - x);
 }
 
 void TerminalGuide::DrawErrors(TerminalSession& terminal, const CKeyStatistics& stats,
@@ -126,10 +173,13 @@ void TerminalGuide::DrawErrors(TerminalSession& terminal, const CKeyStatistics& 
   const bool colour = terminal.depth() != ColourDepth::kMonochrome;
   const int left = std::max(0, (COLS - std::max(m_layout.columns, 1)) / 2);
   int y = top;
-  const std::string caption =
-      ErrorCaption(measure) +
-      (measure == ErrorMeasure::kErrorRate ? "  (T: time per press)" : "  (T: error rate)");
-  PutText(y, left, CellsFromCp1252(caption), COLS - left);
+  // TRANSLATORS: after the error keyboard's caption: the key T shows the other measure.
+  const std::wstring caption =
+      CellsFromCp1252(ErrorCaption(measure)) + L"  (" +
+      KeyHintText(
+          {"T", measure == ErrorMeasure::kErrorRate ? N_("time per press") : N_("error rate")}) +
+      L")";
+  PutText(y, left, caption, COLS - left);
   y += kCompactCaptionLines;
   if (m_keyboard.HasKeys()) {
     const std::vector<KeyFigures> figures = FiguresByKey(m_keyboard, stats);
@@ -156,7 +206,9 @@ void TerminalGuide::DrawErrors(TerminalSession& terminal, const CKeyStatistics& 
   }
   DrawErrorLegend(terminal, stats, measure, y++, left);
   const std::vector<WorstKey> worst = WorstKeys(stats);
-  PutText(y++, left, worst.empty() ? L"No key was missed." : L"Keys missed most:", COLS - left);
+  PutText(y++, left,
+          TranslatedCells(worst.empty() ? N_("No key was missed.") : N_("Keys missed most:")),
+          COLS - left);
   for (const WorstKey& key : worst) {
     PutText(y++, left + 2, CellsFromCp1252(TypedInsteadLine(key)), COLS - left - 2);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Translate.h"
 #include "terminal/MessageScreen.h"
 #include "terminal/PathPrompt.h"
 
@@ -24,7 +25,8 @@ void TerminalHost::ShowMessage(const std::string& caption, const std::string& te
 
 Status TerminalHost::OpenInViewer(const std::string& path) {
   if (!ViewerLauncher::HaveDisplay()) {
-    return Status::Failure("there is no display to open it on");
+    // TRANSLATORS: why a report saved from the terminal is not opened in a viewer.
+    return Status::Failure(Translate(N_("there is no display to open it on")));
   }
   return m_viewer.Open(path);
 }

@@ -109,7 +109,8 @@ Status InstallSignalHandlers() {
   }
   SetSecondSignalAction(RestoreFromSignal);
   if (pipe2(g_suspendPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    return Status::Failure(std::string("signal pipe: ") + std::strerror(errno));
+    // TRANSLATORS: %s is why, as the system says it.
+    return Status::Failure(FillIn(Translate(N_("signal pipe: %s")), {std::strerror(errno)}));
   }
   // Installed before curses starts, which then leaves SIGTSTP to the program.
   struct sigaction action {};
@@ -153,7 +154,8 @@ Status TerminalSession::Start() {
     return status;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    return Status::Failure("the terminal front end needs a terminal on standard input and output");
+    return Status::Failure(
+        Translate(N_("the terminal front end needs a terminal on standard input and output")));
   }
   g_haveSavedTermios = tcgetattr(STDIN_FILENO, &g_savedTermios) == 0;
 
@@ -170,7 +172,9 @@ Status TerminalSession::Start() {
     m_screen = newterm(nullptr, stdout, stdin);
   }
   if (m_screen == nullptr) {
-    return Status::Failure(std::string("cannot use the terminal \"") + (term ? term : "") + "\"");
+    // TRANSLATORS: %s is the terminal's name, as TERM gives it.
+    return Status::Failure(
+        FillIn(Translate(N_("cannot use the terminal \"%s\"")), {term != nullptr ? term : ""}));
   }
   set_term(m_screen);
   // Every screen is drawn by moving the cursor; a terminal that cannot ("dumb", a printer)
@@ -184,9 +188,11 @@ Status TerminalSession::Start() {
     reset_shell_mode();
     delscreen(m_screen);
     m_screen = nullptr;
-    return Status::Failure(std::string("the terminal \"") + (term ? term : "") +
-                           "\" cannot move its cursor; run Pellimore in a terminal that can, "
-                           "such as xterm, or on the desktop");
+    // TRANSLATORS: %s is the terminal's name, as TERM gives it.
+    return Status::Failure(FillIn(Translate(N_("the terminal \"%s\" cannot move its cursor; run "
+                                               "Pellimore in a terminal that can, such as xterm, "
+                                               "or on the desktop")),
+                                  {term != nullptr ? term : ""}));
   }
   m_active = true;
   g_activeSession = this;

@@ -1,12 +1,15 @@
 #include "terminal/TypingScreen.h"
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 #include <span>
+#include <vector>
 
 #include "keyboard/KeyGuide.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "session/Announcements.h"
 #include "session/Session.h"
 #include "terminal/ChoiceScreen.h"
@@ -39,28 +42,63 @@ constexpr int kTickMs = 1000;
 
 constexpr wint_t kFirstPrintable = 32;
 
-// The keys' hint beside the title, longest first: the longest that fits is shown, so that a
-// long exercise name on an 80-column terminal still leaves the keys in sight.
-constexpr const wchar_t* kKeysHints[] = {L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard  F1 Help",
-                                         L"^N New exercise  ^E Stop  ^Q Quit  F9 Keyboard",
-                                         L"^N New  ^E Stop  ^Q Quit  F9 Keys", L"^E Stop  ^Q Quit"};
+// A key of the hint beside the title, with its word and a shorter one where it has one.
+struct TitleKey {
+  const char* key;
+  const char* word;
+  const char* shorter = nullptr;  // in the context "key hint"
+};
+enum TitleKeyName { kNewKey, kStopTitleKey, kQuitKey, kKeyboardKey, kHelpTitleKey };
+// TRANSLATORS: the keys' hint in the typing screen's title bar, "^N New exercise  ^E Stop";
+// the shorter words stand in for the longer ones where the title leaves little room.
+constexpr TitleKey kTitleKeys[] = {
+    {"^N", N_("New exercise"), NC_("key hint", "New")}, {"^E", N_("Stop")}, {"^Q", N_("Quit")},
+    {"F9", N_("Keyboard"), NC_("key hint", "Keys")},    {"F1", N_("Help")},
+};
+// The hints beside the title, longest first: the longest that fits is shown, so that a long
+// exercise name on an 80-column terminal still leaves the keys in sight. Each names its keys
+// and whether they take the shorter words.
+struct TitleHint {
+  std::array<TitleKeyName, 5> keys;
+  int count;
+  bool shorter;
+};
+constexpr TitleHint kKeysHints[] = {
+    {{kNewKey, kStopTitleKey, kQuitKey, kKeyboardKey, kHelpTitleKey}, 5, false},
+    {{kNewKey, kStopTitleKey, kQuitKey, kKeyboardKey}, 4, false},
+    {{kNewKey, kStopTitleKey, kQuitKey, kKeyboardKey}, 4, true},
+    {{kStopTitleKey, kQuitKey}, 2, true}};
 // Once the exercise has ended there is nothing to stop.
-constexpr const wchar_t* kEndedKeysHints[] = {L"^N New exercise  ^Q Quit  F9 Keyboard  F1 Help",
-                                              L"^N New exercise  ^Q Quit  F9 Keyboard",
-                                              L"^N New  ^Q Quit  F9 Keys", L"^N New  ^Q Quit"};
+constexpr TitleHint kEndedKeysHints[] = {
+    {{kNewKey, kQuitKey, kKeyboardKey, kHelpTitleKey}, 4, false},
+    {{kNewKey, kQuitKey, kKeyboardKey}, 3, false},
+    {{kNewKey, kQuitKey, kKeyboardKey}, 3, true},
+    {{kNewKey, kQuitKey}, 2, true}};
+
+std::wstring HintText(const TitleHint& hint) {
+  std::wstring text;
+  for (int i = 0; i < hint.count; ++i) {
+    const TitleKey& key = kTitleKeys[hint.keys[static_cast<std::size_t>(i)]];
+    const char* word = hint.shorter && key.shorter != nullptr ? TranslateIn("key hint", key.shorter)
+                                                              : Translate(key.word);
+    text += (text.empty() ? L"" : L"  ") + CellsFromUtf8(key.key) + L" " + CellsFromUtf8(word);
+  }
+  return text;
+}
 
 constexpr KeyHelp kTypingKeys[] = {
-    {L"any character", L"typed at the caret, right or wrong"},
-    {L"Enter", L"types a space"},
-    {L"Backspace", L"takes back the last character"},
-    {L"Esc, Ctrl+E", L"ends the exercise"},
-    {L"Ctrl+N", L"chooses a new exercise (the clock stands still meanwhile)"},
-    {L"F9", L"hides and shows the keyboard guide"},
-    {L"F1", L"this help (? is typed)"},
+    // TRANSLATORS: in the keys' column of the typing screen's help.
+    {N_("any character"), N_("typed at the caret, right or wrong"), true},
+    {"Enter", N_("types a space")},
+    {"Backspace", N_("takes back the last character")},
+    {"Esc, Ctrl+E", N_("ends the exercise")},
+    {"Ctrl+N", N_("chooses a new exercise (the clock stands still meanwhile)")},
+    {"F9", N_("hides and shows the keyboard guide")},
+    {"F1", N_("this help (? is typed)")},
 };
 
 // What a key that does nothing says in the title bar instead of the keys' hint.
-constexpr const wchar_t* kNothingTypedYet = L"Nothing typed yet: nothing to stop";
+constexpr const char* kNothingTypedYet = N_("Nothing typed yet: nothing to stop");
 
 const Colour kDigitRed = RgbColour(255, 0, 0);
 const Colour kDigitGround = RgbColour(0, 0, 0);
@@ -205,7 +243,8 @@ void TypingScreen::OnKey(const Event& event) {
       m_bellOn = !m_bellOn;
     }
     if (event.key == kHelpKey) {
-      ShowHelpScreen(m_events, L"typing", kTypingKeys);
+      // TRANSLATORS: the screen whose keys the help lists, after "Keys: ".
+      ShowHelpScreen(m_events, N_("typing"), kTypingKeys);
     }
     if (event.key == KEY_BACKSPACE) {
       TypeChar(kBackspace);
@@ -429,11 +468,17 @@ void TypingScreen::Draw() {
 
 void TypingScreen::DrawHint(int titleWidth) {
   // A key that did nothing says so where the keys' hint stands, until the next key.
-  const std::span<const wchar_t* const> hints =
-      m_session.exercise().finished() ? std::span<const wchar_t* const>(kEndedKeysHints)
-                                      : std::span<const wchar_t* const>(kKeysHints);
-  for (const wchar_t* hint :
-       m_notice != nullptr ? std::span<const wchar_t* const>(&m_notice, 1) : hints) {
+  std::vector<std::wstring> hints;
+  if (m_notice != nullptr) {
+    hints.push_back(TranslatedCells(m_notice));
+  } else {
+    for (const TitleHint& hint : m_session.exercise().finished()
+                                     ? std::span<const TitleHint>(kEndedKeysHints)
+                                     : std::span<const TitleHint>(kKeysHints)) {
+      hints.push_back(HintText(hint));
+    }
+  }
+  for (const std::wstring& hint : hints) {
     const int hintWidth = CellWidth(hint);
     if (titleWidth + hintWidth + 4 <= COLS) {
       attron(A_REVERSE | (m_notice != nullptr ? A_BOLD : A_NORMAL));

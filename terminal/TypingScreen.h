@@ -72,9 +72,9 @@ class TypingScreen {
   bool m_textShown = false;  // the last drawing had room for the text
   CellRect m_stopButton;
   TerminalGuide m_guide;
-  bool m_guideWanted = true;          // F9 hides and shows the guide; keyboard:off starts it hidden
-  bool m_bellOn = false;              // F8 switches the bell on a wrong key; sound:on starts it on
-  const wchar_t* m_notice = nullptr;  // why the last key did nothing; null: none
+  bool m_guideWanted = true;       // F9 hides and shows the guide; keyboard:off starts it hidden
+  bool m_bellOn = false;           // F8 switches the bell on a wrong key; sound:on starts it on
+  const char* m_notice = nullptr;  // why the last key did nothing (N_ marked); null: none
   PracticeStrip m_strip;
   bool m_roundEnded = false;  // a practice round or test is over; Enter starts the next
 };

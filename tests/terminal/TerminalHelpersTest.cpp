@@ -231,6 +231,60 @@ TEST_F(ScreenTextTest, WrapBreaksAtSpacesAndKeepsLineBreaks) {
   EXPECT_EQ(WrapText(L"abcdefgh", 3), (std::vector<std::wstring>{L"abc", L"def", L"gh"}));
 }
 
+// A word longer than the line is cut by columns: wide characters take two each.
+TEST_F(ScreenTextTest, WrapCutsLongWordsByColumns) {
+  for (const std::wstring& line : WrapText(L"\u65E5\u672C\u8A9E\u306E\u6587", 3)) {
+    EXPECT_LE(CellWidth(line), 3) << line.size();
+    EXPECT_FALSE(line.empty());
+  }
+  EXPECT_EQ(WrapText(L"\u65E5\u672C\u8A9E", 4).size(), 2u);
+}
+
+// A help line too long for its row leaves out whole hints, those that leave the screen and
+// what the focus is for last, and keeps the others in their order. Untranslated here, the
+// hints read as the English ones.
+TEST_F(ScreenTextTest, HelpLinesLeaveOutWholeHintsByRank) {
+  const KeyHint kHints[] = {
+      {"Up/Down", "choose", nullptr, kPurposeHint},
+      {"PgUp/PgDn", "page"},
+      {"0-9", "jump"},
+      {"Tab", "next", nullptr, kPlainHint},
+      {"Enter", "Start", nullptr, kLeavingHint},
+      {"F1", "help", nullptr, kLeavingHint},
+  };
+  struct Case {
+    int width;
+    const wchar_t* line;
+  };
+  const Case kCases[] = {
+      {80, L"Up/Down: choose  PgUp/PgDn: page  0-9: jump  Tab: next  Enter: Start  F1: help"},
+      {67, L"Up/Down: choose  PgUp/PgDn: page  0-9: jump  Enter: Start  F1: help"},
+      {60, L"Up/Down: choose  PgUp/PgDn: page  Enter: Start  F1: help"},
+      {50, L"Up/Down: choose  0-9: jump  Enter: Start  F1: help"},
+      {40, L"Up/Down: choose  Enter: Start  F1: help"},
+      {30, L"Up/Down: choose  Enter: Start"},
+      {10, L"F1: help"},
+      {5, L""},
+  };
+  for (const Case& c : kCases) {
+    const std::wstring line = HintLine(kHints, c.width);
+    EXPECT_EQ(line, c.line) << c.width;
+    EXPECT_LE(CellWidth(line), c.width) << c.width;
+  }
+  // Widths are columns: a hint of wide characters counts two for each.
+  const KeyHint kWide[] = {{"F1", "\xE5\xB8\xAE\xE5\x8A\xA9"}, {"Esc", "\xE8\xBF\x94\xE5\x9B\x9E"}};
+  EXPECT_EQ(HintLine(kWide, 18), L"F1: \u5E2E\u52A9");
+  EXPECT_EQ(HintLine(kWide, 19), L"F1: \u5E2E\u52A9  Esc: \u8FD4\u56DE");
+}
+
+// Parts of a line go whole or not at all, from the first on.
+TEST_F(ScreenTextTest, JoinWhatFitsStopsAtThePartThatDoesNotFit) {
+  const std::wstring kParts[] = {L"target 35 wpm", L"gate 95 %", L"capitals off"};
+  EXPECT_EQ(JoinWhatFits(kParts, L"   ", 80), L"target 35 wpm   gate 95 %   capitals off");
+  EXPECT_EQ(JoinWhatFits(kParts, L"   ", 30), L"target 35 wpm   gate 95 %");
+  EXPECT_EQ(JoinWhatFits(kParts, L"   ", 12), L"");
+}
+
 TEST_F(ScreenTextTest, SevenSegmentDigitsLightTheirSegments) {
   using Rows = std::array<std::wstring, kSegmentDigitHeight>;
   EXPECT_EQ(SegmentDigitRows(8), (Rows{L"█▀█", L"█▀█", L"▀▀▀"}));
