@@ -150,7 +150,7 @@ const ScreenStep kWalk[] = {
     {"typing, nothing to stop",
      {"C-e"},
      "Noch nichts getippt: nichts anzuhalten",
-     "[Ñöthíñg týpéd ýét: ñöthíñg tö štöp ~~~~~~~~~~~]"},
+     "[Ñöthíñg týpéd ýét: ñöthíñg tö štöp ~~~~~~~~~~ ~]"},
     {"typing, its help", {"F1"}, "Tasten: Tippen", "[Kéýš: [týpíñg ~] ~]", true},
     {"typing, the gauge bar", {"Space", "a", "x"}, "[ Anhalten ^E ]", "[ [Štöp ^E ~] ]"},
     {"end",
