@@ -48,6 +48,8 @@ CPracticePanel::CPracticePanel(pellimore::Session& session, QWidget* parent)
   // The dock it stands in asks its contents for no height for their width: the line is
   // kept as high as its wrapped text at the width it has.
   m_info->installEventFilter(this);
+  // TRANSLATORS: the practice panel's buttons and settings; each underlined letter (after
+  // &) is used once among them.
   m_next = new QPushButton(tr("&Next round"), this);
   m_next->setObjectName(QStringLiteral("nextRound"));
   m_figures = new QPushButton(tr("&Figures..."), this);
