@@ -160,7 +160,10 @@ void CSourceChoosePage::buildControls() {
   m_wordsBox = MakeCountBox(units);
   m_charactersBox = MakeCountBox(units);
   auto* statistics = new QGroupBox(tr("Statistics"));
-  statistics->setFixedSize(units.size(kStatisticsWidth, kStatisticsHeight));
+  // Its size in dialog units, or wider where a language's labels need it.
+  statistics->setFixedHeight(units.y(kStatisticsHeight));
+  statistics->setMinimumWidth(units.x(kStatisticsWidth));
+  statistics->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* counts = new QGridLayout(statistics);
   const std::pair<QString, QLineEdit*> countRows[] = {
       {tr("&Lines"), m_linesBox}, {tr("&Words"), m_wordsBox}, {tr("C&haracters"), m_charactersBox}};

@@ -324,6 +324,9 @@ class PseudoLanguageTest : public QObject {
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QVERIFY(session.exerciseKind() == pellimore::ExerciseKind::kPracticeRound);
+    // The round is kept in the history under a name of the session's making, which the
+    // window's title shows as it shows a file's name.
+    data << QString::fromStdString(pellimore::ExerciseTitle(session.exercisePath()));
     QTest::keyClick(&frame.view(), 'x');
     clock.Advance(500);
     QTest::keyClick(&frame.view(), Qt::Key_Escape);
