@@ -28,7 +28,6 @@
 #include "gui/typing/MainFrame.h"
 #include "gui/typing/PellimoreView.h"
 #include "gui/widgets/AboutBox.h"
-#include "gui/widgets/Announcer.h"
 #include "gui/widgets/Translation.h"
 #include "gui/wizard/SourceChoosePage.h"
 #include "gui/wizard/TypeSheet.h"
@@ -79,18 +78,8 @@ void CollectAction(const QAction& action, const QString& where, QList<Shown>& fo
   Add(found, where + QStringLiteral(" action status tip"), action.statusTip());
 }
 
-// Widgets that show a line the core composes and translates, and tests in the test language
-// itself (the keyboard guide's line, what the announcer says, a round's report): their
-// names and texts are the core's, their other texts the window's.
-using FromTheCore = QList<const QWidget*>;
-
-// Those of the typing window: the guide and the announcer.
-FromTheCore LinesOfTheCore(CMainFrame& frame) {
-  return {&frame.keyboardGuide(), &frame.view().announcer()};
-}
-
 // Every text of the window and of the widgets in it, shown or hidden for now.
-QList<Shown> Collect(QWidget& window, const FromTheCore& fromTheCore) {
+QList<Shown> Collect(QWidget& window) {
   QList<Shown> found;
   QList<QWidget*> widgets = window.findChildren<QWidget*>();
   widgets.prepend(&window);
@@ -106,9 +95,6 @@ QList<Shown> Collect(QWidget& window, const FromTheCore& fromTheCore) {
     Add(found, where + QStringLiteral(" what's this"), widget->whatsThis());
     Add(found, where + QStringLiteral(" status tip"), widget->statusTip());
     Add(found, where + QStringLiteral(" accessible description"), widget->accessibleDescription());
-    if (fromTheCore.contains(widget)) {
-      continue;
-    }
     Add(found, where + QStringLiteral(" accessible name"), widget->accessibleName());
     // What a screen reader is told, which a widget's own accessible interface may build
     // (a digit display's "Time 0:07").
@@ -180,9 +166,8 @@ QString Untranslated(QString text, const QStringList& data) {
 }
 
 // Fails with every text of the window that shows English outside the brackets.
-void VerifyAllTranslated(QWidget& window, const QStringList& data,
-                         const FromTheCore& fromTheCore = {}) {
-  const QList<Shown> found = Collect(window, fromTheCore);
+void VerifyAllTranslated(QWidget& window, const QStringList& data) {
+  const QList<Shown> found = Collect(window);
   QVERIFY2(!found.isEmpty(), qPrintable(Describe(window)));
   QStringList plain;
   for (const Shown& shown : found) {
@@ -310,10 +295,11 @@ class PseudoLanguageTest : public QObject {
     frame.view().OnTimer();
     QApplication::processEvents();
     QVERIFY(frame.gaugeBar().speedFigure() != QStringLiteral("\u2014"));
-    VerifyAllTranslated(frame, data, LinesOfTheCore(frame));
+    VerifyAllTranslated(frame, data);
   }
 
-  // A practice round, whose panel stands above the text, at its end with its settings.
+  // A practice round, whose panel stands above the text, while it runs and at its end with
+  // its settings.
   void practicePanel() {
     const pellimore::test_support::Translated pseudo("C.UTF-8", "en@pseudo");
     InstallTranslators();
@@ -347,13 +333,16 @@ class PseudoLanguageTest : public QObject {
     QVERIFY(panel != nullptr && panel->isVisible());
     // While the round runs the panel says its focus, the next letter and the target.
     auto* info = frame.findChild<QLabel*>(QStringLiteral("practiceInfo"));
-    QVERIFY(!info->text().isEmpty());
-    VerifyAllTranslated(frame, data, LinesOfTheCore(frame));
+    const QString during = info->text();
+    QVERIFY(!during.isEmpty());
+    VerifyAllTranslated(frame, data);
+    // At its end the panel reports the round and offers its settings.
     clock.Advance(500);
     QTest::keyClick(&frame.view(), Qt::Key_Escape);
     QApplication::processEvents();
+    QVERIFY(info->text() != during);
     QVERIFY(frame.findChild<QSpinBox*>(QStringLiteral("targetSpeed"))->isVisible());
-    VerifyAllTranslated(frame, data, LinesOfTheCore(frame) << info);
+    VerifyAllTranslated(frame, data);
   }
 
   // The About box, which F1 opens over every window.
