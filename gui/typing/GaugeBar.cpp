@@ -193,9 +193,8 @@ QWidget* CGaugeBar::createGauges() {
   const auto drawnWidth = [this](const QString& text) {
     return fontMetrics().size(0, text).width();
   };
-  const int figureWidth =
-      std::max({drawnWidth(PercentFigure(100)), drawnWidth(SpeedFigure(888)),
-                drawnWidth(QStringLiteral("\u2014"))});
+  const int figureWidth = std::max({drawnWidth(PercentFigure(100)), drawnWidth(SpeedFigure(888)),
+                                    drawnWidth(QStringLiteral("\u2014"))});
   int r = 0;
   for (const Row& row : rows) {
     auto* label = new QLabel(row.name);
