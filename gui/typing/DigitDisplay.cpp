@@ -20,7 +20,10 @@ class DigitDisplayAccessible : public QAccessibleWidget {
       return display->shownText();
     }
     if (kind == QAccessible::Name) {
-      return display->accessibleName() + QLatin1Char(' ') + display->shownText();
+      // TRANSLATORS: what a screen reader says of the clock and the error count: %1 is
+      // "Time" or "Errors", %2 the figure shown ("0:07", "3").
+      return CDigitDisplay::tr("%1 %2", "digit display")
+          .arg(display->accessibleName(), display->shownText());
     }
     return QAccessibleWidget::text(kind);
   }

@@ -15,6 +15,8 @@
 #include "gui/typing/DigitDisplay.h"
 #include "gui/widgets/DialogPlacement.h"
 #include "gui/widgets/DialogUnits.h"
+#include "gui/widgets/Translation.h"
+#include "platform/Translate.h"
 #include "view/Gauges.h"
 
 namespace {
@@ -55,6 +57,10 @@ QAccessibleInterface* CreateGaugeAccessible(const QString& className, QObject* o
   return nullptr;
 }
 
+unsigned long Count(int count) {
+  return static_cast<unsigned long>(std::max(count, 0));
+}
+
 QProgressBar* CreateGauge(const char* objectName) {
   static const bool installed = [] {
     QAccessible::installFactory(CreateGaugeAccessible);
@@ -79,6 +85,17 @@ CDigitDisplay* CreateDisplay(const char* objectName, const QString& name, QFrame
 }
 
 constexpr int kSecondsPerMinute = 60;
+
+// The figures beside the gauges and what a screen reader says of them.
+QString PercentFigure(int percent) {
+  // TRANSLATORS: a percentage beside a gauge ("42 %").
+  return QObject::tr("%1 %").arg(percent);
+}
+
+QString SpeedFigure(int speed) {
+  // TRANSLATORS: the speed beside its gauge, in words per minute.
+  return CountText(pellimore::TranslatePlural("%1 wpm", "%1 wpm", Count(speed)), speed);
+}
 
 }  // namespace
 
@@ -176,9 +193,8 @@ QWidget* CGaugeBar::createGauges() {
   const auto drawnWidth = [this](const QString& text) {
     return fontMetrics().size(0, text).width();
   };
-  const int figureWidth =
-      std::max({drawnWidth(tr("%1 %").arg(100)), drawnWidth(tr("%1 wpm").arg(888)),
-                drawnWidth(QStringLiteral("\u2014"))});
+  const int figureWidth = std::max({drawnWidth(PercentFigure(100)), drawnWidth(SpeedFigure(888)),
+                                    drawnWidth(QStringLiteral("\u2014"))});
   int r = 0;
   for (const Row& row : rows) {
     auto* label = new QLabel(row.name);
@@ -281,18 +297,24 @@ void CGaugeBar::showFigure(QProgressBar* gauge, QLabel* figure, const QString& t
 
 void CGaugeBar::ShowFigures(int progressPercent, double accuracyPercent) {
   const int progress = std::clamp(progressPercent, 0, 100);
-  showFigure(m_progress, m_progressFigure, tr("%1 %").arg(progress),
-             tr("Progress %1 percent").arg(progress));
+  showFigure(m_progress, m_progressFigure, PercentFigure(progress),
+             CountText(pellimore::TranslatePlural("Progress %1 percent", "Progress %1 percent",
+                                                  Count(progress)),
+                       progress));
   // Rounded down, so that 100 % means no error at all.
   const int accuracy = static_cast<int>(std::floor(std::clamp(accuracyPercent, 0.0, 100.0)));
-  showFigure(m_accuracy, m_accuracyFigure, tr("%1 %").arg(accuracy),
-             tr("Accuracy %1 percent").arg(accuracy));
+  showFigure(m_accuracy, m_accuracyFigure, PercentFigure(accuracy),
+             CountText(pellimore::TranslatePlural("Accuracy %1 percent", "Accuracy %1 percent",
+                                                  Count(accuracy)),
+                       accuracy));
 }
 
 void CGaugeBar::ShowSpeedFigure(double wordsPerMinute) {
   const int speed = static_cast<int>(std::lround(std::max(wordsPerMinute, 0.0)));
-  showFigure(m_speed, m_speedFigure, tr("%1 wpm").arg(speed),
-             tr("Speed %1 words per minute").arg(speed));
+  showFigure(m_speed, m_speedFigure, SpeedFigure(speed),
+             CountText(pellimore::TranslatePlural("Speed %1 word per minute",
+                                                  "Speed %1 words per minute", Count(speed)),
+                       speed));
 }
 
 void CGaugeBar::SetStopEnabled(bool enabled) {
@@ -301,7 +323,9 @@ void CGaugeBar::SetStopEnabled(bool enabled) {
 
 void CGaugeBar::ClearFigures() {
   const QString none = QStringLiteral("\u2014");
-  showFigure(m_progress, m_progressFigure, tr("%1 %").arg(0), tr("Progress 0 percent"));
+  showFigure(
+      m_progress, m_progressFigure, PercentFigure(0),
+      CountText(pellimore::TranslatePlural("Progress %1 percent", "Progress %1 percent", 0), 0));
   showFigure(m_speed, m_speedFigure, none, tr("Speed"));
   showFigure(m_accuracy, m_accuracyFigure, none, tr("Accuracy"));
 }

@@ -9,8 +9,10 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
+#include "platform/Translate.h"
 #include "session/Session.h"
 
 namespace {
@@ -25,7 +27,7 @@ QString FromUtf8(const std::string& text) {
 }
 
 QString Percent(double share) {
-  return QString::number(std::lround(share * 100.0)) + QStringLiteral(" %");
+  return QObject::tr("%1 %").arg(std::lround(share * 100.0));
 }
 
 }  // namespace
@@ -46,6 +48,8 @@ CPracticePanel::CPracticePanel(pellimore::Session& session, QWidget* parent)
   // The dock it stands in asks its contents for no height for their width: the line is
   // kept as high as its wrapped text at the width it has.
   m_info->installEventFilter(this);
+  // TRANSLATORS: the practice panel's buttons and settings; each underlined letter (after
+  // &) is used once among them.
   m_next = new QPushButton(tr("&Next round"), this);
   m_next->setObjectName(QStringLiteral("nextRound"));
   m_figures = new QPushButton(tr("&Figures..."), this);
@@ -247,10 +251,13 @@ QString CPracticePanel::practiceText(bool ended) const {
     text += QStringLiteral("   ") +
             tr("Next %1").arg(FromUtf8(pellimore::LetterText(static_cast<unsigned char>(next))));
   }
+  const long target = std::max(0L, std::lround(practice.rules().targetCharactersPerMinute / 5.0));
+  const char* targetText = pellimore::TranslatePlural(
+      // TRANSLATORS: the target of a practice: %1 is a speed in words per minute, %2 a
+      // percentage of keys typed right.
+      "Target %1 wpm, %2 right", "Target %1 wpm, %2 right", static_cast<unsigned long>(target));
   text += QStringLiteral("   ") +
-          tr("Target %1 wpm, %2 right")
-              .arg(std::lround(practice.rules().targetCharactersPerMinute / 5.0))
-              .arg(Percent(practice.rules().accuracyGate));
+          QString::fromUtf8(targetText).arg(target).arg(Percent(practice.rules().accuracyGate));
   return text;
 }
 

@@ -10,27 +10,27 @@
 #include "gui/widgets/DialogUnits.h"
 
 namespace {
-const char* const kTitle = "About Pellimore";
-const char* const kVersionText = "Pellimore Version 1.1";
-const char* const kLicenceText =
-    "Copyright 2026 Brackenfold. Free software under the GNU General Public "
-    "License, version 3 or later (GPL-3.0-or-later), with no warranty.";
+const char* const kVersion = "1.1";
 constexpr int kBoxWidth = 235, kBoxHeight = 55;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 50, kButtonHeight = 14;
 }  // namespace
 
 CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString::fromLatin1(kTitle));
+  setWindowTitle(tr("About Pellimore"));
   const DialogUnits units(font());
   setMinimumSize(units.size(kBoxWidth, kBoxHeight));
 
   auto* icon = new QLabel;
   icon->setPixmap(QPixmap::fromImage(AppIconImage(kIconSize)));
-  auto* version = new QLabel(QString::fromLatin1(kVersionText));
-  auto* licence = new QLabel(QString::fromLatin1(kLicenceText));
+  // TRANSLATORS: %1 is the version number ("1.1").
+  auto* version = new QLabel(tr("Pellimore Version %1").arg(QString::fromLatin1(kVersion)));
+  auto* licence = new QLabel(
+      // TRANSLATORS: the licence's name and its SPDX identifier stay as they are.
+      tr("Copyright 2026 Brackenfold. Free software under the GNU General Public "
+         "License, version 3 or later (GPL-3.0-or-later), with no warranty."));
   licence->setWordWrap(true);
-  auto* ok = new QPushButton(QStringLiteral("OK"));
+  auto* ok = new QPushButton(tr("OK"));
   ok->setDefault(true);
   ok->setFixedSize(ButtonSizeForText(*ok, units.size(kButtonWidth, kButtonHeight)));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

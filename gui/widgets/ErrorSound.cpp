@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <QApplication>
+#include <QByteArray>
 
 CErrorSound::CErrorSound() {
   if (ca_context_create(&m_context) != CA_SUCCESS) {
@@ -25,8 +26,11 @@ void CErrorSound::Play() {
   constexpr std::uint32_t kErrorSoundId = 1;
   if (m_context != nullptr) {
     ca_context_cancel(m_context, kErrorSoundId);
+    // The sound server may show or speak the description, as the desktop's language has it.
+    const QByteArray description = QObject::tr("Wrong key").toUtf8();
     if (ca_context_play(m_context, kErrorSoundId, CA_PROP_EVENT_ID, "dialog-error",
-                        CA_PROP_EVENT_DESCRIPTION, "Wrong key", nullptr) == CA_SUCCESS) {
+                        CA_PROP_EVENT_DESCRIPTION, description.constData(),
+                        nullptr) == CA_SUCCESS) {
       return;
     }
   }

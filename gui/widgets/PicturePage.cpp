@@ -31,7 +31,7 @@ QLabel* LayOutBesideKeyboardPicture(QWidget& page, int pageWidth, int pageHeight
   picture->setPixmap(KeyboardPicture());
   picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   picture->setFixedSize(picture->sizeHint());
-  picture->setAccessibleName(QStringLiteral("Keyboard"));
+  picture->setAccessibleName(QObject::tr("Keyboard"));
 
   // The page's least size is a spacer under the controls' row, not a minimum set on the
   // sheet: one set there would let the scroll area squeeze the row below what it needs.

@@ -41,3 +41,7 @@ void InstallTranslators() {
 QString CoreText(const char* text) {
   return QString::fromUtf8(pellimore::Translate(text));
 }
+
+QString CountText(const char* form, long long count) {
+  return QString::fromUtf8(form).arg(count);
+}

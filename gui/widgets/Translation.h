@@ -25,3 +25,8 @@ void InstallTranslators();
 
 // A text of the core, translated, as the window shows it.
 QString CoreText(const char* text);
+
+// The form of a text with a number in it that TranslatePlural chose for `count` ("%1 lines"),
+// with the count in place of its %1. Qt's tr() has no plural forms here: a text that counts
+// is marked and chosen with TranslatePlural.
+QString CountText(const char* form, long long count);

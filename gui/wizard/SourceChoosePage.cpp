@@ -30,6 +30,7 @@
 #include "history/CourseStanding.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "session/ChoiceModel.h"
 #include "session/Session.h"
 
@@ -85,6 +86,11 @@ QIcon TickIcon(const QWidget& list) {
       {side * 0.2, side * 0.55}, {side * 0.42, side * 0.78}, {side * 0.82, side * 0.25}};
   painter.drawPolyline(points, 3);
   return QIcon(tick);
+}
+
+// A count as TranslatePlural takes it.
+unsigned long Count(std::int32_t count) {
+  return static_cast<unsigned long>(std::max(count, 0));
 }
 
 QLineEdit* MakeCountBox(const DialogUnits& units) {
@@ -144,23 +150,28 @@ void CSourceChoosePage::buildControls() {
   m_exerciseList->setTextElideMode(Qt::ElideMiddle);
   m_exerciseList->setMinimumSize(units.size(kListWidth, kListHeight));
   m_exerciseList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  auto* exerciseLabel = new QLabel(QStringLiteral("&Exercise :"));
-  m_exerciseList->setAccessibleName(QStringLiteral("Exercise"));
+  // TRANSLATORS: the labels of the wizard's page; each underlined letter (after &) is used
+  // once on the page, with those of Start and Cancel and of Qt's Back and Next buttons.
+  auto* exerciseLabel = new QLabel(tr("&Exercise :"));
+  m_exerciseList->setAccessibleName(tr("Exercise"));
   exerciseLabel->setBuddy(m_exerciseList);
 
   m_linesBox = MakeCountBox(units);
   m_wordsBox = MakeCountBox(units);
   m_charactersBox = MakeCountBox(units);
-  auto* statistics = new QGroupBox(QStringLiteral("Statistics"));
-  statistics->setFixedSize(units.size(kStatisticsWidth, kStatisticsHeight));
+  auto* statistics = new QGroupBox(tr("Statistics"));
+  // Its size in dialog units, or wider where a language's labels need it.
+  statistics->setFixedHeight(units.y(kStatisticsHeight));
+  statistics->setMinimumWidth(units.x(kStatisticsWidth));
+  statistics->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* counts = new QGridLayout(statistics);
-  const std::pair<const char*, QLineEdit*> countRows[] = {
-      {"&Lines", m_linesBox}, {"&Words", m_wordsBox}, {"C&haracters", m_charactersBox}};
+  const std::pair<QString, QLineEdit*> countRows[] = {
+      {tr("&Lines"), m_linesBox}, {tr("&Words"), m_wordsBox}, {tr("C&haracters"), m_charactersBox}};
   int row = 0;
   for (const auto& [text, box] : countRows) {
     // The label is the box's buddy: its letter reaches the box, and a screen reader names
     // the box by it rather than by the group's title.
-    auto* label = new QLabel(QString::fromLatin1(text));
+    auto* label = new QLabel(text);
     label->setBuddy(box);
     box->setAccessibleName(label->text().remove(QLatin1Char('&')));
     counts->addWidget(label, row, 0);
@@ -171,7 +182,7 @@ void CSourceChoosePage::buildControls() {
   m_descriptionBox = new QPlainTextEdit;
   m_descriptionBox->setObjectName(QStringLiteral("description"));
   m_descriptionBox->setReadOnly(true);
-  m_descriptionBox->setAccessibleName(QStringLiteral("Description"));
+  m_descriptionBox->setAccessibleName(tr("Description"));
   m_descriptionBox->setMinimumSize(units.size(kDescriptionWidth, kDescriptionHeight));
   m_descriptionBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
@@ -180,8 +191,8 @@ void CSourceChoosePage::buildControls() {
   // A choice among the layouts of fingers.txt: a name typed in would be no layout at all.
   m_layoutBox->setEditable(false);
   m_layoutBox->setFixedWidth(units.x(kLayoutBoxWidth));
-  auto* layoutLabel = new QLabel(QStringLiteral("&Keyboard layout"));
-  m_layoutBox->setAccessibleName(QStringLiteral("Keyboard layout"));
+  auto* layoutLabel = new QLabel(tr("&Keyboard layout"));
+  m_layoutBox->setAccessibleName(tr("Keyboard layout"));
   layoutLabel->setBuddy(m_layoutBox);
 
   // The learner who types: one of the profiles, or a new name that makes one.
@@ -189,8 +200,9 @@ void CSourceChoosePage::buildControls() {
   m_profileBox->setObjectName(QStringLiteral("learner"));
   m_profileBox->setEditable(true);
   m_profileBox->setInsertPolicy(QComboBox::NoInsert);
-  m_profileBox->setAccessibleName(QStringLiteral("Learner"));
-  auto* profileLabel = new QLabel(QStringLiteral("&Learner"));
+  m_profileBox->setAccessibleName(tr("Learner"));
+  // TRANSLATORS: the name of the person who types, whose history and standing are kept.
+  auto* profileLabel = new QLabel(tr("&Learner"));
   profileLabel->setBuddy(m_profileBox);
 
   m_languageBox = new QComboBox;
@@ -200,8 +212,8 @@ void CSourceChoosePage::buildControls() {
   // keeps its size as another layout lists other names.
   m_languageBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   m_languageBox->setFixedWidth(units.x(kStatisticsWidth));
-  auto* languageLabel = new QLabel(QStringLiteral("Lesson lan&guage"));
-  m_languageBox->setAccessibleName(QStringLiteral("Lesson language"));
+  auto* languageLabel = new QLabel(tr("Lesson lan&guage"));
+  m_languageBox->setAccessibleName(tr("Lesson language"));
   languageLabel->setBuddy(m_languageBox);
 
   auto* listColumn = new QVBoxLayout;
@@ -248,11 +260,17 @@ void CSourceChoosePage::fillExerciseList() {
     item->setToolTip(name);
     if (const auto best = standing.bestWordsPerMinute.find(entry.name);
         best != standing.bestWordsPerMinute.end()) {
-      const QString speed = tr("best %1 wpm").arg(std::lround(best->second));
+      const long wpm = std::lround(best->second);
+      const QString speed = CountText(
+          pellimore::TranslatePlural("best %1 wpm", "best %1 wpm", static_cast<unsigned long>(wpm)),
+          wpm);
       item->setIcon(tick);
       item->setText(QStringLiteral("%1 \u2014 %2").arg(name, speed));
-      item->setToolTip(
-          tr("%1: done, best %2 words per minute").arg(name).arg(std::lround(best->second)));
+      // TRANSLATORS: the tooltip of an exercise done; %1 is its name, %2 the best speed.
+      const char* done = pellimore::TranslatePlural("%1: done, best %2 word per minute",
+                                                    "%1: done, best %2 words per minute",
+                                                    static_cast<unsigned long>(wpm));
+      item->setToolTip(QString::fromUtf8(done).arg(name).arg(wpm));
     }
     widest = std::max(widest, m_exerciseList->fontMetrics().horizontalAdvance(item->text()) +
                                   m_exerciseList->fontMetrics().height());
@@ -418,11 +436,17 @@ void CSourceChoosePage::describeSelectedEntry() {
   QString said;
   if (choice()->readable()) {
     const QString description = m_descriptionBox->toPlainText();
-    said = tr("%1 lines, %2 words, %3 characters. %4")
-               .arg(m_lines)
-               .arg(m_words)
-               .arg(m_characters)
-               .arg(description.section(QLatin1Char('\n'), 0, 0).trimmed());
+    // TRANSLATORS: what a screen reader says of an exercise: its counts of lines, words
+    // and characters, then the first line of its description.
+    said = tr("%1, %2, %3. %4")
+               .arg(CountText(pellimore::TranslatePlural("%1 line", "%1 lines", Count(m_lines)),
+                              m_lines),
+                    CountText(pellimore::TranslatePlural("%1 word", "%1 words", Count(m_words)),
+                              m_words),
+                    CountText(pellimore::TranslatePlural("%1 character", "%1 characters",
+                                                         Count(m_characters)),
+                              m_characters),
+                    description.section(QLatin1Char('\n'), 0, 0).trimmed());
   } else {
     said = QString::fromStdString(choice()->unreadableText());
   }

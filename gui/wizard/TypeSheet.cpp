@@ -26,7 +26,9 @@ CTypeSheet::CTypeSheet(pellimore::Session& session, QWidget* parent)
                    QWizard::FinishButton, QWizard::CancelButton});
   // Each button has its underlined letter; the texts stay as they read.
   setButtonText(QWizard::FinishButton, QStringLiteral("&") + CoreText(pellimore::kStartText));
-  setButtonText(QWizard::CancelButton, QStringLiteral("&Cancel"));
+  // TRANSLATORS: the wizard's button; its underlined letter differs from Start's, from
+  // Qt's Back and Next and from those of the page's labels.
+  setButtonText(QWizard::CancelButton, tr("&Cancel"));
   addPage(m_page);
   // Qt shows a disabled finish button on an incomplete last page and Back and Next beside a
   // finish button; this wizard shows one or the other. This runs after the wizard's own

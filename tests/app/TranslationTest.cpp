@@ -2,14 +2,20 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <clocale>
 #include <cstdio>
 #include <string>
 
 #include "choice/ChoiceTexts.h"
+#include "gui/pictures/DigitPictures.h"
+#include "gui/typing/GaugeBar.h"
 #include "gui/widgets/Translation.h"
+#include "gui/wizard/SourceChoosePage.h"
 #include "gui/wizard/TypeSheet.h"
 #include "session/Session.h"
 #include "tests/support/Translation.h"
@@ -83,6 +89,45 @@ class TranslationTest : public QObject {
     sheet.show();
     QCOMPARE(sheet.windowTitle(), Utf8("[Çhööšé šöürçé éxérçíšé ~~~~~~]"));
     QCOMPARE(tr("Quit"), Utf8("[Qüít ~]"));
+  }
+
+  // A count in the window takes the language's singular or plural, which tr() alone would
+  // not give: what a screen reader hears of an exercise of one line, and of the gauges.
+  void GermanCountsInTheWindow() {
+    const Translated german(kGermanLocale, "de");
+    InstallTranslators();
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("Eins.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Eine Zeile\n==\nabc\n");
+    file.close();
+    pellimore::Session session;
+    session.SetExercisesFolder(folder.path().toStdString());
+    session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
+    CTypeSheet sheet(session);
+    sheet.show();
+    QListWidget* list = sheet.page()->exerciseList();
+    QCOMPARE(list->count(), 1);
+    list->setCurrentRow(0);
+    QCOMPARE(list->item(0)->data(Qt::AccessibleDescriptionRole).toString(),
+             Utf8("1 Zeile, 1 Wort, 4 Zeichen. Eine Zeile"));
+
+    CDigitPictures pictures;
+    CGaugeBar bar(pictures);
+    struct Case {
+      int speed;
+      const char* figure;
+      const char* said;
+    };
+    const Case cases[] = {
+        {.speed = 1, .figure = "1 WpM", .said = "Geschwindigkeit 1 Wort pro Minute"},
+        {.speed = 42, .figure = "42 WpM", .said = "Geschwindigkeit 42 Wörter pro Minute"}};
+    for (const Case& c : cases) {
+      bar.ShowSpeedFigure(c.speed);
+      QCOMPARE(bar.speedFigure(), Utf8(c.figure));
+      QCOMPARE(bar.findChild<QProgressBar*>(QStringLiteral("speedGauge"))->accessibleName(),
+               Utf8(c.said));
+    }
   }
 };
 
