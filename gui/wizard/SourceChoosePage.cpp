@@ -202,7 +202,7 @@ void CSourceChoosePage::buildControls() {
   m_profileBox->setInsertPolicy(QComboBox::NoInsert);
   m_profileBox->setAccessibleName(tr("Learner"));
   // TRANSLATORS: the name of the person who types, whose history and standing are kept.
-  auto* profileLabel = new QLabel(tr("&Learner"));
+  auto* profileLabel = new QLabel(tr("Lea&rner"));
   profileLabel->setBuddy(m_profileBox);
 
   m_languageBox = new QComboBox;

@@ -90,8 +90,9 @@ class TypeSheetTest : public QObject {
     struct Case {
       QWidget* widget;
       QAccessible::Role role;
-      const char* name;
+      const char* name;  // or, for an editable box, which is named by what it holds:
       Qt::Key letter;
+      const char* label = nullptr;  // the label it is labelled by
     };
     const Case cases[] = {
         {.widget = t.page().exerciseList(),
@@ -114,15 +115,21 @@ class TypeSheetTest : public QObject {
          .role = QAccessible::EditableText,
          .name = "Description",
          .letter = Qt::Key_unknown},
-        // An editable box is named by what it holds, and labelled by its label.
         {.widget = t.page().layoutBox(),
          .role = QAccessible::ComboBox,
          .name = nullptr,
-         .letter = Qt::Key_K},
+         .letter = Qt::Key_K,
+         .label = "Keyboard layout"},
         {.widget = t.page().languageBox(),
          .role = QAccessible::ComboBox,
          .name = "Lesson language",
          .letter = Qt::Key_G},
+        // Its own letter: Alt+L stays with the lines' count.
+        {.widget = t.page().profileBox(),
+         .role = QAccessible::ComboBox,
+         .name = nullptr,
+         .letter = Qt::Key_R,
+         .label = "Learner"},
         {.widget = t.cancel(),
          .role = QAccessible::Button,
          .name = "Cancel",
@@ -136,7 +143,7 @@ class TypeSheetTest : public QObject {
       } else {
         const auto labels = accessible->relations(QAccessible::Label);
         QCOMPARE(labels.size(), 1);
-        QCOMPARE(labels.front().first->text(QAccessible::Name), QStringLiteral("Keyboard layout"));
+        QCOMPARE(labels.front().first->text(QAccessible::Name), QString::fromLatin1(c.label));
       }
       if (c.letter != Qt::Key_unknown) {
         QTest::keyClick(&t.sheet, c.letter, Qt::AltModifier);
@@ -290,10 +297,10 @@ class TypeSheetTest : public QObject {
     QCOMPARE(texts, (QStringList{
                         QStringLiteral("&Exercise :"),
                         QStringLiteral("&Keyboard layout"),
-                        QStringLiteral("&Learner"),
                         QStringLiteral("&Lines"),
                         QStringLiteral("&Words"),
                         QStringLiteral("C&haracters"),
+                        QStringLiteral("Lea&rner"),
                         QStringLiteral("Lesson lan&guage"),
                         QStringLiteral("Select an exercise from the list below. Information about "
                                        "the selected exercise will appear below. Then click "
