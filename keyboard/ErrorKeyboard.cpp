@@ -162,7 +162,7 @@ void PaintErrorKeyboard(DrawingSurface& surface, const GuideKeyboard& keyboard,
   x += surface.GetTextExtent(high).cx + 2 * metrics.margin;
   surface.FillRect({x, top, x + height, top + height}, metrics.palette->unassignedKey);
   x += height + metrics.margin;
-  surface.TextOut(x, textY, Words(NC_("key", "not typed")), metrics.palette->text,
+  surface.TextOut(x, textY, Utf8ToCp1252(TranslateIn("key", "not typed")), metrics.palette->text,
                   metrics.palette->background);
 }
 

@@ -14,6 +14,7 @@
 #include "tests/keyboard/GuideFixture.h"
 #include "tests/keyboard/XmlCheck.h"
 #include "tests/support/ColourMetrics.h"
+#include "tests/support/Translation.h"
 #include "tests/support/TypingExerciseEdit.h"
 
 namespace pellimore {
@@ -233,6 +234,20 @@ TEST(ErrorKeyboard, ReportPutsTheSectionAfterTheKeyTable) {
   EXPECT_EQ(with, plain.substr(0, at) + end + section + "</main>\n</body>\n</html>\n");
   EXPECT_NE(section.find("<title>Backspace: pressed once</title>"), std::string::npos);
   EXPECT_NE(section.find("<li>s: typed d 1&#215;</li>"), std::string::npos);
+}
+
+// The words the keyboard draws come from the catalogue, each in its own context: the
+// caption, the scale's ends and the swatch of the keys not typed.
+TEST(ErrorKeyboard, DrawnWordsSpeakTheLanguage) {
+  const Translated german(kGermanLocale, "de");
+  CKeyStatistics stats;
+  Type(stats, 'a', 3, 100, "s");
+  std::string section;
+  AppendErrorKeyboardSection(MiniKeyboard(), stats, 0, section);
+  for (const char* words : {"Fehlerquote", "nicht getippt"}) {
+    EXPECT_NE(section.find(words), std::string::npos) << words << " in\n" << section;
+  }
+  EXPECT_EQ(section.find("not typed"), std::string::npos) << section;
 }
 
 TEST(ErrorKeyboard, WellFormednessCheckCatchesBrokenMarkup) {
