@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/Translate.h"
 #include "session/Session.h"
@@ -108,6 +110,12 @@ void CPracticePanel::createSettings() {
     }
     row->addStretch();
     rows->addLayout(row);
+  }
+  // Tab goes as the eye reads, along the first line and then the second, not in the order
+  // the boxes were made.
+  QWidget* const order[] = {m_target, m_gate, m_pin, m_capitals, m_digits, m_punctuation};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    QWidget::setTabOrder(order[i - 1], order[i]);
   }
   connect(m_target, &QSpinBox::valueChanged, this, &CPracticePanel::settingsChanged);
   connect(m_gate, &QSpinBox::valueChanged, this, &CPracticePanel::settingsChanged);

@@ -1,11 +1,14 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -13,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -726,6 +730,19 @@ class MainFrameTest : public QObject {
     QCOMPARE(t.endSheets, 0);
     auto* info = bar->findChild<QLabel*>(QStringLiteral("practiceInfo"));
     QVERIFY2(info->text().contains(QStringLiteral("% right")), qPrintable(info->text()));
+    // Tab runs through the settings as they stand, the first line and then the second.
+    QWidget* const settings[] = {
+        bar->findChild<QSpinBox*>(QStringLiteral("targetSpeed")),
+        bar->findChild<QSpinBox*>(QStringLiteral("accuracyGate")),
+        bar->findChild<QComboBox*>(QStringLiteral("pinnedLetter")),
+        bar->findChildren<QCheckBox*>().value(0),
+    };
+    settings[0]->setFocus();
+    for (QWidget* const expected : std::span(settings).subspan(1)) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    next->setFocus();
     QTest::keyClick(next, Qt::Key_Return);
     QVERIFY(!t.exercise().finished());
     QVERIFY(!next->isVisible());
