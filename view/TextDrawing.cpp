@@ -1,6 +1,7 @@
 #include "view/TextDrawing.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -76,21 +77,29 @@ void DrawRow(const CTypingExercise& exercise, const TextLayout& layout, DrawingS
     }
   }
 
-  // A run of cells far enough outside the clip box cannot reach into it, even with a glyph
-  // that overhangs its cell: a key's repaint draws only the runs near the cells it changed.
+  // A cell far enough outside the clip box cannot reach into it, even with a glyph that
+  // overhangs it: a key's repaint draws only the few cells near the ones it changed, not the
+  // whole runs of one colour they stand in, which are most of a row before the key shows.
   const Rect clip = surface.GetClipBox();
   const int reach = std::max(layout.lineHeight, 1);
-  for (std::size_t start = 0; start < shown.size();) {
+  const auto firstRight = lefts.begin() + 1;
+  const auto cellCount = static_cast<std::ptrdiff_t>(shown.size());
+  // The first cell whose right edge is within reach, and the first whose left edge is beyond.
+  const auto from = static_cast<std::size_t>(
+      std::upper_bound(firstRight, firstRight + cellCount, clip.left - reach) - firstRight);
+  const auto to = std::max(
+      from, static_cast<std::size_t>(
+                std::lower_bound(lefts.begin(), lefts.begin() + cellCount, clip.right + reach) -
+                lefts.begin()));
+  for (std::size_t start = from; start < to;) {
     const CellKind kind = kindOf(start);
     std::size_t end = start + 1;
-    while (end < shown.size() && kindOf(end) == kind) {
+    while (end < to && kindOf(end) == kind) {
       ++end;
     }
-    if (lefts[end] + reach > clip.left && lefts[start] - reach < clip.right) {
-      surface.TextOutCells(y, std::string_view(shown).substr(start, end - start),
-                           std::span<const int>(lefts).subspan(start, end - start + 1),
-                           CellColour(kind, settings), settings.col_bgnd);
-    }
+    surface.TextOutCells(y, std::string_view(shown).substr(start, end - start),
+                         std::span<const int>(lefts).subspan(start, end - start + 1),
+                         CellColour(kind, settings), settings.col_bgnd);
     start = end;
   }
 }

@@ -285,6 +285,40 @@ TEST(LineDrawing, AllLinesDrawsOnlyRowsReachingIntoTheClipBox) {
                    "TextOut(70,140,r3,srce,bgnd)", "TextOut(70,160,r4,srce,bgnd)"}));
 }
 
+// A key's repaint asks for a cell or two; the runs they stand in may be most of the row. Cells
+// stand 10 apart from 70 and a glyph may overhang its cell by a row's height (20), so a clip
+// box from 150 to 160 (the cell of the 9th character) is reached by the cells from 130 to 180.
+struct ClipCase {
+  const char* name;
+  Rect clip;
+  Calls expected;
+};
+
+class ClippedRow : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClippedRow, DrawsOnlyTheCellsThatReachIntoTheClipBox) {
+  CTypingExercise exercise;
+  TextLayout layout = Fill(exercise, {{"abcdefghijklmnop"}, {"abcdefgh"}, 0, 8, /*finished=*/true});
+  RecordingSurface surface = MakeSurface(GetParam().clip);
+  DrawLines(exercise, layout, surface, TestSettings(), true);
+  EXPECT_EQ(surface.DrawingCalls(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, ClippedRow,
+    ::testing::Values(
+        ClipCase{"aroundTheCaret",
+                 {150, 80, 160, 100},
+                 {"TextOut(130,80,gh,good,bgnd)", "TextOut(150,80,ijk,srce,bgnd)"}},
+        ClipCase{"insideTheTypedRun", {100, 80, 101, 100}, {"TextOut(80,80,bcdef,good,bgnd)"}},
+        ClipCase{"pastTheRowsEnd", {240, 80, 300, 100}, {"TextOut(220,80,p,srce,bgnd)"}},
+        ClipCase{"farPastTheRowsEnd", {400, 80, 420, 100}, {}},
+        ClipCase{"beforeTheRow", {0, 80, 30, 100}, {}},
+        ClipCase{"theWholeRow",
+                 {0, 80, 750, 100},
+                 {"TextOut(70,80,abcdefgh,good,bgnd)", "TextOut(150,80,ijklmnop,srce,bgnd)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LineDrawing, FullRepaintFillsAClipBoxBeyondTheDocument) {
   CTypingExercise exercise;
   TextLayout layout = Fill(exercise, {{"a"}, {}, 0, 0, /*finished=*/true});
