@@ -5,10 +5,10 @@
 // A private Xvfb with openbox runs all three. Pellimore is started on the long prose exercise
 // through its wizard, the keys as a user would press them. Each key is an XTEST press; from
 // then on the row being typed (found by the caret's colour) and the row below it are read
-// through MIT-SHM about every 200 microseconds until a pixel differs, and on until it has been
-// still for 30 ms: a key that ends a line shows first and then scrolls the view, so line ends
-// are also timed to their last change (the view still). The region must be still before the
-// next key. The three programs take turns in interleaved runs, so that a busy moment of
+// through MIT-SHM about every 50 microseconds (and the time a read takes) until a pixel differs,
+// and on until it has been still for 30 ms: a key that ends a line shows first and then scrolls the
+// view, so line ends are also timed to their last change (the view still). The region must be still
+// before the next key. The three programs take turns in interleaved runs, so that a busy moment of
 // this shared machine falls on all of them alike.
 //
 // The keys are the exercise's own text, with a wrong key now and then; Pellimore's keys are
@@ -64,7 +64,9 @@ using std::chrono::milliseconds;
 
 constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1200;
-constexpr auto kPollGap = microseconds(200);
+// Short beside a key's time (about a millisecond): every time falls on a step of a gap and a
+// read, and with a coarse step both medians jump together, so that their ratio tells little.
+constexpr auto kPollGap = microseconds(50);
 constexpr auto kStillPollGap = milliseconds(1);
 constexpr auto kStillFor = milliseconds(30);
 constexpr auto kStillLimit = milliseconds(2000);
