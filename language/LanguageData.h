@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ Status ReadLanguageData(ByteSource& source, LanguageData& data);
 
 // Reads every "*.txt" of `folder` (data/languages beside the program), sorted by code.
 Status ReadLanguageFolder(const std::string& folder, std::vector<LanguageData>& languages);
+
+// The languages read once and held by everything that builds from them (the courses and
+// practice): the word lists are the larger part of the program's memory.
+using SharedLanguages = std::shared_ptr<const std::vector<LanguageData>>;
 
 // A language's name (Windows-1252 bytes, in English as its file spells it) in the user's
 // language, as a list shows it or inside a sentence: the catalogue's name for a language that

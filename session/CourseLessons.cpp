@@ -94,13 +94,18 @@ void CourseLessons::SetFolders(std::string coursesFolder, std::string choicesFil
 }
 
 void CourseLessons::SetLanguages(std::vector<LanguageData> languages) {
+  ShareLanguages(std::make_shared<const std::vector<LanguageData>>(std::move(languages)));
+}
+
+void CourseLessons::ShareLanguages(SharedLanguages languages) {
   languages_ = std::move(languages);
   written_.clear();
 }
 
 int CourseLessons::FindLanguage(const std::string& code) const {
-  for (std::size_t i = 0; i < languages_.size(); ++i) {
-    if (languages_[i].code == code) {
+  const std::vector<LanguageData>& languages = *languages_;
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    if (languages[i].code == code) {
       return static_cast<int>(i);
     }
   }
@@ -113,10 +118,10 @@ std::string CourseLessons::LanguageFor(const std::string& layoutName) const {
     return chosen->second;
   }
   const std::string code = DefaultLanguageCode(layoutName);
-  if (FindLanguage(code) >= 0 || languages_.empty()) {
+  if (FindLanguage(code) >= 0 || languages_->empty()) {
     return code;
   }
-  return languages_.front().code;
+  return languages_->front().code;
 }
 
 void CourseLessons::ReadChoices() {
@@ -182,7 +187,7 @@ std::vector<ExerciseEntry> CourseLessons::Lessons(const CKeyboardGeometry& geome
     return fail(madeFolder);
   }
   const Course course = GenerateCourse(GuideKeyboard::Build(geometry, layout), layout,
-                                       languages_[static_cast<std::size_t>(language)]);
+                                       (*languages_)[static_cast<std::size_t>(language)]);
   std::vector<ExerciseEntry> entries;
   std::set<std::string> names;
   for (std::size_t i = 0; i < course.lessons.size(); ++i) {

@@ -32,7 +32,8 @@ class CourseLessons {
   void SetFolders(std::string coursesFolder, std::string choicesFile);
   // The languages to build courses in (ReadLanguageFolder of the bundled folder).
   void SetLanguages(std::vector<LanguageData> languages);
-  const std::vector<LanguageData>& languages() const { return languages_; }
+  void ShareLanguages(SharedLanguages languages);
+  const std::vector<LanguageData>& languages() const { return *languages_; }
 
   // The index of the language with `code`, or -1.
   int FindLanguage(const std::string& code) const;
@@ -57,7 +58,7 @@ class CourseLessons {
 
   std::string coursesFolder_;
   std::string choicesFile_;
-  std::vector<LanguageData> languages_;
+  SharedLanguages languages_ = std::make_shared<const std::vector<LanguageData>>();
   std::map<std::string, std::string> chosen_;
   // Courses already written in this run, by layout name and language, with the bytes of the
   // layout they were built from.

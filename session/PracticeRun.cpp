@@ -123,25 +123,20 @@ std::string TestOutcomeText(const TestOutcome& outcome) {
   return text;
 }
 
-Status PracticeRun::LoadLanguages(const std::string& folder) {
-  if (m_languagesRead) {
-    return Status::Ok();
-  }
-  m_languagesRead = true;
-  return ReadLanguageFolder(folder, m_languages);
+void PracticeRun::SetLanguages(std::vector<LanguageData> languages) {
+  ShareLanguages(std::make_shared<const std::vector<LanguageData>>(std::move(languages)));
 }
 
-void PracticeRun::SetLanguages(std::vector<LanguageData> languages) {
+void PracticeRun::ShareLanguages(SharedLanguages languages) {
   Forget();
   m_languages = std::move(languages);
-  m_languagesRead = true;
 }
 
 const LanguageData* PracticeRun::LanguageFor(const std::string& layoutName) const {
-  if (const LanguageData* chosen = FindLanguage(m_languages, m_chosenLanguage)) {
+  if (const LanguageData* chosen = FindLanguage(*m_languages, m_chosenLanguage)) {
     return chosen;
   }
-  return LanguageOfLayout(layoutName, m_languages);
+  return LanguageOfLayout(layoutName, *m_languages);
 }
 
 void PracticeRun::ChooseLanguage(std::string code) {

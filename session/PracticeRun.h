@@ -62,10 +62,10 @@ std::string LetterText(unsigned char letter);
 
 class PracticeRun {
  public:
-  // Reads the languages of `folder` (data/languages) once; later calls keep them.
-  Status LoadLanguages(const std::string& folder);
+  // The languages of practice and tests: those the session read for the courses too.
   void SetLanguages(std::vector<LanguageData> languages);
-  const std::vector<LanguageData>& languages() const { return m_languages; }
+  void ShareLanguages(SharedLanguages languages);
+  const std::vector<LanguageData>& languages() const { return *m_languages; }
 
   // The language of practice and tests on the layout: the one chosen, else the layout's.
   const LanguageData* LanguageFor(const std::string& layoutName) const;
@@ -119,8 +119,7 @@ class PracticeRun {
   const std::optional<TestOutcome>& testOutcome() const { return m_testOutcome; }
 
  private:
-  std::vector<LanguageData> m_languages;
-  bool m_languagesRead = false;
+  SharedLanguages m_languages = std::make_shared<const std::vector<LanguageData>>();
   std::string m_chosenLanguage;
   PracticeRules m_rules;
   RoundOptions m_options;

@@ -133,9 +133,12 @@ Status Session::ReadStartupFiles(const std::string& folder) {
   // The keyboard guide's file is not needed to type: without it the guide names the finger.
   ReadKeyboardsFile(folder, m_keyboards);
   // Nor are the languages: without them the wizard lists the texts alone.
+  // Read once, for the courses and for practice alike.
   std::vector<LanguageData> languages;
   ReadLanguageFolder(PathAppend(folder, kLanguagesFolderName), languages);
-  m_courses.SetLanguages(std::move(languages));
+  auto shared = std::make_shared<const std::vector<LanguageData>>(std::move(languages));
+  m_courses.ShareLanguages(shared);
+  m_practice.ShareLanguages(std::move(shared));
   const UserFileFolders user = UserFileFoldersFromEnvironment();
   m_courses.SetFolders(
       user.data.empty() ? std::string() : PathAppend(user.data, kCoursesFolderName),
@@ -800,11 +803,6 @@ Status Session::StartPractice() {
 }
 
 PracticeRun& Session::practice() {
-  if (!m_startupFolder.empty()) {
-    // Without language files there is nothing to practise; the reason shows where a round
-    // is asked for.
-    m_practice.LoadLanguages(PathAppend(m_startupFolder, kLanguagesFolder));
-  }
   return m_practice;
 }
 

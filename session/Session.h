@@ -285,9 +285,11 @@ class Session {
 
   // --- Practice and timed tests
 
-  // The languages (read from the languages folder beside the program when first asked
-  // for), the learner's choices and the practice of the language and layout in use.
+  // The languages (read with the start-up files, the courses' own), the learner's choices
+  // and the practice of the language and layout in use.
   PracticeRun& practice();
+  // The generated courses and the languages they are built in.
+  const CourseLessons& courses() const { return m_courses; }
   ExerciseKind exerciseKind() const { return m_kind; }
   // The language of practice and tests on the layout in use; null when none was read.
   const LanguageData* practiceLanguage();

@@ -210,5 +210,17 @@ TEST(UserLayoutCourse, AUsersOwnLayoutGetsItsCourse) {
   EXPECT_EQ(session.exerciseName(), "01 Home keys: a s h t n e o i");
 }
 
+// The word lists are most of the program's memory: practice builds from the languages the
+// courses were read with, not from a second reading of the folder.
+TEST(CourseLanguagesTest, PracticeAndTheCoursesHoldOneReadingOfTheLanguages) {
+  ScratchFolder folder;
+  const test_support::ScopedEnv configHome("XDG_CONFIG_HOME", folder.MakeFolder("config"));
+  const test_support::ScopedEnv dataHome("XDG_DATA_HOME", folder.MakeFolder("data"));
+  Session session;
+  ASSERT_TRUE(session.ReadStartupFiles(ExecutableFolder()));
+  ASSERT_FALSE(session.courses().languages().empty());
+  EXPECT_EQ(&session.practice().languages(), &session.courses().languages());
+}
+
 }  // namespace
 }  // namespace pellimore
