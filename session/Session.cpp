@@ -397,6 +397,7 @@ void Session::TakeExercise(std::unique_ptr<CTypingExercise> exercise, const std:
   m_exercise = std::move(exercise);
   m_exercisePath = path;
   m_exerciseName = name;
+  m_shownName.clear();
   m_kind = ExerciseKind::kFile;
   // The clock of the exercise before has no meaning for this one.
   m_pauses = 0;
@@ -799,7 +800,12 @@ Status Session::StartPractice() {
     return loaded;
   }
   TakeExercise(std::move(exercise), kPracticeName, kPracticeName);
+  m_shownName = Translate("Practise weak keys");
   return Status::Ok();
+}
+
+std::string Session::exerciseTitle() const {
+  return m_shownName.empty() ? ExerciseTitle(m_exercisePath) : m_shownName + " - " + kAppTitle;
 }
 
 PracticeRun& Session::practice() {
@@ -849,8 +855,11 @@ Status Session::StartPracticeRound() {
         FillIn(Translate("There is nothing to practise: %s has no words for the letters of %s."),
                {Cp1252ToUtf8(language->name), Cp1252ToUtf8(layout->m_name)}));
   }
-  return TakeGenerated(kPracticeRoundPrefix + Cp1252ToUtf8(layout->m_name), text,
-                       ExerciseKind::kPracticeRound);
+  Status taken = TakeGenerated(kPracticeRoundPrefix + Cp1252ToUtf8(layout->m_name), text,
+                               ExerciseKind::kPracticeRound);
+  // TRANSLATORS: the title of a practice round's window; %s is the keyboard layout.
+  m_shownName = FillIn(Translate("Practice: %s"), {Cp1252ToUtf8(layout->m_name)});
+  return taken;
 }
 
 Status Session::StartWeakKeysPractice() {
@@ -897,6 +906,10 @@ Status Session::StartTimedTest(const TestKind& asked) {
       !taken) {
     return taken;
   }
+  // TRANSLATORS: the title of a timed test's window: the kind of test ("60 s, 200 common
+  // words") and its language ("German").
+  m_shownName = FillIn(Translate("Test: %s, %s"),
+                       {kind.Label(), Cp1252ToUtf8(LanguageDisplayName(language->name))});
   m_practice.BeginTest(kind);
   return Status::Ok();
 }

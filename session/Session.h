@@ -205,6 +205,10 @@ class Session {
   // The path of the exercise's file, and its name as listed (file system bytes).
   const std::string& exercisePath() const { return m_exercisePath; }
   const std::string& exerciseName() const { return m_exerciseName; }
+  // The title of the window or screen it is typed on (ExerciseTitle of its file); practice,
+  // a timed test and the weak keys' practice, which the history knows by English names,
+  // are titled in the user's language.
+  std::string exerciseTitle() const;
   // Started and not finished.
   bool running() const;
   // The next character to type (a Windows-1252 code), or -1 once the exercise is finished
@@ -400,6 +404,7 @@ class Session {
   std::unique_ptr<CTypingExercise> m_exercise;
   std::string m_exercisePath;
   std::string m_exerciseName;
+  std::string m_shownName;  // a generated exercise's name as the user reads it
 
   std::unique_ptr<ChoiceModel> m_choice;
   CourseStanding m_standing;

@@ -168,7 +168,7 @@ bool TypingScreen::NewExercise() {
 }
 
 void TypingScreen::ShowNewExercise() {
-  m_title = ExerciseTitle(m_session.exercisePath());
+  m_title = m_session.exerciseTitle();
   m_bar = BarValues{};
   m_timerRunning = false;
   m_scrollX = 0;
@@ -421,7 +421,14 @@ void TypingScreen::Draw() {
       LINES >= kLargeDigitsMinHeight && COLS >= GaugeBarMinWidth(true) && CanDrawBlocks();
   const int barHeight = GaugeBarHeight(large);
 
-  const int titleWidth = DrawTitleBar(CellsFromUtf8(m_title));
+  // A title too long for the bar keeps the exercise's name and loses the program's, which
+  // the terminal's user knows; what is left over still too long ends in an ellipsis.
+  std::wstring title = CellsFromUtf8(m_title);
+  const std::wstring program = CellsFromUtf8(std::string(" - ") + kAppTitle);
+  if (CellWidth(title) > COLS - 2 && title.ends_with(program)) {
+    title.resize(title.size() - program.size());
+  }
+  const int titleWidth = DrawTitleBar(FitWithEllipsis(title, COLS - 2));
   DrawHint(titleWidth);
 
   int textTop = kTitleRows;

@@ -401,7 +401,7 @@ void CMainFrame::ShowNewExercise() {
   m_view->LayoutExercise();
   keepLeastLines();
   m_guide->ShowNext(pellimore::ExpectedNext(m_session.exercise()));
-  SetExerciseTitle(m_session.exercisePath());
+  SetExerciseTitle(m_session.exerciseTitle());
   resetBar();
   if (m_session.exerciseKind() == pellimore::ExerciseKind::kTimedTest) {
     m_gaugeBar->ShowClock(static_cast<int>(m_session.TestTimeLeft() / 1000));
@@ -442,8 +442,7 @@ void CMainFrame::leadOn() {
   }
 }
 
-void CMainFrame::SetExerciseTitle(const std::string& path) {
-  const std::string text = pellimore::ExerciseTitle(path);
+void CMainFrame::SetExerciseTitle(const std::string& text) {
   // "[*]" would be taken as the place of the modified mark; doubled, it shows as written.
   QString title = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));

@@ -66,7 +66,7 @@ class CMainFrame : public QMainWindow {
   void ChangeTextSize(int tenths);
 
   // The title "name - Pellimore", name being the file name of `path` without its extension.
-  void SetExerciseTitle(const std::string& path);
+  void SetExerciseTitle(const std::string& text);
 
   CPellimoreDoc& document() { return m_document; }
   CPellimoreView& view() { return *m_view; }

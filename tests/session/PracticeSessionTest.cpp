@@ -19,6 +19,7 @@
 #include "session/Session.h"
 #include "tests/practice/TestLanguage.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/Translation.h"
 
 namespace pellimore {
 namespace {
@@ -315,7 +316,15 @@ TEST_F(PracticeSessionTest, TheChoiceListsPracticeAndTheTestsFirstAndStartsThemO
   EXPECT_EQ(session_.choice(), nullptr);
   EXPECT_EQ(session_.exerciseKind(), ExerciseKind::kPracticeRound);
   EXPECT_EQ(session_.exerciseName(), "Practice: Colemak");
+  EXPECT_EQ(session_.exerciseTitle(), "Practice: Colemak - Pellimore");
   EXPECT_EQ(session_.practice().layoutName(), "Colemak");
+  {
+    // Titled in the learner's language; the history knows it by its English name.
+    const test_support::Translated german(test_support::kGermanLocale, "de");
+    ASSERT_TRUE(session_.StartPracticeRound());
+    EXPECT_EQ(session_.exerciseTitle(), "Übungsmodus: Colemak - Pellimore");
+    EXPECT_EQ(session_.exerciseName(), "Practice: Colemak");
+  }
 
   session_.BeginChoice().Select(4);
   ASSERT_TRUE(session_.StartChosen());

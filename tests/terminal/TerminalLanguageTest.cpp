@@ -204,13 +204,6 @@ const std::set<std::string> kNotWords = {
     // the keyboard guide's caps
     "Bksp", "Caps", "Ent", "Ctl", "Sup", "Alt", "AGr", "Mnu"};
 
-// The names a practice round and a timed test go by in the title bar, as the history keeps
-// them: names, as an exercise file's are, that stay as they are in every language.
-const char* const kExerciseNames[] = {
-    "Practice: US QWERTY",
-    "Test: 15 s, 200 common words, English (American)",
-};
-
 // The screen's rows without what stands inside a frame: the exercises' names and
 // descriptions and the summary, the exercises' own words and the core's, which a list cuts
 // with an ellipsis and a description scrolls, and without the exercise's text, which the
@@ -241,11 +234,6 @@ std::string PlainText(const std::string& screen, const std::string& user) {
     std::istringstream words(row);
     for (std::string word; words >> word;) {
       text += word + " ";
-    }
-  }
-  for (const char* name : kExerciseNames) {
-    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name)) {
-      text.replace(at, std::strlen(name), " ");
     }
   }
   std::string plain;

@@ -451,7 +451,7 @@ class MainFrameTest : public QObject {
     FrameUnderTest t;
     t.frame.winId();  // the title as the window system is given it
     for (const Case& c : cases) {
-      t.frame.SetExerciseTitle(c.path);
+      t.frame.SetExerciseTitle(pellimore::ExerciseTitle(c.path));
       QCOMPARE(t.frame.windowHandle()->title(), QString::fromUtf8(c.title));
     }
   }
