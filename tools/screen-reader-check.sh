@@ -54,12 +54,12 @@ printf 'Two lines to hear.\n=====\nfed cab \nbad\n' > "$exercise"
 
 # What Orca has spoken so far, one utterance a line.
 spoken() { sed -n "s/.*SPEECH OUTPUT: '\(.*\)'.*/\1/p" "$log"; }
-# Waits until Orca has said something that holds the text. Orca on a busy machine may take
-# seconds to catch up.
+# Waits until Orca has said something that holds the text (for $2 tenths of a second, 20 s
+# unless told). Orca on a busy machine may take seconds to catch up.
 # Should a line still wait in Orca's own buffers, every two seconds of silence a Shift, which
 # changes nothing on screen, makes Orca log enough for it to come out.
 heard() {
-  for attempt in $(seq 200); do
+  for attempt in $(seq "${2:-200}"); do
     # All of it read: grep -q would stop at the first match, and under pipefail the sed it
     # leaves writing to a closed pipe would fail the whole pipeline.
     spoken | grep -F -- "$1" >/dev/null && return 0
@@ -117,7 +117,11 @@ walk() {
   expect "what is next after Backspace" "next c"
   xdotool type --delay 150 "cab "
   expect "the new line at a line change" "notification bad"
+  # Orca, just done with the new line, has now and then let the figures' notification pass
+  # unspoken on a loaded machine (two walks of seven in a fresh root) though the program
+  # sent it; a learner who hears nothing presses F7 again, and so does the walk, once.
   xdotool key F7
+  heard "percent accurate" 50 || xdotool key F7
   expect "the figures on demand" "percent accurate"
   xdotool key Escape
   expect "the figures when the end sheet opens" "Total characters typed: 8."
