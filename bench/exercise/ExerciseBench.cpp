@@ -38,7 +38,6 @@ constexpr int kLineLength = 60;
 // more than the keystroke itself.
 constexpr int kStrokesPerBatch = 50;
 constexpr std::size_t kLargeFileBytes = 20u * 1024 * 1024;
-constexpr int kRepetitions = 9;
 
 using Clock = std::chrono::steady_clock;
 
@@ -222,12 +221,12 @@ int main(int argc, char** argv) {
   RegisterBenchmark("ProcessCharX50/line:10", CorrectKeystroke, 10)
       ->UseManualTime()
       ->Unit(benchmark::kNanosecond)
-      ->Repetitions(kRepetitions)
+      ->Repetitions(bench::kMedianRepetitions)
       ->ReportAggregatesOnly(true);
   RegisterBenchmark("ProcessCharX50/line:100000", CorrectKeystroke, 100'000)
       ->UseManualTime()
       ->Unit(benchmark::kNanosecond)
-      ->Repetitions(kRepetitions)
+      ->Repetitions(bench::kMedianRepetitions)
       ->ReportAggregatesOnly(true);
   RegisterBenchmark("GetProgress/line:10", Progress, 10)->Unit(benchmark::kNanosecond);
   RegisterBenchmark("GetProgress/line:100000", Progress, 100'000)->Unit(benchmark::kNanosecond);
@@ -235,13 +234,13 @@ int main(int argc, char** argv) {
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
-      ->Repetitions(kRepetitions)
+      ->Repetitions(bench::kMedianRepetitions)
       ->ReportAggregatesOnly(true);
   RegisterBenchmark("WcLines/20MB", CountLinesWithWc)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
-      ->Repetitions(kRepetitions)
+      ->Repetitions(bench::kMedianRepetitions)
       ->ReportAggregatesOnly(true);
 
   benchmark::Initialize(&argc, argv);

@@ -35,7 +35,6 @@ using bench::Verdict;
 
 constexpr int kStoredBeforeAdd = 10'000;
 constexpr int kStoredForProgress = 100'000;
-constexpr int kRepetitions = 9;
 constexpr double kAddBoundMs = 5.0;
 constexpr double kProgressBoundMs = 200.0;
 constexpr long kProgressMemoryBoundKb = 50 * 1024;
@@ -121,31 +120,20 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == kPeakOption) {
     return ReportPeakGrowthOfProgress(argv[2]);
   }
-  benchmark::RegisterBenchmark("AddExercise/stored:10000", AddOneExercise)
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(kRepetitions)
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("ReadProgress/stored:100000", ReadProgressPage)
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(kRepetitions)
-      ->ReportAggregatesOnly(true);
-  benchmark::Initialize(&argc, argv);
+  using namespace pellimore::bench;
+  ForMedian(benchmark::RegisterBenchmark("AddExercise/stored:10000", AddOneExercise)
+                ->Unit(benchmark::kMillisecond));
+  ForMedian(benchmark::RegisterBenchmark("ReadProgress/stored:100000", ReadProgressPage)
+                ->Unit(benchmark::kMillisecond));
   MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  RunForMedians(&argc, argv, reporter);
 
   bool pass = true;
+  pass &= MedianVerdict(reporter, "AddExercise/stored:10000",
+                        "storing one exercise with 10,000 stored", 3, "ms", kAddBoundMs);
+  pass &= MedianVerdict(reporter, "ReadProgress/stored:100000",
+                        "reading the Progress page with 100,000 stored", 1, "ms", kProgressBoundMs);
   char line[160];
-  const std::optional<double> add = reporter.Median("AddExercise/stored:10000");
-  std::snprintf(line, sizeof line,
-                "storing one exercise with 10,000 stored: median %.3f ms (bound %.0f ms)",
-                add.value_or(-1), kAddBoundMs);
-  pass &= Verdict(add && *add < kAddBoundMs, line);
-  const std::optional<double> progress = reporter.Median("ReadProgress/stored:100000");
-  std::snprintf(line, sizeof line,
-                "reading the Progress page with 100,000 stored: median %.1f ms (bound %.0f ms)",
-                progress.value_or(-1), kProgressBoundMs);
-  pass &= Verdict(progress && *progress < kProgressBoundMs, line);
   const long growth = PeakGrowthOfProgressKilobytes();
   std::snprintf(line, sizeof line, "peak memory growth reading it: %ld kB (bound %ld kB)", growth,
                 kProgressMemoryBoundKb);

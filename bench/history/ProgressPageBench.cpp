@@ -17,7 +17,6 @@ namespace pellimore {
 namespace {
 
 constexpr int kStored = 100'000;
-constexpr int kRepetitions = 9;
 constexpr double kBoundMs = 200.0;
 
 void OpenProgressPage(benchmark::State& state) {
@@ -44,19 +43,14 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
-  benchmark::RegisterBenchmark("OpenProgressPage/stored:100000", OpenProgressPage)
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(kRepetitions)
-      ->ReportAggregatesOnly(true);
-  benchmark::Initialize(&argc, argv);
+  bench::ForMedian(benchmark::RegisterBenchmark("OpenProgressPage/stored:100000", OpenProgressPage)
+                       ->Unit(benchmark::kMillisecond));
   bench::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const std::optional<double> median = reporter.Median("OpenProgressPage/stored:100000");
-  char line[160];
-  std::snprintf(line, sizeof line,
-                "opening the Progress page with 100,000 stored, to the first full paint: "
-                "median %.1f ms (bound %.0f ms)",
-                median.value_or(-1), kBoundMs);
-  return bench::Verdict(median && *median < kBoundMs, line) ? 0 : 1;
+  bench::RunForMedians(&argc, argv, reporter);
+  return bench::MedianVerdict(reporter, "OpenProgressPage/stored:100000",
+                              "opening the Progress page with 100,000 stored, to the first "
+                              "full paint",
+                              1, "ms", kBoundMs)
+             ? 0
+             : 1;
 }

@@ -27,9 +27,7 @@ namespace pellimore {
 namespace {
 
 using bench::MedianReporter;
-using bench::Verdict;
 
-constexpr int kRepetitions = 9;
 constexpr double kRoundBoundMs = 5.0;
 constexpr double kRebuildBoundMs = 200.0;
 constexpr double kKeyBoundNs = 1000.0;
@@ -242,52 +240,30 @@ void LearnFromKey(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   using namespace pellimore;
-  benchmark::RegisterBenchmark("DrawRound/largest-language", DrawRound)
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(kRepetitions)
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("RebuildPractice/rounds:100000", RebuildFromHistory)
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(kRepetitions)
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("RebuildPractice/rounds:100000/letter-just-joined",
-                               RebuildWithALetterJustJoined)
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(kRepetitions)
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("RebuildPractice/rounds:100000/every-round-read",
-                               RebuildReadingEveryRound)
-      ->Unit(benchmark::kMillisecond)
-      ->Repetitions(kRepetitions)
-      ->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("LearnFromKey", LearnFromKey)
-      ->Unit(benchmark::kNanosecond)
-      ->Repetitions(kRepetitions)
-      ->ReportAggregatesOnly(true);
-  benchmark::Initialize(&argc, argv);
+  using namespace pellimore::bench;
+  ForMedian(benchmark::RegisterBenchmark("DrawRound/largest-language", DrawRound)
+                ->Unit(benchmark::kMillisecond));
+  ForMedian(benchmark::RegisterBenchmark("RebuildPractice/rounds:100000", RebuildFromHistory)
+                ->Unit(benchmark::kMillisecond));
+  ForMedian(benchmark::RegisterBenchmark("RebuildPractice/rounds:100000/letter-just-joined",
+                                         RebuildWithALetterJustJoined)
+                ->Unit(benchmark::kMillisecond));
+  ForMedian(benchmark::RegisterBenchmark("RebuildPractice/rounds:100000/every-round-read",
+                                         RebuildReadingEveryRound)
+                ->Unit(benchmark::kMillisecond));
+  ForMedian(
+      benchmark::RegisterBenchmark("LearnFromKey", LearnFromKey)->Unit(benchmark::kNanosecond));
   MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  RunForMedians(&argc, argv, reporter);
 
   bool pass = true;
-  char line[200];
-  const std::optional<double> round = reporter.Median("DrawRound/largest-language");
-  std::snprintf(line, sizeof line,
-                "a round from the largest language: median %.3f ms (bound %.0f ms)",
-                round.value_or(-1), kRoundBoundMs);
-  pass &= Verdict(round && *round < kRoundBoundMs, line);
-  const std::optional<double> rebuild = reporter.Median("RebuildPractice/rounds:100000");
-  std::snprintf(line, sizeof line,
-                "practice rebuilt from 100,000 stored rounds: median %.2f ms (bound %.0f ms)",
-                rebuild.value_or(-1), kRebuildBoundMs);
-  pass &= Verdict(rebuild && *rebuild < kRebuildBoundMs, line);
-  const std::optional<double> joined =
-      reporter.Median("RebuildPractice/rounds:100000/letter-just-joined");
-  std::snprintf(line, sizeof line,
-                "the same with a letter that joined 50 rounds ago, not typed yet: median %.2f ms "
-                "(bound %.0f ms)",
-                joined.value_or(-1), kRebuildBoundMs);
-  pass &= Verdict(joined && *joined < kRebuildBoundMs, line);
+  pass &= MedianVerdict(reporter, "DrawRound/largest-language", "a round from the largest language",
+                        3, "ms", kRoundBoundMs);
+  pass &= MedianVerdict(reporter, "RebuildPractice/rounds:100000",
+                        "practice rebuilt from 100,000 stored rounds", 2, "ms", kRebuildBoundMs);
+  pass &= MedianVerdict(reporter, "RebuildPractice/rounds:100000/letter-just-joined",
+                        "the same with a letter that joined 50 rounds ago, not typed yet", 2, "ms",
+                        kRebuildBoundMs);
   // No bound: a letter in play in every round and never typed in any is what no learner
   // meets (the weakest letter is the focus of the next round), but the figure says what
   // reading every round costs.
@@ -297,9 +273,7 @@ int main(int argc, char** argv) {
       "INFO  a letter in play in all 100,000 rounds and never typed, every round read: "
       "median %.1f ms\n",
       everyRound.value_or(-1));
-  const std::optional<double> key = reporter.Median("LearnFromKey");
-  std::snprintf(line, sizeof line, "a letter learning from one key: median %.1f ns (bound %.0f ns)",
-                key.value_or(-1), kKeyBoundNs);
-  pass &= Verdict(key && *key < kKeyBoundNs, line);
+  pass &= MedianVerdict(reporter, "LearnFromKey", "a letter learning from one key", 1, "ns",
+                        kKeyBoundNs);
   return pass ? 0 : 1;
 }
