@@ -219,18 +219,22 @@ INSTANTIATE_TEST_SUITE_P(Summary, FiguresTest, ::testing::ValuesIn(kFigureCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 // 250 characters in 50 words, 5 errors made, 1 left, one minute.
-TEST(FormatSummaryTest, WorkedExampleInCrLfLines) {
+void TypeWorkedExample(CTypingExercise& exercise) {
   std::string typed;
   for (int i = 0; i < 50; ++i) {
     typed += "abcd ";
   }
   std::string source = typed;
   source[0] = 'x';
-  CTypingExercise exercise;
   SetLines(exercise, {source, "next"}, {typed, ""}, 1, 0);
   Edit(exercise).m_keyStats.m_errorCount = 5;
   Edit(exercise).m_startTime = 1000;
   Edit(exercise).m_endTime = 61000;
+}
+
+TEST(FormatSummaryTest, WorkedExampleInCrLfLines) {
+  CTypingExercise exercise;
+  TypeWorkedExample(exercise);
 
   EXPECT_EQ(FormatSummary(exercise),
             "Total characters typed:\t250\r\nWords typed:\t50\r\nTotal errors made:\t5\r\n"
@@ -241,17 +245,8 @@ TEST(FormatSummaryTest, WorkedExampleInCrLfLines) {
 // On screen in German: the labels in Windows-1252 like the rest of the summary, the rates
 // with a decimal comma; in English under a German locale, the same bytes as ever.
 TEST(FormatSummaryTest, GermanLabelsAndDecimalCommas) {
-  std::string typed;
-  for (int i = 0; i < 50; ++i) {
-    typed += "abcd ";
-  }
-  std::string source = typed;
-  source[0] = 'x';
   CTypingExercise exercise;
-  SetLines(exercise, {source, "next"}, {typed, ""}, 1, 0);
-  Edit(exercise).m_keyStats.m_errorCount = 5;
-  Edit(exercise).m_startTime = 1000;
-  Edit(exercise).m_endTime = 61000;
+  TypeWorkedExample(exercise);
   {
     const test_support::Translated german(test_support::kGermanLocale, "de");
     EXPECT_EQ(FormatSummary(exercise),
