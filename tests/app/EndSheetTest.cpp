@@ -33,6 +33,7 @@
 #include "results/Summary.h"
 #include "session/Session.h"
 #include "tests/app/ModalAnswerer.h"
+#include "tests/app/TypedDrill.h"
 #include "tests/app/ViewerCatcher.h"
 #include "tests/support/CompanionPeer.h"
 #include "tests/support/RuntimeFolder.h"
@@ -74,14 +75,7 @@ QByteArray ReadAll(const QString& path) {
 // scratch folder.
 struct SheetUnderTest {
   SheetUnderTest() {
-    const std::string source = folder.filePath("Drill.txt").toStdString();
-    std::ofstream(source, std::ios::binary) << "Drill\n=\nab cd\nef\n";
-    session.LoadExercise(source);
-    for (char typed : std::string("abxcd e")) {
-      clock.Advance(250);
-      session.exercise().ProcessChar(typed);
-    }
-    session.exercise().Finish();
+    TypeFinishedDrill(session, clock, folder);
 
     session.settings().default_report = 3;
     session.settings().default_course = 3;

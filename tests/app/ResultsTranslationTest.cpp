@@ -37,6 +37,7 @@
 #include "platform/MessageBox.h"
 #include "session/Session.h"
 #include "tests/app/ModalAnswerer.h"
+#include "tests/app/TypedDrill.h"
 #include "tests/history/HistoryTestSupport.h"
 #include "tests/support/Translation.h"
 
@@ -145,14 +146,7 @@ QStringList PlainEnglishIn(QWidget& window) {
 // the program shows it.
 struct FinishedSheet {
   FinishedSheet() {
-    const std::string source = folder.filePath("Drill.txt").toStdString();
-    std::ofstream(source, std::ios::binary) << "Drill\n=\nab cd\nef\n";
-    session.LoadExercise(source);
-    for (char typed : std::string("abxcd e")) {
-      clock.Advance(250);
-      session.exercise().ProcessChar(typed);
-    }
-    session.exercise().Finish();
+    TypeFinishedDrill(session, clock, folder);
     session.settings().default_report = 3;
     session.settings().other_pathname = folder.path().toStdString();
     session.layouts().Load(std::string(PELLIMORE_SOURCE_DIR) + "/data/fingers.txt");
